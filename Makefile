@@ -1,0 +1,32 @@
+# make run: install, build, create an archive when there is none, start Tavendo4.
+# make test: install, build, run every test headless.
+BUILD ?= build
+PROGRAM := $(BUILD)/program
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ ! -f "$(PROGRAM)/Data/dbTavendo4.db" ]; then "$(PROGRAM)/Tavendo4" --new-archive; fi
+	@"$(PROGRAM)/Tavendo4"
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,201 @@
+#include "Archive.h"
+
+#include "Config.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+#include <QThreadStorage>
+
+namespace {
+int g_busyTimeoutMs = 200;
+QThreadStorage<DbError> t_lastError;
+
+QString connectionName(const QString& canonical)
+{
+    return QStringLiteral("t4:%1:%2")
+        .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
+        .arg(canonical);
+}
+
+QString canonicalPath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QSqlDatabase openConnection(const QString& path, bool mayCreate)
+{
+    const QString file = canonicalPath(path);
+    const QString name = connectionName(file);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && QFileInfo::exists(file)) {
+            t_lastError.setLocalData(DbError::None);
+            return db;
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (!mayCreate && !QFileInfo::exists(file)) {
+        t_lastError.setLocalData(DbError::FileNotFound);
+        return QSqlDatabase();
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
+    if (!db.open()) {
+        t_lastError.setLocalData(Archive::classify(db.lastError()));
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return QSqlDatabase();
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    t_lastError.setLocalData(DbError::None);
+    return db;
+}
+} // namespace
+
+QSqlDatabase Archive::database(const QString& path)
+{
+    return openConnection(path, false);
+}
+
+QSqlDatabase Archive::archive()
+{
+    return database(config().sDatabase);
+}
+
+QSqlDatabase Archive::create(const QString& path)
+{
+    return openConnection(path, true);
+}
+
+void Archive::close(const QString& path)
+{
+    const QString name = connectionName(canonicalPath(path));
+    if (!QSqlDatabase::contains(name)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void Archive::closeAll()
+{
+    const QString prefix = QStringLiteral("t4:%1:").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void Archive::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms < 0 ? 0 : ms;
+}
+
+int Archive::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+DbError Archive::lastError()
+{
+    return t_lastError.hasLocalData() ? t_lastError.localData() : DbError::None;
+}
+
+DbError Archive::classify(const QSqlError& error)
+{
+    if (error.type() == QSqlError::NoError) return DbError::None;
+    // SQLite result codes; extended codes keep the primary code in their low byte.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    if (ok) {
+        switch (code) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return DbError::Locked;
+        case 14:  // SQLITE_CANTOPEN
+            return DbError::FileNotFound;
+        case 19:  // SQLITE_CONSTRAINT
+            return DbError::Constraint;
+        case 20:  // SQLITE_MISMATCH
+            return DbError::TypeConversion;
+        default: break;
+        }
+    }
+    if (text.contains(QLatin1String("no such table"), Qt::CaseInsensitive)) return DbError::TableNotFound;
+    if (text.contains(QLatin1String("no such column"), Qt::CaseInsensitive)) return DbError::FieldNotFound;
+    if (text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) return DbError::Locked;
+    return DbError::Other;
+}
+
+QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
+{
+    QSqlQuery q(db);
+    if (error) *error = DbError::None;
+    if (!db.isValid() || !db.isOpen()) {
+        if (error) *error = DbError::FileNotFound;
+        return q;
+    }
+    if (!q.prepare(sql)) {
+        if (error) *error = Archive::classify(q.lastError());
+        return q;
+    }
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = Archive::classify(q.lastError());
+    }
+    return q;
+}
+
+QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
+{
+    QSqlQuery q = sqlExec(db, sql, values, error);
+    if (q.isActive() && q.next()) return q.value(0);
+    return QVariant();
+}
+
+Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
+{
+    DbError err = DbError::None;
+    sqlExec(m_db, mode == Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, &err);
+    m_error = err;
+    m_active = err == DbError::None;
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active) return false;
+    DbError err = DbError::None;
+    sqlExec(m_db, QStringLiteral("COMMIT"), {}, &err);
+    if (err != DbError::None) {
+        m_error = err;
+        rollback();
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active) return;
+    sqlExec(m_db, QStringLiteral("ROLLBACK"));
+    m_active = false;
+}

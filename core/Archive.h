@@ -1,0 +1,79 @@
+// Access to the SQLite files of the program: one connection per thread and file, RAII transactions,
+// statements with bound values, and the engine conditions the program tests, as distinct values.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Engine conditions that callers test (the numbers are those the older engine reported).
+enum class DbError {
+    None = 0,
+    NoCurrentRecord = 3021,
+    FileNotFound = 3024,
+    TableNotFound = 3078,
+    ChangedByOther = 3197,
+    Locked = 3260,
+    FieldNotFound = 3265,
+    OpenedExclusively = 3356,
+    TypeConversion = 3421,
+    Constraint = 3022,  // a unique index refused the row
+    Other = -1,
+};
+
+class Archive
+{
+public:
+    // The calling thread's connection to the file at path, opened on first use. The file must exist:
+    // a missing file gives an invalid database and lastError() FileNotFound.
+    static QSqlDatabase database(const QString& path);
+    // The archive named by config().sDatabase.
+    static QSqlDatabase archive();
+    // Opens (creating when missing) a file; used only by the code that builds a new file.
+    static QSqlDatabase create(const QString& path);
+    // Closes the calling thread's connection to path (before moving or deleting the file).
+    static void close(const QString& path);
+    // Closes every connection of the calling thread.
+    static void closeAll();
+
+    // How long a statement waits for another writer before it reports Locked, in milliseconds.
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
+    static DbError classify(const QSqlError& error);
+    static DbError lastError();  // of the last database() call of this thread
+};
+
+// Runs one statement with positional values ("?" placeholders). On failure the query is returned
+// inactive and *error (when given) says why.
+QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+                  DbError* error = nullptr);
+// The first column of the first row, or an invalid QVariant.
+QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+                   DbError* error = nullptr);
+
+// A unit of work: BEGIN IMMEDIATE (write) or BEGIN (read) at construction, rolled back at destruction
+// unless commit() succeeded.
+class Transaction
+{
+public:
+    enum Mode { Read, Write };
+    explicit Transaction(QSqlDatabase db, Mode mode = Write);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ok() const { return m_active; }
+    DbError error() const { return m_error; }
+    bool commit();
+    void rollback();
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+    DbError m_error = DbError::None;
+};

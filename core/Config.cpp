@@ -1,0 +1,81 @@
+#include "Config.h"
+
+#include "CredentialStore.h"
+#include "ProfileFile.h"
+#include "ProgramFolder.h"
+#include "Scrambler.h"
+
+#include <QDir>
+
+namespace {
+// Truth values of the settings file: "True"/"False" or a number (0 false). Anything else keeps the default.
+bool readTruth(const QString& section, const QString& key, bool def, const QString& file)
+{
+    const QString v = fnReadINI(section, key, def ? QStringLiteral("True") : QStringLiteral("False"), file).trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (ok) return n != 0;
+    return def;
+}
+
+QString withSlash(QString path)
+{
+    path = QDir::fromNativeSeparators(path);
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+// The automatic-login password: from the credential store; a scrambled one left in the settings file by
+// an older installation is moved into the store once and taken out of the file.
+QString loadAutoLoginPassword(const Config& c)
+{
+    const QString scrambled = fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("Password"), QString(), c.sIniFile);
+    CredentialStore& store = credentialStore();
+    if (!scrambled.isEmpty()) {
+        const QString clear = fnDeCrypt(scrambled, c.sArchivePassword);
+        if (store.available()) store.write(QString::fromLatin1(kAutoLoginKey), clear);
+        fnDeleteINIKey(QStringLiteral("AVVIO"), QStringLiteral("Password"), c.sIniFile);
+        return clear;
+    }
+    if (!store.available()) return {};
+    return store.read(QString::fromLatin1(kAutoLoginKey)).value_or(QString());
+}
+} // namespace
+
+Config& config()
+{
+    static Config c;
+    return c;
+}
+
+void fnLoadPreferences()
+{
+    Config& c = config();
+    c = Config{};
+    const QString folder = programFolder();
+    c.sIniFile = folder + QLatin1Char('/') + QLatin1String(kIniFileName);
+
+    const QString install = folder + QLatin1Char('/') + QLatin1String(kInstallFileName);
+    const QString sect = QStringLiteral("INSTALLAZIONE");
+    c.sArchivePassword = fnReadINI(sect, QStringLiteral("ArchivePassword"), QStringLiteral("KT2461"), install);
+    c.sBuiltInLogin = fnReadINI(sect, QStringLiteral("BuiltInLogin"), QStringLiteral("ZULPE"), install);
+    c.sSerialPort = fnReadINI(sect, QStringLiteral("SerialPort"), QStringLiteral("/dev/ttyS1"), install);
+
+    c.sConnect = QStringLiteral(";PWD=") + c.sArchivePassword;
+    c.sDefDataPath = folder + QStringLiteral("/Data/");
+    c.sDataPath = withSlash(fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile));
+    c.sDatabase = c.sDataPath + QLatin1String(kArchiveFileName);
+    c.sPrintDatabase = c.sDefDataPath + QLatin1String(kPrintFileName);
+
+    c.bAvvioAgenda = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Agenda"), true, c.sIniFile);
+    c.bAvvioDocFiscali = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Doc Fiscali"), false, c.sIniFile);
+    c.bAvvioCollegati = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Collegati"), false, c.sIniFile);
+    c.sAvvioUserName = fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("UserName"), QString(), c.sIniFile);
+    c.sAvvioPassword = loadAutoLoginPassword(c);
+
+    c.sEmlIntestazione = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("Intestazione"), QLatin1String(kProgramTitle), c.sIniFile);
+    c.sEmlIndirizzo = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), QString(), c.sIniFile);
+    c.sEmlServer = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("SMTP"), QString(), c.sIniFile);
+}

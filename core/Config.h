@@ -1,0 +1,39 @@
+// The configuration values: read once at start from the settings file and the installation settings.
+#pragma once
+
+#include <QString>
+
+struct Config
+{
+    QString sIniFile;          // program folder/Tavendo4.ini
+    QString sArchivePassword;  // installation setting; key of the auto-login scrambler
+    QString sConnect;          // ";PWD=" + sArchivePassword (kept for the tools that name it)
+    QString sDefDataPath;      // program folder/Data/ (trailing separator)
+    QString sDataPath;         // [PERCORSI] "Database", default sDefDataPath (trailing separator)
+    QString sDatabase;         // sDataPath + "dbTavendo4.db"
+    QString sPrintDatabase;    // sDefDataPath + "dbPrint.db", whatever the data folder
+    bool bAvvioAgenda = true;
+    bool bAvvioDocFiscali = false;
+    bool bAvvioCollegati = false;
+    QString sAvvioUserName;
+    QString sAvvioPassword;    // from the credential store, never from the settings file
+    QString sEmlIntestazione;
+    QString sEmlIndirizzo;
+    QString sEmlServer;
+    QString sBuiltInLogin;     // installation setting proposed by the preferences window
+    QString sSerialPort;       // installation setting: the modem port, default /dev/ttyS1
+};
+
+// The values in force.
+Config& config();
+
+// File names of the program folder.
+inline constexpr const char* kIniFileName = "Tavendo4.ini";
+inline constexpr const char* kInstallFileName = "Tavendo4.install.ini";
+inline constexpr const char* kArchiveFileName = "dbTavendo4.db";
+inline constexpr const char* kPrintFileName = "dbPrint.db";
+inline constexpr const char* kProgramTitle = "Progetto Vendaro 4";
+inline constexpr const char* kProgramShortTitle = "Progetto Vendaro";
+
+// Reads the settings into config(), in the documented order.
+void fnLoadPreferences();

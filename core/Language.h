@@ -1,0 +1,36 @@
+// The language table (captions, tool tips, standard messages) and the standard message box.
+#pragma once
+
+#include <QString>
+
+// Reads every entry from Language.lng in the program folder, each with its built-in default.
+void fnLoadLanguage();
+// Restores the built-in defaults (tests, and before the first load).
+void fnResetLanguage();
+
+// The text of an entry; occurrence 2 addresses the second entry of a key read twice
+// ([CALENDARIO] "Titolo": 1 = the browser's title, 2 = the date picker's).
+QString lng(const QString& section, const QString& key, int occurrence = 1);
+
+// Shows the standard message whose text is sMessage; returns the button (vbYes, vbNo, vbOK),
+// or 0 without showing anything when sMessage is no message entry.
+int fnShowMessage(const QString& sMessage, const QString& sTitle = {}, const QString& sExtra = {});
+
+// The program's own error numbers.
+enum OwnError {
+    errCampoOmesso = 10101,
+    errConfronto = 10102,
+    errFileNonTrovato = 10104,
+    errFormatoDati = 10105,
+    errLunghezzaDati = 10108,
+    errSoggettoNonTrovato = 10110,
+    errDuplicato = 10113,
+    errUsrInesistente = 10114,
+    errUsrNonAbilitato = 10115,
+};
+
+// Turns an own error number into its standard message; sDuplicateKey picks the "Record Duplicato"
+// text for errDuplicato where the window says so (default: "Documento Duplicato").
+// Returns the fnShowMessage result (0 for 10110 and unknown numbers).
+int fnShowOwnError(int number, const QString& label = {}, const QString& label2 = {},
+                   bool recordDuplicate = false);

@@ -1,0 +1,176 @@
+#include "ProfileFile.h"
+
+#include "Scrambler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+constexpr int kMaxValue = 254;  // the 255-character buffer of the profile reader, less its terminator
+
+QString decodeCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        out.append(fromCp1252(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+QString decode(const QByteArray& raw)
+{
+    QByteArray bytes = raw;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return decodeCp1252(bytes);
+}
+
+QStringList readLines(const QString& file, bool* exists = nullptr)
+{
+    QFile f(file);
+    if (exists) *exists = false;
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (exists) *exists = true;
+    QString text = decode(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 ||
+           a.trimmed().toCaseFolded() == b.trimmed().toCaseFolded();
+}
+
+// Section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']')))
+        return t.mid(1, t.indexOf(QLatin1Char(']')) - 1);
+    return QString();
+}
+
+// Splits "key=value"; false for lines that are not assignments.
+bool splitEntry(const QString& line, QString* key, QString* value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return false;
+    const int eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0) return false;
+    *key = t.left(eq).trimmed();
+    *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+// Index of the key's line inside the section, or -1; *sectionLine gets the section's line or -1.
+int findKey(const QStringList& lines, const QString& section, const QString& key, int* sectionLine,
+            int* sectionEnd)
+{
+    *sectionLine = -1;
+    *sectionEnd = -1;
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString s = sectionOf(lines[i]);
+        if (!s.isNull()) {
+            if (inSection) {
+                *sectionEnd = i;
+                return -1;
+            }
+            inSection = sameName(s, section);
+            if (inSection) *sectionLine = i;
+            continue;
+        }
+        if (!inSection) continue;
+        QString k, v;
+        if (splitEntry(lines[i], &k, &v) && sameName(k, key)) return i;
+    }
+    if (inSection) *sectionEnd = lines.size();
+    return -1;
+}
+
+bool writeLines(const QString& file, const QStringList& lines)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QByteArray data;
+    for (const QString& l : lines) {
+        data += l.toUtf8();
+        data += "\r\n";
+    }
+    if (out.write(data) != data.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+} // namespace
+
+QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault, const QString& sFile)
+{
+    const QStringList lines = readLines(sFile);
+    int sectionLine = -1, sectionEnd = -1;
+    const int at = findKey(lines, sSection, sKey, &sectionLine, &sectionEnd);
+    if (at < 0) return sDefault.left(kMaxValue);
+    QString k, v;
+    splitEntry(lines[at], &k, &v);
+    // A value quoted at both ends is read without its quotes, as the system reader does.
+    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
+                          (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        v = v.mid(1, v.size() - 2);
+    return v.left(kMaxValue);
+}
+
+bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sValue, const QString& sFile)
+{
+    QStringList lines = readLines(sFile);
+    // A value cannot hold a line break in a profile file: keep it on one line.
+    QString value = sValue;
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString entry = sKey + QLatin1Char('=') + value;
+    int sectionLine = -1, sectionEnd = -1;
+    const int at = findKey(lines, sSection, sKey, &sectionLine, &sectionEnd);
+    if (at >= 0) {
+        lines[at] = entry;
+    } else if (sectionLine >= 0) {
+        // After the section's last non-blank line.
+        int insertAt = sectionEnd;
+        while (insertAt - 1 > sectionLine && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
+        lines.insert(insertAt, entry);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+        lines.append(QLatin1Char('[') + sSection + QLatin1Char(']'));
+        lines.append(entry);
+    }
+    return writeLines(sFile, lines);
+}
+
+bool fnDeleteINIKey(const QString& sSection, const QString& sKey, const QString& sFile)
+{
+    bool exists = false;
+    QStringList lines = readLines(sFile, &exists);
+    if (!exists) return true;
+    int sectionLine = -1, sectionEnd = -1;
+    const int at = findKey(lines, sSection, sKey, &sectionLine, &sectionEnd);
+    if (at < 0) return true;
+    lines.removeAt(at);
+    return writeLines(sFile, lines);
+}
+
+bool fnFileExists(const QString& sPath)
+{
+    if (sPath.isEmpty()) return false;
+    QFile f(sPath);
+    if (!QFileInfo(sPath).isFile()) return false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.close();
+    return true;
+}

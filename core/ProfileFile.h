@@ -1,0 +1,14 @@
+// Profile (INI) files with the Windows semantics: sections and keys ignore case, a missing file or key
+// gives the caller's default, values are cut to 254 characters; UTF-8, falling back to Windows-1252;
+// writes are atomic.
+#pragma once
+
+#include <QString>
+
+QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault, const QString& sFile);
+// Returns false when the file could not be written (callers of the original ignore it).
+bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sValue, const QString& sFile);
+// Removes a key; true when the file no longer holds it.
+bool fnDeleteINIKey(const QString& sSection, const QString& sKey, const QString& sFile);
+// False for an empty path; true when the file can be opened for reading.
+bool fnFileExists(const QString& sPath);

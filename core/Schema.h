@@ -1,0 +1,63 @@
+// The archive layout, declared once as data: its 28 tables with their fields, the references between
+// tables, and the creation of a new archive from it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class FieldType {
+    Key,       // the table's own Long key (INTEGER, assigned by the program)
+    Ref,       // a Long key of another table (INTEGER; 0 or NULL = none)
+    Text,      // TEXT, width enforced by the program
+    Memo,      // TEXT without a limit
+    Long,      // INTEGER
+    Integer,   // quantities and counts: REAL (fractions allowed), rounded to 3 decimals when read
+    Double,    // percentages: REAL, rounded to 5 decimals when read
+    Currency,  // INTEGER in units of 1/100000 euro
+    Date,      // TEXT YYYY-MM-DD
+    DateTime,  // TEXT YYYY-MM-DD HH:MM:SS
+    Bool,      // INTEGER 0/1
+};
+
+struct FieldDef
+{
+    QString name;
+    FieldType type;
+    int width = 0;  // Text only
+};
+
+struct TableDef
+{
+    QString name;
+    QString keyField;  // empty for tblUpdate
+    std::vector<FieldDef> fields;
+
+    const FieldDef* field(const QString& name) const;  // case-insensitive; nullptr when absent
+};
+
+// Which field of which table names which table's key.
+struct Reference
+{
+    QString table;        // the table holding the reference
+    QString field;        // its field
+    QString targetTable;  // the table whose key it names
+};
+
+// The 28 tables in archive order.
+const std::vector<TableDef>& archiveTables();
+// nullptr when the archive has no such table (case-insensitive).
+const TableDef* archiveTable(const QString& name);
+// Every reference between tables.
+const std::vector<Reference>& archiveReferences();
+// The references that name targetTable's key.
+std::vector<Reference> referencesTo(const QString& targetTable);
+
+// The CREATE TABLE and CREATE INDEX statements of one table.
+QStringList tableDDL(const TableDef& table);
+
+// Writes a new archive at path: the layout, the fixed rows of the lookup tables, the company row,
+// tblUpdate = 1 and one administrator holding every right. Refuses an existing file.
+// Returns false with *error set on failure, leaving no partial file behind.
+bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
+                     QString* error = nullptr);

@@ -1,0 +1,94 @@
+#include "ProfileFile.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingFileAndKeyGiveDefault()
+    {
+        TestProgramFolder home;
+        const QString f = home.file(QStringLiteral("none.ini"));
+        QCOMPARE(fnReadINI("AVVIO", "Agenda", "True", f), QStringLiteral("True"));
+        home.writeFile("a.ini", "[AVVIO]\r\nAgenda=0\r\n");
+        QCOMPARE(fnReadINI("AVVIO", "Collegati", "False", home.file("a.ini")), QStringLiteral("False"));
+        QCOMPARE(fnReadINI("ALTRO", "Agenda", "x", home.file("a.ini")), QStringLiteral("x"));
+    }
+
+    void sectionsAndKeysIgnoreCase()
+    {
+        TestProgramFolder home;
+        home.writeFile("a.ini", "[avvio]\nDOC FISCALI = 1 \n[Percorsi]\ndatabase=/srv/dati/\n");
+        QCOMPARE(fnReadINI("AVVIO", "Doc Fiscali", "", home.file("a.ini")), QStringLiteral("1"));
+        QCOMPARE(fnReadINI("PERCORSI", "Database", "", home.file("a.ini")), QStringLiteral("/srv/dati/"));
+    }
+
+    void longValuesAreCutTo254()
+    {
+        TestProgramFolder home;
+        const QByteArray value(300, 'x');
+        home.writeFile("a.ini", "[S]\nK=" + value + "\n");
+        QCOMPARE(fnReadINI("S", "K", "", home.file("a.ini")).size(), 254);
+    }
+
+    void windows1252InputIsDecoded()
+    {
+        TestProgramFolder home;
+        // "Città €" in Windows-1252: à = 0xE0, € = 0x80.
+        home.writeFile("a.ini", QByteArray("[EMAIL]\nIntestazione=Citt\xE0 \x80\n"));
+        QCOMPARE(fnReadINI("EMAIL", "Intestazione", "", home.file("a.ini")), QStringLiteral("Città €"));
+        home.writeFile("b.ini", QStringLiteral("[EMAIL]\nIntestazione=Città €\n").toUtf8());
+        QCOMPARE(fnReadINI("EMAIL", "Intestazione", "", home.file("b.ini")), QStringLiteral("Città €"));
+    }
+
+    void writeCreatesReplacesAndKeepsOtherLines()
+    {
+        TestProgramFolder home;
+        const QString f = home.file("w.ini");
+        QVERIFY(fnWriteINI("UPG", "Upg01", "1", f));
+        QCOMPARE(fnReadINI("UPG", "Upg01", "0", f), QStringLiteral("1"));
+        home.writeFile("w.ini", "; note\n[AVVIO]\nAgenda=1\n\n[EMAIL]\nSMTP=mail\n");
+        QVERIFY(fnWriteINI("avvio", "agenda", "0", f));
+        QVERIFY(fnWriteINI("AVVIO", "Collegati", "1", f));
+        QVERIFY(fnWriteINI("FISCALI", "Fattura", "12", f));
+        QCOMPARE(fnReadINI("AVVIO", "Agenda", "", f), QStringLiteral("0"));
+        QCOMPARE(fnReadINI("AVVIO", "Collegati", "", f), QStringLiteral("1"));
+        QCOMPARE(fnReadINI("EMAIL", "SMTP", "", f), QStringLiteral("mail"));
+        QCOMPARE(fnReadINI("FISCALI", "Fattura", "", f), QStringLiteral("12"));
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("; note"));
+        QCOMPARE(text.count("[AVVIO]"), 1);
+        // The new key sits inside its section, before the next one.
+        QVERIFY(text.indexOf("Collegati=1") < text.indexOf("[EMAIL]"));
+    }
+
+    void deleteKey()
+    {
+        TestProgramFolder home;
+        const QString f = home.file("d.ini");
+        fnWriteINI("AVVIO", "Password", "x", f);
+        fnWriteINI("AVVIO", "UserName", "ADMIN", f);
+        QVERIFY(fnDeleteINIKey("AVVIO", "Password", f));
+        QCOMPARE(fnReadINI("AVVIO", "Password", "none", f), QStringLiteral("none"));
+        QCOMPARE(fnReadINI("AVVIO", "UserName", "", f), QStringLiteral("ADMIN"));
+    }
+
+    void fileExists()
+    {
+        TestProgramFolder home;
+        QVERIFY(!fnFileExists(QString()));
+        QVERIFY(!fnFileExists(home.file("missing")));
+        QVERIFY(!fnFileExists(home.path()));  // a folder is not a file
+        home.writeFile("x.txt", "1");
+        QVERIFY(fnFileExists(home.file("x.txt")));
+    }
+};
+
+QTEST_MAIN(TestProfileFile)
+#include "test_profilefile.moc"

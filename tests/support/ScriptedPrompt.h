@@ -1,0 +1,55 @@
+// A prompt service for tests: answers come from queues the test fills, every message shown is recorded,
+// and a prompt nobody scripted is counted instead of blocking.
+#pragma once
+
+#include "PromptService.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class ScriptedPrompt : public PromptService
+{
+public:
+    struct Shown
+    {
+        MsgIcon icon;
+        MsgButtons buttons;
+        QString title;
+        QString text;
+    };
+
+    ScriptedPrompt();   // installs itself
+    ~ScriptedPrompt() override;  // restores the Qt service
+
+    // Answers for message(), in order (vbYes, vbNo, vbOK...).
+    std::deque<int> answers;
+    // Answers for the file, folder and text dialogs (empty string = cancelled).
+    std::deque<QString> files;
+    std::deque<QString> texts;  // a null QString() answers Cancel
+    std::deque<bool> printerAnswers;
+    // Handlers for modal windows: each receives the dialog and returns its result.
+    std::deque<std::function<int(QDialog*)>> dialogs;
+
+    QList<Shown> shown;             // every message shown, in order
+    QStringList dialogTitles;       // window titles of every modal window run
+    int unexpected = 0;             // prompts that found no scripted answer
+
+    // A dialog handler that lets the dialog run its own event loop until it closes by itself,
+    // after calling act (if given) once it is shown.
+    static std::function<int(QDialog*)> runUntilClosed(std::function<void(QDialog*)> act = {});
+
+    int message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                QWidget* parent = nullptr) override;
+    QString openFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+    QString existingDirectory(QWidget* parent, const QString& title, const QString& directory) override;
+    std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
+                                const QString& value = {}, bool password = false) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
+    int execDialog(QDialog* dialog) override;
+
+private:
+    QString nextFile();
+};

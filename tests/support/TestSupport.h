@@ -1,0 +1,31 @@
+// A fresh temporary program folder for each test: TAVENDO4_HOME points at it, Data/ exists,
+// the configuration is loaded from it and the credential store is an in-memory one.
+#pragma once
+
+#include "CredentialStore.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TestProgramFolder
+{
+public:
+    TestProgramFolder();
+    ~TestProgramFolder();
+
+    QString path() const;
+    QString file(const QString& relative) const;
+    // Writes a text file under the folder (parents created).
+    void writeFile(const QString& relative, const QByteArray& contents) const;
+    // Reloads the configuration values from the folder.
+    void reload();
+    // Copies the shipped REPORTS/ and HELP/ of the source tree into the folder.
+    void installResources() const;
+
+    MemoryCredentialStore credentials;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_previousHome;
+};
