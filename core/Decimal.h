@@ -1,0 +1,59 @@
+// Exact money and quantities: a 64-bit fixed-point number with 5 decimals, 128-bit intermediates,
+// and rounding half to even. Never a double for an amount.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <optional>
+
+class Decimal
+{
+public:
+    static constexpr int kScale = 5;
+    static constexpr qint64 kOne = 100000;
+
+    constexpr Decimal() = default;
+    // From units of 1/100000 (the archive's storage of cur...E fields).
+    static constexpr Decimal fromRaw(qint64 units) { Decimal d; d.m_raw = units; return d; }
+    static constexpr Decimal fromInt(qint64 value) { return fromRaw(value * kOne); }
+    // The nearest value with 5 decimals, half to even on the shortest decimal text of the double
+    // (for REAL quantities and percentages read from the archive).
+    static Decimal fromDouble(double value);
+    // Parses "1234,56", "-0,5", "12" (Italian form: decimal comma, no grouping); with acceptDot a "."
+    // is also taken as the decimal separator when no comma is present. More than 5 decimals are
+    // rounded half to even. nullopt for anything else.
+    static std::optional<Decimal> parse(const QString& text, bool acceptDot = false);
+    // From a QVariant: a Decimal, an integer, a double, or a text in the Italian form; nullopt otherwise.
+    static std::optional<Decimal> fromVariant(const QVariant& value);
+
+    constexpr qint64 raw() const { return m_raw; }
+    double toDouble() const { return static_cast<double>(m_raw) / kOne; }
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+
+    // Rounded half to even to 0..5 decimals.
+    Decimal rounded(int decimals) const;
+    // The text with exactly `decimals` decimals (rounded half to even), decimal comma, no grouping.
+    QString toString(int decimals = kScale) const;
+    // The text with "." as decimal separator (for files and peers that want it).
+    QString toPlainString(int decimals = kScale) const;
+    // Italian display form with grouping: "1.234,56".
+    QString toDisplayString(int decimals = 2) const;
+
+    Decimal operator-() const { return fromRaw(-m_raw); }
+    Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
+    Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
+    // Products and quotients are rounded half to even to 5 decimals.
+    Decimal operator*(Decimal o) const;
+    Decimal operator/(Decimal o) const;  // division by zero gives 0
+    Decimal& operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
+    Decimal& operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    constexpr auto operator<=>(const Decimal&) const = default;
+
+private:
+    qint64 m_raw = 0;
+};
+
+Q_DECLARE_METATYPE(Decimal)
