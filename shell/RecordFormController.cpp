@@ -1,0 +1,212 @@
+#include "RecordFormController.h"
+
+#include "Language.h"
+#include "PromptService.h"
+
+namespace {
+
+const QString kConfirmSection = QStringLiteral("MESSAGGI DI CONFEMA");
+
+} // namespace
+
+QString recordButtonKey(RecordButton button)
+{
+    static const char* const keys[kRecordButtonCount] = {
+        "Nuovo",      "Modifica", "Annulla", "Salva", "Elimina", "Stampa",    "Primo",
+        "Precedente", "Successivo", "Ultimo", "Aiuto", "Chiudi", "Seleziona",
+    };
+    return QString::fromLatin1(keys[static_cast<int>(button)]);
+}
+
+RecordFormController::RecordFormController(RecordBackend& backend, RecordFormHooks& hooks)
+    : m_backend(backend), m_hooks(hooks)
+{
+    // Before the first setting only help and close can be used.
+    m_buttons[RecordButton::Aiuto] = true;
+    m_buttons[RecordButton::Chiudi] = true;
+}
+
+ButtonStates RecordFormController::buttonStates(int operation, bool recordShown, bool newAllowed)
+{
+    ButtonStates s;
+    const bool browsing = operation == opBrowse;
+    if (!browsing && operation != opNew && operation != opEdit) return s;
+    s[RecordButton::Nuovo] = browsing && newAllowed;
+    for (RecordButton b : {RecordButton::Modifica, RecordButton::Elimina, RecordButton::Stampa, RecordButton::Primo,
+                           RecordButton::Precedente, RecordButton::Successivo, RecordButton::Ultimo,
+                           RecordButton::EXECodice})
+        s[b] = browsing && recordShown;
+    s[RecordButton::Annulla] = !browsing;
+    s[RecordButton::Salva] = !browsing;
+    s[RecordButton::Chiudi] = browsing;
+    s[RecordButton::Aiuto] = true;
+    return s;
+}
+
+void RecordFormController::init()
+{
+    m_operation = opBrowse;
+    m_hooks.showStatus(opBrowse);
+    m_backend.loadData();
+    lockControls();
+    setButtons();
+}
+
+void RecordFormController::reposition()
+{
+    if (m_operation == opBrowse) setButtons();
+}
+
+void RecordFormController::setButtons()
+{
+    // A state the pattern does not know leaves the buttons as they are.
+    if (m_operation != opBrowse && m_operation != opNew && m_operation != opEdit) return;
+    m_buttons = buttonStates(m_operation, m_hooks.recordShown(), m_hooks.newAllowed());
+    m_hooks.showButtons(m_buttons);
+}
+
+void RecordFormController::lockControls()
+{
+    if (m_operation == opBrowse)
+        m_hooks.lockControls(false);
+    else if (m_operation == opNew || m_operation == opEdit)
+        m_hooks.lockControls(true);
+}
+
+bool RecordFormController::ask(const QString& key) const
+{
+    return fnShowMessage(lng(kConfirmSection, key), m_hooks.caption()) != vbNo;
+}
+
+void RecordFormController::press(RecordButton button, bool designer)
+{
+    if (!m_buttons[button]) return;
+    switch (button) {
+    case RecordButton::Nuovo: actNew(); break;
+    case RecordButton::Modifica: actEdit(); break;
+    case RecordButton::Annulla: actCancel(); break;
+    case RecordButton::Salva: actSave(); break;
+    case RecordButton::Elimina: actDelete(); break;
+    case RecordButton::Stampa: actPrint(designer); break;
+    case RecordButton::Primo: actMove(-2); break;
+    case RecordButton::Precedente: actMove(-1); break;
+    case RecordButton::Successivo: actMove(1); break;
+    case RecordButton::Ultimo: actMove(2); break;
+    case RecordButton::Aiuto: m_hooks.openHelp(); break;
+    case RecordButton::Chiudi: m_hooks.unload(); break;
+    case RecordButton::EXECodice: m_hooks.openFinder(); break;
+    }
+}
+
+void RecordFormController::actNew()
+{
+    m_hooks.beforeEditing();
+    const qint64 shown = m_backend.shownKey();
+    if (m_backend.recordOperation(RecordOp::Nuovo) != roDone) return;
+    m_keyBeforeNew = shown;
+    m_operation = opNew;
+    m_hooks.showStatus(opNew);
+    m_hooks.focusFirstField();
+    setButtons();
+    lockControls();
+}
+
+void RecordFormController::actEdit()
+{
+    m_hooks.beforeEditing();
+    const int result = m_backend.recordOperation(RecordOp::Modifica);
+    if (result == roInterrupted) return;
+    if (result == roDone) {
+        m_operation = opEdit;
+        m_hooks.showStatus(opEdit);
+    } else if (result == roChanged) {
+        m_backend.loadData();
+    }
+    setButtons();
+    lockControls();
+}
+
+void RecordFormController::backToBrowsing()
+{
+    const bool wasNew = m_operation == opNew || m_backend.isAddingNew();
+    m_backend.cancelPending();
+    if (wasNew && m_keyBeforeNew != 0) m_backend.findKey(m_keyBeforeNew);
+    m_keyBeforeNew = 0;
+    m_operation = opBrowse;
+    m_hooks.showStatus(opBrowse);
+    m_hooks.resync();
+    setButtons();
+    lockControls();
+}
+
+void RecordFormController::actCancel()
+{
+    if (!ask(QStringLiteral("Annulla"))) return;
+    backToBrowsing();
+}
+
+void RecordFormController::actSave()
+{
+    if (!m_hooks.checkData()) return;
+    if (!ask(QStringLiteral("Salva"))) return;
+    if (m_backend.isAddingNew()) {
+        const qint64 id = m_backend.freeId();
+        if (id == 0) return;
+        m_backend.setNewKey(id);
+    }
+    const int result = m_backend.recordOperation(RecordOp::Salva);
+    if (result == roInterrupted) return;  // still adding or editing: the user may try again
+    if (result == roDone || result == roChanged) {
+        m_backend.loadData();
+        m_operation = opBrowse;
+        m_hooks.showStatus(opBrowse);
+    }
+    setButtons();
+    lockControls();
+}
+
+void RecordFormController::actDelete()
+{
+    if (!ask(QStringLiteral("Elimina"))) return;
+    if (m_backend.recordOperation(RecordOp::Elimina) == roInterrupted) return;
+    m_backend.loadData();
+    setButtons();
+    lockControls();
+}
+
+void RecordFormController::actMove(int direction)
+{
+    m_backend.moveRecord(direction);
+}
+
+void RecordFormController::actPrint(bool designer)
+{
+    RecordPrintJob* job = m_hooks.printJob();
+    if (!job) return;
+    job->setHeader();
+    const qint64 shown = m_backend.shownKey();
+    bool first = true;
+    m_backend.forEachRow([&](const QSqlRecord& row) {
+        job->addRow(m_hooks.printRow(row), first);
+        first = false;
+    });
+    fnCallFindRecord(shown);
+    job->run(designer);
+}
+
+void RecordFormController::fnCallFindRecord(qint64 lID)
+{
+    if (m_backend.hasPendingRow()) {
+        if (m_refreshVariant && lID == 0) return;
+        if (!ask(QStringLiteral("Annulla"))) return;
+        backToBrowsing();
+    }
+    if (m_refreshVariant && lID == 0) lID = m_backend.shownKey();
+    m_backend.findKey(lID);
+}
+
+void RecordFormController::fnCancelUpdate()
+{
+    if (m_backend.hasPendingRow()) m_backend.cancelPending();
+    m_backend.loadData();
+}

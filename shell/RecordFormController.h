@@ -1,0 +1,166 @@
+// The record-window pattern without widgets: the state (Operation 0/1/2), the enabling of the twelve
+// buttons and the lookup button, and the new/edit/cancel/save/delete/move/find/print pipelines.
+// A window supplies its data through RecordBackend and its screen through RecordFormHooks.
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <functional>
+
+// The picture buttons, in tool-bar order, then the lookup button on the key.
+enum class RecordButton {
+    Nuovo,
+    Modifica,
+    Annulla,
+    Salva,
+    Elimina,
+    Stampa,
+    Primo,
+    Precedente,
+    Successivo,
+    Ultimo,
+    Aiuto,
+    Chiudi,
+    EXECodice,
+};
+inline constexpr int kToolButtonCount = 12;
+inline constexpr int kRecordButtonCount = 13;
+
+// The language key of a tool-bar button ([PULSANTI] tool tip).
+QString recordButtonKey(RecordButton button);
+
+enum RecordOperationState : short { opBrowse = 0, opNew = 1, opEdit = 2 };
+
+// The four record operations and their results.
+enum class RecordOp { Nuovo, Modifica, Salva, Elimina };
+enum RecordOpResult { roDone = 1, roInterrupted = 0, roChanged = -1, roNotAllowed = -2 };
+
+struct ButtonStates
+{
+    std::array<bool, kRecordButtonCount> enabled{};
+    bool operator[](RecordButton b) const { return enabled[static_cast<int>(b)]; }
+    bool& operator[](RecordButton b) { return enabled[static_cast<int>(b)]; }
+    bool operator==(const ButtonStates&) const = default;
+};
+
+// What the pattern needs of the window's bound data source.
+class RecordBackend
+{
+public:
+    virtual ~RecordBackend() = default;
+    // Binds the source again; the first row becomes current.
+    virtual bool loadData() = 0;
+    // Runs one record operation with its write-right check, lock retry and message; 1/0/-1/-2.
+    virtual int recordOperation(RecordOp op) = 0;
+    // The lowest free key of the table, 0 when none can be given.
+    virtual qint64 freeId() = 0;
+    // Writes the key of the row being added.
+    virtual void setNewKey(qint64 id) = 0;
+    virtual bool isAddingNew() const = 0;
+    virtual bool hasPendingRow() const = 0;
+    virtual void cancelPending() = 0;
+    // -2 first, -1 previous, 1 next, 2 last; stops at the ends.
+    virtual bool moveRecord(int direction) = 0;
+    // Makes the row with that key current; false (and the row stays) when none has it.
+    virtual bool findKey(qint64 id) = 0;
+    // The key of the row shown (0 when none).
+    virtual qint64 shownKey() const = 0;
+    virtual int rowCount() const = 0;
+    // Every loaded row, from the first to the last, in the order of the list.
+    virtual void forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
+};
+
+// The print side of a window: the print database writers and the report engine.
+class RecordPrintJob
+{
+public:
+    virtual ~RecordPrintJob() = default;
+    // Rebuilds the header row (company data, parameters reset).
+    virtual void setHeader() = 0;
+    // Writes one row of the window's print table; the first row empties the table.
+    virtual void addRow(const QVariantList& values, bool first) = 0;
+    // Publishes header and table and shows the preview, or opens the designer.
+    virtual void run(bool designer) = 0;
+};
+
+// What the pattern needs of the window's screen and of the member's own rules.
+class RecordFormHooks
+{
+public:
+    virtual ~RecordFormHooks() = default;
+    // The member's checks before a save; shows its own message and answers false on failure.
+    virtual bool checkData() = 0;
+    // A record is shown: the descriptive box is not empty.
+    virtual bool recordShown() const = 0;
+    // The member's own limit on new rows (the VAT window: fewer than four rows).
+    virtual bool newAllowed() const { return true; }
+    virtual void showButtons(const ButtonStates& states) = 0;
+    virtual void lockControls(bool editing) = 0;
+    // The status picture of a state (nothing in browsing).
+    virtual void showStatus(int operation) = 0;
+    virtual void focusFirstField() {}
+    // Before new and edit (the card + list variant brings its card forward).
+    virtual void beforeEditing() {}
+    // After a cancel, before the buttons (the card + list variant re-selects its title).
+    virtual void resync() {}
+    virtual void openHelp() {}
+    virtual void unload() {}
+    virtual void openFinder() {}
+    // The values of one row for the print table.
+    virtual QVariantList printRow(const QSqlRecord& row) = 0;
+    // The print job; nullptr: the window prints nothing.
+    virtual RecordPrintJob* printJob() { return nullptr; }
+    // The window's caption, the title of its questions.
+    virtual QString caption() const { return {}; }
+};
+
+class RecordFormController
+{
+public:
+    RecordFormController(RecordBackend& backend, RecordFormHooks& hooks);
+
+    short operation() const { return m_operation; }
+    void setOperation(short value) { m_operation = value; }
+
+    // The windows whose lookup with key 0 refreshes the row shown.
+    void setRefreshVariant(bool on) { m_refreshVariant = on; }
+
+    // The enabling table for a state; any other state gives nothing.
+    static ButtonStates buttonStates(int operation, bool recordShown, bool newAllowed);
+    const ButtonStates& currentButtons() const { return m_buttons; }
+
+    // Opening: browsing, locked, rows loaded, buttons set.
+    void init();
+    // The data source moved or was reloaded.
+    void reposition();
+    void setButtons();
+    void lockControls();
+
+    // A button pressed (a left click or its shortcut); designer: print clicked with Shift, Ctrl or Alt.
+    // Does nothing when the button is disabled.
+    void press(RecordButton button, bool designer = false);
+
+    void actNew();
+    void actEdit();
+    void actCancel();
+    void actSave();
+    void actDelete();
+    void actMove(int direction);
+    void actPrint(bool designer);
+
+    void fnCallFindRecord(qint64 lID);
+    void fnCancelUpdate();
+
+private:
+    bool ask(const QString& key) const;
+    void backToBrowsing();
+
+    RecordBackend& m_backend;
+    RecordFormHooks& m_hooks;
+    short m_operation = opBrowse;
+    bool m_refreshVariant = false;
+    qint64 m_keyBeforeNew = 0;  // the row shown before New, shown again after a cancel
+    ButtonStates m_buttons;
+};
