@@ -32,6 +32,17 @@ QSqlDatabase makeArchive()
     return db;
 }
 
+// Opened as the article window opens it on its key.
+void openOnKeys(frmCerca& dlg, Host& host)
+{
+    dlg.setSourceForm(&host);
+    dlg.setMainField(QStringLiteral("IDArticolo"));
+    dlg.setSearchField(QStringLiteral("IDArticolo"));
+    dlg.setSearchTable(QStringLiteral("tblArticoli"));
+    dlg.setValType(vtLong);
+    dlg.fnInit();
+}
+
 } // namespace
 
 class TestCerca : public QObject
@@ -116,12 +127,7 @@ private slots:
         ScriptedPrompt prompt;
         Host host;
         frmCerca dlg;
-        dlg.setSourceForm(&host);
-        dlg.setMainField(QStringLiteral("IDArticolo"));
-        dlg.setSearchField(QStringLiteral("IDArticolo"));
-        dlg.setSearchTable(QStringLiteral("tblArticoli"));
-        dlg.setValType(vtLong);
-        dlg.fnInit();
+        openOnKeys(dlg, host);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Cerca"));
         QVERIFY(!dlg.cmdAiuto->isVisibleTo(&dlg));
         dlg.show();
@@ -155,11 +161,7 @@ private slots:
         makeArchive();
         Host host;
         frmCerca dlg;
-        dlg.setSourceForm(&host);
-        dlg.setMainField(QStringLiteral("IDArticolo"));
-        dlg.setSearchField(QStringLiteral("IDArticolo"));
-        dlg.setSearchTable(QStringLiteral("tblArticoli"));
-        dlg.fnInit();
+        openOnKeys(dlg, host);
         dlg.show();
         dlg.txtCerca->setText(QStringLiteral("7"));
         QTest::keyClick(dlg.txtCerca, Qt::Key_Escape);
