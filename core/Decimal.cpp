@@ -216,6 +216,16 @@ Decimal Decimal::operator*(Decimal o) const
     return fromRaw(saturate(divideHalfEven(static_cast<Wide>(m_raw) * o.m_raw, kOne)));
 }
 
+Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int decimals)
+{
+    if (c.m_raw == 0) return {};
+    // a.raw × b.raw / c.raw is already in units; dividing once more by the step rounds only once.
+    const qint64 step = pow10(kScale - clampDecimals(decimals));
+    const Wide units =
+        divideHalfEven(static_cast<Wide>(a.m_raw) * b.m_raw, static_cast<Wide>(c.m_raw) * step);
+    return fromRaw(saturate(static_cast<Wide>(saturate(units)) * step));
+}
+
 Decimal Decimal::operator/(Decimal o) const
 {
     if (o.m_raw == 0) return {};

@@ -163,6 +163,17 @@ private slots:
         QCOMPARE((Decimal::fromRaw(a) / Decimal::fromRaw(b)).raw(), quotient);
     }
 
+    void mulDivRoundsOnce()
+    {
+        const Decimal one = Decimal::fromInt(1), three = Decimal::fromInt(3);
+        QCOMPARE(Decimal::mulDiv(one, one, three, 2).raw(), Q_INT64_C(33000));
+        QCOMPARE(Decimal::mulDiv(Decimal::fromInt(2), one, three).raw(), Q_INT64_C(66667));
+        // -0,00005 × 0,3 / 1 = -0,000015 -> -0,00002 at 5 decimals; -2,5 -> -2 at none.
+        QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-5), Decimal::fromRaw(30000), one).raw(), Q_INT64_C(-2));
+        QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-250000), one, one, 0).raw(), Q_INT64_C(-200000));
+        QCOMPARE(Decimal::mulDiv(one, one, Decimal()).raw(), Q_INT64_C(0));
+    }
+
     void variantRoundTrip()
     {
         const Decimal d = Decimal::fromRaw(1234567);
