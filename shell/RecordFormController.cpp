@@ -106,6 +106,7 @@ void RecordFormController::actNew()
     m_keyBeforeNew = shown;
     m_operation = opNew;
     m_hooks.showStatus(opNew);
+    m_hooks.showFields();
     m_hooks.focusFirstField();
     setButtons();
     lockControls();
@@ -122,6 +123,7 @@ void RecordFormController::actEdit()
     } else if (result == roChanged) {
         m_backend.loadData();
     }
+    m_hooks.showFields();
     setButtons();
     lockControls();
 }
@@ -134,6 +136,7 @@ void RecordFormController::backToBrowsing()
     m_keyBeforeNew = 0;
     m_operation = opBrowse;
     m_hooks.showStatus(opBrowse);
+    m_hooks.showFields();
     m_hooks.resync();
     setButtons();
     lockControls();
@@ -154,6 +157,7 @@ void RecordFormController::actSave()
         if (id == 0) return;
         m_backend.setNewKey(id);
     }
+    m_hooks.writeFields();
     const int result = m_backend.recordOperation(RecordOp::Salva);
     if (result == roInterrupted) return;  // still adding or editing: the user may try again
     if (result == roDone || result == roChanged) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSqlRecord>
+#include <QVariant>
 #include <QString>
 #include <QVariantList>
 #include <array>
@@ -70,6 +71,22 @@ public:
     virtual int rowCount() const = 0;
     // Every loaded row, from the first to the last, in the order of the list.
     virtual void forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
+    // A field of the row shown, or of the row being added or edited.
+    virtual QVariant value(const QString& field) const = 0;
+    // Puts a value into the row being added or edited.
+    virtual bool setValue(const QString& field, const QVariant& value) = 0;
+
+    // Called after every change of current row and every reload.
+    void setRepositionHandler(std::function<void()> handler) { m_reposition = std::move(handler); }
+
+protected:
+    void notifyReposition() const
+    {
+        if (m_reposition) m_reposition();
+    }
+
+private:
+    std::function<void()> m_reposition;
 };
 
 // The print side of a window: the print database writers and the report engine.
@@ -100,6 +117,10 @@ public:
     virtual void lockControls(bool editing) = 0;
     // The status picture of a state (nothing in browsing).
     virtual void showStatus(int operation) = 0;
+    // Shows the fields of the row shown or of the row being added or edited.
+    virtual void showFields() {}
+    // Writes the boxes into the row being added or edited, just before it is stored.
+    virtual void writeFields() {}
     virtual void focusFirstField() {}
     // Before new and edit (the card + list variant brings its card forward).
     virtual void beforeEditing() {}

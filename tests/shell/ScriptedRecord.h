@@ -92,6 +92,12 @@ public:
             }
         return false;
     }
+    QVariant value(const QString& field) const override
+    {
+        if (adding || current < 0) return {};
+        return field == QLatin1String("sDescrizione") ? QVariant(rows[current].text) : QVariant(rows[current].key);
+    }
+    bool setValue(const QString&, const QVariant&) override { return pending; }
     qint64 shownKey() const override { return current >= 0 ? rows[current].key : 0; }
     int rowCount() const override { return int(rows.size()); }
     void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
@@ -134,6 +140,7 @@ public:
     int status = -1;
     QStringList log;
 
+    void writeFields() override { m_backend.log << QStringLiteral("write"); }
     bool checkData() override
     {
         m_backend.log << QStringLiteral("check");

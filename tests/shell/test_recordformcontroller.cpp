@@ -215,7 +215,7 @@ void TestRecordFormController::saveOrder_data()
     QTest::newRow("key 0 runs no operation")
         << true << int(vbYes) << qint64(0) << QStringList{"check", "freeId"} << 1 << 1;
     QTest::newRow("yes stores with the free key")
-        << true << int(vbYes) << qint64(3) << QStringList{"check", "freeId", "key:3", "op:Salva", "load"} << 1 << 0;
+        << true << int(vbYes) << qint64(3) << QStringList{"check", "freeId", "key:3", "write", "op:Salva", "load"} << 1 << 0;
 }
 
 void TestRecordFormController::saveOrder()

@@ -1,0 +1,416 @@
+#include "frmRecordForm.h"
+
+#include "Language.h"
+#include "Numbers.h"
+#include "ProgramFolder.h"
+#include "PromptService.h"
+#include "RecordShortcuts.h"
+#include "frmCerca.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kButtonSection = QStringLiteral("PULSANTI");
+
+QStyle::StandardPixmap buttonPixmap(RecordButton b)
+{
+    switch (b) {
+    case RecordButton::Nuovo: return QStyle::SP_FileIcon;
+    case RecordButton::Modifica: return QStyle::SP_FileDialogDetailedView;
+    case RecordButton::Annulla: return QStyle::SP_DialogCancelButton;
+    case RecordButton::Salva: return QStyle::SP_DialogSaveButton;
+    case RecordButton::Elimina: return QStyle::SP_TrashIcon;
+    case RecordButton::Stampa: return QStyle::SP_FileDialogContentsView;
+    case RecordButton::Primo: return QStyle::SP_MediaSkipBackward;
+    case RecordButton::Precedente: return QStyle::SP_MediaSeekBackward;
+    case RecordButton::Successivo: return QStyle::SP_MediaSeekForward;
+    case RecordButton::Ultimo: return QStyle::SP_MediaSkipForward;
+    case RecordButton::Aiuto: return QStyle::SP_DialogHelpButton;
+    case RecordButton::Chiudi: return QStyle::SP_DialogCloseButton;
+    case RecordButton::EXECodice: return QStyle::SP_FileDialogStart;
+    }
+    return QStyle::SP_CustomBase;
+}
+
+// Numbers are shown in the Italian form, without grouping.
+QString numberText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    QLocale it(QLocale::Italian);
+    it.setNumberOptions(QLocale::OmitGroupSeparator);
+    return it.toString(v.toDouble(), 'g', 15);
+}
+
+} // namespace
+
+frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity identity, QWidget* parent)
+    : QWidget(parent), m_backend(std::move(backend)), m_identity(std::move(identity)),
+      m_controller(*m_backend, *this)
+{
+    setMinimumSize(562, 500);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* top = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    lblFrmTitle = new QLabel(this);
+    lblFrmTitle->setObjectName(QStringLiteral("lblFrmTitle"));
+    lblFrmTitle->setStyleSheet(
+        QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #3a6ea5; padding: 4px 10px;"));
+    imgStatus = new QLabel(this);
+    imgStatus->setObjectName(QStringLiteral("imgStatus"));
+    imgStatus->setMinimumWidth(70);
+    head->addWidget(lblFrmTitle);
+    head->addWidget(imgStatus);
+    head->addStretch(1);
+    top->addLayout(head);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    buildToolBar(bar);
+    top->addLayout(bar);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("linSeparator"));
+    line->setFrameShape(QFrame::HLine);
+    top->addWidget(line);
+
+    m_card = new QGridLayout;
+    m_card->setColumnStretch(1, 1);
+    top->addLayout(m_card);
+
+    // The key: always locked, with its lookup button.
+    txtCodice = new QLineEdit(this);
+    txtCodice->setObjectName(QStringLiteral("txtCodice"));
+    txtCodice->setReadOnly(true);
+    txtCodice->setAlignment(Qt::AlignCenter);
+    txtCodice->setMaximumWidth(110);
+    txtCodice->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    auto* keyRow = new QWidget(this);
+    auto* keyLayout = new QHBoxLayout(keyRow);
+    keyLayout->setContentsMargins(0, 0, 0, 0);
+    keyLayout->addWidget(txtCodice);
+    keyLayout->addWidget(button(RecordButton::EXECodice));
+    keyLayout->addStretch(1);
+    lblCodice = qobject_cast<QLabel*>(addRow(QStringLiteral("Codice"), keyRow));
+
+    auto* line2 = new QFrame(this);
+    line2->setObjectName(QStringLiteral("linSeparator2"));
+    line2->setFrameShape(QFrame::HLine);
+    top->addWidget(line2);
+
+    grdMainTable = new QTableView(this);
+    grdMainTable->setObjectName(QStringLiteral("grdMainTable"));
+    grdMainTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdMainTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdMainTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdMainTable->horizontalHeader()->setStretchLastSection(true);
+    grdMainTable->verticalHeader()->setDefaultSectionSize(22);
+    top->addWidget(grdMainTable, 1);
+
+    m_backend->setRepositionHandler([this] {
+        if (m_controller.operation() == opBrowse) showFields();
+        m_controller.reposition();
+    });
+    // Window-level key preview for the Ctrl+Shift shortcuts.
+    qApp->installEventFilter(this);
+}
+
+frmRecordForm::~frmRecordForm()
+{
+    m_backend->setRepositionHandler({});
+}
+
+void frmRecordForm::buildToolBar(QHBoxLayout* bar)
+{
+    static const char* const names[kRecordButtonCount] = {
+        "imgNuovo",      "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",    "imgPrimo",
+        "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto", "imgChiudi", "imgEXECodice",
+    };
+    for (int i = 0; i < kRecordButtonCount; ++i) {
+        const auto b = RecordButton(i);
+        auto* tb = new QToolButton(this);
+        tb->setObjectName(QLatin1String(names[i]));
+        tb->setIcon(style()->standardIcon(buttonPixmap(b)));
+        tb->setCursor(Qt::PointingHandCursor);
+        tb->setAutoRaise(true);
+        tb->setEnabled(m_controller.currentButtons()[b]);
+        tb->installEventFilter(this);
+        if (b != RecordButton::EXECodice) {
+            tb->setIconSize(QSize(28, 28));
+            tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            bar->addWidget(tb);
+        }
+        m_buttons[i] = tb;
+    }
+    bar->addStretch(1);
+}
+
+QString frmRecordForm::labelText(const QString& key) const
+{
+    return lng(m_identity.section, key);
+}
+
+QWidget* frmRecordForm::addRow(const QString& labelKey, QWidget* box)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("lbl") + labelKey);
+    label->setBuddy(box);
+    const int row = m_card->rowCount();
+    m_card->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_card->addWidget(box, row, 1);
+    m_labels.append({label, labelKey});
+    return label;
+}
+
+QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& labelKey, const QString& field,
+                                       int maxLength, const QString& tag, FieldKind kind)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    box->setProperty("Tag", tag);
+    if (kind == FieldKind::Number) {
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaximumWidth(110);
+    }
+    addRow(labelKey, box);
+    m_bindings.append({field, box, kind});
+    return box;
+}
+
+QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey, const QString& field,
+                                            int maxLength, const QString& tag)
+{
+    auto* box = new QPlainTextEdit(this);
+    box->setObjectName(name);
+    box->setProperty("Tag", tag);
+    box->setProperty("MaxLength", maxLength);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setMaximumHeight(80);
+    if (maxLength > 0) {
+        connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+            const QString t = box->toPlainText();
+            if (t.size() > maxLength) {
+                box->setPlainText(t.left(maxLength));
+                box->moveCursor(QTextCursor::End);
+            }
+        });
+    }
+    addRow(labelKey, box);
+    m_bindings.append({field, box, FieldKind::Memo});
+    return box;
+}
+
+void frmRecordForm::setGridModel(QAbstractItemModel* model)
+{
+    grdMainTable->setModel(model);
+}
+
+void frmRecordForm::applyLanguage()
+{
+    const QString title = labelText(QStringLiteral("Titolo"));
+    setWindowTitle(title);
+    lblFrmTitle->setText(title);
+    for (const auto& [label, key] : m_labels) label->setText(labelText(key));
+    for (int i = 0; i < kRecordButtonCount; ++i) {
+        const auto b = RecordButton(i);
+        if (b == RecordButton::EXECodice) {
+            m_buttons[i]->setToolTip(lng(kButtonSection, QStringLiteral("Seleziona")) + QStringLiteral(" [") +
+                                     labelText(QStringLiteral("Codice")) + QLatin1Char(']'));
+        } else {
+            const QString text = lng(kButtonSection, recordButtonKey(b));
+            m_buttons[i]->setToolTip(text);
+            m_buttons[i]->setText(text);
+        }
+    }
+}
+
+void frmRecordForm::fnInit()
+{
+    applyLanguage();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_controller.init();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmRecordForm::fnCallFindRecord(qint64 lID)
+{
+    m_controller.fnCallFindRecord(lID);
+}
+
+void frmRecordForm::fnCancelUpdate()
+{
+    m_controller.fnCancelUpdate();
+}
+
+void frmRecordForm::fnCallUnload()
+{
+    unload();
+}
+
+QString frmRecordForm::caption() const
+{
+    return windowTitle();
+}
+
+bool frmRecordForm::checkData()
+{
+    for (const Binding& b : m_bindings) {
+        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setText(line->text().trimmed());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) {
+            const QString t = memo->toPlainText();
+            if (t.trimmed() != t) memo->setPlainText(t.trimmed());
+        }
+    }
+    return checkMember();
+}
+
+bool frmRecordForm::fail(int ownError, const QString& labelKey)
+{
+    fnShowOwnError(ownError, labelText(labelKey));
+    return false;
+}
+
+bool frmRecordForm::recordShown() const
+{
+    return m_description && !m_description->text().isEmpty();
+}
+
+void frmRecordForm::showButtons(const ButtonStates& states)
+{
+    for (int i = 0; i < kRecordButtonCount; ++i) m_buttons[i]->setEnabled(states.enabled[i]);
+}
+
+void frmRecordForm::lockControls(bool editing)
+{
+    for (const Binding& b : m_bindings) {
+        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setReadOnly(!editing);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setReadOnly(!editing);
+    }
+    grdMainTable->setEnabled(!editing);
+}
+
+void frmRecordForm::showStatus(int operation)
+{
+    if (operation == opNew)
+        imgStatus->setText(QStringLiteral("<b style='color:#1d7a1d'>● %1</b>").arg(lng(kButtonSection, QStringLiteral("Nuovo"))));
+    else if (operation == opEdit)
+        imgStatus->setText(
+            QStringLiteral("<b style='color:#b36b00'>● %1</b>").arg(lng(kButtonSection, QStringLiteral("Modifica"))));
+    else
+        imgStatus->clear();
+    imgStatus->setProperty("status", operation);
+}
+
+void frmRecordForm::showFields()
+{
+    const QVariant key = m_backend->value(m_identity.keyField);
+    txtCodice->setText(key.isNull() ? QString() : key.toString());
+    for (const Binding& b : m_bindings) {
+        const QVariant v = m_backend->value(b.field);
+        if (auto* line = qobject_cast<QLineEdit*>(b.box))
+            line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
+    }
+    // Keep the grid's selection on the row shown.
+    if (grdMainTable->model() && m_controller.operation() == opBrowse) {
+        const qint64 shown = m_backend->shownKey();
+        QAbstractItemModel* model = grdMainTable->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->headerData(r, Qt::Vertical, Qt::UserRole).toLongLong() == shown) {
+                grdMainTable->selectRow(r);
+                break;
+            }
+        }
+    }
+}
+
+void frmRecordForm::writeFields()
+{
+    for (const Binding& b : m_bindings) {
+        QString text;
+        if (auto* line = qobject_cast<QLineEdit*>(b.box)) text = line->text();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) text = memo->toPlainText();
+        QVariant v;
+        if (b.kind == FieldKind::Number)
+            v = fnNumVal(text);
+        else if (!text.isEmpty())
+            v = text;
+        m_backend->setValue(b.field, v);
+    }
+}
+
+void frmRecordForm::focusFirstField()
+{
+    if (m_description && !m_description->hasFocus()) m_description->setFocus();
+}
+
+void frmRecordForm::openHelp()
+{
+    const QString page = programPath(QStringLiteral("HELP/") + m_identity.helpPage);
+    if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void frmRecordForm::unload()
+{
+    close();
+}
+
+void frmRecordForm::openFinder()
+{
+    frmCerca dlg(this);
+    dlg.setSourceForm(this);
+    dlg.setMainField(m_identity.keyField);
+    dlg.setSearchField(m_identity.keyField);
+    dlg.setSearchTable(m_identity.table);
+    dlg.setValType(vtLong);
+    dlg.fnInit();
+    prompt().execDialog(&dlg);
+}
+
+bool frmRecordForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) m_lastKey = nullptr;
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < kRecordButtonCount; ++i) {
+            if (watched != m_buttons[i]) continue;
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::LeftButton || !m_buttons[i]->isEnabled()) return false;
+            const bool designer =
+                me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            m_controller.press(RecordButton(i), designer);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A key that no control takes travels up through its parents: act on it once.
+        if (w && event != m_lastKey && (w == this || isAncestorOf(w)) && isVisible()) {
+            m_lastKey = event;
+            if (const auto b = fnShortcutButton(*static_cast<QKeyEvent*>(event))) m_controller.press(*b);
+        }
+        // The key also reaches the focused control as usual.
+    }
+    return QWidget::eventFilter(watched, event);
+}

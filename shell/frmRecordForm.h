@@ -1,0 +1,121 @@
+// The base of the record windows: title and status picture, the twelve picture buttons, the key box
+// with its lookup button, a card of bound boxes and the grid of the rows. A window supplies its data
+// source, its boxes and what differs (checks, print rows, report, help page); the pattern itself
+// runs in RecordFormController.
+#pragma once
+
+#include "FindRecordHost.h"
+#include "RecordFormController.h"
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAbstractItemModel;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+
+class frmRecordForm : public QWidget, public FindRecordHost, protected RecordFormHooks
+{
+    Q_OBJECT
+
+public:
+    // What every window names: its language section, table, key and help page.
+    struct Identity
+    {
+        QString section;   // language section of the captions ("ALIQUOTE IVA")
+        QString table;     // tblAliquoteIVA
+        QString keyField;  // IDAliquota
+        QString helpPage;  // aliquote_iva.html, in the HELP folder
+    };
+
+    // The window takes over the backend.
+    frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity identity, QWidget* parent = nullptr);
+    ~frmRecordForm() override;
+
+    // The window protocol.
+    int Operation() const { return m_controller.operation(); }
+    void setOperation(short value) { m_controller.setOperation(value); }
+    virtual void fnInit();
+    void fnCallFindRecord(qint64 lID) override;
+    virtual void fnCancelUpdate();
+    virtual void fnCallUnload();
+    QString caption() const override;
+
+    RecordFormController& controller() { return m_controller; }
+    RecordBackend& backend() { return *m_backend; }
+    const Identity& identity() const { return m_identity; }
+    QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
+
+    // The controls every record window has.
+    QLabel* lblFrmTitle = nullptr;
+    QLabel* imgStatus = nullptr;
+    QLabel* lblCodice = nullptr;
+    QLineEdit* txtCodice = nullptr;
+    QTableView* grdMainTable = nullptr;
+
+protected:
+    // How a box shows and stores its field.
+    enum class FieldKind { Text, Number, Memo };
+
+    // Adds a labelled box on the card, bound to a field. The label text is the language key of the
+    // window's section; tag is the key filter's rule.
+    QLineEdit* addLineField(const QString& name, const QString& labelKey, const QString& field, int maxLength,
+                            const QString& tag, FieldKind kind = FieldKind::Text);
+    QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
+                                 int maxLength, const QString& tag);
+    // The box whose text says that a record is shown; it also takes the focus on New.
+    void setDescriptionBox(QLineEdit* box) { m_description = box; }
+    QLineEdit* descriptionBox() const { return m_description; }
+    // The label text of a language key of the window's section.
+    QString labelText(const QString& key) const;
+    // The grid's model (the backend's rows).
+    void setGridModel(QAbstractItemModel* model);
+
+    // Trims every box; the member's checks follow in checkMember().
+    bool checkData() override;
+    virtual bool checkMember() { return true; }
+    // Shows the message of an own error titled with a label, and answers false.
+    bool fail(int ownError, const QString& labelKey);
+
+    // RecordFormHooks the window may extend.
+    bool recordShown() const override;
+    void showButtons(const ButtonStates& states) override;
+    void lockControls(bool editing) override;
+    void showStatus(int operation) override;
+    void showFields() override;
+    void writeFields() override;
+    void focusFirstField() override;
+    void openHelp() override;
+    void unload() override;
+    void openFinder() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Binding
+    {
+        QString field;
+        QWidget* box;
+        FieldKind kind;
+    };
+
+    void buildToolBar(class QHBoxLayout* bar);
+    void applyLanguage();
+    QWidget* addRow(const QString& labelKey, QWidget* box);
+
+    std::unique_ptr<RecordBackend> m_backend;
+    Identity m_identity;
+    RecordFormController m_controller;
+    std::array<QToolButton*, kRecordButtonCount> m_buttons{};
+    QGridLayout* m_card = nullptr;
+    QList<Binding> m_bindings;
+    QList<QPair<QLabel*, QString>> m_labels;
+    QLineEdit* m_description = nullptr;
+    const QEvent* m_lastKey = nullptr;
+};
