@@ -31,7 +31,8 @@ QString readLine(const char* prompt, bool secret)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         std::fputs("\n", stderr);
     }
-    return read ? QString::fromLocal8Bit(buffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) : QString();
+    return read ? QString::fromLocal8Bit(buffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'))
+                : QString();
 }
 
 // The administrator's login: from TAVENDO4_ADMIN_USER / TAVENDO4_ADMIN_PASSWORD, else asked.

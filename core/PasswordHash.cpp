@@ -7,7 +7,7 @@
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-constexpr int kIterations = 100000;  // about 0.4 s with Qt's digestor on a desktop of today
+constexpr int kIterations = 100000; // about 0.4 s with Qt's digestor on a desktop of today
 // A stored value may come from an older or later setting; beyond this it is taken as damaged rather
 // than worked through for minutes.
 constexpr int kMaxIterations = 10000000;
@@ -24,7 +24,8 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size()) return false;
     unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 } // namespace
@@ -47,7 +48,8 @@ bool fnVerifyPassword(const QString& stored, const QString& typed)
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < 1 || iterations > kMaxIterations) return false;
     const auto decode = [](const QString& text, QByteArray* out) {
-        const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto result =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!result) return false;
         *out = result.decoded;
         return !out->isEmpty();

@@ -12,16 +12,46 @@ namespace {
 
 using Fields = std::vector<FieldDef>;
 
-FieldDef key(const QString& name) { return {name, FieldType::Key}; }
-FieldDef text(const QString& name, int width) { return {name, FieldType::Text, width}; }
-FieldDef memo(const QString& name) { return {name, FieldType::Memo}; }
-FieldDef whole(const QString& name) { return {name, FieldType::Long}; }
-FieldDef qty(const QString& name) { return {name, FieldType::Integer}; }
-FieldDef pct(const QString& name) { return {name, FieldType::Double}; }
-FieldDef cur(const QString& name) { return {name, FieldType::Currency}; }
-FieldDef date(const QString& name) { return {name, FieldType::Date}; }
-FieldDef dateTime(const QString& name) { return {name, FieldType::DateTime}; }
-FieldDef yesNo(const QString& name) { return {name, FieldType::Bool}; }
+FieldDef key(const QString& name)
+{
+    return {name, FieldType::Key};
+}
+FieldDef text(const QString& name, int width)
+{
+    return {name, FieldType::Text, width};
+}
+FieldDef memo(const QString& name)
+{
+    return {name, FieldType::Memo};
+}
+FieldDef whole(const QString& name)
+{
+    return {name, FieldType::Long};
+}
+FieldDef qty(const QString& name)
+{
+    return {name, FieldType::Integer};
+}
+FieldDef pct(const QString& name)
+{
+    return {name, FieldType::Double};
+}
+FieldDef cur(const QString& name)
+{
+    return {name, FieldType::Currency};
+}
+FieldDef date(const QString& name)
+{
+    return {name, FieldType::Date};
+}
+FieldDef dateTime(const QString& name)
+{
+    return {name, FieldType::DateTime};
+}
+FieldDef yesNo(const QString& name)
+{
+    return {name, FieldType::Bool};
+}
 FieldDef ref(const QString& name, const QString& target, bool cascade = false)
 {
     return {name, FieldType::Ref, 0, target, cascade};
@@ -32,11 +62,14 @@ QString numbered(const char* stem, int n, const char* suffix = "")
     return QLatin1String(stem) + QString::number(n) + QLatin1String(suffix);
 }
 
-void append(Fields& to, const Fields& block) { to.insert(to.end(), block.begin(), block.end()); }
+void append(Fields& to, const Fields& block)
+{
+    to.insert(to.end(), block.begin(), block.end());
+}
 
 const Fields& addressBlock()
 {
-    static const Fields f{text("sIndirizzo", 50), text("sCitta", 30),   text("sCap", 5),
+    static const Fields f{text("sIndirizzo", 50), text("sCitta", 30),  text("sCap", 5),
                           text("sProvincia", 2),  text("sRegione", 3), text("sNazione", 3)};
     return f;
 }
@@ -120,7 +153,8 @@ std::vector<TableDef> buildTables()
         << text("sTelefax", 30) << webBlock() << text("sABI", 10) << text("sCAB", 10) << text("sNote", 255));
     add(TableBuilder("tblAliquoteIVA", "IDAliquota")
         << text("sDescrizione", 30) << pct("dAliquota") << text("sNote", 255));
-    add(TableBuilder("tblSconti", "IDSconto") << text("sDescrizione", 30) << pct("dSconto") << text("sNote", 255));
+    add(TableBuilder("tblSconti", "IDSconto")
+        << text("sDescrizione", 30) << pct("dSconto") << text("sNote", 255));
     add(TableBuilder("tblPromozioni", "IDPromozione")
         << text("sDescrizione", 30) << date("dtDal") << date("dtAl") << ref("IDSconto", "tblSconti")
         << text("sNote", 255));
@@ -151,15 +185,15 @@ std::vector<TableDef> buildTables()
         << ref("IDArticolo", "tblArticoli", true) << dateTime("dtData") << qty("iQtaIn") << qty("iQtaOut")
         << text("sDescrizione", 255));
     add(TableBuilder("tblDocumentiFiscali", "IDDocFiscale")
-        << ref("IDTipoDocFiscale", "tblTipoDocFiscali") << whole("lNumero") << date("dtData") << text("sFile", 255)
-        << ref("IDIntestatario", "tblAnagrafiche") << ref("IDPagamento", "tblPagamenti")
+        << ref("IDTipoDocFiscale", "tblTipoDocFiscali") << whole("lNumero") << date("dtData")
+        << text("sFile", 255) << ref("IDIntestatario", "tblAnagrafiche") << ref("IDPagamento", "tblPagamenti")
         << ref("IDBanca", "tblBanche") << ref("IDVettore", "tblAnagrafiche") << date("dtDataTrasporto")
-        << text("sOra", 5) << whole("iColli") << ref("IDAspetto", "tblAspetti") << ref("IDPorto", "tblTipiPorto")
-        << text("sDestinazione", 255) << text("sNote", 255) << cur("curTotRigheE") << cur("curIVARigheE")
-        << cur("curPrzTraspE") << ref("IDAlqTrasp", "tblAliquoteIVA") << cur("curIVATraspE")
-        << cur("curTotIVAE") << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE")
-        << cur("curAccontoE") << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa")
-        << yesNo("bStornato"));
+        << text("sOra", 5) << whole("iColli") << ref("IDAspetto", "tblAspetti")
+        << ref("IDPorto", "tblTipiPorto") << text("sDestinazione", 255) << text("sNote", 255)
+        << cur("curTotRigheE") << cur("curIVARigheE") << cur("curPrzTraspE")
+        << ref("IDAlqTrasp", "tblAliquoteIVA") << cur("curIVATraspE") << cur("curTotIVAE")
+        << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE") << cur("curAccontoE")
+        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa") << yesNo("bStornato"));
     // Warehouse and price-list numbers 1 to 3, not keys of any table.
     add(TableBuilder("tblRighe", "IDRiga")
         << ref("IDDocFiscale", "tblDocumentiFiscali", true) << ref("IDArticolo", "tblArticoli")
@@ -169,8 +203,9 @@ std::vector<TableDef> buildTables()
         << qty("iQuantita") << cur("curTotaleE") << ref("IDUnitaDiMisura", "tblUnitaDiMisura"));
     // IDDocFiscale 0: a row entered by hand.
     add(TableBuilder("tblMovCassa", "IDMovCassa")
-        << ref("IDDocFiscale", "tblDocumentiFiscali") << date("dtData") << ref("IDAnagrafica", "tblAnagrafiche")
-        << text("sDescrizione", 100) << cur("curImportoDareE") << cur("curImportoAvereE") << text("sNote", 255));
+        << ref("IDDocFiscale", "tblDocumentiFiscali") << date("dtData")
+        << ref("IDAnagrafica", "tblAnagrafiche") << text("sDescrizione", 100) << cur("curImportoDareE")
+        << cur("curImportoAvereE") << text("sNote", 255));
     add(TableBuilder("tblScadenze", "IDScadenza")
         << ref("IDTipoScadenza", "tblTipoScadenze") << ref("IDUtente", "tblUtenti") << date("dtData")
         << text("sOra", 5) << date("dtDataAvviso") << whole("iPreavvisoGG") << text("sDescrizione", 80)
@@ -196,13 +231,16 @@ QString sqlType(FieldType type)
     case FieldType::Ref:
     case FieldType::Long:
     case FieldType::Currency:
-    case FieldType::Bool: return QStringLiteral("INTEGER");
+    case FieldType::Bool:
+        return QStringLiteral("INTEGER");
     case FieldType::Integer:
-    case FieldType::Double: return QStringLiteral("REAL");
+    case FieldType::Double:
+        return QStringLiteral("REAL");
     case FieldType::Text:
     case FieldType::Memo:
     case FieldType::Date:
-    case FieldType::DateTime: return QStringLiteral("TEXT");
+    case FieldType::DateTime:
+        return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
@@ -211,16 +249,17 @@ QString sqlType(FieldType type)
 QString insertSql(const QString& table, const QStringList& columns)
 {
     QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                   marks.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 struct LookupRows
 {
     const char* table;
     const char* keyField;
-    std::vector<const char*> descriptions;  // ids 1, 2, ...
+    std::vector<const char*> descriptions; // ids 1, 2, ...
 };
 
 // The fixed rows that a new archive ships with. The program relies on the document-type ids 1 to 10
@@ -229,7 +268,9 @@ const std::vector<LookupRows>& fixedRows()
 {
     static const std::vector<LookupRows> rows{
         {"tblCatAnagrafiche", "IDCatAnagrafica", {"Clienti", "Fornitori", "Agenti", "Altri", "Vettori"}},
-        {"tblTipiPorto", "IDPorto", {"Franco", "Assegnato", "Franco con addebito in fattura", "Franco destino"}},
+        {"tblTipiPorto",
+         "IDPorto",
+         {"Franco", "Assegnato", "Franco con addebito in fattura", "Franco destino"}},
         {"tblTipoScadenze",
          "IDTipoScadenza",
          {"Appuntamento", "Telefonata", "Pagamento", "Incasso", "Consegna", "Promemoria"}},
@@ -272,9 +313,9 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
         return false;
     if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
 
-    const QStringList rights{QStringLiteral("bLettura"),    QStringLiteral("bScrittura"),
-                             QStringLiteral("bStampa"),     QStringLiteral("bDocumenti"),
-                             QStringLiteral("bPreferenze"), QStringLiteral("bGestioneUtenti"),
+    const QStringList rights{QStringLiteral("bLettura"),       QStringLiteral("bScrittura"),
+                             QStringLiteral("bStampa"),        QStringLiteral("bDocumenti"),
+                             QStringLiteral("bPreferenze"),    QStringLiteral("bGestioneUtenti"),
                              QStringLiteral("bAmministratore")};
     QStringList columns{QStringLiteral("IDUtente"), QStringLiteral("sCognomeRS"), QStringLiteral("sUserName"),
                         QStringLiteral("sPassword"), QStringLiteral("sConferma")};
@@ -289,7 +330,8 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
 
 void removeDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -349,7 +391,8 @@ QStringList tableDDL(const TableDef& table)
         if (f.type == FieldType::Bool) column += QStringLiteral(" DEFAULT 0");
         columns << column;
     }
-    QStringList ddl{QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
+    QStringList ddl{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
     if (!table.keyField.isEmpty()) {
         ddl << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                    .arg(primaryKeyIndex(table), table.name, table.keyField);
@@ -403,7 +446,8 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
         } else {
             Transaction work(db);
             ok = work.ok() && fillArchive(work.db(), adminUser, adminPassword, error) && work.commit();
-            if (!ok && error && error->isEmpty()) *error = QStringLiteral("The new archive could not be written");
+            if (!ok && error && error->isEmpty())
+                *error = QStringLiteral("The new archive could not be written");
         }
     }
     Archive::close(building);

@@ -38,7 +38,8 @@ void runCleanup(const QSqlDatabase& db, const QStringList& statements)
 
 QScreen* primaryScreen()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                        : nullptr;
 }
 } // namespace
 
@@ -46,7 +47,8 @@ bool fnCheckDatabase()
 {
     const Config& c = config();
     if (!QFileInfo(c.sDatabase).isFile()) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("File non trovato")), c.sDatabase);
+        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("File non trovato")),
+                      c.sDatabase);
         // The next start takes the default data folder again.
         if (QFileInfo::exists(c.sIniFile)) QFile::remove(c.sIniFile);
         return false;
@@ -57,7 +59,8 @@ bool fnCheckDatabase()
     runCleanup(db, {QStringLiteral("DELETE FROM tblAnagrafiche "
                                    "WHERE sCognomeRS IS NULL OR TRIM(sCognomeRS) = '' OR IDAnagrafica = 0")});
     // An article goes with its stock card; its stock log stays.
-    const QString articles = QStringLiteral("sDescrizione IS NULL OR TRIM(sDescrizione) = '' OR IDArticolo = 0");
+    const QString articles =
+        QStringLiteral("sDescrizione IS NULL OR TRIM(sDescrizione) = '' OR IDArticolo = 0");
     runCleanup(db, {QStringLiteral("DELETE FROM tblMagazzino WHERE IDArticolo IN "
                                    "(SELECT IDArticolo FROM tblArticoli WHERE %1)")
                         .arg(articles),
@@ -146,7 +149,8 @@ int fnStartupChecks()
     fnCheckVersion(1);
     if (bArchivioOK != -1) return 1;
     if (fnScreenWidth() < kMinScreenWidth) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Risoluzione Video")), QString());
+        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Risoluzione Video")),
+                      QString());
         return 1;
     }
     return 0;
