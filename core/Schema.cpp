@@ -12,45 +12,23 @@ namespace {
 
 using Fields = std::vector<FieldDef>;
 
-FieldDef key(const QString& name)
+// One maker per kind of field, so the tables below read like the layout.
+template <FieldType type> FieldDef field(const QString& name)
 {
-    return {name, FieldType::Key};
+    return {name, type};
 }
+const auto key = field<FieldType::Key>;
+const auto memo = field<FieldType::Memo>;
+const auto whole = field<FieldType::Long>;
+const auto qty = field<FieldType::Integer>;
+const auto pct = field<FieldType::Double>;
+const auto cur = field<FieldType::Currency>;
+const auto date = field<FieldType::Date>;
+const auto dateTime = field<FieldType::DateTime>;
+const auto yesNo = field<FieldType::Bool>;
 FieldDef text(const QString& name, int width)
 {
     return {name, FieldType::Text, width};
-}
-FieldDef memo(const QString& name)
-{
-    return {name, FieldType::Memo};
-}
-FieldDef whole(const QString& name)
-{
-    return {name, FieldType::Long};
-}
-FieldDef qty(const QString& name)
-{
-    return {name, FieldType::Integer};
-}
-FieldDef pct(const QString& name)
-{
-    return {name, FieldType::Double};
-}
-FieldDef cur(const QString& name)
-{
-    return {name, FieldType::Currency};
-}
-FieldDef date(const QString& name)
-{
-    return {name, FieldType::Date};
-}
-FieldDef dateTime(const QString& name)
-{
-    return {name, FieldType::DateTime};
-}
-FieldDef yesNo(const QString& name)
-{
-    return {name, FieldType::Bool};
 }
 FieldDef ref(const QString& name, const QString& target, bool cascade = false)
 {
