@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Archive.h"
+#include "Schema.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class DataSource : public QObject
 {
