@@ -4,6 +4,9 @@
 
 #include "Archive.h"
 #include "Config.h"
+#include "DataSource.h"
+#include "TestSupport.h"
+#include "mdlDatabase.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -66,4 +69,18 @@ public:
 
 private:
     QSqlDatabase m_db;
+};
+
+// A fresh test folder whose items table holds keys, and a data source bound to it in key order.
+struct BoundItems
+{
+    explicit BoundItems(const QList<qint64>& keys)
+    {
+        makeItemsTable();
+        insertItems(keys);
+        ds.setTable(QStringLiteral("tblVoci"), QStringLiteral("IDVoce"));
+        QVERIFY(fnSetRecordSource(ds, QStringLiteral("SELECT * FROM tblVoci"), QStringLiteral("IDVoce")));
+    }
+    TestProgramFolder home;  // first: the archive lives in it
+    DataSource ds;
 };

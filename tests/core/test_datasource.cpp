@@ -140,11 +140,8 @@ private slots:
 
     void findRecordTakesLastMatchOrKeepsCurrent()
     {
-        TestProgramFolder home;
-        makeItemsTable();
-        insertItems(range(1, 9));
-        DataSource ds;
-        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        BoundItems items(range(1, 9));
+        DataSource& ds = items.ds;
         QVERIFY(fnFindRecord(ds, "IDVoce", 7));
         QCOMPARE(ds.currentKey(), 7);
         QVERIFY(!fnFindRecord(ds, "IDVoce", 42));
@@ -159,11 +156,8 @@ private slots:
 
     void requeryKeepsCurrentRowAndSeesNewRows()
     {
-        TestProgramFolder home;
-        makeItemsTable();
-        insertItems({1, 2, 3});
-        DataSource ds;
-        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        BoundItems items({1, 2, 3});
+        DataSource& ds = items.ds;
         ds.moveTo(1);
         insertItems({0 + 10});
         QVERIFY(ds.requery());
@@ -173,11 +167,8 @@ private slots:
 
     void newRowKeepsProposedKeyWhileFreeElseTakesNext()
     {
-        TestProgramFolder home;
-        makeItemsTable();
-        insertItems({1, 2, 4});
-        DataSource ds;
-        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        BoundItems items({1, 2, 4});
+        DataSource& ds = items.ds;
         QCOMPARE(ds.addNew(), DbError::None);
         QCOMPARE(ds.editMode(), DataSource::EditMode::New);
         QVERIFY(ds.setValue("IDVoce", 3));
@@ -200,11 +191,8 @@ private slots:
 
     void cancelUpdateDropsTheBuffer()
     {
-        TestProgramFolder home;
-        makeItemsTable();
-        insertItems({1});
-        DataSource ds;
-        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        BoundItems items({1});
+        DataSource& ds = items.ds;
         QVERIFY(!ds.setValue("sDescrizione", "x"));  // not editing
         QCOMPARE(ds.edit(), DbError::None);
         ds.setValue("sDescrizione", "Cambiata");
@@ -230,11 +218,8 @@ private slots:
 
     void modelShowsColumnsAndFollowsCurrentRow()
     {
-        TestProgramFolder home;
-        makeItemsTable();
-        insertItems(range(1, 200));
-        DataSource ds;
-        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        BoundItems items(range(1, 200));
+        DataSource& ds = items.ds;
         DataSourceModel model(&ds, {{"sDescrizione", "Descrizione", 200},
                                     {"dValore", "Valore", 80, Qt::AlignRight | Qt::AlignVCenter},
                                     {"IDVoce", "Codice", 0, Qt::AlignCenter,

@@ -29,12 +29,6 @@ QVariant stored(const QString& sql)
     return sqlScalar(Archive::archive(), sql);
 }
 
-void bindItems(DataSource& ds)
-{
-    ds.setTable(QStringLiteral("tblVoci"), QStringLiteral("IDVoce"));
-    QVERIFY(fnSetRecordSource(ds, QStringLiteral("SELECT * FROM tblVoci"), QStringLiteral("IDVoce")));
-}
-
 // Runs a dialog's own loop; after `afterMs` calls act with it.
 std::function<int(QDialog*)> runAndAfter(int afterMs, std::function<void(QDialog*)> act)
 {
@@ -156,12 +150,9 @@ private slots:
     void operationsWithoutWriteRightAreRefused()
     {
         QFETCH(QString, operation);
-        TestProgramFolder home;
+        BoundItems items({1});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1});
-        DataSource ds;
-        bindItems(ds);
         QCOMPARE(ds.edit(), DbError::None);  // a row pending from before the right was lost
         ds.setValue("sDescrizione", "Cambiata");
         session().bScrittura = false;
@@ -175,12 +166,9 @@ private slots:
 
     void operationsSucceedSilently()
     {
-        TestProgramFolder home;
+        BoundItems items({1, 3});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1, 3});
-        DataSource ds;
-        bindItems(ds);
         QCOMPARE(fnRecordOperation(ds, op("Nuovo"), kCaption), 1);
         QCOMPARE(ds.editMode(), DataSource::EditMode::New);
         ds.setValue("IDVoce", proposedKey(ds));
@@ -223,12 +211,9 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(bool, editFirst);
         QFETCH(QString, otherUser);
-        TestProgramFolder home;
+        BoundItems items({1, 2});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1, 2});
-        DataSource ds;
-        bindItems(ds);
         QCOMPARE(ds.value("dValore").toDouble(), 1.5);  // the row as this user saw it
         if (editFirst) {
             QCOMPARE(ds.edit(), DbError::None);
@@ -247,12 +232,9 @@ private slots:
 
     void busyArchiveIsRetriedUntilTheHolderCommits()
     {
-        TestProgramFolder home;
+        BoundItems items({1});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1});
-        DataSource ds;
-        bindItems(ds);
         QCOMPARE(fnRecordOperation(ds, op("Modifica"), kCaption), 1);
         ds.setValue("sDescrizione", "Dopo l'attesa");
         OtherUser other;
@@ -284,12 +266,9 @@ private slots:
     void busyArchiveRetryCancelled()
     {
         QFETCH(bool, escape);
-        TestProgramFolder home;
+        BoundItems items({1, 2});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1, 2});
-        DataSource ds;
-        bindItems(ds);
         OtherUser other;
         QVERIFY(other.hold());
         prompt.dialogs.push_back(runAndAfter(700, [escape](QDialog* d) {
@@ -308,12 +287,9 @@ private slots:
 
     void rowGoneWhileRetryingGivesMinusOne()
     {
-        TestProgramFolder home;
+        BoundItems items({1, 2});
+        DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        makeItemsTable();
-        insertItems({1, 2});
-        DataSource ds;
-        bindItems(ds);
         OtherUser other;
         QVERIFY(other.hold());
         prompt.dialogs.push_back(runAndAfter(600, [&](QDialog*) {
