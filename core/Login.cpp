@@ -14,11 +14,12 @@ LoginLookup fnLookupUser(const QString& sUserName, const QString& sPassword, Ses
     if (!db.isOpen()) return LoginLookup::Failed;
     // The users are few: the names are compared here, where case folding covers every alphabet.
     DbError error = DbError::None;
-    QSqlQuery q = sqlExec(db,
-                          QStringLiteral("SELECT IDUtente, sUserName, sPassword, sCognomeRS, sNome, bLettura, "
-                                         "bScrittura, bStampa, bDocumenti, bPreferenze, bGestioneUtenti "
-                                         "FROM tblUtenti ORDER BY IDUtente"),
-                          {}, &error);
+    QSqlQuery q =
+        sqlExec(db,
+                QStringLiteral("SELECT IDUtente, sUserName, sPassword, sCognomeRS, sNome, bLettura, "
+                               "bScrittura, bStampa, bDocumenti, bPreferenze, bGestioneUtenti "
+                               "FROM tblUtenti ORDER BY IDUtente"),
+                {}, &error);
     if (error != DbError::None) return LoginLookup::Failed;
     const QString wanted = sUserName.toCaseFolded();
     while (q.next()) {
@@ -26,7 +27,9 @@ LoginLookup fnLookupUser(const QString& sUserName, const QString& sPassword, Ses
         if (row.value(QStringLiteral("sUserName")).toString().toCaseFolded() != wanted) continue;
         if (!fnVerifyPassword(row.value(QStringLiteral("sPassword")).toString(), sPassword)) continue;
 
-        const auto flag = [&row](const char* field) { return row.value(QLatin1String(field)).toLongLong() != 0; };
+        const auto flag = [&row](const char* field) {
+            return row.value(QLatin1String(field)).toLongLong() != 0;
+        };
         user.bLoginOK = -1;
         user.lIDUtente = row.value(QStringLiteral("IDUtente")).toLongLong();
         user.sNominativo = row.value(QStringLiteral("sCognomeRS")).toString();

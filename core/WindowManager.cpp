@@ -135,7 +135,6 @@ bool openForm(const QString& name, QWidget* given, int iMode, const QVariant& ob
         if (r.indexOf(w) < 0) {
             // A caller's modal dialog stays the caller's; everything else belongs to the manager now.
             const bool owned = iMode == fmChild || !given;
-            if (owned && iMode == fmChild) w->setAttribute(Qt::WA_DeleteOnClose);
             r.loaded.append({w, name, false, owned});
             loadedNow = true;
         }
@@ -159,6 +158,8 @@ bool openForm(const QString& name, QWidget* given, int iMode, const QVariant& ob
     i = r.indexOf(w);
     if (i < 0) return false; // unloaded while preparing itself
     r.loaded[i].child = true;
+    // The close box unloads a working window even if it has no close handler of its own.
+    if (r.loaded[i].owned) w->setAttribute(Qt::WA_DeleteOnClose);
     showAsChild(w);
     return true;
 }

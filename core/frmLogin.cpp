@@ -23,14 +23,14 @@ QLineEdit* serialBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(kMaxLength);
-    box->setProperty("Tag", QStringLiteral("Serial"));  // the key filter reads it
+    box->setProperty("Tag", QStringLiteral("Serial")); // the key filter reads it
     return box;
 }
 } // namespace
 
 frmLogin::frmLogin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLogin"));
     lblFrmTitle = new QLabel(this);
@@ -51,7 +51,7 @@ frmLogin::frmLogin(QWidget* parent)
 
     cmdOK = new QPushButton(this);
     cmdOK->setDefault(true);
-    cmdAnnulla = new QPushButton(this);  // Esc rejects the dialog
+    cmdAnnulla = new QPushButton(this); // Esc rejects the dialog
     cmdAiuto = new QPushButton(QStringLiteral("?"), this);
     cmdAiuto->setAutoDefault(false);
     cmdAnnulla->setAutoDefault(false);
@@ -142,5 +142,6 @@ void frmLogin::cmdOK_Click()
 
 void frmLogin::cmdAiuto_Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programPath(QStringLiteral("HELP/finestra_principale.html"))));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(programPath(QStringLiteral("HELP/finestra_principale.html"))));
 }

@@ -175,6 +175,11 @@ private slots:
         QCOMPARE(fnFindForm(QStringLiteral("frmC")), loaded);
         QCOMPARE(counting(loaded)->inits, 1);
         QCOMPARE(frmCurrentChild(), loaded);
+        QPointer<QWidget> guard = loaded;
+        loaded->close(); // the close box unloads it
+        flushDeletes();
+        QVERIFY(!guard);
+        QVERIFY(!fnIsFormLoaded(QStringLiteral("frmC")));
     }
 
     void modalWindowDoesNotReplaceCurrentChild()
