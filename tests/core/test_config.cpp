@@ -1,0 +1,117 @@
+#include "Config.h"
+#include "CredentialStore.h"
+#include "ProfileFile.h"
+#include "Scrambler.h"
+#include "TestSupport.h"
+
+#include <QTest>
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultsWithoutSettingsFile()
+    {
+        TestProgramFolder home;
+        const Config& c = config();
+        QCOMPARE(c.sIniFile, home.path() + "/Tavendo4.ini");
+        QCOMPARE(c.sDataPath, home.path() + "/Data/");
+        QCOMPARE(c.sDatabase, home.path() + "/Data/dbTavendo4.db");
+        QCOMPARE(c.sPrintDatabase, home.path() + "/Data/dbPrint.db");
+        QVERIFY(c.bAvvioAgenda);
+        QVERIFY(!c.bAvvioDocFiscali);
+        QVERIFY(!c.bAvvioCollegati);
+        QCOMPARE(c.sEmlIntestazione, QStringLiteral("Progetto Vendaro 4"));
+        QVERIFY(c.sEmlIndirizzo.isEmpty());
+        QVERIFY(c.sEmlServer.isEmpty());
+        QCOMPARE(c.sArchivePassword, QStringLiteral("KT2461"));
+        QCOMPARE(c.sBuiltInLogin, QStringLiteral("ZULPE"));
+        QCOMPARE(c.sConnect, QStringLiteral(";PWD=KT2461"));
+        QCOMPARE(c.sSerialPort, QStringLiteral("/dev/ttyS1"));
+    }
+
+    void dataFolderElsewhereKeepsPrintDatabase()
+    {
+        TestProgramFolder home;
+        home.writeFile("Tavendo4.ini", "[PERCORSI]\nDatabase=/srv/negozio\n");
+        home.reload();
+        QCOMPARE(config().sDatabase, QStringLiteral("/srv/negozio/dbTavendo4.db"));
+        QCOMPARE(config().sPrintDatabase, home.path() + "/Data/dbPrint.db");
+    }
+
+    void truthValues_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("agenda");
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("True") << QByteArray("True") << true;
+        QTest::newRow("-1") << QByteArray("-1") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("False") << QByteArray("False") << false;
+        QTest::newRow("unreadable keeps default") << QByteArray("forse") << true;
+    }
+
+    void truthValues()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, agenda);
+        TestProgramFolder home;
+        home.writeFile("Tavendo4.ini", "[AVVIO]\nAgenda=" + value + "\nDoc Fiscali=" + value + "\n");
+        home.reload();
+        QCOMPARE(config().bAvvioAgenda, agenda);
+        // "Doc Fiscali" defaults to false, so an unreadable value reads false there.
+        QCOMPARE(config().bAvvioDocFiscali, value == "forse" ? false : agenda);
+    }
+
+    void installationSettingsOverrideBuiltInValues()
+    {
+        TestProgramFolder home;
+        home.writeFile("Tavendo4.install.ini", "[INSTALLAZIONE]\nArchivePassword=AB1234\nBuiltInLogin=ROSSI\n");
+        home.reload();
+        QCOMPARE(config().sArchivePassword, QStringLiteral("AB1234"));
+        QCOMPARE(config().sConnect, QStringLiteral(";PWD=AB1234"));
+        QCOMPARE(config().sBuiltInLogin, QStringLiteral("ROSSI"));
+    }
+
+    void scrambledPasswordMovesIntoTheStore()
+    {
+        TestProgramFolder home;
+        const QString scrambled = fnEnCrypt(QStringLiteral("SEGRETO"), QStringLiteral("KT2461"));
+        fnWriteINI("AVVIO", "Password", scrambled, config().sIniFile);
+        fnWriteINI("AVVIO", "UserName", "MARIO", config().sIniFile);
+        home.reload();
+        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+        QCOMPARE(config().sAvvioUserName, QStringLiteral("MARIO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), QStringLiteral("none"));
+        QCOMPARE(home.credentials.read(kAutoLoginKey).value_or(QString()), QStringLiteral("SEGRETO"));
+        // The next start reads it from the store.
+        home.reload();
+        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+    }
+
+    void withoutStoreNoPasswordIsKept()
+    {
+        TestProgramFolder home;
+        home.credentials.isAvailable = false;
+        fnWriteINI("AVVIO", "Password", fnEnCrypt("SEGRETO", "KT2461"), config().sIniFile);
+        home.reload();
+        // Used for this run only, gone from the file, stored nowhere.
+        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), QStringLiteral("none"));
+        home.reload();
+        QVERIFY(config().sAvvioPassword.isEmpty());
+    }
+
+    void changedArchivePasswordMakesStoredPasswordUnreadable()
+    {
+        TestProgramFolder home;
+        fnWriteINI("AVVIO", "Password", fnEnCrypt("SEGRETO", "KT2461"), config().sIniFile);
+        home.writeFile("Tavendo4.install.ini", "[INSTALLAZIONE]\nArchivePassword=ZZ9999\n");
+        home.reload();
+        QVERIFY(config().sAvvioPassword != QStringLiteral("SEGRETO"));
+    }
+};
+
+QTEST_MAIN(TestConfig)
+#include "test_config.moc"
