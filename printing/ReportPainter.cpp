@@ -74,10 +74,8 @@ bool ReportPainter::paintAll(QPainter& painter, QPagedPaintDevice& device, const
 {
     const double k = device.logicalDpiX() / 25.4;
     for (std::size_t i = 0; i < model.pages.size(); ++i) {
-        if (i > 0) {
-            device.setPageLayout(pageLayout(model.pages[i]));
-            if (!device.newPage()) return false;
-        }
+        // Every page of a job has the project's size, set on the device before painting began.
+        if (i > 0 && !device.newPage()) return false;
         paintPage(painter, model.pages[i], k);
     }
     return true;

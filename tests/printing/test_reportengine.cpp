@@ -1,4 +1,5 @@
 #include "PrintOptionsDialog.h"
+#include "PrintProgressBox.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
 #include "ReportValue.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -192,7 +194,7 @@ private slots:
         QCOMPARE(ll.progressBox()->windowTitle(), QStringLiteral("Stampa"));
         ll.print();
         QCOMPARE(ll.printFields(), 0);
-        QTest::mouseClick(reinterpret_cast<QWidget*>(ll.progressBox()->cancelButton()), Qt::LeftButton);
+        QTest::mouseClick(ll.progressBox()->cancelButton(), Qt::LeftButton);
         QCOMPARE(ll.printFields(), LL_ERR_USER_ABORTED);
         QCOMPARE(ll.printFieldsEnd(), LL_ERR_USER_ABORTED);
         QCOMPARE(ll.printEnd(0), 0);
