@@ -66,3 +66,10 @@ QVariant PrintRecordset::value(int column) const
     if (eof() || column < 0 || column >= columnCount()) return QVariant();
     return m_rows[std::size_t(m_current)].value(column);
 }
+
+int PrintRecordset::indexOf(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
