@@ -1,15 +1,16 @@
 #include "frmRecordForm.h"
 
+#include "Icons.h"
 #include "Language.h"
 #include "Numbers.h"
+#include "Platform.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "WindowManager.h"
 #include "frmCerca.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,35 +21,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kButtonSection = QStringLiteral("PULSANTI");
-
-QStyle::StandardPixmap buttonPixmap(RecordButton b)
-{
-    switch (b) {
-    case RecordButton::Nuovo: return QStyle::SP_FileIcon;
-    case RecordButton::Modifica: return QStyle::SP_FileDialogDetailedView;
-    case RecordButton::Annulla: return QStyle::SP_DialogCancelButton;
-    case RecordButton::Salva: return QStyle::SP_DialogSaveButton;
-    case RecordButton::Elimina: return QStyle::SP_TrashIcon;
-    case RecordButton::Stampa: return QStyle::SP_FileDialogContentsView;
-    case RecordButton::Primo: return QStyle::SP_MediaSkipBackward;
-    case RecordButton::Precedente: return QStyle::SP_MediaSeekBackward;
-    case RecordButton::Successivo: return QStyle::SP_MediaSeekForward;
-    case RecordButton::Ultimo: return QStyle::SP_MediaSkipForward;
-    case RecordButton::Aiuto: return QStyle::SP_DialogHelpButton;
-    case RecordButton::Chiudi: return QStyle::SP_DialogCloseButton;
-    case RecordButton::EXECodice: return QStyle::SP_FileDialogStart;
-    }
-    return QStyle::SP_CustomBase;
-}
 
 // Numbers are shown in the Italian form, without grouping.
 QString numberText(const QVariant& v)
@@ -151,9 +130,7 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
         const auto b = RecordButton(i);
         auto* tb = new QToolButton(this);
         tb->setObjectName(QLatin1String(names[i]));
-        tb->setIcon(style()->standardIcon(buttonPixmap(b)));
-        tb->setCursor(Qt::PointingHandCursor);
-        tb->setAutoRaise(true);
+        fnPictureButton(tb, b == RecordButton::EXECodice ? IconRole::Lookup : IconRole(i), QString());
         tb->setEnabled(m_controller.currentButtons()[b]);
         tb->installEventFilter(this);
         if (b != RecordButton::EXECodice) {
@@ -249,6 +226,8 @@ void frmRecordForm::applyLanguage()
 void frmRecordForm::fnInit()
 {
     applyLanguage();
+    fnSetFormIcons(this);
+    m_keyFilter.install(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_controller.init();
     QApplication::restoreOverrideCursor();
@@ -314,10 +293,9 @@ void frmRecordForm::lockControls(bool editing)
 void frmRecordForm::showStatus(int operation)
 {
     if (operation == opNew)
-        imgStatus->setText(QStringLiteral("<b style='color:#1d7a1d'>● %1</b>").arg(lng(kButtonSection, QStringLiteral("Nuovo"))));
+        imgStatus->setPixmap(t4Pixmap(IconRole::StatusNew, QSize(32, 32)));
     else if (operation == opEdit)
-        imgStatus->setText(
-            QStringLiteral("<b style='color:#b36b00'>● %1</b>").arg(lng(kButtonSection, QStringLiteral("Modifica"))));
+        imgStatus->setPixmap(t4Pixmap(IconRole::StatusEdit, QSize(32, 32)));
     else
         imgStatus->clear();
     imgStatus->setProperty("status", operation);
@@ -368,13 +346,12 @@ void frmRecordForm::focusFirstField()
 
 void frmRecordForm::openHelp()
 {
-    const QString page = programPath(QStringLiteral("HELP/") + m_identity.helpPage);
-    if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    fnShellOpen(this, programPath(QStringLiteral("HELP/") + m_identity.helpPage));
 }
 
 void frmRecordForm::unload()
 {
-    close();
+    fnUnloadForm(this);
 }
 
 void frmRecordForm::openFinder()

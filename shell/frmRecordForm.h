@@ -6,6 +6,8 @@
 
 #include "FindRecordHost.h"
 #include "RecordFormController.h"
+#include "T4Window.h"
+#include "cKeyValidator.h"
 
 #include <QList>
 #include <QWidget>
@@ -20,7 +22,7 @@ class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 
-class frmRecordForm : public QWidget, public FindRecordHost, protected RecordFormHooks
+class frmRecordForm : public QWidget, public T4Window, public FindRecordHost, protected RecordFormHooks
 {
     Q_OBJECT
 
@@ -39,12 +41,13 @@ public:
     ~frmRecordForm() override;
 
     // The window protocol.
-    int Operation() const { return m_controller.operation(); }
+    int Operation() const override { return m_controller.operation(); }
     void setOperation(short value) { m_controller.setOperation(value); }
-    virtual void fnInit();
+    void fnInit() override;
+    using T4Window::fnInit;
     void fnCallFindRecord(qint64 lID) override;
-    virtual void fnCancelUpdate();
-    virtual void fnCallUnload();
+    void fnCancelUpdate() override;
+    void fnCallUnload() override;
     QString caption() const override;
 
     RecordFormController& controller() { return m_controller; }
@@ -118,4 +121,5 @@ private:
     QList<QPair<QLabel*, QString>> m_labels;
     QLineEdit* m_description = nullptr;
     const QEvent* m_lastKey = nullptr;
+    cKeyValidator m_keyFilter;
 };

@@ -1,0 +1,124 @@
+#include "DataSourceBackend.h"
+
+#include "Config.h"
+#include "Language.h"
+#include "PromptService.h"
+#include "Session.h"
+#include "mdlDatabase.h"
+
+#include <QSqlField>
+#include <QWidget>
+
+DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyField, const QString& orderBy)
+    : m_table(table), m_keyField(keyField), m_orderBy(orderBy)
+{
+    m_source.setTable(table, keyField);
+    QObject::connect(&m_source, &DataSource::Reposition, &m_source, [this] { notifyReposition(); });
+}
+
+bool DataSourceBackend::loadData()
+{
+    return fnSetRecordSource(m_source, QStringLiteral("SELECT * FROM ") + m_table, m_orderBy);
+}
+
+int DataSourceBackend::recordOperation(RecordOp op)
+{
+    static const char* const keys[] = {"Nuovo", "Modifica", "Salva", "Elimina"};
+    const QString operation = lng(QStringLiteral("AGGIORNA RECORD"), QLatin1String(keys[int(op)]));
+    const QString title = m_window ? m_window->windowTitle() : QString();
+    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(operation, title);
+    return fnRecordOperation(m_source, operation, title, m_window);
+}
+
+int DataSourceBackend::guardedSave(const QString& operation, const QString& title)
+{
+    if (!session().bScrittura) return fnRecordOperation(m_source, operation, title, m_window);  // -2, its message
+    // The rule and the write share one unit of work: a second user waits until this one is done.
+    Transaction tx(Archive::database(m_source.databasePath()));
+    if (!tx.ok()) {
+        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Interrotta")), title);
+        return roInterrupted;
+    }
+    if (!m_saveGuard(tx.db())) {
+        tx.rollback();
+        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")), title);
+        return roInterrupted;
+    }
+    const int result = fnRecordOperation(m_source, operation, title, m_window);
+    if (result == roDone && !tx.commit()) {
+        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Interrotta")), title);
+        return roInterrupted;
+    }
+    return result;
+}
+
+qint64 DataSourceBackend::freeId()
+{
+    return fnGetFreeID(m_table);
+}
+
+void DataSourceBackend::setNewKey(qint64 id)
+{
+    m_source.setValue(m_keyField, id);
+}
+
+bool DataSourceBackend::isAddingNew() const
+{
+    return m_source.editMode() == DataSource::EditMode::New;
+}
+
+bool DataSourceBackend::hasPendingRow() const
+{
+    return m_source.editMode() != DataSource::EditMode::None;
+}
+
+void DataSourceBackend::cancelPending()
+{
+    m_source.cancelUpdate();
+}
+
+bool DataSourceBackend::moveRecord(int direction)
+{
+    return fnMoveRecord(m_source, direction);
+}
+
+bool DataSourceBackend::findKey(qint64 id)
+{
+    return fnFindRecord(m_source, m_keyField, id);
+}
+
+qint64 DataSourceBackend::shownKey() const
+{
+    return m_source.currentKey();
+}
+
+int DataSourceBackend::rowCount() const
+{
+    return m_source.count();
+}
+
+void DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>& visit)
+{
+    if (m_source.count() > 0) m_source.valueAt(0, m_keyField);  // the columns are known once a row was read
+    const QStringList fields = m_source.fieldNames();
+    for (int row = 0; row < m_source.count(); ++row) {
+        QSqlRecord record;
+        for (const QString& f : fields) {
+            const QVariant v = m_source.valueAt(row, f);
+            QSqlField field(f, v.metaType());
+            field.setValue(v);
+            record.append(field);
+        }
+        visit(record);
+    }
+}
+
+QVariant DataSourceBackend::value(const QString& field) const
+{
+    return m_source.value(field);
+}
+
+bool DataSourceBackend::setValue(const QString& field, const QVariant& value)
+{
+    return m_source.setValue(field, value);
+}

@@ -1,0 +1,50 @@
+// The record backend of a window bound to one table through a DataSource: the record operations with
+// their messages, free keys, moves and finds, and an optional rule checked inside the saving unit of
+// work (so that two users cannot both pass a limit on the number of rows).
+#pragma once
+
+#include "DataSource.h"
+#include "RecordFormController.h"
+
+#include <functional>
+
+class QWidget;
+
+class DataSourceBackend : public RecordBackend
+{
+public:
+    // Binds "SELECT * FROM table" ordered by orderBy.
+    DataSourceBackend(const QString& table, const QString& keyField, const QString& orderBy);
+
+    DataSource& source() { return m_source; }
+    // The window: the parent and the title of the messages.
+    void setWindow(QWidget* window) { m_window = window; }
+    // A rule checked on the archive, inside the unit of work that stores a row; false refuses the save
+    // with the standard "not done" message.
+    void setSaveGuard(std::function<bool(const QSqlDatabase&)> guard) { m_saveGuard = std::move(guard); }
+
+    bool loadData() override;
+    int recordOperation(RecordOp op) override;
+    qint64 freeId() override;
+    void setNewKey(qint64 id) override;
+    bool isAddingNew() const override;
+    bool hasPendingRow() const override;
+    void cancelPending() override;
+    bool moveRecord(int direction) override;
+    bool findKey(qint64 id) override;
+    qint64 shownKey() const override;
+    int rowCount() const override;
+    void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;
+    QVariant value(const QString& field) const override;
+    bool setValue(const QString& field, const QVariant& value) override;
+
+private:
+    int guardedSave(const QString& operation, const QString& title);
+
+    DataSource m_source;
+    QString m_table;
+    QString m_keyField;
+    QString m_orderBy;
+    QWidget* m_window = nullptr;
+    std::function<bool(const QSqlDatabase&)> m_saveGuard;
+};

@@ -1,0 +1,23 @@
+#include "ReportPrintJob.h"
+
+#include "PrintDatabase.h"
+
+ReportPrintJob::ReportPrintJob(PrintReportRequest request, QWidget* window)
+    : m_request(std::move(request)), m_window(window)
+{
+}
+
+void ReportPrintJob::setHeader()
+{
+    fnPrintSetHeader(true, PrintHeaderParams{}, 1);
+}
+
+void ReportPrintJob::addRow(const QVariantList& values, bool first)
+{
+    fnPrintAddRow(m_request.sTable, first, values);
+}
+
+void ReportPrintJob::run(bool designer)
+{
+    fnLLRunReport(llMain(), m_window, m_request, designer);
+}
