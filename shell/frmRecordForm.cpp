@@ -29,16 +29,16 @@ namespace {
 
 const QString kButtonSection = QStringLiteral("PULSANTI");
 
+} // namespace
+
 // Numbers are shown in the Italian form, without grouping.
-QString numberText(const QVariant& v)
+QString frmRecordForm::numberText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return {};
     QLocale it(QLocale::Italian);
     it.setNumberOptions(QLocale::OmitGroupSeparator);
     return it.toString(v.toDouble(), 'g', 15);
 }
-
-} // namespace
 
 frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity identity, QWidget* parent)
     : QWidget(parent), m_backend(std::move(backend)), m_identity(std::move(identity)),
@@ -310,17 +310,6 @@ void frmRecordForm::showFields()
         if (auto* line = qobject_cast<QLineEdit*>(b.box))
             line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
-    }
-    // Keep the grid's selection on the row shown.
-    if (grdMainTable->model() && m_controller.operation() == opBrowse) {
-        const qint64 shown = m_backend->shownKey();
-        QAbstractItemModel* model = grdMainTable->model();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            if (model->headerData(r, Qt::Vertical, Qt::UserRole).toLongLong() == shown) {
-                grdMainTable->selectRow(r);
-                break;
-            }
-        }
     }
 }
 

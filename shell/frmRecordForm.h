@@ -80,6 +80,9 @@ protected:
     // The grid's model (the backend's rows).
     void setGridModel(QAbstractItemModel* model);
 
+    // A number as the boxes show it: Italian form, no grouping; empty for Null.
+    static QString numberText(const QVariant& value);
+
     // Trims every box; the member's checks follow in checkMember().
     bool checkData() override;
     virtual bool checkMember() { return true; }

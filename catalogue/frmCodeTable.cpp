@@ -1,0 +1,102 @@
+#include "frmCodeTable.h"
+
+#include "DataSourceBackend.h"
+#include "DataSourceModel.h"
+#include "Language.h"
+#include "Numbers.h"
+#include "ReportPrintJob.h"
+#include "WindowManager.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, QWidget* parent)
+    : frmCodeTable(d, std::make_unique<DataSourceBackend>(d.table, d.keyField, QStringLiteral("sDescrizione")), parent)
+{
+}
+
+frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend), {d.section, d.table, d.keyField, d.helpPage}, parent), m_d(d)
+{
+    setObjectName(d.window);
+    m_data = static_cast<DataSourceBackend*>(&this->backend());
+    m_data->setWindow(this);
+
+    txtDescrizione = addLineField(QStringLiteral("txtDescrizione"), QStringLiteral("Descrizione"),
+                                  QStringLiteral("sDescrizione"), 30, QStringLiteral("Standard"));
+    QFont bold = txtDescrizione->font();
+    bold.setBold(true);
+    txtDescrizione->setFont(bold);
+    if (!d.wideDescription) txtDescrizione->setMaximumWidth(320);
+    setDescriptionBox(txtDescrizione);
+    if (d.hasThird()) {
+        txtThird = addLineField(d.thirdBox, d.thirdLabel, d.thirdField, d.thirdMaxLength, d.thirdTag,
+                                d.thirdNumeric ? FieldKind::Number : FieldKind::Text);
+        txtThird->setAlignment(Qt::AlignCenter);
+        txtThird->setMaximumWidth(110);
+    }
+    txtNote = addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), 255, d.notesTag);
+
+    std::vector<DataSourceModel::Column> columns{{QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};
+    if (d.hasThird())
+        columns.push_back({d.thirdField, d.thirdLabel, 0, Qt::AlignCenter,
+                           d.thirdNumeric ? std::function<QString(const QVariant&)>(&frmRecordForm::numberText)
+                                          : std::function<QString(const QVariant&)>()});
+    m_model = new DataSourceModel(&m_data->source(), columns, this);
+    setGridModel(m_model);
+    m_model->attach(grdMainTable);
+
+    if (d.maxRows > 0) {
+        // Checked again where the row is stored, so that two users cannot both add the last free place.
+        const QString table = d.table;
+        const int maxRows = d.maxRows;
+        DataSourceBackend* data = m_data;
+        m_data->setSaveGuard([table, maxRows, data](const QSqlDatabase& db) {
+            if (!data->isAddingNew()) return true;
+            const QVariant n = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+            return n.isValid() && n.toInt() < maxRows;
+        });
+    }
+    PrintReportRequest request;
+    request.sReport = d.report;
+    request.sTable = d.printTable;
+    request.sPrefix = d.printPrefix;
+    m_print = std::make_unique<ReportPrintJob>(request, this);
+}
+
+frmCodeTable::~frmCodeTable() = default;
+
+bool frmCodeTable::checkMember()
+{
+    if (txtDescrizione->text().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Descrizione"));
+    if (txtThird && m_d.thirdRequired && txtThird->text().isEmpty()) return fail(errCampoOmesso, m_d.thirdLabel);
+    // A rate is stored as the number it reads as: empty becomes 0, "05" becomes 5.
+    if (txtThird && m_d.thirdNumeric) txtThird->setText(numberText(fnNumVal(txtThird->text())));
+    return true;
+}
+
+bool frmCodeTable::newAllowed() const
+{
+    return m_d.maxRows == 0 || m_data->rowCount() < m_d.maxRows;
+}
+
+QVariantList frmCodeTable::printRow(const QSqlRecord& row)
+{
+    QVariantList values{row.value(m_d.keyField), row.value(m_d.keyField), row.value(QStringLiteral("sDescrizione"))};
+    if (m_d.hasThird()) values << row.value(m_d.thirdField);
+    return values;
+}
+
+RecordPrintJob* frmCodeTable::printJob()
+{
+    return m_print.get();
+}
+
+void registerCatalogueWindows()
+{
+    for (const CodeTableDescriptor& d : codeTables()) {
+        const CodeTableDescriptor* desc = &d;
+        registerWindow(d.window, [desc]() -> QWidget* { return new frmCodeTable(*desc); });
+    }
+}
