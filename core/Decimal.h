@@ -50,6 +50,9 @@ public:
     Decimal operator/(Decimal o) const;  // division by zero gives 0
     Decimal& operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
     Decimal& operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    // a × b / c with a single rounding, half to even, to 0..5 decimals (percentages, pro rata);
+    // c zero gives 0.
+    static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
     constexpr auto operator<=>(const Decimal&) const = default;
 
 private:

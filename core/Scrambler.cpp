@@ -51,8 +51,12 @@ QString fnDeCrypt(const QString& sText, const QString& sKey)
 
 int fnHexVal(const QString& sPair)
 {
+    // Digits only: the number parser would also take a sign or a "0x" prefix, so "-1" became FF.
+    const QString digits = sPair.trimmed();
+    for (QChar c : digits)
+        if (!QStringLiteral("0123456789abcdefABCDEF").contains(c)) return 0;
     bool ok = false;
-    const int v = sPair.trimmed().toInt(&ok, 16);
+    const int v = digits.toInt(&ok, 16);
     return ok ? v : 0;
 }
 
