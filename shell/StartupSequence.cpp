@@ -5,6 +5,7 @@
 #include "ProfileFile.h"
 #include "PromptService.h"
 #include "Session.h"
+#include "Startup.h"
 #include "WindowManager.h"
 #include "frmSplashScreen.h"
 #include "mdiMain.h"
@@ -33,12 +34,6 @@ QRect screenGeometry()
     return screen ? screen->geometry() : QRect(0, 0, 800, 600);
 }
 
-void fnCenterForm(QWidget* frm)
-{
-    const QRect screen = screenGeometry();
-    frm->move(screen.x() + (screen.width() - frm->width()) / 2, screen.y() + (screen.height() - frm->height()) / 2);
-}
-
 // The leading whole number of a setting, 0 when it starts with none.
 int leadingNumber(const QString& value)
 {
@@ -64,7 +59,7 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     auto main = std::make_unique<mdiMain>();
     const QRect screen = screenGeometry();
     main->resize(qMin(1024, screen.width()), qMin(740, screen.height()));
-    if (screen.width() > 800) fnCenterForm(main.get());
+    if (fnScreenWidth() > 800) fnCenterForm(main.get());
     main->fnInit();
     main->show();
 
