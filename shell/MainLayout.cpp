@@ -113,6 +113,49 @@ const QStringList& toolBarLayout()
     return tools;
 }
 
+bool fnToolIcon(const QString& tool, IconRole* role)
+{
+    static const QHash<QString, IconRole> icons = {
+        {"mnuFLPrnImposta", IconRole::PrinterSetup},
+        {"mnuFLDisconnetti", IconRole::Login},
+        {"mnuARAnagrafiche", IconRole::Anagrafiche},
+        {"mnuARCodiciComuni", IconRole::CodiciComuni},
+        {"mnuARTitoliAnagrafici", IconRole::TitoliAnagrafici},
+        {"mnuARDocFiscali", IconRole::DocFiscali},
+        {"mnuARAliquoteIVA", IconRole::AliquoteIVA},
+        {"mnuARAspetti", IconRole::Aspetti},
+        {"mnuARPagamenti", IconRole::Pagamenti},
+        {"mnuARSconti", IconRole::Sconti},
+        {"mnuARClassiArticoli", IconRole::ClassiArticoli},
+        {"mnuARGruppiArticoli", IconRole::GruppiArticoli},
+        {"mnuARUnitaDiMisura", IconRole::UnitaDiMisura},
+        {"mnuARBanche", IconRole::Banche},
+        {"mnuARPromozioni", IconRole::Promozioni},
+        {"mnuMGArticoli", IconRole::Articoli},
+        {"mnuMGCaricoScarico", IconRole::CaricoScarico},
+        {"mnuMGOperazioni", IconRole::OperazioniMagazzino},
+        {"mnuMGSottoscorta", IconRole::Sottoscorta},
+        {"mnuMGCarScarDaOrdine", IconRole::CarScarDaOrdine},
+        {"mnuPFAnagrafica", IconRole::AnagraficaDitta},
+        {"mnuPFGenerali", IconRole::PreferenzeGenerali},
+        {"mnuPFUtenti", IconRole::Utenti},
+        {"mnuTLAgenda", IconRole::Agenda},
+        {"mnuTLCassa", IconRole::Cassa},
+        {"mnuTLEMailer", IconRole::EMailer},
+        {"mnuTLRubrica", IconRole::Rubrica},
+        {"mnuTLStatistiche", IconRole::Statistiche},
+        {"mnuTLPromemoria", IconRole::Promemoria},
+        {"mnuTLWebBrowser", IconRole::WebBrowser},
+        {"mnuHLSommario", IconRole::Sommario},
+        {"mnuHLGuida", IconRole::Guida},
+        {"mnuHLLiveUpdate", IconRole::LiveUpdate},
+    };
+    const auto it = icons.constFind(tool);
+    if (it == icons.constEnd()) return false;
+    *role = *it;
+    return true;
+}
+
 QString fnToolCaption(const QString& tool)
 {
     for (const CaptionEntry& e : kCaptions)

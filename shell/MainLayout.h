@@ -2,6 +2,8 @@
 // with the language entry of its caption and the caption the tool bar shows.
 #pragma once
 
+#include "Icons.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,3 +28,5 @@ QString fnToolCaption(const QString& tool);
 // The caption of a tool-bar tool: the language caption for the few that take it, the design caption for
 // the others, without any "&". It is also the tool's tool tip.
 QString fnToolBarCaption(const QString& tool);
+// The picture of a tool, the same in the menu and in the tool bar; false for the tools without one.
+bool fnToolIcon(const QString& tool, IconRole* role);

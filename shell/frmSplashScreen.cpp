@@ -1,11 +1,10 @@
 #include "frmSplashScreen.h"
 
-#include "Config.h"
+#include "Icons.h"
 #include "ProgramVersion.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 
@@ -39,31 +38,5 @@ frmSplashScreen::frmSplashScreen(QWidget* parent)
 void frmSplashScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, height());
-    sky.setColorAt(0, QColor(0x1d, 0x4e, 0x89));
-    sky.setColorAt(1, QColor(0x0b, 0x21, 0x3f));
-    p.fillRect(rect(), sky);
-
-    // A till receipt in the corner: the shop this program serves.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xf4, 0xf1, 0xe8));
-    p.drawRoundedRect(QRectF(300, 40, 70, 120), 4, 4);
-    p.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 2));
-    for (int y = 60; y < 140; y += 14) p.drawLine(310, y, 360, y);
-
-    p.setPen(Qt::white);
-    QFont title = font();
-    title.setPointSize(24);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRect(24, 60, 280, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kProgramShortTitle));
-
-    QFont small = font();
-    small.setPointSize(10);
-    p.setFont(small);
-    p.drawText(QRect(26, 110, 280, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Versione %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    p.drawText(QRect(26, 134, 280, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Banco, magazzino e documenti fiscali"));
+    p.drawPixmap(rect(), t4Pixmap(IconRole::Splash, size()));
 }

@@ -151,6 +151,12 @@ void mdiMain::fnApplyLanguage()
 
 void mdiMain::fnLoadGraphics()
 {
+    setWindowIcon(t4Icon(IconRole::Program));
+    for (const auto* actions : {&m_menuActions, &m_barActions})
+        for (auto it = actions->cbegin(); it != actions->cend(); ++it) {
+            IconRole role;
+            if (fnToolIcon(it.key(), &role)) it.value()->setIcon(t4Icon(role));
+        }
 }
 
 void mdiMain::fnEnableTools()
