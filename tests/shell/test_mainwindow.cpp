@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "Config.h"
 #include "ItemKeys.h"
+#include "Platform.h"
 #include "Language.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -112,6 +114,17 @@ void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Records the addresses handed to the desktop instead of opening them.
+struct RecordingOpener : UrlOpener
+{
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
 
 const QStringList kModelessWindows = {"frmAnagrafiche", "frmDocFiscali", "frmArticoli", "frmAgenda",
                                       "frmGestioneCassa", "frmGestioneUtenti", "frmAnagraficaDitta",
@@ -274,6 +287,42 @@ private slots:
         QVERIFY(!fnIsFormLoaded(QStringLiteral("frmOperazioniMagazzino")));
         QVERIFY(!frmCurrentChild());
         QVERIFY(m_main->workArea()->subWindowList().isEmpty());
+    }
+
+    void helpPages_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("contents") << "mnuHLSommario" << "HELP/INDEX.HTML" << true;
+        QTest::newRow("main window guide") << "mnuHLGuida" << "HELP/finestra_principale.html" << true;
+        QTest::newRow("contents missing") << "mnuHLSommario" << "HELP/INDEX.HTML" << false;
+    }
+
+    // The shipped pages open from the program folder, whatever the user's rights; a missing page is
+    // reported.
+    void helpPages()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, page);
+        QFETCH(bool, installed);
+        if (installed) m_folder->installResources();
+        grant(QString());
+        RecordingOpener opener;
+        setUrlOpener(&opener);
+        m_main->menuAction(tool)->trigger();
+        setUrlOpener(nullptr);
+
+        if (installed) {
+            QVERIFY(m_prompt->shown.isEmpty());
+            QCOMPARE(opener.opened.size(), 1);
+            QCOMPARE(QFileInfo(opener.opened.first().toLocalFile()).canonicalFilePath(),
+                     QFileInfo(m_folder->file(page)).canonicalFilePath());
+        } else {
+            QVERIFY(opener.opened.isEmpty());
+            QCOMPARE(m_prompt->shown.size(), 1);
+            QCOMPARE(m_prompt->shown.first().text, kNotDone);
+        }
     }
 
     // Windows missing from this build leave their tools disabled; the online update stays hidden.
