@@ -3,8 +3,7 @@
 #include "Schema.h"
 
 namespace {
-template <typename R>
-bool cascades(const R& reference)
+template <typename R> bool cascades(const R& reference)
 {
     if constexpr (requires { reference.cascade; })
         return reference.cascade;
