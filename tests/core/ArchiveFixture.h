@@ -5,12 +5,22 @@
 #include "Archive.h"
 #include "Config.h"
 #include "DataSource.h"
+#include "Language.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "mdlDatabase.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+// Built-in texts and a logged user who holds the write right, as each record-operation test starts.
+inline void startAsWriter()
+{
+    fnResetLanguage();
+    session().clearUser();
+    session().bScrittura = true;
+}
 
 inline void makeItemsTable(const QString& path = config().sDatabase)
 {

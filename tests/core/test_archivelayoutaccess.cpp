@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "ArchiveFixture.h"
 #include "Config.h"
 #include "DataSource.h"
 #include "Decimal.h"
@@ -52,9 +53,7 @@ class TestArchiveLayoutAccess : public QObject
 private slots:
     void init()
     {
-        fnResetLanguage();
-        session().clearUser();
-        session().bScrittura = true;
+        startAsWriter();
     }
 
     void deleteOfANamedRowIsRefused()

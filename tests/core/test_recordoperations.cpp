@@ -44,9 +44,7 @@ class TestRecordOperations : public QObject
 private slots:
     void init()
     {
-        fnResetLanguage();
-        session().clearUser();
-        session().bScrittura = true;
+        startAsWriter();
         Archive::setBusyTimeout(100);
     }
 
