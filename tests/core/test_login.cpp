@@ -3,6 +3,7 @@
 #include "Language.h"
 #include "Login.h"
 #include "PasswordHash.h"
+#include "Platform.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
@@ -308,6 +309,9 @@ private slots:
             QCOMPARE(box->property("Tag").toString(), QStringLiteral("Serial"));
         }
         QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
+        w.show();
+        QTest::keyClicks(w.txtUserName, QStringLiteral("mario r-2'"));
+        QCOMPARE(w.txtUserName->text(), QStringLiteral("MARIOR-2")); // the key filter at work
     }
 };
 
