@@ -53,6 +53,11 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reads through a memory map and a larger page cache: a window that opens over a large table
+    // walks an index and its rows, which the default 2 MB cache and read() calls make several times
+    // slower.
+    q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
     t_lastError.setLocalData(DbError::None);
     return db;
 }

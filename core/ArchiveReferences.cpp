@@ -2,22 +2,11 @@
 
 #include "Schema.h"
 
-namespace {
-template <typename R>
-bool cascades(const R& reference)
-{
-    if constexpr (requires { reference.cascade; })
-        return reference.cascade;
-    else
-        return false;
-}
-} // namespace
-
 bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error)
 {
     if (error) *error = DbError::None;
     for (const Reference& r : referencesTo(table)) {
-        if (cascades(r)) continue;
+        if (r.cascade) continue;
         DbError err = DbError::None;
         const QVariant hit = sqlScalar(
             db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(r.table, r.field), {key}, &err);
@@ -33,7 +22,7 @@ bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbEr
 DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key)
 {
     for (const Reference& r : referencesTo(table)) {
-        if (!cascades(r)) continue;
+        if (!r.cascade) continue;
         DbError err = DbError::None;
         sqlExec(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.field), {key}, &err);
         if (err != DbError::None) return err;

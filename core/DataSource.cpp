@@ -33,7 +33,8 @@ int topLevelFrom(const QString& sql)
         } else if (c == QLatin1Char(')')) {
             --depth;
         } else if (depth == 0 && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
-            const bool startOk = i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
+            const bool startOk =
+                i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
             const bool endOk = i + 4 >= sql.size() ||
                                !(sql.at(i + 4).isLetterOrNumber() || sql.at(i + 4) == QLatin1Char('_'));
             if (startOk && endOk) return i;
@@ -50,14 +51,16 @@ QString firstTable(const QString& sql)
     QString rest = sql.mid(from + 4).trimmed();
     if (rest.startsWith(QLatin1Char('['))) rest.remove(0, 1);
     int end = 0;
-    while (end < rest.size() && (rest.at(end).isLetterOrNumber() || rest.at(end) == QLatin1Char('_'))) ++end;
+    while (end < rest.size() && (rest.at(end).isLetterOrNumber() || rest.at(end) == QLatin1Char('_')))
+        ++end;
     return rest.left(end);
 }
 
 QString placeholders(int n)
 {
     QStringList marks;
-    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
     return marks.join(QLatin1Char(','));
 }
 } // namespace
@@ -134,7 +137,8 @@ bool DataSource::requery()
     }
     // The columns, known even when the set is empty (a new row needs them).
     DbError err = DbError::None;
-    QSqlQuery shape = sqlExec(database, QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(m_sql), m_params, &err);
+    QSqlQuery shape =
+        sqlExec(database, QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(m_sql), m_params, &err);
     if (err != DbError::None) {
         m_lastError = err;
         return false;
@@ -155,12 +159,14 @@ bool DataSource::requery()
         m_lastError = Archive::classify(q.lastError());
         return false;
     }
-    for (const QVariant& v : m_params) q.addBindValue(v);
+    for (const QVariant& v : m_params)
+        q.addBindValue(v);
     if (!q.exec()) {
         m_lastError = Archive::classify(q.lastError());
         return false;
     }
-    while (q.next()) m_keys.append(q.value(0).toLongLong());
+    while (q.next())
+        m_keys.append(q.value(0).toLongLong());
     m_bound = true;
     int start = m_keys.isEmpty() ? -1 : 0;
     if (wasBound && keep != 0) {
@@ -191,7 +197,7 @@ void DataSource::setColumns(const QSqlRecord& record) const
         }
         c.ownField = own.indexOf(c.name) >= 0;
         const QString lower = c.name.toLower();
-        if (m_columnIndex.contains(lower)) continue;  // a joined table's field of the same name
+        if (m_columnIndex.contains(lower)) continue; // a joined table's field of the same name
         m_columnIndex.insert(lower, static_cast<int>(m_columnDefs.size()));
         m_columnDefs.append(c);
         m_columns.append(c.name);
@@ -213,7 +219,8 @@ int DataSource::indexOfKey(qint64 key) const
 {
     if (m_index.isEmpty() && !m_keys.isEmpty()) {
         m_index.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i) m_index.insert(m_keys.at(i), i);
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_index.insert(m_keys.at(i), i);
     }
     return m_index.value(key, -1);
 }
@@ -222,7 +229,8 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
 {
     if (keys.isEmpty()) return true;
     QVariantList values = m_params;
-    for (qint64 k : keys) values.append(k);
+    for (qint64 k : keys)
+        values.append(k);
     const QString sql = QStringLiteral("SELECT * FROM (%1) q WHERE q.%2 IN (%3)")
                             .arg(m_sql, m_keyField, placeholders(static_cast<int>(keys.size())));
     DbError err = DbError::None;
@@ -271,7 +279,7 @@ const QVariantList* DataSource::rowData(qint64 key) const
         const int row = indexOfKey(key);
         if (row < 0 || !fetchAround(row)) return nullptr;
         it = m_cache.constFind(key);
-        if (it == m_cache.constEnd()) return nullptr;  // gone since the keys were read
+        if (it == m_cache.constEnd()) return nullptr; // gone since the keys were read
     }
     return &it.value();
 }
@@ -377,10 +385,12 @@ bool DataSource::findLast(const QString& field, const QVariant& value)
     QVariantList values = m_params;
     values.append(stored);
     DbError err = DbError::None;
-    QSqlQuery q = sqlExec(db(), QStringLiteral("SELECT q.%1 FROM (%2) q WHERE q.%3 = ?").arg(m_keyField, m_sql, field),
-                          values, &err);
+    QSqlQuery q =
+        sqlExec(db(), QStringLiteral("SELECT q.%1 FROM (%2) q WHERE q.%3 = ?").arg(m_keyField, m_sql, field),
+                values, &err);
     int best = -1;
-    while (q.next()) best = qMax(best, indexOfKey(q.value(0).toLongLong()));
+    while (q.next())
+        best = qMax(best, indexOfKey(q.value(0).toLongLong()));
     if (best < 0) return false;
     setCurrent(best);
     return true;
@@ -415,7 +425,8 @@ DbError DataSource::edit()
     clearBuffer();
     m_mode = EditMode::Editing;
     m_original = *fresh;
-    for (int i = 0; i < m_columnDefs.size(); ++i) m_buffer.insert(m_columnDefs.at(i).name.toLower(), typed(i, fresh->at(i)));
+    for (int i = 0; i < m_columnDefs.size(); ++i)
+        m_buffer.insert(m_columnDefs.at(i).name.toLower(), typed(i, fresh->at(i)));
     return m_lastError = DbError::None;
 }
 
@@ -495,8 +506,8 @@ DbError DataSource::insertBuffer(qint64* newKey)
     // transaction, which holds the archive's write lock, so two savers never take the same key.
     qint64 key = m_buffer.value(keyLower).toLongLong();
     if (key > 0) {
-        const QVariant taken = sqlScalar(tx.db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField),
-                                         {key}, &err);
+        const QVariant taken = sqlScalar(
+            tx.db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField), {key}, &err);
         if (err != DbError::None) return err;
         if (taken.isValid()) key = 0;
     }
@@ -506,9 +517,11 @@ DbError DataSource::insertBuffer(qint64* newKey)
     }
     fields.prepend(m_keyField);
     values.prepend(key);
-    sqlExec(tx.db(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(m_table, fields.join(QStringLiteral(", ")), placeholders(static_cast<int>(fields.size()))),
-            values, &err);
+    sqlExec(
+        tx.db(),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(m_table, fields.join(QStringLiteral(", ")), placeholders(static_cast<int>(fields.size()))),
+        values, &err);
     if (err != DbError::None) return err;
     if (!tx.commit()) return tx.error();
     *newKey = key;
@@ -535,9 +548,10 @@ DbError DataSource::updateBuffer()
     Transaction tx(db());
     if (!tx.ok()) return tx.error();
     DbError err = DbError::None;
-    QSqlQuery q = sqlExec(tx.db(),
-                          QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
-                          values, &err);
+    QSqlQuery q = sqlExec(
+        tx.db(),
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
+        values, &err);
     if (err != DbError::None) return err;
     if (q.numRowsAffected() != 1) return DbError::ChangedByOther;
     if (!tx.commit()) return tx.error();
@@ -559,7 +573,8 @@ DbError DataSource::deleteCurrent()
     // Checked inside the transaction, so no reference can appear between the check and the delete.
     if (isReferenced(tx.db(), m_table, key, &err)) return m_lastError = DbError::Referenced;
     if (err != DbError::None) return m_lastError = err;
-    QSqlQuery q = sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);
+    QSqlQuery q =
+        sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);
     if (err != DbError::None) return m_lastError = err;
     if (q.numRowsAffected() != 1) return m_lastError = DbError::ChangedByOther;
     q.finish();

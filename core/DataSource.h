@@ -106,7 +106,7 @@ private:
         QString name;
         bool typed = false;
         FieldType type = FieldType::Text;
-        bool ownField = false;  // a field of the main table (written back, compared)
+        bool ownField = false; // a field of the main table (written back, compared)
     };
 
     QSqlDatabase db() const;
@@ -133,17 +133,17 @@ private:
     bool m_bound = false;
 
     QVector<qint64> m_keys;
-    mutable QHash<qint64, int> m_index;  // key -> row, built on first use
+    mutable QHash<qint64, int> m_index; // key -> row, built on first use
     int m_current = -1;
 
     mutable QVector<Column> m_columnDefs;
     mutable QStringList m_columns;
-    mutable QHash<QString, int> m_columnIndex;  // lower-case name -> column
-    mutable QHash<qint64, QVariantList> m_cache;  // stored values by key
+    mutable QHash<QString, int> m_columnIndex;   // lower-case name -> column
+    mutable QHash<qint64, QVariantList> m_cache; // stored values by key
     mutable DbError m_lastError = DbError::None;
 
     EditMode m_mode = EditMode::None;
-    QHash<QString, QVariant> m_buffer;  // lower-case field -> program value
-    QSet<QString> m_changed;            // lower-case fields set since addNew()/edit()
-    QVariantList m_original;            // stored values read, for the optimistic WHERE
+    QHash<QString, QVariant> m_buffer; // lower-case field -> program value
+    QSet<QString> m_changed;           // lower-case fields set since addNew()/edit()
+    QVariantList m_original;           // stored values read, for the optimistic WHERE
 };

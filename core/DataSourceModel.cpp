@@ -36,15 +36,19 @@ QString DataSourceModel::displayText(const QVariant& value)
     if (value.canConvert<Decimal>() && value.userType() == qMetaTypeId<Decimal>())
         return value.value<Decimal>().toDisplayString(2);
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
     case QMetaType::Double: {
         QLocale italian(QLocale::Italian, QLocale::Italy);
         italian.setNumberOptions(QLocale::OmitGroupSeparator);
         return italian.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
-    default: return value.toString();
+    default:
+        return value.toString();
     }
 }
 
@@ -93,9 +97,12 @@ QVariant DataSourceModel::data(const QModelIndex& index, int role) const
         const QVariant v = m_source->valueAt(index.row(), c.field);
         return c.format ? c.format(v) : displayText(v);
     }
-    case Qt::EditRole: return m_source->valueAt(index.row(), c.field);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment);
-    default: return {};
+    case Qt::EditRole:
+        return m_source->valueAt(index.row(), c.field);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment);
+    default:
+        return {};
     }
 }
 

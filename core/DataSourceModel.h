@@ -19,7 +19,7 @@ public:
     {
         QString field;
         QString title;
-        int width = 0;  // pixels; 0 leaves it to the view
+        int width = 0; // pixels; 0 leaves it to the view
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // The shown text of a value; empty means the standard form of its type.
         std::function<QString(const QVariant&)> format = {};

@@ -28,12 +28,17 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored)
     switch (type) {
     case FieldType::Key:
     case FieldType::Ref:
-    case FieldType::Long: return stored.toLongLong();
+    case FieldType::Long:
+        return stored.toLongLong();
     case FieldType::Text:
-    case FieldType::Memo: return stored.toString();
-    case FieldType::Integer: return roundedReal(stored, 3);
-    case FieldType::Double: return roundedReal(stored, 5);
-    case FieldType::Currency: return QVariant::fromValue(Decimal::fromRaw(stored.toLongLong()));
+    case FieldType::Memo:
+        return stored.toString();
+    case FieldType::Integer:
+        return roundedReal(stored, 3);
+    case FieldType::Double:
+        return roundedReal(stored, 5);
+    case FieldType::Currency:
+        return QVariant::fromValue(Decimal::fromRaw(stored.toLongLong()));
     case FieldType::Date: {
         const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
         return d.isValid() ? QVariant(d) : QVariant();
@@ -44,7 +49,8 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored)
         if (!dt.isValid()) dt = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
-    case FieldType::Bool: return stored.toLongLong() != 0;
+    case FieldType::Bool:
+        return stored.toLongLong() != 0;
     }
     return stored;
 }
@@ -85,9 +91,11 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
         if (!dt.isValid()) return std::nullopt;
         return QVariant(dt.toString(kDateTimeFormat));
     }
-    case FieldType::Bool: return QVariant(value.toBool() ? 1 : 0);
+    case FieldType::Bool:
+        return QVariant(value.toBool() ? 1 : 0);
     case FieldType::Text:
-    case FieldType::Memo: break;
+    case FieldType::Memo:
+        break;
     }
     return value;
 }

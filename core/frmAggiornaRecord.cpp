@@ -162,11 +162,18 @@ void frmAggiornaRecord::tmrTentativi_Timer()
 
     m_lastError = tryAgain();
     switch (m_lastError) {
-    case DbError::None: finish(1); break;
-    case DbError::ChangedByOther: finish(-1); break;
+    case DbError::None:
+        finish(1);
+        break;
+    case DbError::ChangedByOther:
+        finish(-1);
+        break;
     // A refused delete will not change by waiting: the caller reports it.
-    case DbError::Referenced: finish(0); break;
-    default: break;  // still held: the next tick tries again
+    case DbError::Referenced:
+        finish(0);
+        break;
+    default:
+        break; // still held: the next tick tries again
     }
 }
 

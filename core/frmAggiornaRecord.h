@@ -21,7 +21,7 @@ class LockAnimation : public QWidget
 
 public:
     explicit LockAnimation(QWidget* parent = nullptr);
-    void setFrame(int frame);  // 1..10
+    void setFrame(int frame); // 1..10
     int frame() const { return m_frame; }
     QSize sizeHint() const override { return {48, 48}; }
 

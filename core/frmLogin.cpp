@@ -1,19 +1,20 @@
 #include "frmLogin.h"
 
 #include "Config.h"
+#include "Icons.h"
 #include "Language.h"
 #include "Login.h"
+#include "Platform.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "cKeyValidator.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +39,10 @@ frmLogin::frmLogin(QWidget* parent)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     lblFrmTitle->setFont(titleFont);
+
+    imgIcona = new QLabel(this);
+    imgIcona->setPixmap(t4Pixmap(IconRole::Login, QSize(32, 32)));
+    setWindowIcon(t4Icon(IconRole::Program));
 
     lblUserName = new QLabel(this);
     lblPassword = new QLabel(this);
@@ -67,10 +72,15 @@ frmLogin::frmLogin(QWidget* parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdAnnulla);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblFrmTitle);
+    auto* band = new QHBoxLayout;
+    band->addWidget(imgIcona);
+    band->addWidget(lblFrmTitle, 1);
+    layout->addLayout(band);
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    (new cKeyValidator(this))->install(this);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -142,6 +152,5 @@ void frmLogin::cmdOK_Click()
 
 void frmLogin::cmdAiuto_Click()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(programPath(QStringLiteral("HELP/finestra_principale.html"))));
+    fnShellOpen(this, programPath(QStringLiteral("HELP/finestra_principale.html")));
 }

@@ -22,6 +22,7 @@ public:
     void fnCallUnload() override;
 
     QLabel* lblFrmTitle;
+    QLabel* imgIcona;
     QLabel* lblUserName;
     QLabel* lblPassword;
     QLineEdit* txtUserName;

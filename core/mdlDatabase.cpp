@@ -16,7 +16,8 @@ const QString kOpSection = QStringLiteral("AGGIORNA RECORD");
 const QString kErrSection = QStringLiteral("MESSAGGI DI ERRORE");
 
 // "f1 = ? AND f2 IS NULL ..." for the look-ups, with the stored values appended to values.
-bool conditionsSql(const QString& table, const FieldConditions& conditions, QString* where, QVariantList* values)
+bool conditionsSql(const QString& table, const FieldConditions& conditions, QString* where,
+                   QVariantList* values)
 {
     const TableDef* def = archiveTable(table);
     QStringList terms;
@@ -40,7 +41,8 @@ bool conditionsSql(const QString& table, const FieldConditions& conditions, QStr
 }
 } // namespace
 
-bool fnSetRecordSource(DataSource& dc, const QString& sSQL, const QString& sOrderBy, const QVariantList& params)
+bool fnSetRecordSource(DataSource& dc, const QString& sSQL, const QString& sOrderBy,
+                       const QVariantList& params)
 {
     dc.setDatabasePath(config().sDatabase);
     return dc.bind(sSQL, sOrderBy, params);
@@ -50,11 +52,20 @@ bool fnMoveRecord(DataSource& dc, int iDirection)
 {
     if (dc.count() == 0) return false;
     switch (iDirection) {
-    case -2: dc.moveFirst(); break;
-    case -1: dc.movePrevious(); break;
-    case 1: dc.moveNext(); break;
-    case 2: dc.moveLast(); break;
-    default: break;
+    case -2:
+        dc.moveFirst();
+        break;
+    case -1:
+        dc.movePrevious();
+        break;
+    case 1:
+        dc.moveNext();
+        break;
+    case 2:
+        dc.moveLast();
+        break;
+    default:
+        break;
     }
     if (dc.isBOF()) dc.moveFirst();
     if (dc.isEOF()) dc.moveLast();
@@ -87,9 +98,11 @@ qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyF
     const QString nextLo = QStringLiteral("(CASE WHEN %1 THEN %2 + 1 ELSE lo END)").arg(full, mid);
     const QString nextHi = QStringLiteral("(CASE WHEN %1 THEN hi ELSE %2 END)").arg(full, mid);
     const QString sql =
-        QStringLiteral("WITH RECURSIVE keyspan(hi) AS (SELECT COALESCE(MAX(%2), 0) + 1 FROM %1 WHERE %2 >= 1), "
-                       "s(lo, hi, c) AS (SELECT 1, hi, %3 FROM keyspan UNION ALL SELECT %4, %5, %6 FROM s WHERE lo < hi) "
-                       "SELECT lo FROM s WHERE lo = hi")
+        QStringLiteral(
+            "WITH RECURSIVE keyspan(hi) AS (SELECT COALESCE(MAX(%2), 0) + 1 FROM %1 WHERE %2 >= 1), "
+            "s(lo, hi, c) AS (SELECT 1, hi, %3 FROM keyspan UNION ALL SELECT %4, %5, %6 FROM s WHERE lo < "
+            "hi) "
+            "SELECT lo FROM s WHERE lo = hi")
             .arg(table, k, count.arg(table, k, QStringLiteral("1"), QStringLiteral("((1 + hi) / 2)")), nextLo,
                  nextHi, count.arg(table, k, nextLo, QStringLiteral("((%1 + %2) / 2)").arg(nextLo, nextHi)));
     DbError err = DbError::None;
@@ -102,7 +115,9 @@ qint64 fnGetFreeID(const QString& sTable, const QString& sIndex, DbError* error)
 {
     const TableDef* def = archiveTable(sTable);
     QString keyField;
-    if (def) keyField = sIndex.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 ? def->keyField : sIndex;
+    if (def)
+        keyField =
+            sIndex.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 ? def->keyField : sIndex;
     if (keyField.isEmpty() || (def && !def->field(keyField))) {
         if (error) *error = def ? DbError::FieldNotFound : DbError::TableNotFound;
         return 0;
@@ -140,21 +155,34 @@ int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& 
             err = window.lastError();
         }
         switch (err) {
-        case DbError::None: iRecordOpResult = 1; break;
-        case DbError::ChangedByOther: iRecordOpResult = -1; break;
+        case DbError::None:
+            iRecordOpResult = 1;
+            break;
+        case DbError::ChangedByOther:
+            iRecordOpResult = -1;
+            break;
         case DbError::Referenced:
             iRecordOpResult = 0;
             message = lng(kErrSection, QStringLiteral("Non Riuscita"));
             break;
-        default: iRecordOpResult = 0; break;
+        default:
+            iRecordOpResult = 0;
+            break;
         }
     }
     if (message.isEmpty()) {
         switch (iRecordOpResult) {
-        case 0: message = lng(kErrSection, QStringLiteral("Interrotta")); break;
-        case -1: message = lng(kErrSection, QStringLiteral("Non Trovato")); break;
-        case -2: message = lng(kErrSection, QStringLiteral("Usr Non Abilitato")); break;
-        default: break;
+        case 0:
+            message = lng(kErrSection, QStringLiteral("Interrotta"));
+            break;
+        case -1:
+            message = lng(kErrSection, QStringLiteral("Non Trovato"));
+            break;
+        case -2:
+            message = lng(kErrSection, QStringLiteral("Usr Non Abilitato"));
+            break;
+        default:
+            break;
         }
     }
     if (!message.isEmpty()) fnShowMessage(message, title);
@@ -166,10 +194,12 @@ bool fnRecordExists(const QString& sTable, const FieldConditions& conditions, Db
     DbError err = isSqlIdentifier(sTable) ? DbError::None : DbError::TableNotFound;
     QString where;
     QVariantList values;
-    if (err == DbError::None && !conditionsSql(sTable, conditions, &where, &values)) err = DbError::TypeConversion;
+    if (err == DbError::None && !conditionsSql(sTable, conditions, &where, &values))
+        err = DbError::TypeConversion;
     QVariant hit;
     if (err == DbError::None)
-        hit = sqlScalar(Archive::archive(), QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(sTable, where), values, &err);
+        hit = sqlScalar(Archive::archive(), QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(sTable, where),
+                        values, &err);
     if (error) *error = err;
     return err == DbError::None && hit.isValid();
 }
@@ -180,14 +210,16 @@ QVariant fnLookupValue(const QString& sTable, const QString& sField, const Field
     DbError err = isSqlIdentifier(sTable) && isSqlIdentifier(sField) ? DbError::None : DbError::FieldNotFound;
     QString where;
     QVariantList values;
-    if (err == DbError::None && !conditionsSql(sTable, conditions, &where, &values)) err = DbError::TypeConversion;
+    if (err == DbError::None && !conditionsSql(sTable, conditions, &where, &values))
+        err = DbError::TypeConversion;
     QVariant stored;
     const TableDef* def = archiveTable(sTable);
     if (err == DbError::None) {
-        const QString order = def && !def->keyField.isEmpty() ? QStringLiteral(" ORDER BY ") + def->keyField : QString();
+        const QString order =
+            def && !def->keyField.isEmpty() ? QStringLiteral(" ORDER BY ") + def->keyField : QString();
         stored = sqlScalar(Archive::archive(),
-                           QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT 1").arg(sField, sTable, where, order), values,
-                           &err);
+                           QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT 1").arg(sField, sTable, where, order),
+                           values, &err);
     }
     if (error) *error = err;
     if (err != DbError::None || stored.isNull()) return {};

@@ -33,12 +33,14 @@ QString fnSQLDate(const QDate& date);
 qint64 fnGetFreeID(const QString& sTable, const QString& sIndex = QStringLiteral("PrimaryKey"),
                    DbError* error = nullptr);
 // The same on a given connection and key field.
-qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField, DbError* error = nullptr);
+qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField,
+               DbError* error = nullptr);
 
 // Runs one record operation on dc, named by its [AGGIORNA RECORD] text ("Nuovo", "Modifica", "Salva",
 // "Elimina" entries); shows the message of a result other than 1, titled with sTitle (the window's
 // caption, the program's title when empty), and returns the result.
-int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle, QWidget* parent = nullptr);
+int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle,
+                      QWidget* parent = nullptr);
 
 // One attempt of a record operation on dc, without the right check or messages (the retry window
 // repeats it): "Nuovo" starts a new row, "Modifica" edits, "Salva" stores, "Elimina" deletes; any

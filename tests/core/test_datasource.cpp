@@ -12,7 +12,8 @@ namespace {
 QList<qint64> range(qint64 first, qint64 last)
 {
     QList<qint64> keys;
-    for (qint64 k = first; k <= last; ++k) keys << k;
+    for (qint64 k = first; k <= last; ++k)
+        keys << k;
     return keys;
 }
 
@@ -56,7 +57,8 @@ private slots:
         TestProgramFolder home;
         makeItemsTable();
         insertItems({1, 2});
-        sqlExec(Archive::archive(), "UPDATE tblVoci SET sDescrizione = ? WHERE IDVoce = 2", {"D'Annunzio' OR 1=1 --"});
+        sqlExec(Archive::archive(), "UPDATE tblVoci SET sDescrizione = ? WHERE IDVoce = 2",
+                {"D'Annunzio' OR 1=1 --"});
         DataSource ds;
         bindItems(ds, "SELECT * FROM tblVoci WHERE sDescrizione = ?", {}, {"D'Annunzio' OR 1=1 --"});
         QCOMPARE(ds.count(), 1);
@@ -76,13 +78,14 @@ private slots:
                   "IDVoce", {2});
         QCOMPARE(ds.count(), 2);
         QCOMPARE(ds.value("sGruppo").toString(), QStringLiteral("Due"));
-        QVERIFY(ds.valueAt(1, "sGruppo").isNull());  // group 0: none
+        QVERIFY(ds.valueAt(1, "sGruppo").isNull()); // group 0: none
         QCOMPARE(ds.edit(), DbError::None);
         QVERIFY(!ds.setValue("sGruppo", "x"));
         QVERIFY(ds.setValue("sDescrizione", "Nuova"));
         QCOMPARE(ds.update(), DbError::None);
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
-                 QStringLiteral("Nuova"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
+            QStringLiteral("Nuova"));
         QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Nuova"));
     }
 
@@ -183,23 +186,26 @@ private slots:
         ds.setValue("sDescrizione", "Altra");
         QCOMPARE(ds.update(), DbError::None);
         QCOMPARE(ds.currentKey(), 5);
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 5").toString(),
-                 QStringLiteral("Altra"));
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 3").toString(),
-                 QStringLiteral("Tre"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 5").toString(),
+            QStringLiteral("Altra"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 3").toString(),
+            QStringLiteral("Tre"));
     }
 
     void cancelUpdateDropsTheBuffer()
     {
         BoundItems items({1});
         DataSource& ds = items.ds;
-        QVERIFY(!ds.setValue("sDescrizione", "x"));  // not editing
+        QVERIFY(!ds.setValue("sDescrizione", "x")); // not editing
         QCOMPARE(ds.edit(), DbError::None);
         ds.setValue("sDescrizione", "Cambiata");
         QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Cambiata"));
         ds.cancelUpdate();
         QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Voce 001"));
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(), QStringLiteral("Voce 001"));
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(),
+                 QStringLiteral("Voce 001"));
     }
 
     void nullValuesTakePartInTheComparison()
@@ -213,7 +219,8 @@ private slots:
         QCOMPARE(ds.edit(), DbError::None);
         ds.setValue("sDescrizione", "Con NULL");
         QCOMPARE(ds.update(), DbError::None);
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(), QStringLiteral("Con NULL"));
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(),
+                 QStringLiteral("Con NULL"));
     }
 
     void modelShowsColumnsAndFollowsCurrentRow()
@@ -222,8 +229,9 @@ private slots:
         DataSource& ds = items.ds;
         DataSourceModel model(&ds, {{"sDescrizione", "Descrizione", 200},
                                     {"dValore", "Valore", 80, Qt::AlignRight | Qt::AlignVCenter},
-                                    {"IDVoce", "Codice", 0, Qt::AlignCenter,
-                                     [](const QVariant& v) { return QStringLiteral("#%1").arg(v.toLongLong()); }}});
+                                    {"IDVoce", "Codice", 0, Qt::AlignCenter, [](const QVariant& v) {
+                                         return QStringLiteral("#%1").arg(v.toLongLong());
+                                     }}});
         QCOMPARE(model.rowCount(), 200);
         QCOMPARE(model.columnCount(), 3);
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valore"));

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTest>
 
 namespace {
 const QString kErr = QStringLiteral("MESSAGGI DI ERRORE");
@@ -44,9 +44,7 @@ class TestRecordOperations : public QObject
 private slots:
     void init()
     {
-        fnResetLanguage();
-        session().clearUser();
-        session().bScrittura = true;
+        startAsWriter();
         Archive::setBusyTimeout(100);
     }
 
@@ -127,7 +125,7 @@ private slots:
         std::unique_ptr<QThread> t2(QThread::create(saver, 2, &first2, &failures2));
         t1->start();
         t2->start();
-        proposed.acquire(2);  // both hold key 3 as their proposal
+        proposed.acquire(2); // both hold key 3 as their proposal
         go.release(2);
         QVERIFY(t1->wait(60000));
         QVERIFY(t2->wait(60000));
@@ -144,7 +142,8 @@ private slots:
     void operationsWithoutWriteRightAreRefused_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* key : {"Nuovo", "Modifica", "Salva", "Elimina"}) QTest::newRow(key) << op(key);
+        for (const char* key : {"Nuovo", "Modifica", "Salva", "Elimina"})
+            QTest::newRow(key) << op(key);
     }
 
     void operationsWithoutWriteRightAreRefused()
@@ -153,14 +152,15 @@ private slots:
         BoundItems items({1});
         DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        QCOMPARE(ds.edit(), DbError::None);  // a row pending from before the right was lost
+        QCOMPARE(ds.edit(), DbError::None); // a row pending from before the right was lost
         ds.setValue("sDescrizione", "Cambiata");
         session().bScrittura = false;
         QCOMPARE(fnRecordOperation(ds, operation, kCaption), -2);
         QCOMPARE(iRecordOpResult, -2);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.at(0).text, lng(kErr, "Usr Non Abilitato"));
-        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+        QCOMPARE(prompt.shown.at(0).text,
+                 QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
         QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci WHERE sDescrizione = 'Voce 001'").toInt(), 1);
     }
 
@@ -174,7 +174,8 @@ private slots:
         ds.setValue("IDVoce", proposedKey(ds));
         ds.setValue("sDescrizione", "Due");
         QCOMPARE(fnRecordOperation(ds, op("Salva"), kCaption), 1);
-        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(), QStringLiteral("Due"));
+        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
+                 QStringLiteral("Due"));
         QVERIFY(ds.findLast("IDVoce", 1));
         QCOMPARE(fnRecordOperation(ds, op("Modifica"), kCaption), 1);
         QCOMPARE(ds.editMode(), DataSource::EditMode::Editing);
@@ -214,7 +215,7 @@ private slots:
         BoundItems items({1, 2});
         DataSource& ds = items.ds;
         ScriptedPrompt prompt;
-        QCOMPARE(ds.value("dValore").toDouble(), 1.5);  // the row as this user saw it
+        QCOMPARE(ds.value("dValore").toDouble(), 1.5); // the row as this user saw it
         if (editFirst) {
             QCOMPARE(ds.edit(), DbError::None);
             ds.setValue("sDescrizione", "Mia");
@@ -249,11 +250,13 @@ private slots:
         QCOMPARE(fnRecordOperation(ds, op("Salva"), kCaption), 1);
         QCOMPARE(prompt.dialogTitles, QStringList{"Aggiornamento dell'archivio in corso..."});
         QCOMPARE(shownOperation, QStringLiteral("Salva"));
-        QVERIFY2(QRegularExpression("^00\\.00\\.0[1-2]$").match(shownElapsed).hasMatch(), qPrintable(shownElapsed));
+        QVERIFY2(QRegularExpression("^00\\.00\\.0[1-2]$").match(shownElapsed).hasMatch(),
+                 qPrintable(shownElapsed));
         QVERIFY(shownAttempts.toInt() >= 3);
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(ds.editMode(), DataSource::EditMode::None);
-        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 1").toString(), QStringLiteral("Dopo l'attesa"));
+        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 1").toString(),
+                 QStringLiteral("Dopo l'attesa"));
     }
 
     void busyArchiveRetryCancelled_data()
@@ -281,7 +284,7 @@ private slots:
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.at(0).text, QStringLiteral("Operazione interrotta dall'utente!"));
         QVERIFY(other.commit());
-        QTest::qWait(700);  // no attempt runs after the cancel
+        QTest::qWait(700); // no attempt runs after the cancel
         QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
     }
 
@@ -316,7 +319,7 @@ private slots:
                 Transaction inner(db);
                 QVERIFY(inner.ok() && inner.nested());
                 sqlExec(db, "INSERT INTO tblVoci (IDVoce) VALUES (2)");
-            }  // rolled back alone
+            } // rolled back alone
             {
                 Transaction inner(db);
                 sqlExec(db, "INSERT INTO tblVoci (IDVoce) VALUES (3)");
@@ -330,7 +333,7 @@ private slots:
             Transaction inner(db);
             sqlExec(db, "INSERT INTO tblVoci (IDVoce) VALUES (4)");
             QVERIFY(inner.commit());
-        }  // the outer unit is rolled back with what the inner one did
+        } // the outer unit is rolled back with what the inner one did
         QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
         Transaction again(db);
         QVERIFY(again.ok() && !again.nested());
