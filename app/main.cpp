@@ -1,4 +1,5 @@
 // Tavendo4: the counter and back office of the shop.
+#include "CatalogueWindows.h"
 #include "Config.h"
 #include "Login.h"
 #include "ProgramVersion.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[])
     if (const int failed = fnStartupChecks()) return failed;
 
     registerShellWindows();
+    registerCatalogueWindows();
 
     if (fnLogin() != -1) return 0;
     const auto mainWindow = StartupSequence::fnRun();

@@ -5,7 +5,6 @@
 #include "Language.h"
 #include "Numbers.h"
 #include "ReportPrintJob.h"
-#include "WindowManager.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,12 +90,4 @@ QVariantList frmCodeTable::printRow(const QSqlRecord& row)
 RecordPrintJob* frmCodeTable::printJob()
 {
     return m_print.get();
-}
-
-void registerCatalogueWindows()
-{
-    for (const CodeTableDescriptor& d : codeTables()) {
-        const CodeTableDescriptor* desc = &d;
-        registerWindow(d.window, [desc]() -> QWidget* { return new frmCodeTable(*desc); });
-    }
 }

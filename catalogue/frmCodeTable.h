@@ -40,6 +40,3 @@ private:
     DataSourceModel* m_model = nullptr;
     std::unique_ptr<RecordPrintJob> m_print;
 };
-
-// Makes the eight windows known to the window manager by their names.
-void registerCatalogueWindows();

@@ -1,6 +1,6 @@
 #include "frmCerca.h"
 
-#include "FindRecordHost.h"
+#include "RecordFinder.h"
 #include "Language.h"
 
 #include <QGridLayout>

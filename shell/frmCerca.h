@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-class FindRecordHost;
+class RecordFinder;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,8 +18,8 @@ class frmCerca : public QDialog
 public:
     explicit frmCerca(QWidget* parent = nullptr);
 
-    void setSourceForm(FindRecordHost* form) { m_source = form; }
-    FindRecordHost* SourceForm() const { return m_source; }
+    void setSourceForm(RecordFinder* form) { m_source = form; }
+    RecordFinder* SourceForm() const { return m_source; }
     void setMainField(const QString& v) { m_target.mainField = v; }
     QString MainField() const { return m_target.mainField; }
     void setSearchField(const QString& v) { m_target.searchField = v; }
@@ -43,7 +43,7 @@ public:
 private:
     void onOK();
 
-    FindRecordHost* m_source = nullptr;
+    RecordFinder* m_source = nullptr;
     CercaTarget m_target;
     short m_operation = 0;
 };

@@ -4,7 +4,7 @@
 // runs in RecordFormController.
 #pragma once
 
-#include "FindRecordHost.h"
+#include "RecordFinder.h"
 #include "RecordFormController.h"
 #include "T4Window.h"
 #include "cKeyValidator.h"
@@ -22,7 +22,7 @@ class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 
-class frmRecordForm : public QWidget, public T4Window, public FindRecordHost, protected RecordFormHooks
+class frmRecordForm : public QWidget, public T4Window, public RecordFinder, protected RecordFormHooks
 {
     Q_OBJECT
 

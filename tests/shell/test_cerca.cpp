@@ -2,7 +2,7 @@
 // taken literally, silent misses, the call-back and the close.
 #include "Archive.h"
 #include "Config.h"
-#include "FindRecordHost.h"
+#include "RecordFinder.h"
 #include "Language.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Host : FindRecordHost
+struct Host : RecordFinder
 {
     QList<qint64> calls;
     void fnCallFindRecord(qint64 lID) override { calls << lID; }
