@@ -357,7 +357,6 @@ void frmRecordForm::openFinder()
 
 bool frmRecordForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) m_lastKey = nullptr;
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < kRecordButtonCount; ++i) {
             if (watched != m_buttons[i]) continue;
@@ -371,9 +370,11 @@ bool frmRecordForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        // A key that no control takes travels up through its parents: act on it once.
-        if (w && event != m_lastKey && (w == this || isAncestorOf(w)) && isVisible()) {
-            m_lastKey = event;
+        // A key that no control takes travels up through its parents: act on its first delivery only,
+        // which goes to the focused control.
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = focus ? w == focus : w == this;
+        if (w && first && (w == this || isAncestorOf(w)) && isVisible()) {
             if (const auto b = fnShortcutButton(*static_cast<QKeyEvent*>(event))) m_controller.press(*b);
         }
         // The key also reaches the focused control as usual.

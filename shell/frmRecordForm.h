@@ -123,6 +123,5 @@ private:
     QList<Binding> m_bindings;
     QList<QPair<QLabel*, QString>> m_labels;
     QLineEdit* m_description = nullptr;
-    const QEvent* m_lastKey = nullptr;
     cKeyValidator m_keyFilter;
 };

@@ -1,0 +1,409 @@
+// The eight code-table windows on a real archive: new, save with the lowest free key, print rows,
+// delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
+// named elsewhere; the lookup by code, the designer and the keyboard.
+#include "Archive.h"
+#include "CodeTableDescriptor.h"
+#include "Config.h"
+#include "Language.h"
+#include "PrintDatabase.h"
+#include "ReportEngine.h"
+#include "Schema.h"
+#include "ScriptedPrompt.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "frmCerca.h"
+#include "frmCodeTable.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using B = RecordButton;
+
+namespace {
+
+const QString kNotDone = QStringLiteral("L'operazione richiesta non è stata effettuata!");
+const QString kOmitted = QStringLiteral("Uno o più campi obbligatori sono stati omessi!");
+
+// A program folder with a new archive, its report layouts, and a user holding every right.
+struct Shop
+{
+    TestProgramFolder folder;
+    ScriptedPrompt prompt;
+
+    Shop()
+    {
+        fnResetLanguage();
+        folder.installResources();
+        QString error;
+        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
+            qFatal("archive: %s", qPrintable(error));
+        session().clearUser();
+        session().bLettura = session().bScrittura = session().bStampa = true;
+    }
+    ~Shop() { session().clearUser(); }
+
+    void insert(const CodeTableDescriptor& d, const QList<qint64>& keys)
+    {
+        for (qint64 k : keys) {
+            DbError err = DbError::None;
+            sqlExec(Archive::archive(),
+                    QStringLiteral("INSERT INTO %1 (%2, sDescrizione) VALUES (?, ?)").arg(d.table, d.keyField),
+                    {k, QStringLiteral("Voce %1").arg(k)}, &err);
+            QCOMPARE(err, DbError::None);
+        }
+    }
+    int count(const QString& table)
+    {
+        return sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+
+bool enabled(frmCodeTable& w, RecordButton b)
+{
+    return w.button(b)->isEnabled();
+}
+
+void typeRow(frmCodeTable& w, const QString& description, const QString& third)
+{
+    w.txtDescrizione->setText(description);
+    if (w.txtThird) w.txtThird->setText(third);
+    w.txtNote->setPlainText(QStringLiteral("  una nota  "));
+}
+
+} // namespace
+
+class TestCodeTables : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyWindow_data();
+    void everyWindow();
+    void checks_data();
+    void checks();
+    void vatLimitAtNew_data();
+    void vatLimitAtNew();
+    void vatLimitInsideTheSave();
+    void deleteRefusedWhileNamed();
+    void lookupByCode();
+    void designerAndPrintRight();
+    void keyboard();
+};
+
+void TestCodeTables::everyWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<QVariant>("stored");
+    for (const CodeTableDescriptor& d : codeTables()) {
+        QString third;
+        QVariant stored;
+        if (d.thirdNumeric) {
+            third = QStringLiteral("22");
+            stored = 22.0;
+        } else if (d.hasThird()) {
+            third = QStringLiteral("PZ");
+            stored = QStringLiteral("PZ");
+        }
+        QTest::newRow(qPrintable(d.window)) << d.window << third << stored;
+    }
+}
+
+void TestCodeTables::everyWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, third);
+    QFETCH(QVariant, stored);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+
+    // An empty table: only new, help and close.
+    {
+        frmCodeTable empty(d);
+        empty.fnInit();
+        QCOMPARE(empty.windowTitle(), lng(d.section, QStringLiteral("Titolo")));
+        QVERIFY(enabled(empty, B::Nuovo) && enabled(empty, B::Aiuto) && enabled(empty, B::Chiudi));
+        QVERIFY(!enabled(empty, B::Modifica) && !enabled(empty, B::Stampa) && !enabled(empty, B::EXECodice));
+    }
+
+    shop.insert(d, {1, 2, 4});
+    frmCodeTable w(d);
+    w.fnInit();
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));  // "Voce 1" comes first by description
+    QVERIFY(w.txtDescrizione->isReadOnly());
+
+    // New, then save: the row takes the lowest free key.
+    w.controller().press(B::Nuovo);
+    QCOMPARE(w.Operation(), 1);
+    QVERIFY(!w.txtDescrizione->isReadOnly());
+    QVERIFY(!w.grdMainTable->isEnabled());
+    QVERIFY(w.txtDescrizione->text().isEmpty());
+    typeRow(w, QStringLiteral("  Alfa  "), third);
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Salva);
+    QCOMPARE(w.Operation(), 0);
+    QSqlQuery q = sqlExec(Archive::archive(),
+                          QStringLiteral("SELECT sDescrizione, sNote FROM %1 WHERE %2 = 3").arg(d.table, d.keyField));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Alfa"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("una nota"));
+    if (d.hasThird())
+        QCOMPARE(sqlScalar(Archive::archive(),
+                           QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 3").arg(d.thirdField, d.table, d.keyField)),
+                 stored);
+    // The first row of the reloaded list is current.
+    QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Alfa"));
+
+    // Print: every row in the list's order into the print table, the row shown is shown again.
+    w.fnCallFindRecord(2);
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });  // the preview
+    w.controller().press(B::Stampa);
+    QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
+    QSqlQuery p = sqlExec(fnOpenPrintDatabase(),
+                          QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.printTable));
+    QStringList printed;
+    while (p.next()) {
+        QCOMPARE(p.value(QStringLiteral("ID")), p.value(QStringLiteral("Codice")));
+        QString row = p.value(QStringLiteral("Codice")).toString() + QLatin1Char(':') +
+                      p.value(QStringLiteral("Descrizione")).toString();
+        if (d.hasThird()) row += QLatin1Char(':') + p.value(d.thirdLabel).toString();
+        printed << row;
+    }
+    const QString t = d.hasThird() ? QLatin1String(":") + stored.toString() : QString();
+    const QString none = d.hasThird() ? QStringLiteral(":") : QString();  // rows stored without a third value
+    QCOMPARE(printed, (QStringList{QStringLiteral("3:Alfa") + t, QStringLiteral("1:Voce 1") + none,
+                                   QStringLiteral("2:Voce 2") + none, QStringLiteral("4:Voce 4") + none}));
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
+    QVERIFY(llMain().fieldNames().contains(d.printPrefix + QStringLiteral("_Descrizione")));
+
+    // Delete the row shown; its key is free again.
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Elimina);
+    QCOMPARE(shop.count(d.table), 3);
+    QVERIFY(!sqlScalar(Archive::archive(),
+                       QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(d.table, d.keyField))
+                 .toBool());
+    QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+void TestCodeTables::checks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<QString>("failsOn");  // the label of the message; empty: saved
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("blank description") << "frmGruppiArticoli" << "   " << "" << "Descrizione" << QVariant();
+    QTest::newRow("unit without abbreviation") << "frmUnitaDiMisura" << "Pezzi" << "" << "Abbreviazione" << QVariant();
+    QTest::newRow("unit, both empty names the description") << "frmUnitaDiMisura" << "" << "" << "Descrizione"
+                                                             << QVariant();
+    QTest::newRow("empty rate stores 0") << "frmAliquoteIVA" << "Esente" << "" << "" << QVariant(0.0);
+    QTest::newRow("rate 05 stores 5") << "frmSconti" << "Cinque" << "05" << "" << QVariant(5.0);
+}
+
+void TestCodeTables::checks()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, description);
+    QFETCH(QString, third);
+    QFETCH(QString, failsOn);
+    QFETCH(QVariant, stored);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    frmCodeTable w(d);
+    w.fnInit();
+    w.controller().press(B::Nuovo);
+    typeRow(w, description, third);
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Salva);
+    if (!failsOn.isEmpty()) {
+        // The message is titled with the field's label; nothing asked, nothing stored, still new.
+        QCOMPARE(shop.prompt.shown.size(), 1);
+        QCOMPARE(shop.prompt.shown[0].text, kOmitted);
+        QVERIFY(shop.prompt.shown[0].title.contains(failsOn));
+        QCOMPARE(w.Operation(), 1);
+        QCOMPARE(shop.count(d.table), 0);
+        return;
+    }
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT %1 FROM %2").arg(d.thirdField, d.table)), stored);
+    QCOMPARE(w.txtThird->text(), stored.toString());
+}
+
+void TestCodeTables::vatLimitAtNew_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("newEnabled");
+    QTest::newRow("3 rows") << 3 << true;
+    QTest::newRow("4 rows") << 4 << false;
+    QTest::newRow("5 rows") << 5 << false;
+}
+
+void TestCodeTables::vatLimitAtNew()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, newEnabled);
+    const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    QList<qint64> keys;
+    for (int k = 1; k <= rows; ++k) keys << k;
+    shop.insert(vat, keys);
+    frmCodeTable w(vat);
+    w.fnInit();
+    QCOMPARE(enabled(w, B::Nuovo), newEnabled);
+    // Rows past the limit stay editable and deletable.
+    QVERIFY(enabled(w, B::Modifica) && enabled(w, B::Elimina));
+    // The other tables know no limit.
+    const CodeTableDescriptor& sconti = *codeTable(QStringLiteral("frmSconti"));
+    shop.insert(sconti, keys);
+    frmCodeTable other(sconti);
+    other.fnInit();
+    QVERIFY(enabled(other, B::Nuovo));
+
+    if (rows == 4) {
+        // Deleting one row enables New again.
+        shop.prompt.answers.push_back(vbYes);
+        w.controller().press(B::Elimina);
+        QVERIFY(enabled(w, B::Nuovo));
+    }
+}
+
+void TestCodeTables::vatLimitInsideTheSave()
+{
+    const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(vat, {1, 2, 3});
+    frmCodeTable w(vat);
+    w.fnInit();
+    w.controller().press(B::Nuovo);
+    typeRow(w, QStringLiteral("Quarta"), QStringLiteral("10"));
+
+    // Another user stores the fourth rate from their own connection meanwhile.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(config().sDatabase);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) "
+                                      "VALUES (4, 'Altrui', 4)")));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Salva);
+    QCOMPARE(shop.count(vat.table), 4);
+    QCOMPARE(shop.prompt.shown.last().text, kNotDone);
+    QCOMPARE(w.Operation(), 1);  // still adding: the user cancels
+
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Annulla);
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(shop.count(vat.table), 4);
+}
+
+void TestCodeTables::deleteRefusedWhileNamed()
+{
+    const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(vat, {1});
+    DbError err = DbError::None;
+    sqlExec(Archive::archive(),
+            QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione, IDAliquota) VALUES (1, 'Vite', 1)"), {},
+            &err);
+    QCOMPARE(err, DbError::None);
+    frmCodeTable w(vat);
+    w.fnInit();
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Elimina);
+    QCOMPARE(shop.prompt.shown.last().text, kNotDone);
+    QCOMPARE(shop.count(vat.table), 1);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+}
+
+void TestCodeTables::lookupByCode()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
+    Shop shop;
+    shop.insert(d, {1, 2, 3});
+    frmCodeTable w(d);
+    w.fnInit();
+    QCOMPARE(w.button(B::EXECodice)->toolTip(), QStringLiteral("Seleziona [Codice]"));
+    shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([](QDialog* dlg) {
+        auto* cerca = qobject_cast<frmCerca*>(dlg);
+        QVERIFY(cerca);
+        QCOMPARE(cerca->SearchTable(), QStringLiteral("tblPagamenti"));
+        cerca->txtCerca->setText(QStringLiteral("2"));
+        cerca->cmdOK->click();
+    }));
+    QTest::mouseClick(w.button(B::EXECodice), Qt::LeftButton);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
+    QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Voce 2"));
+}
+
+void TestCodeTables::designerAndPrintRight()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAspetti"));
+    Shop shop;
+    shop.insert(d, {1, 2});
+    QStringList opened;
+    ReportEngine::setDesigner([&opened](QWidget*, const QString&, ProjectType, const QString& path,
+                                        const ReportEngine&) {
+        opened << QFileInfo(path).fileName();
+        return 0;
+    });
+    frmCodeTable w(d);
+    w.fnInit();
+    w.show();
+    // Shift, Ctrl or Alt on the click opens the designer on the same project.
+    for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+        QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, m);
+    QCOMPARE(opened, QStringList(3, QStringLiteral("aspetti.lst")));
+    QVERIFY(shop.prompt.dialogTitles.isEmpty());
+
+    // Without the print right: the refusal, no designer.
+    session().bStampa = false;
+    QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(shop.prompt.shown.last().text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+    ReportEngine::setDesigner({});
+}
+
+void TestCodeTables::keyboard()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
+    Shop shop;
+    shop.insert(d, {1, 2, 3});
+    frmCodeTable w(d);
+    w.fnInit();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grdMainTable->setFocus();
+    QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    QCOMPARE(w.Operation(), 0);
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.Operation(), 2);
+    // The description box filters by its tag: a box with "Standard" drops a character outside its set.
+    w.txtDescrizione->setFocus();
+    w.txtDescrizione->clear();
+    QTest::keyClicks(w.txtDescrizione, QStringLiteral("A~b"));
+    QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Ab"));
+    // Ctrl+Shift+A asks to cancel; the answer No keeps editing.
+    shop.prompt.answers.push_back(vbNo);
+    QTest::keyClick(w.txtDescrizione, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shop.prompt.shown.size(), 1);
+    QCOMPARE(w.Operation(), 2);
+}
+
+QTEST_MAIN(TestCodeTables)
+#include "test_codetables.moc"
