@@ -5,6 +5,7 @@
 #include "CodeTableDescriptor.h"
 #include "Config.h"
 #include "Language.h"
+#include "Platform.h"
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
 #include "Schema.h"
@@ -92,6 +93,7 @@ private slots:
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void helpPages();
 };
 
 void TestCodeTables::everyWindow_data()
@@ -403,6 +405,33 @@ void TestCodeTables::keyboard()
     QTest::keyClick(w.txtDescrizione, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shop.prompt.shown.size(), 1);
     QCOMPARE(w.Operation(), 2);
+}
+
+void TestCodeTables::helpPages()
+{
+    struct Recorder : UrlOpener
+    {
+        QList<QUrl> opened;
+        bool openUrl(const QUrl& url) override
+        {
+            opened << url;
+            return true;
+        }
+    } recorder;
+    setUrlOpener(&recorder);
+    Shop shop;
+    for (const CodeTableDescriptor& d : codeTables()) {
+        frmCodeTable w(d);
+        w.fnInit();
+        w.controller().press(B::Aiuto);
+        QCOMPARE(recorder.opened.size(), 1);
+        const QString page = recorder.opened.takeFirst().toLocalFile();
+        QCOMPARE(QFileInfo(page).fileName(), d.helpPage);
+        QFile f(page);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(d.helpPage));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
+    }
+    setUrlOpener(nullptr);
 }
 
 QTEST_MAIN(TestCodeTables)
