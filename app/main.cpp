@@ -1,13 +1,90 @@
 // Tavendo4: the counter and back office of the shop.
 #include "Config.h"
+#include "Schema.h"
+#include "Startup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// One line from the terminal; without echo for a password when the input is a terminal.
+QString readLine(const char* prompt, bool secret)
+{
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool hide = secret && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    char buffer[256] = {};
+    const bool read = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
+    if (hide) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    return read ? QString::fromLocal8Bit(buffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'))
+                : QString();
+}
+
+// The administrator's login: from TAVENDO4_ADMIN_USER / TAVENDO4_ADMIN_PASSWORD, else asked.
+bool adminLogin(QString* user, QString* password)
+{
+    *user = qEnvironmentVariable("TAVENDO4_ADMIN_USER");
+    *password = qEnvironmentVariable("TAVENDO4_ADMIN_PASSWORD");
+    if (!user->isEmpty() && !password->isEmpty()) return true;
+    std::fputs("The administrator's user name and password: up to 20 letters A-Z, digits or \"-\"; "
+               "the login takes them in capitals.\n",
+               stderr);
+    if (user->isEmpty()) *user = readLine("Administrator user name: ", false);
+    if (!password->isEmpty()) return true;
+    *password = readLine("Administrator password: ", true);
+    if (readLine("Password again: ", true) != *password) {
+        std::fputs("Tavendo4: the two passwords differ.\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+int newArchive(int argc, char* argv[], int at)
+{
+    QCoreApplication app(argc, argv);
+    fnLoadPreferences();
+    const QString path = at + 1 < argc ? QString::fromLocal8Bit(argv[at + 1]) : config().sDatabase;
+    if (QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Tavendo4: %s already exists; it is left as it is.\n", qPrintable(path));
+        return 1;
+    }
+    QString user, password, error;
+    if (!adminLogin(&user, &password)) return 1;
+    if (!fnCreateArchive(path, user, password, &error)) {
+        std::fprintf(stderr, "Tavendo4: no archive created: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "Tavendo4: new archive %s, administrator %s.\n", qPrintable(path),
+                 qPrintable(user.trimmed().toUpper()));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--new-archive") == 0) return newArchive(argc, argv, i);
+
     QApplication app(argc, argv);
-    fnLoadPreferences();
-    std::fprintf(stderr, "Tavendo4: the start-up is not yet available.\n");
+    if (const int failed = fnStartupChecks()) return failed;
+    std::fputs("Tavendo4: the archive and the screen are fine; the rest of the start-up (login, main window) "
+               "is not yet available.\n",
+               stderr);
     return 0;
 }

@@ -11,8 +11,8 @@ enum class FieldType {
     Ref,       // a Long key of another table (INTEGER; 0 or NULL = none)
     Text,      // TEXT, width enforced by the program
     Memo,      // TEXT without a limit
-    Long,      // INTEGER
-    Integer,   // quantities and counts: REAL (fractions allowed), rounded to 3 decimals when read
+    Long,      // INTEGER (also the whole counts: iColli, iPreavvisoGG, iVersione)
+    Integer,   // quantities: REAL (fractions allowed), rounded to 3 decimals when read
     Double,    // percentages: REAL, rounded to 5 decimals when read
     Currency,  // INTEGER in units of 1/100000 euro
     Date,      // TEXT YYYY-MM-DD
@@ -24,7 +24,9 @@ struct FieldDef
 {
     QString name;
     FieldType type;
-    int width = 0;  // Text only
+    int width = 0;         // Text only
+    QString target = {};   // Ref only: the table whose key it names
+    bool cascade = false;  // Ref only: see Reference::cascade
 };
 
 struct TableDef
@@ -42,6 +44,7 @@ struct Reference
     QString table;        // the table holding the reference
     QString field;        // its field
     QString targetTable;  // the table whose key it names
+    bool cascade = false;  // owned rows: deleted with the row they name instead of blocking its delete
 };
 
 // The 28 tables in archive order.
@@ -53,11 +56,19 @@ const std::vector<Reference>& archiveReferences();
 // The references that name targetTable's key.
 std::vector<Reference> referencesTo(const QString& targetTable);
 
+// The name of the unique index on a table's key ("PrimaryKey_" and the table; index names are
+// shared by the whole file).
+QString primaryKeyIndex(const TableDef& table);
 // The CREATE TABLE and CREATE INDEX statements of one table.
 QStringList tableDDL(const TableDef& table);
 
+// Why a user name and password cannot become the administrator's login (empty when they can): the
+// login box takes at most 20 capitals, digits and "-", so nothing else could ever be typed there.
+QString adminLoginProblem(const QString& user, const QString& password);
+
 // Writes a new archive at path: the layout, the fixed rows of the lookup tables, the company row,
-// tblUpdate = 1 and one administrator holding every right. Refuses an existing file.
+// tblUpdate = 1 and one administrator holding every right (user name in capitals, password hashed).
+// Refuses an existing file and a login that adminLoginProblem() rejects.
 // Returns false with *error set on failure, leaving no partial file behind.
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
                      QString* error = nullptr);

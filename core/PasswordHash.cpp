@@ -1,0 +1,60 @@
+#include "PasswordHash.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int kIterations = 100000; // about 0.4 s with Qt's digestor on a desktop of today
+// A stored value may come from an older or later setting; beyond this it is taken as damaged rather
+// than worked through for minutes.
+constexpr int kMaxIterations = 10000000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+QByteArray derive(const QString& password, const QByteArray& salt, int iterations, int length)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toCaseFolded().toUtf8(),
+                                              salt, iterations, quint64(length));
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+} // namespace
+
+QString fnHashPassword(const QString& password)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    const QByteArray hash = derive(password, salt, kIterations, kHashBytes);
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(hash.toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+bool fnVerifyPassword(const QString& stored, const QString& typed)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != kScheme) return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kMaxIterations) return false;
+    const auto decode = [](const QString& text, QByteArray* out) {
+        const auto result =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!result) return false;
+        *out = result.decoded;
+        return !out->isEmpty();
+    };
+    QByteArray salt, expected;
+    if (!decode(parts[2], &salt) || !decode(parts[3], &expected)) return false;
+    return sameBytes(derive(typed, salt, iterations, int(expected.size())), expected);
+}

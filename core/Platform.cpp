@@ -1,0 +1,157 @@
+#include "Platform.h"
+
+#include "Config.h"
+#include "Icons.h"
+#include "ProgramFolder.h"
+#include "PromptService.h"
+#include "clsCommonDialog.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+DesktopUrlOpener g_desktopOpener;
+UrlOpener* g_opener = nullptr;
+
+// A file under the program's HELP folder, as a file URL; the name may differ in case from the file on
+// disk ("INDEX.HTML" for "index.html"). Anything outside the folder gives an empty URL.
+QUrl helpPage(const QString& path)
+{
+    QFileInfo file(QDir(programFolder()).absoluteFilePath(QDir::fromNativeSeparators(path)));
+    if (!file.exists()) {
+        const QDir dir = file.absoluteDir();
+        for (const QString& name : dir.entryList(QDir::Files))
+            if (name.compare(file.fileName(), Qt::CaseInsensitive) == 0) file = QFileInfo(dir.filePath(name));
+    }
+    const QString help = QFileInfo(programPath(QStringLiteral("HELP"))).canonicalFilePath();
+    const QString target = file.canonicalFilePath();
+    if (help.isEmpty() || target.isEmpty() || !file.isFile() || !target.startsWith(help + QLatin1Char('/')))
+        return {};
+    return QUrl::fromLocalFile(target);
+}
+
+} // namespace
+
+UrlOpener& urlOpener()
+{
+    return g_opener ? *g_opener : static_cast<UrlOpener&>(g_desktopOpener);
+}
+
+void setUrlOpener(UrlOpener* opener)
+{
+    g_opener = opener;
+}
+
+QUrl fnShellTarget(const QString& sTarget, const QString& sPrefix)
+{
+    const QString target = sTarget.trimmed();
+    if (target.isEmpty()) return {};
+    // A scheme is letters before a colon; "host:8080" is a host and a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    QString text = target;
+    if (!scheme.match(target).hasMatch()) {
+        if (sPrefix.isEmpty()) return helpPage(target);
+        text = sPrefix + target;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) return {};
+    const QString s = url.scheme().toLower();
+    if (s == QLatin1String("file")) return helpPage(url.toLocalFile());
+    if ((s == QLatin1String("http") || s == QLatin1String("https")) && !url.host().isEmpty()) return url;
+    if (s == QLatin1String("mailto") && !url.path().isEmpty()) return url;
+    return {};
+}
+
+bool fnShellOpen(QWidget*, const QString& sTarget, const QString& sPrefix)
+{
+    const QUrl url = fnShellTarget(sTarget, sPrefix);
+    return url.isValid() && !url.isEmpty() && urlOpener().openUrl(url);
+}
+
+QString fnOpenFileDialog(QWidget* frm, const QString& sFilter)
+{
+    clsCommonDialog cdl;
+    cdl.Parent = frm;
+    cdl.Filter = sFilter;
+    cdl.FilterIndex = 1;
+    cdl.Flags = clsCommonDialog::cdlOFNFileMustExist | clsCommonDialog::cdlOFNPathMustExist |
+                clsCommonDialog::cdlOFNHideReadOnly;
+    cdl.InitDir = programFolder();
+    return cdl.ShowOpen() ? cdl.FileName : QString();
+}
+
+QString fnBrowseFolder(QWidget* frm, const QString& sTitle, bool bTrailingSeparator)
+{
+    const QString chosen = prompt().existingDirectory(frm, sTitle, programFolder());
+    if (chosen.isEmpty()) return {};
+    QString path = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
+    const bool root = QDir(path).isRoot();
+    if (bTrailingSeparator && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    if (!bTrailingSeparator && !root && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return QDir::toNativeSeparators(path);
+}
+
+QString noPrinterText()
+{
+    return QStringLiteral("Nessuna stampante installata. Installare una stampante e riprovare.");
+}
+
+void fnPrinterSetup(QWidget* frm)
+{
+    clsCommonDialog cdl;
+    cdl.Parent = frm;
+    cdl.CancelError = true;
+    try {
+        cdl.ShowPrinter();
+    } catch (const CommonDialogError& e) {
+        if (e.number == clsCommonDialog::cdlNoPrinter)
+            prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromUtf8(kProgramTitle), e.description, frm);
+    }
+}
+
+QPrinter& programPrinter()
+{
+    // Lives as long as the program; never destroyed after the application object.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+QString fnDialString(const QString& sNumber)
+{
+    static const QString dial = QStringLiteral("0123456789*#+,");
+    QString out;
+    for (const QChar c : sNumber)
+        if (dial.contains(c)) out.append(c);
+    return out;
+}
+
+bool fnDialNumber(const QString& sNumber)
+{
+    const QString number = fnDialString(sNumber);
+    if (number.isEmpty()) return false;
+    QSerialPort port(config().sSerialPort);
+    if (!port.open(QIODevice::WriteOnly)) return false;
+    const QByteArray command = "ATDT" + number.toLatin1() + '\r';
+    bool ok = port.write(command) == command.size();
+    while (ok && port.bytesToWrite() > 0) ok = port.waitForBytesWritten(3000);
+    port.close();
+    return ok;
+}
+
+void fnSetFormIcons(QWidget* frm)
+{
+    if (frm) frm->setWindowIcon(t4Icon(IconRole::Program));
+}

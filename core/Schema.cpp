@@ -1,0 +1,437 @@
+#include "Schema.h"
+
+#include "Archive.h"
+#include "PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+using Fields = std::vector<FieldDef>;
+
+// One maker per kind of field, so the tables below read like the layout.
+template <FieldType type> FieldDef field(const QString& name)
+{
+    return {name, type};
+}
+const auto key = field<FieldType::Key>;
+const auto memo = field<FieldType::Memo>;
+const auto whole = field<FieldType::Long>;
+const auto qty = field<FieldType::Integer>;
+const auto pct = field<FieldType::Double>;
+const auto cur = field<FieldType::Currency>;
+const auto date = field<FieldType::Date>;
+const auto dateTime = field<FieldType::DateTime>;
+const auto yesNo = field<FieldType::Bool>;
+FieldDef text(const QString& name, int width)
+{
+    return {name, FieldType::Text, width};
+}
+FieldDef ref(const QString& name, const QString& target, bool cascade = false)
+{
+    return {name, FieldType::Ref, 0, target, cascade};
+}
+// Numbered fields: the stem, n and the suffix ("curPrzIVAEsclusa" 2 "E").
+QString numbered(const char* stem, int n, const char* suffix = "")
+{
+    return QLatin1String(stem) + QString::number(n) + QLatin1String(suffix);
+}
+
+void append(Fields& to, const Fields& block)
+{
+    to.insert(to.end(), block.begin(), block.end());
+}
+
+const Fields& addressBlock()
+{
+    static const Fields f{text("sIndirizzo", 50), text("sCitta", 30),  text("sCap", 5),
+                          text("sProvincia", 2),  text("sRegione", 3), text("sNazione", 3)};
+    return f;
+}
+const Fields& phonesBlock()
+{
+    static const Fields f{text("sTelefono", 30), text("sTelefax", 30), text("sCellulare", 30)};
+    return f;
+}
+const Fields& webBlock()
+{
+    static const Fields f{text("sEMail", 70), text("sSitoWeb", 100)};
+    return f;
+}
+const Fields& taxBlock()
+{
+    static const Fields f{text("sCodiceFiscale", 16), text("sPartitaIVA", 14), text("sCCIAA", 10),
+                          text("sRegistroIVA", 10)};
+    return f;
+}
+const Fields& codeBlock()
+{
+    static const Fields f{text("sDescrizione", 30), text("sNote", 255)};
+    return f;
+}
+
+// A table from its key and its fields in order; blocks are spliced in where they stand.
+struct TableBuilder
+{
+    TableDef def;
+    TableBuilder(const char* name, const char* keyField)
+    {
+        def.name = QLatin1String(name);
+        if (keyField) {
+            def.keyField = QLatin1String(keyField);
+            def.fields.push_back(key(keyField));
+        }
+    }
+    TableBuilder& operator<<(const FieldDef& f)
+    {
+        def.fields.push_back(f);
+        return *this;
+    }
+    TableBuilder& operator<<(const Fields& block)
+    {
+        append(def.fields, block);
+        return *this;
+    }
+};
+
+// Lookup tables whose rows come with a new archive; their descriptions are limited by no entry box.
+constexpr int kLookupWidth = 50;
+
+std::vector<TableDef> buildTables()
+{
+    std::vector<TableDef> t;
+    auto add = [&t](const TableBuilder& b) { t.push_back(b.def); };
+
+    add(TableBuilder("tblAnagraficaDitta", "IDAnagraficaDitta")
+        << text("sCognomeRS", 60) << text("sNome", 60) << addressBlock() << phonesBlock() << webBlock()
+        << taxBlock());
+    add(TableBuilder("tblAnagrafiche", "IDAnagrafica")
+        << text("sCodInterno", 10) << ref("IDTitolo", "tblTitoliAnagrafici")
+        << ref("IDCategoria", "tblCatAnagrafiche") << text("sCognomeRS", 60) << text("sNome", 60)
+        << addressBlock() << phonesBlock() << webBlock() << text("sSesso", 1) << date("dtNascita")
+        << text("sLuogoNascita", 30) << yesNo("bNascitaEstero") << taxBlock() << text("sNote", 255));
+    add(TableBuilder("tblCatAnagrafiche", "IDCatAnagrafica") << text("sDescrizione", kLookupWidth));
+    add(TableBuilder("tblTipiPorto", "IDPorto") << text("sDescrizione", kLookupWidth));
+    add(TableBuilder("tblTipoScadenze", "IDTipoScadenza") << text("sDescrizione", kLookupWidth));
+    add(TableBuilder("tblTipoDocFiscali", "IDTipoDocFiscale") << text("sDescrizione", kLookupWidth));
+    add(TableBuilder("tblTitoliAnagrafici", "IDTitolo") << codeBlock());
+    add(TableBuilder("tblPagamenti", "IDPagamento") << codeBlock());
+    add(TableBuilder("tblAspetti", "IDAspetto") << codeBlock());
+    add(TableBuilder("tblClassiArticoli", "IDClasse") << codeBlock());
+    add(TableBuilder("tblGruppiArticoli", "IDGruppo") << codeBlock());
+    add(TableBuilder("tblCodiciComuni", "IDComune")
+        << text("sComune", 30) << text("sProvincia", 2) << text("sRegione", 3) << text("sNazione", 3)
+        << text("sPrefisso", 4) << text("sCap", 5) << text("sCapMax", 5) << text("sCab", 6)
+        << text("sCodiceCatastale", 4));
+    add(TableBuilder("tblBanche", "IDBanca")
+        << text("sCodInterno", 10) << text("sDenominazione", 60) << addressBlock() << text("sTelefono", 30)
+        << text("sTelefax", 30) << webBlock() << text("sABI", 10) << text("sCAB", 10) << text("sNote", 255));
+    add(TableBuilder("tblAliquoteIVA", "IDAliquota")
+        << text("sDescrizione", 30) << pct("dAliquota") << text("sNote", 255));
+    add(TableBuilder("tblSconti", "IDSconto")
+        << text("sDescrizione", 30) << pct("dSconto") << text("sNote", 255));
+    add(TableBuilder("tblPromozioni", "IDPromozione")
+        << text("sDescrizione", 30) << date("dtDal") << date("dtAl") << ref("IDSconto", "tblSconti")
+        << text("sNote", 255));
+    add(TableBuilder("tblUnitaDiMisura", "IDUnitaDiMisura")
+        << text("sDescrizione", 30) << text("sAbbreviazione", 3) << text("sNote", 255));
+    add(TableBuilder("tblArticoli", "IDArticolo")
+        << text("sCodInterno", 10) << text("sDescrizione", 80) << ref("IDClasse", "tblClassiArticoli")
+        << ref("IDGruppo", "tblGruppiArticoli") << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
+        << ref("IDAliquota", "tblAliquoteIVA") << ref("IDPromozione", "tblPromozioni") << text("sNote", 255));
+
+    // The stock card goes with its article; the four classification numbers are never set.
+    TableBuilder stock("tblMagazzino", "IDMagArticolo");
+    stock << ref("IDArticolo", "tblArticoli", true) << whole("IDCategoria") << whole("IDSubCategoria")
+          << whole("IDSubTipo1") << whole("IDSubTipo2") << text("sCodInterno", 10) << text("sBarCode", 13)
+          << qty("iScortaMinima") << qty("iScortaAllarme");
+    for (int n = 1; n <= 3; ++n) {
+        stock << text(numbered("sPosizione", n), 30) << qty(numbered("iQtaDisp", n))
+              << qty(numbered("iQtaImp", n)) << qty(numbered("iQtaOrd", n));
+    }
+    stock << cur("curPrzAcquistoE");
+    for (int n = 1; n <= 3; ++n) {
+        stock << pct(numbered("dRicListino", n)) << cur(numbered("curPrzIVAEsclusa", n, "E"))
+              << cur(numbered("curPrzIVAInclusa", n, "E"));
+    }
+    add(stock);
+
+    add(TableBuilder("tblMovMagazzino", "IDMovMagazzino")
+        << ref("IDArticolo", "tblArticoli", true) << dateTime("dtData") << qty("iQtaIn") << qty("iQtaOut")
+        << text("sDescrizione", 255));
+    add(TableBuilder("tblDocumentiFiscali", "IDDocFiscale")
+        << ref("IDTipoDocFiscale", "tblTipoDocFiscali") << whole("lNumero") << date("dtData")
+        << text("sFile", 255) << ref("IDIntestatario", "tblAnagrafiche") << ref("IDPagamento", "tblPagamenti")
+        << ref("IDBanca", "tblBanche") << ref("IDVettore", "tblAnagrafiche") << date("dtDataTrasporto")
+        << text("sOra", 5) << whole("iColli") << ref("IDAspetto", "tblAspetti")
+        << ref("IDPorto", "tblTipiPorto") << text("sDestinazione", 255) << text("sNote", 255)
+        << cur("curTotRigheE") << cur("curIVARigheE") << cur("curPrzTraspE")
+        << ref("IDAlqTrasp", "tblAliquoteIVA") << cur("curIVATraspE") << cur("curTotIVAE")
+        << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE") << cur("curAccontoE")
+        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa") << yesNo("bStornato"));
+    // Warehouse and price-list numbers 1 to 3, not keys of any table.
+    add(TableBuilder("tblRighe", "IDRiga")
+        << ref("IDDocFiscale", "tblDocumentiFiscali", true) << ref("IDArticolo", "tblArticoli")
+        << text("sCodInterno", 10) << text("sBarCode", 13) << text("sDescrizione", 80) << whole("IDMagazzino")
+        << whole("IDListino") << cur("curPrzIVAEsclusaE") << ref("IDAliquota", "tblAliquoteIVA")
+        << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
+        << qty("iQuantita") << cur("curTotaleE") << ref("IDUnitaDiMisura", "tblUnitaDiMisura"));
+    // IDDocFiscale 0: a row entered by hand.
+    add(TableBuilder("tblMovCassa", "IDMovCassa")
+        << ref("IDDocFiscale", "tblDocumentiFiscali") << date("dtData")
+        << ref("IDAnagrafica", "tblAnagrafiche") << text("sDescrizione", 100) << cur("curImportoDareE")
+        << cur("curImportoAvereE") << text("sNote", 255));
+    add(TableBuilder("tblScadenze", "IDScadenza")
+        << ref("IDTipoScadenza", "tblTipoScadenze") << ref("IDUtente", "tblUtenti") << date("dtData")
+        << text("sOra", 5) << date("dtDataAvviso") << whole("iPreavvisoGG") << text("sDescrizione", 80)
+        << text("sNote", 255) << yesNo("bFatto"));
+    add(TableBuilder("tblUtenti", "IDUtente")
+        << text("sCodInterno", 10) << ref("IDTitolo", "tblTitoliAnagrafici") << text("sCognomeRS", 60)
+        << text("sNome", 60) << addressBlock() << phonesBlock() << webBlock() << text("sUserName", 20)
+        << text("sPassword", 20) << text("sConferma", 20) << yesNo("bLettura") << yesNo("bScrittura")
+        << yesNo("bStampa") << yesNo("bDocumenti") << yesNo("bPreferenze") << yesNo("bGestioneUtenti")
+        << yesNo("bAmministratore"));
+    add(TableBuilder("tblEMail", "IDEMail")
+        << date("dtData") << text("sOggetto", 255) << memo("sCorpo") << memo("sAllegati"));
+    add(TableBuilder("tblDestinatari", "IDDestinatario")
+        << ref("IDEMail", "tblEMail", true) << ref("IDAnagrafica", "tblAnagrafiche"));
+    add(TableBuilder("tblUpdate", nullptr) << whole("iVersione"));
+    return t;
+}
+
+QString sqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Key:
+    case FieldType::Ref:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Bool:
+        return QStringLiteral("INTEGER");
+    case FieldType::Integer:
+    case FieldType::Double:
+        return QStringLiteral("REAL");
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+// An INSERT of the given columns, every value a placeholder.
+QString insertSql(const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+struct LookupRows
+{
+    const char* table;
+    const char* keyField;
+    std::vector<const char*> descriptions; // ids 1, 2, ...
+};
+
+// The fixed rows that a new archive ships with. The program relies on the document-type ids 1 to 10
+// and on party category 5 being the carriers; the other rows are what a shop usually starts from.
+const std::vector<LookupRows>& fixedRows()
+{
+    static const std::vector<LookupRows> rows{
+        {"tblCatAnagrafiche", "IDCatAnagrafica", {"Clienti", "Fornitori", "Agenti", "Altri", "Vettori"}},
+        {"tblTipiPorto",
+         "IDPorto",
+         {"Franco", "Assegnato", "Franco con addebito in fattura", "Franco destino"}},
+        {"tblTipoScadenze",
+         "IDTipoScadenza",
+         {"Appuntamento", "Telefonata", "Pagamento", "Incasso", "Consegna", "Promemoria"}},
+        {"tblTipoDocFiscali",
+         "IDTipoDocFiscale",
+         {"Fattura Immediata", "Fattura Accompagnatoria", "Fattura Differita", "Fattura Proforma",
+          "Ricevuta Fiscale", "Ordine Cliente", "Ordine Fornitore", "Documento di Trasporto", "Preventivo",
+          "Vendita al Banco"}},
+    };
+    return rows;
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error) *error = text;
+    return false;
+}
+
+// Runs every statement of a new archive inside the caller's transaction; false at the first failure.
+bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password, QString* error)
+{
+    const auto run = [&](const QString& sql, const QVariantList& values = {}) {
+        DbError err = DbError::None;
+        QSqlQuery q = sqlExec(db, sql, values, &err);
+        if (err == DbError::None) return true;
+        return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    };
+    for (const TableDef& table : archiveTables()) {
+        for (const QString& sql : tableDDL(table))
+            if (!run(sql)) return false;
+    }
+    for (const LookupRows& lookup : fixedRows()) {
+        const QString sql = insertSql(QLatin1String(lookup.table),
+                                      {QLatin1String(lookup.keyField), QStringLiteral("sDescrizione")});
+        qint64 id = 0;
+        for (const char* description : lookup.descriptions)
+            if (!run(sql, {++id, QString::fromUtf8(description)})) return false;
+    }
+    if (!run(insertSql(QStringLiteral("tblAnagraficaDitta"), {QStringLiteral("IDAnagraficaDitta")}), {1}))
+        return false;
+    if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
+
+    const QStringList rights{QStringLiteral("bLettura"),       QStringLiteral("bScrittura"),
+                             QStringLiteral("bStampa"),        QStringLiteral("bDocumenti"),
+                             QStringLiteral("bPreferenze"),    QStringLiteral("bGestioneUtenti"),
+                             QStringLiteral("bAmministratore")};
+    QStringList columns{QStringLiteral("IDUtente"), QStringLiteral("sCognomeRS"), QStringLiteral("sUserName"),
+                        QStringLiteral("sPassword"), QStringLiteral("sConferma")};
+    QVariantList values{1, QStringLiteral("Amministratore"), user.trimmed().toUpper(),
+                        fnHashPassword(password.trimmed()), QString()};
+    for (const QString& right : rights) {
+        columns << right;
+        values << 1;
+    }
+    return run(insertSql(QStringLiteral("tblUtenti"), columns), values);
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+const FieldDef* TableDef::field(const QString& name) const
+{
+    for (const FieldDef& f : fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+const std::vector<TableDef>& archiveTables()
+{
+    static const std::vector<TableDef> tables = buildTables();
+    return tables;
+}
+
+const TableDef* archiveTable(const QString& name)
+{
+    for (const TableDef& t : archiveTables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+const std::vector<Reference>& archiveReferences()
+{
+    static const std::vector<Reference> refs = [] {
+        std::vector<Reference> r;
+        for (const TableDef& t : archiveTables())
+            for (const FieldDef& f : t.fields)
+                if (f.type == FieldType::Ref) r.push_back({t.name, f.name, f.target, f.cascade});
+        return r;
+    }();
+    return refs;
+}
+
+std::vector<Reference> referencesTo(const QString& targetTable)
+{
+    std::vector<Reference> r;
+    for (const Reference& ref : archiveReferences())
+        if (ref.targetTable.compare(targetTable, Qt::CaseInsensitive) == 0) r.push_back(ref);
+    return r;
+}
+
+QString primaryKeyIndex(const TableDef& table)
+{
+    return QStringLiteral("PrimaryKey_") + table.name;
+}
+
+QStringList tableDDL(const TableDef& table)
+{
+    QStringList columns;
+    for (const FieldDef& f : table.fields) {
+        QString column = f.name + QLatin1Char(' ') + sqlType(f.type);
+        // No PRIMARY KEY: SQLite would number a missing key itself; the program always gives it.
+        if (f.type == FieldType::Key) column += QStringLiteral(" NOT NULL");
+        if (f.type == FieldType::Bool) column += QStringLiteral(" DEFAULT 0");
+        columns << column;
+    }
+    QStringList ddl{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
+    if (!table.keyField.isEmpty()) {
+        ddl << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                   .arg(primaryKeyIndex(table), table.name, table.keyField);
+    }
+    // References are looked up on every delete of the row they name.
+    for (const FieldDef& f : table.fields) {
+        if (f.type != FieldType::Ref) continue;
+        ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, f.name);
+    }
+    return ddl;
+}
+
+QString adminLoginProblem(const QString& user, const QString& password)
+{
+    const auto problem = [](const QString& value, const QString& what) -> QString {
+        const QString v = value.trimmed();
+        if (v.isEmpty()) return what + QStringLiteral(" is empty");
+        if (v.size() > 20) return what + QStringLiteral(" is longer than 20 characters");
+        for (const QChar c : v) {
+            const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                                 (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                                 (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+            if (!allowed) return what + QStringLiteral(" may hold only letters A-Z, digits and \"-\"");
+        }
+        return {};
+    };
+    const QString u = problem(user, QStringLiteral("The user name"));
+    return u.isEmpty() ? problem(password, QStringLiteral("The password")) : u;
+}
+
+bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
+                     QString* error)
+{
+    if (error) error->clear();
+    const QFileInfo target(path);
+    if (target.exists()) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    const QString problem = adminLoginProblem(adminUser, adminPassword);
+    if (!problem.isEmpty()) return fail(error, problem);
+    if (!QDir().mkpath(target.absolutePath()))
+        return fail(error, QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+
+    // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
+    // and an archive that appears meanwhile is never overwritten.
+    const QString building = target.absoluteFilePath() + QStringLiteral(".new-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = Archive::create(building);
+        if (!db.isValid()) {
+            fail(error, QStringLiteral("Cannot create %1").arg(building));
+        } else {
+            Transaction work(db);
+            ok = work.ok() && fillArchive(work.db(), adminUser, adminPassword, error) && work.commit();
+            if (!ok && error && error->isEmpty())
+                *error = QStringLiteral("The new archive could not be written");
+        }
+    }
+    Archive::close(building);
+    if (ok && !QFile::rename(building, target.absoluteFilePath())) {
+        ok = fail(error, QStringLiteral("%1 already exists or cannot be written").arg(path));
+    }
+    removeDatabaseFiles(building);
+    return ok;
+}

@@ -1,0 +1,39 @@
+// The checks that Tavendo4 runs before anyone can log in: one instance, an archive that exists and is
+// tidy, the archive's format version and a screen wide enough.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// -1 once the archive's version is accepted or the conversion window has converted it; 0 at start.
+extern int bArchivioOK;
+
+// False when the archive is missing: the message titled with its path has been shown and the settings
+// file deleted, so the caller ends. Otherwise tidies the archive (rows without a name or with key 0).
+bool fnCheckDatabase();
+
+// Sets bArchivioOK to -1 when tblUpdate holds iVersion; an archive of another or no version goes to
+// the conversion window. Always returns 0.
+int fnCheckVersion(int iVersion);
+// The conversion window, run modally; it sets bArchivioOK to -1 if and only if it converted the
+// archive. Without one, an archive to convert stays unusable.
+void setConversionWindow(std::function<void()> run);
+
+// Horizontal resolution of the primary screen in pixels.
+int fnScreenWidth();
+// Tests pretend another width; 0 restores the real one.
+void setScreenWidthOverride(int width);
+// Places a top-level window in the middle of the primary screen.
+void fnCenterForm(QWidget* frm);
+
+// Takes the lock "Tavendo4.lock" in the program folder for the life of the process; false when another
+// running instance holds it.
+bool fnSingleInstance();
+// Gives the lock back (tests).
+void fnReleaseSingleInstance();
+
+// Start-up steps that come before the login, in order: lock, settings, language, archive, version,
+// screen. 0 when the start-up may go on, otherwise the exit code (messages already shown).
+int fnStartupChecks();

@@ -1,0 +1,289 @@
+#include "TestSupport.h"
+#include "cKeyValidator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A data window with one box of each kind, each tagged, and the filter installed on it.
+struct Window
+{
+    QWidget window;
+    QLineEdit* line = new QLineEdit(&window);
+    QPlainTextEdit* note = new QPlainTextEdit(&window);
+    QComboBox* editable = new QComboBox(&window);
+    QComboBox* list = new QComboBox(&window);
+    cKeyValidator filter;
+
+    explicit Window(const QString& tag)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(line), static_cast<QWidget*>(note),
+                           static_cast<QWidget*>(editable), static_cast<QWidget*>(list)}) {
+            w->setProperty("Tag", tag);
+            layout->addWidget(w);
+        }
+        editable->setEditable(true);
+        list->addItems({QStringLiteral("ab"), QStringLiteral("cd")});
+        filter.install(&window);
+        window.show();
+    }
+};
+
+void setClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+class TestKeyValidator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedKey_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        auto u = [](const char16_t* s) { return int(s[0]); };
+
+        QTest::newRow("CodFisc small letter to capital") << "CodFisc" << "" << u(u"a") << u(u"A");
+        QTest::newRow("CodFisc drops a blank") << "CodFisc" << "RSS" << u(u" ") << 0;
+        QTest::newRow("Currency point becomes comma") << "Currency" << "12" << u(u".") << u(u",");
+        QTest::newRow("Currency comma in empty box") << "Currency" << "" << u(u",") << 0;
+        QTest::newRow("Currency point in empty box") << "Currency" << "" << u(u".") << 0;
+        QTest::newRow("Currency second comma") << "Currency" << "12,5" << u(u",") << 0;
+        QTest::newRow("Currency second point") << "Currency" << "12,5" << u(u".") << 0;
+        QTest::newRow("Currency letter") << "Currency" << "12" << u(u"a") << 0;
+        QTest::newRow("Date slash") << "Date" << "12" << u(u"/") << u(u"/");
+        QTest::newRow("Date point") << "Date" << "12" << u(u".") << 0;
+        QTest::newRow("Dir backslash") << "Dir" << "C:" << u(u"\\") << u(u"\\");
+        QTest::newRow("Dir blank") << "Dir" << "a" << u(u" ") << u(u" ");
+        QTest::newRow("Http blank") << "Http" << "www" << u(u" ") << 0;
+        QTest::newRow("Http accented e") << "Http" << "" << u(u"è") << u(u"è");
+        QTest::newRow("Integer comma") << "Integer" << "1" << u(u",") << 0;
+        QTest::newRow("LCase capital to small") << "LCase" << "" << u(u"Q") << u(u"q");
+        QTest::newRow("LCase capital accented to small") << "LCase" << "" << u(u"À") << u(u"à");
+        QTest::newRow("Locked letter") << "Locked" << "x" << u(u"a") << 0;
+        QTest::newRow("Locked Backspace") << "Locked" << "x" << int(cKeyValidator::keyBackspace) << 0;
+        QTest::newRow("Locked Enter") << "Locked" << "x" << int(cKeyValidator::keyEnter)
+                                      << int(cKeyValidator::keyEnter);
+        QTest::newRow("Phone parenthesis") << "Phone" << "" << u(u"(") << u(u"(");
+        QTest::newRow("Phone plus") << "Phone" << "" << u(u"+") << 0;
+        QTest::newRow("Serial small to capital") << "Serial" << "" << u(u"a") << u(u"A");
+        QTest::newRow("Serial underscore") << "Serial" << "AB" << u(u"_") << 0;
+        QTest::newRow("Standard pound") << "Standard" << "" << u(u"£") << u(u"£");
+        QTest::newRow("Standard section") << "Standard" << "" << u(u"§") << u(u"§");
+        QTest::newRow("Standard euro") << "Standard" << "" << u(u"€") << 0;
+        QTest::newRow("Standard backslash") << "Standard" << "" << u(u"\\") << 0;
+        QTest::newRow("Time colon becomes point") << "Time" << "12" << u(u":") << u(u".");
+        QTest::newRow("Time letter") << "Time" << "12" << u(u"h") << 0;
+        QTest::newRow("UCase accented small is no capital") << "UCase" << "" << u(u"è") << 0;
+        QTest::newRow("UCase Backspace") << "UCase" << "AB" << int(cKeyValidator::keyBackspace)
+                                         << int(cKeyValidator::keyBackspace);
+        QTest::newRow("EMail anything") << "EMail" << "" << u(u"€") << u(u"€");
+        QTest::newRow("no tag anything") << "" << "" << u(u"~") << u(u"~");
+        QTest::newRow("tag compared exactly") << "integer" << "" << u(u"x") << u(u"x");
+    }
+
+    void typedKey()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, current);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QCOMPARE(cKeyValidator::fnValKey(tag, current, key), result);
+    }
+
+    void pasteIsAllOrNothingAndNotConverted_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("Serial capitals") << "Serial" << "AB-12" << true;
+        QTest::newRow("Serial small letters") << "Serial" << "ab-12" << false;
+        QTest::newRow("Integer with one letter") << "Integer" << "12a4" << false;
+        QTest::newRow("Currency point is not converted") << "Currency" << "12.5" << false;
+        QTest::newRow("Standard with a new line") << "Standard" << "a\nb" << false;
+        QTest::newRow("Locked") << "Locked" << "x" << false;
+        QTest::newRow("EMail") << "EMail" << "a b€" << true;
+    }
+
+    void pasteIsAllOrNothingAndNotConverted()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, passes);
+        QCOMPARE(cKeyValidator::fnValKey(tag, QString(), cKeyValidator::keyPaste, clipboard) != 0, passes);
+    }
+
+    void typingIntoBoxesConverts()
+    {
+        Window w(QStringLiteral("Currency"));
+        QTest::keyClicks(w.line, QStringLiteral(",12.5.,x"));
+        QCOMPARE(w.line->text(), QStringLiteral("12,5"));
+        QTest::keyClicks(w.note, QStringLiteral("3.1"));
+        QCOMPARE(w.note->toPlainText(), QStringLiteral("3,1"));
+        QTest::keyClicks(w.editable, QStringLiteral("7.2a"));
+        QCOMPARE(w.editable->currentText(), QStringLiteral("7,2"));
+
+        Window t(QStringLiteral("Time"));
+        QTest::keyClicks(t.line, QStringLiteral("12:30"));
+        QCOMPARE(t.line->text(), QStringLiteral("12.30"));
+    }
+
+    void controlAndNavigationKeysPass()
+    {
+        Window w(QStringLiteral("Integer"));
+        w.line->setText(QStringLiteral("1234"));
+        w.line->setCursorPosition(4);
+        QTest::keyClick(w.line, Qt::Key_Backspace);
+        QCOMPARE(w.line->text(), QStringLiteral("123"));
+        QTest::keyClick(w.line, Qt::Key_Home);
+        QTest::keyClick(w.line, Qt::Key_Right);
+        QTest::keyClick(w.line, Qt::Key_Delete);
+        QCOMPARE(w.line->text(), QStringLiteral("13"));
+        QTest::keyClick(w.line, Qt::Key_End);
+        QTest::keyClicks(w.line, QStringLiteral("9"));
+        QCOMPARE(w.line->text(), QStringLiteral("139"));
+        QSignalSpy enter(w.line, &QLineEdit::returnPressed);
+        QTest::keyClick(w.line, Qt::Key_Return);
+        QCOMPARE(enter.count(), 1);
+    }
+
+    void lockedBoxCannotBeChangedFromTheKeyboard()
+    {
+        Window w(QStringLiteral("Locked"));
+        w.line->setText(QStringLiteral("fisso"));  // the program may still set it
+        w.line->setCursorPosition(5);
+        setClipboard(QStringLiteral("altro"));
+        QTest::keyClicks(w.line, QStringLiteral("abc"));
+        QTest::keyClick(w.line, Qt::Key_Backspace);
+        QTest::keyClick(w.line, Qt::Key_Home);
+        QTest::keyClick(w.line, Qt::Key_Delete);
+        QTest::keyClick(w.line, Qt::Key_V, Qt::ControlModifier);
+        w.line->selectAll();
+        QTest::keyClick(w.line, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(w.line->text(), QStringLiteral("fisso"));
+        QSignalSpy enter(w.line, &QLineEdit::returnPressed);
+        QTest::keyClick(w.line, Qt::Key_Return);
+        QCOMPARE(enter.count(), 1);
+    }
+
+    void keyboardPasteFollowsTheRule()
+    {
+        Window w(QStringLiteral("Serial"));
+        setClipboard(QStringLiteral("ab-12"));
+        QTest::keyClick(w.line, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.line, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(w.note, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.line->text(), QString());
+        QCOMPARE(w.note->toPlainText(), QString());
+        setClipboard(QStringLiteral("AB-12"));
+        QTest::keyClick(w.line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.line->text(), QStringLiteral("AB-12"));
+    }
+
+    void contextMenuPasteFollowsTheRule()
+    {
+        Window w(QStringLiteral("Integer"));
+        for (const auto& [clip, enabled] : {std::pair{QStringLiteral("12a"), false},
+                                            std::pair{QStringLiteral("125"), true}}) {
+            setClipboard(clip);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.line->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(w.line, &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* paste = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QLatin1String("&Paste"))) paste = a;
+            QVERIFY(paste);
+            QCOMPARE(paste->isEnabled(), enabled);
+            if (enabled) paste->trigger();
+            menu->close();
+        }
+        QCOMPARE(w.line->text(), QStringLiteral("125"));
+    }
+
+    void dropFollowsTheRule()
+    {
+        Window w(QStringLiteral("Phone"));
+        for (QWidget* target : {static_cast<QWidget*>(w.line), w.note->viewport()}) {
+            for (const QString& text : {QStringLiteral("+39 06"), QStringLiteral("06/123")}) {
+                QMimeData mime;
+                mime.setText(text);
+                QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &enter);
+                QDropEvent drop(QPointF(3, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &drop);
+            }
+        }
+        QCOMPARE(w.line->text(), QStringLiteral("06/123"));
+        QCOMPARE(w.note->toPlainText(), QStringLiteral("06/123"));
+    }
+
+    void middleClickPasteFollowsTheRule()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection to paste with the middle button");
+        Window w(QStringLiteral("Integer"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1x"), QClipboard::Selection);
+        QTest::mouseClick(w.line, Qt::MiddleButton);
+        QCOMPARE(w.line->text(), QString());
+    }
+
+    void inputMethodTextIsFiltered()
+    {
+        Window w(QStringLiteral("UCase"));
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("aèb"));  // a dead key and letters, committed at once
+        QApplication::sendEvent(w.line, &composed);
+        QCOMPARE(w.line->text(), QStringLiteral("AB"));
+
+        Window l(QStringLiteral("LCase"));
+        QInputMethodEvent accent;
+        accent.setCommitString(QStringLiteral("E\u0300"));  // E and a combining grave accent
+        QApplication::sendEvent(l.line, &accent);
+        QCOMPARE(l.line->text(), QStringLiteral("è"));
+    }
+
+    void onlyTextBoxesAndEditableCombosAreFiltered()
+    {
+        Window w(QStringLiteral("Integer"));
+        w.editable->setFocus();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.editable->setFocus();
+        QCOMPARE(cKeyValidator::fnValKey(&w.window, 'a'), 0);
+        w.list->setFocus();
+        QCOMPARE(cKeyValidator::fnValKey(&w.window, 'a'), int('a'));
+        QCOMPARE(cKeyValidator::fnValKey(nullptr, 'a'), int('a'));
+    }
+
+    void boxesAddedLaterAreFiltered()
+    {
+        Window w(QStringLiteral("Integer"));
+        auto* later = new QLineEdit(&w.window);
+        later->setProperty("Tag", QStringLiteral("Integer"));
+        later->show();
+        QTest::keyClicks(later, QStringLiteral("4x2"));
+        QCOMPARE(later->text(), QStringLiteral("42"));
+    }
+};
+
+QTEST_MAIN(TestKeyValidator)
+#include "test_keyvalidator.moc"

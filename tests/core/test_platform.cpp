@@ -1,0 +1,277 @@
+#include "Config.h"
+#include "Platform.h"
+#include "ScriptedPrompt.h"
+#include "TestSupport.h"
+#include "clsCommonDialog.h"
+
+#include <QDir>
+#include <QPrinterInfo>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+class RecordingOpener : public UrlOpener
+{
+public:
+    RecordingOpener() { setUrlOpener(this); }
+    ~RecordingOpener() override { setUrlOpener(nullptr); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// A pseudo-terminal pair standing in for the modem: the program writes to the slave side, the test
+// reads the master side.
+class FakeModem
+{
+public:
+    FakeModem()
+    {
+        char name[256] = {};
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_name = QString::fromLocal8Bit(name);
+    }
+    ~FakeModem()
+    {
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+    QString port() const { return m_name; }
+    QByteArray readAll()
+    {
+        QByteArray out;
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        char buf[256];
+        for (int tries = 0; tries < 50; ++tries) {
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0) {
+                out.append(buf, n);
+                if (out.endsWith('\r')) break;
+            } else {
+                QTest::qWait(20);
+            }
+        }
+        return out;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_name;
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shellOpenTargets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("opened");  // empty: nothing opens
+        QTest::newRow("web address gets the prefix") << "www.negozio.it" << "http://" << "http://www.negozio.it";
+        QTest::newRow("http kept") << "http://x.it/a" << "http://" << "http://x.it/a";
+        QTest::newRow("https not prefixed again") << "https://x.it" << "http://" << "https://x.it";
+        QTest::newRow("host and port is no scheme") << "x.it:8080" << "http://" << "http://x.it:8080";
+        QTest::newRow("mail address") << "mario@x.it" << "mailto:" << "mailto:mario@x.it";
+        QTest::newRow("mailto kept") << "mailto:mario@x.it" << "mailto:" << "mailto:mario@x.it";
+        QTest::newRow("blanks around") << "  www.x.it " << "http://" << "http://www.x.it";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "http://" << "";
+        QTest::newRow("file URL outside help") << "file:///etc/passwd" << "http://" << "";
+        QTest::newRow("other scheme") << "ftp://x.it" << "http://" << "";
+        QTest::newRow("local file outside help") << "/etc/passwd" << "" << "";
+        QTest::newRow("escape from help") << "HELP/../Tavendo4.ini" << "" << "";
+        QTest::newRow("empty") << "" << "http://" << "";
+        QTest::newRow("only blanks") << "   " << "mailto:" << "";
+    }
+
+    void shellOpenTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, prefix);
+        QFETCH(QString, opened);
+        TestProgramFolder home;
+        home.writeFile("Tavendo4.ini", "[AVVIO]\n");
+        RecordingOpener opener;
+        QCOMPARE(fnShellOpen(nullptr, target, prefix), !opened.isEmpty());
+        QCOMPARE(opener.opened.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty()) QCOMPARE(opener.opened.constFirst(), QUrl(opened));
+    }
+
+    void shellOpensHelpPages()
+    {
+        TestProgramFolder home;
+        home.writeFile("HELP/index.html", "<html></html>");
+        home.writeFile("HELP/aliquote_iva.html", "<html></html>");
+        RecordingOpener opener;
+        QVERIFY(fnShellOpen(nullptr, home.file("HELP/aliquote_iva.html")));
+        QVERIFY(fnShellOpen(nullptr, home.path() + "/HELP/INDEX.HTML"));  // the menu names it in capitals
+        QVERIFY(!fnShellOpen(nullptr, home.file("HELP/missing.html")));
+        QCOMPARE(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(home.file("HELP/aliquote_iva.html")),
+                                             QUrl::fromLocalFile(home.file("HELP/index.html"))}));
+    }
+
+    void dialWritesTheCommandToTheModem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("separators removed") << "1/2-3.4" << QByteArray("ATDT1234\r");
+        QTest::newRow("phone box text") << "(06) 555 12.34" << QByteArray("ATDT065551234\r");
+        QTest::newRow("no commands smuggled") << "12\r+++ATH;X" << QByteArray("ATDT12+++\r");
+    }
+
+    void dialWritesTheCommandToTheModem()
+    {
+        QFETCH(QString, number);
+        QFETCH(QByteArray, sent);
+        TestProgramFolder home;
+        FakeModem modem;
+        QVERIFY(!modem.port().isEmpty());
+        config().sSerialPort = modem.port();
+        QVERIFY(fnDialNumber(number));
+        QCOMPARE(modem.readAll(), sent);
+    }
+
+    void dialFailuresAreSilent()
+    {
+        TestProgramFolder home;
+        QCOMPARE(config().sSerialPort, QStringLiteral("/dev/ttyS1"));
+        config().sSerialPort = home.file("no-such-port");
+        QVERIFY(!fnDialNumber(QStringLiteral("0612345")));
+        QVERIFY(!fnDialNumber(QString()));
+        QVERIFY(!fnDialNumber(QStringLiteral("/-.")));
+    }
+
+    void browseFolderEndsWithOneSeparator_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("trailing");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("folder") << "/srv/dati" << true << "/srv/dati/";
+        QTest::newRow("folder with separator") << "/srv/dati/" << true << "/srv/dati/";
+        QTest::newRow("root") << "/" << true << "/";
+        QTest::newRow("without separator") << "/srv/dati/" << false << "/srv/dati";
+        QTest::newRow("cancelled") << "" << true << "";
+    }
+
+    void browseFolderEndsWithOneSeparator()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, trailing);
+        QFETCH(QString, result);
+        ScriptedPrompt p;
+        p.files.push_back(chosen);
+        QCOMPARE(fnBrowseFolder(nullptr, QStringLiteral("Seleziona\nLa cartella"), trailing), result);
+    }
+
+    void openFileDialogRequestsAnExistingFile()
+    {
+        TestProgramFolder home;
+        struct Recording : ScriptedPrompt
+        {
+            FileDialogRequest last;
+            QString openFileName(const FileDialogRequest& r) override
+            {
+                last = r;
+                return ScriptedPrompt::openFileName(r);
+            }
+        } p;
+        p.files = {home.file("a.txt"), QString()};
+        QCOMPARE(fnOpenFileDialog(nullptr, QStringLiteral("Allegati |*.*")), QDir::toNativeSeparators(home.file("a.txt")));
+        QVERIFY(p.last.mustExist);
+        QCOMPARE(p.last.directory, home.path());
+        QCOMPARE(p.last.filter, QStringLiteral("Allegati (*)"));
+        QCOMPARE(fnOpenFileDialog(nullptr, QStringLiteral("Allegati |*.*")), QString());
+    }
+
+    void commonDialogFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("one pair") << "File JPEG (*.jpg)|*.jpg" << "File JPEG (*.jpg)";
+        QTest::newRow("every file, also without a dot") << "Tutti (*.*)|*.*" << "Tutti (*)";
+        QTest::newRow("several patterns and pairs") << "Immagini|*.jpg;*.png|Testo|*.txt"
+                                                    << "Immagini (*.jpg *.png);;Testo (*.txt)";
+    }
+
+    void commonDialogFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(clsCommonDialog::qtFilter(filter), qt);
+    }
+
+    void commonDialogCancelAndNames()
+    {
+        ScriptedPrompt p;
+        p.files = {QString(), QString(), QStringLiteral("/tmp/pagina")};
+        clsCommonDialog cdl;
+        QVERIFY(!cdl.ShowOpen());
+        cdl.CancelError = true;
+        try {
+            cdl.ShowSave();
+            QFAIL("a cancelled dialog with CancelError set must raise");
+        } catch (const CommonDialogError& e) {
+            QCOMPARE(e.number, 32755);
+            QCOMPARE(e.source, QStringLiteral("FileSaveDialog"));
+            QCOMPARE(e.description, QStringLiteral("Cancel."));
+        }
+        cdl.DefaultExt = QStringLiteral("txt");
+        QVERIFY(cdl.ShowSave());
+        QCOMPARE(cdl.FileName, QStringLiteral("/tmp/pagina.txt"));
+        QCOMPARE(cdl.FileTitle, QStringLiteral("pagina.txt"));
+    }
+
+    void commonDialogPageLimits()
+    {
+        clsCommonDialog cdl;
+        cdl.setCopies(-3);
+        QCOMPARE(cdl.Copies(), 0);
+        cdl.setMax(5);
+        cdl.setToPage(9);
+        QCOMPARE(cdl.Max(), 9);
+        cdl.setFromPage(12);
+        QCOMPARE(cdl.Max(), 12);
+        cdl.setMin(-1);
+        QCOMPARE(cdl.Min(), 0);
+        cdl.setMax(4);
+        QCOMPARE(cdl.ToPage(), 4);
+        QCOMPARE(cdl.FromPage(), 12);  // only the last page follows a lowered maximum
+    }
+
+    void printerSetupWithoutPrinterSaysSo()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+            ScriptedPrompt p;
+            p.printerAnswers.push_back(false);
+            fnPrinterSetup(nullptr);
+            QVERIFY(p.shown.isEmpty());
+            QVERIFY(p.printerAnswers.empty());
+            return;
+        }
+        ScriptedPrompt p;
+        fnPrinterSetup(nullptr);
+        QCOMPARE(p.shown.size(), 1);
+        QCOMPARE(p.shown.constFirst().icon, MsgIcon::Critical);
+        QCOMPARE(p.shown.constFirst().title, QStringLiteral("Progetto Vendaro 4"));
+        QCOMPARE(p.shown.constFirst().text, noPrinterText());
+        QCOMPARE(p.unexpected, 0);
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"

@@ -1,0 +1,355 @@
+#include "Archive.h"
+#include "PasswordHash.h"
+#include "Schema.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+namespace {
+QString refName(const Reference& r)
+{
+    return r.table + '.' + r.field + "->" + r.targetTable + (r.cascade ? " cascade" : "");
+}
+
+QSet<QString> refNames(const std::vector<Reference>& refs)
+{
+    QSet<QString> names;
+    for (const Reference& r : refs) names.insert(refName(r));
+    return names;
+}
+
+QVariantList column(const QSqlDatabase& db, const QString& sql)
+{
+    QVariantList values;
+    QSqlQuery q = sqlExec(db, sql);
+    while (q.next()) values << q.value(0);
+    return values;
+}
+} // namespace
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_home;
+    QString m_archive;
+
+    QSqlDatabase newArchive(const QString& user = "admin", const QString& password = "Segreto-1")
+    {
+        QString error;
+        if (!fnCreateArchive(m_archive, user, password, &error)) qWarning() << error;
+        return Archive::database(m_archive);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestProgramFolder>();
+        m_archive = m_home->file("Data/dbTavendo4.db");
+    }
+    void cleanup() { m_home.reset(); }
+
+    void tablesAndTheirFields_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyField");
+        QTest::addColumn<int>("fieldCount");
+        QTest::newRow("company") << "tblAnagraficaDitta" << "IDAnagraficaDitta" << 18;
+        QTest::newRow("parties") << "tblAnagrafiche" << "IDAnagrafica" << 26;
+        QTest::newRow("categories") << "tblCatAnagrafiche" << "IDCatAnagrafica" << 2;
+        QTest::newRow("carriage") << "tblTipiPorto" << "IDPorto" << 2;
+        QTest::newRow("diary kinds") << "tblTipoScadenze" << "IDTipoScadenza" << 2;
+        QTest::newRow("document types") << "tblTipoDocFiscali" << "IDTipoDocFiscale" << 2;
+        QTest::newRow("titles") << "tblTitoliAnagrafici" << "IDTitolo" << 3;
+        QTest::newRow("payments") << "tblPagamenti" << "IDPagamento" << 3;
+        QTest::newRow("aspects") << "tblAspetti" << "IDAspetto" << 3;
+        QTest::newRow("classes") << "tblClassiArticoli" << "IDClasse" << 3;
+        QTest::newRow("groups") << "tblGruppiArticoli" << "IDGruppo" << 3;
+        QTest::newRow("towns") << "tblCodiciComuni" << "IDComune" << 10;
+        QTest::newRow("banks") << "tblBanche" << "IDBanca" << 16;
+        QTest::newRow("vat") << "tblAliquoteIVA" << "IDAliquota" << 4;
+        QTest::newRow("discounts") << "tblSconti" << "IDSconto" << 4;
+        QTest::newRow("promotions") << "tblPromozioni" << "IDPromozione" << 6;
+        QTest::newRow("units") << "tblUnitaDiMisura" << "IDUnitaDiMisura" << 4;
+        QTest::newRow("articles") << "tblArticoli" << "IDArticolo" << 9;
+        QTest::newRow("stock card") << "tblMagazzino" << "IDMagArticolo" << 32;
+        QTest::newRow("stock log") << "tblMovMagazzino" << "IDMovMagazzino" << 6;
+        QTest::newRow("documents") << "tblDocumentiFiscali" << "IDDocFiscale" << 30;
+        QTest::newRow("rows") << "tblRighe" << "IDRiga" << 16;
+        QTest::newRow("till") << "tblMovCassa" << "IDMovCassa" << 8;
+        QTest::newRow("diary") << "tblScadenze" << "IDScadenza" << 10;
+        QTest::newRow("users") << "tblUtenti" << "IDUtente" << 26;
+        QTest::newRow("mail") << "tblEMail" << "IDEMail" << 5;
+        QTest::newRow("recipients") << "tblDestinatari" << "IDDestinatario" << 3;
+        QTest::newRow("version") << "tblUpdate" << "" << 1;
+    }
+    void tablesAndTheirFields()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keyField);
+        QFETCH(int, fieldCount);
+        QCOMPARE(archiveTables().size(), size_t(28));
+        const TableDef* def = archiveTable(table.toLower());
+        QVERIFY(def);
+        QCOMPARE(def->name, table);
+        QCOMPARE(def->keyField, keyField);
+        QCOMPARE(int(def->fields.size()), fieldCount);
+        QSet<QString> names;
+        for (const FieldDef& f : def->fields) {
+            QVERIFY2(!names.contains(f.name.toLower()), qPrintable(f.name));
+            names.insert(f.name.toLower());
+            QCOMPARE(f.type == FieldType::Key, f.name == keyField);
+            // The name's prefix tells its type.
+            if (f.name.startsWith("ID"))
+                QVERIFY2(f.type == FieldType::Key || f.type == FieldType::Ref || f.type == FieldType::Long,
+                         qPrintable(f.name));
+            else if (f.name.startsWith("cur"))
+                QVERIFY2(f.type == FieldType::Currency && f.name.endsWith('E'), qPrintable(f.name));
+            else if (f.name.startsWith("dt"))
+                QVERIFY2(f.type == FieldType::Date || f.type == FieldType::DateTime, qPrintable(f.name));
+            else if (f.name.startsWith('s'))
+                QVERIFY2((f.type == FieldType::Text && f.width > 0) || f.type == FieldType::Memo, qPrintable(f.name));
+            else if (f.name.startsWith('b'))
+                QVERIFY2(f.type == FieldType::Bool, qPrintable(f.name));
+            else if (f.name.startsWith('d'))
+                QVERIFY2(f.type == FieldType::Double, qPrintable(f.name));
+            else if (f.name.startsWith('l'))
+                QVERIFY2(f.type == FieldType::Long, qPrintable(f.name));
+            else
+                QVERIFY2(f.name.startsWith('i') && (f.type == FieldType::Integer || f.type == FieldType::Long),
+                         qPrintable(f.name));
+        }
+    }
+
+    void fieldTypesAndWidths_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<FieldType>("type");
+        QTest::addColumn<int>("width");
+        QTest::newRow("article description") << "tblArticoli" << "sDescrizione" << FieldType::Text << 80;
+        QTest::newRow("code description") << "tblPagamenti" << "sDescrizione" << FieldType::Text << 30;
+        QTest::newRow("address block") << "tblBanche" << "sRegione" << FieldType::Text << 3;
+        QTest::newRow("web block") << "tblUtenti" << "sSitoWeb" << FieldType::Text << 100;
+        QTest::newRow("tax block") << "tblAnagraficaDitta" << "sPartitaIVA" << FieldType::Text << 14;
+        QTest::newRow("bank branch") << "tblBanche" << "sCAB" << FieldType::Text << 10;
+        QTest::newRow("town branch") << "tblCodiciComuni" << "sCab" << FieldType::Text << 6;
+        QTest::newRow("login name") << "tblUtenti" << "sUserName" << FieldType::Text << 20;
+        QTest::newRow("mail body") << "tblEMail" << "sCorpo" << FieldType::Memo << 0;
+        QTest::newRow("third list price") << "tblMagazzino" << "curPrzIVAInclusa3E" << FieldType::Currency << 0;
+        QTest::newRow("second ordered qty") << "tblMagazzino" << "iQtaOrd2" << FieldType::Integer << 0;
+        QTest::newRow("third position") << "tblMagazzino" << "sPosizione3" << FieldType::Text << 30;
+        QTest::newRow("markup") << "tblMagazzino" << "dRicListino1" << FieldType::Double << 0;
+        QTest::newRow("never-set number") << "tblMagazzino" << "IDSubTipo2" << FieldType::Long << 0;
+        QTest::newRow("warehouse number") << "tblRighe" << "IDMagazzino" << FieldType::Long << 0;
+        QTest::newRow("row quantity") << "tblRighe" << "iQuantita" << FieldType::Integer << 0;
+        QTest::newRow("movement time") << "tblMovMagazzino" << "dtData" << FieldType::DateTime << 0;
+        QTest::newRow("document date") << "tblDocumentiFiscali" << "dtData" << FieldType::Date << 0;
+        QTest::newRow("packages") << "tblDocumentiFiscali" << "iColli" << FieldType::Long << 0;
+        QTest::newRow("till description") << "tblMovCassa" << "sDescrizione" << FieldType::Text << 100;
+        QTest::newRow("version") << "tblUpdate" << "iVersione" << FieldType::Long << 0;
+    }
+    void fieldTypesAndWidths()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(FieldType, type);
+        QFETCH(int, width);
+        const FieldDef* f = archiveTable(table)->field(field.toUpper());
+        QVERIFY(f);
+        QCOMPARE(f->name, field);
+        QCOMPARE(f->type, type);
+        QCOMPARE(f->width, width);
+    }
+
+    void references()
+    {
+        for (const Reference& r : archiveReferences()) {
+            const TableDef* target = archiveTable(r.targetTable);
+            QVERIFY2(target && !target->keyField.isEmpty(), qPrintable(refName(r)));
+            QCOMPARE(archiveTable(r.table)->field(r.field)->type, FieldType::Ref);
+        }
+        // Owned rows go with their parent; nothing else cascades.
+        QSet<QString> cascades;
+        for (const Reference& r : archiveReferences())
+            if (r.cascade) cascades.insert(refName(r));
+        QCOMPARE(cascades, (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
+                                          "tblMovMagazzino.IDArticolo->tblArticoli cascade",
+                                          "tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
+                                          "tblDestinatari.IDEMail->tblEMail cascade"}));
+        QCOMPARE(refNames(referencesTo("tblArticoli")),
+                 (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
+                                "tblMovMagazzino.IDArticolo->tblArticoli cascade", "tblRighe.IDArticolo->tblArticoli"}));
+        QCOMPARE(refNames(referencesTo("TBLANAGRAFICHE")),
+                 (QSet<QString>{"tblDocumentiFiscali.IDIntestatario->tblAnagrafiche",
+                                "tblDocumentiFiscali.IDVettore->tblAnagrafiche", "tblMovCassa.IDAnagrafica->tblAnagrafiche",
+                                "tblDestinatari.IDAnagrafica->tblAnagrafiche"}));
+        QCOMPARE(refNames(referencesTo("tblAliquoteIVA")),
+                 (QSet<QString>{"tblArticoli.IDAliquota->tblAliquoteIVA", "tblDocumentiFiscali.IDAlqTrasp->tblAliquoteIVA",
+                                "tblRighe.IDAliquota->tblAliquoteIVA"}));
+        QCOMPARE(refNames(referencesTo("tblCatAnagrafiche")),
+                 QSet<QString>{"tblAnagrafiche.IDCategoria->tblCatAnagrafiche"});
+        QCOMPARE(refNames(referencesTo("tblUtenti")), QSet<QString>{"tblScadenze.IDUtente->tblUtenti"});
+        QCOMPARE(refNames(referencesTo("tblDocumentiFiscali")),
+                 (QSet<QString>{"tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
+                                "tblMovCassa.IDDocFiscale->tblDocumentiFiscali"}));
+        QVERIFY(referencesTo("tblUpdate").empty());
+        QVERIFY(referencesTo("tblNessuna").empty());
+    }
+
+    void archiveFileFollowsTheLayout()
+    {
+        const QSqlDatabase db = newArchive();
+        QVERIFY(db.isOpen());
+        QCOMPARE(db.tables().size(), 28);
+        for (const TableDef& t : archiveTables()) {
+            QSqlQuery info = sqlExec(db, QString("PRAGMA table_info(%1)").arg(t.name));
+            int i = 0;
+            while (info.next()) {
+                QVERIFY(i < int(t.fields.size()));
+                const FieldDef& f = t.fields[i++];
+                QCOMPARE(info.value("name").toString(), f.name);
+                const QString type = info.value("type").toString();
+                switch (f.type) {
+                case FieldType::Integer:
+                case FieldType::Double: QCOMPARE(type, QString("REAL")); break;
+                case FieldType::Text:
+                case FieldType::Memo:
+                case FieldType::Date:
+                case FieldType::DateTime: QCOMPARE(type, QString("TEXT")); break;
+                default: QCOMPARE(type, QString("INTEGER"));
+                }
+            }
+            QCOMPARE(i, int(t.fields.size()));
+            if (t.keyField.isEmpty()) continue;
+            const QString index = primaryKeyIndex(t);
+            QVERIFY(index.startsWith("PrimaryKey"));
+            QCOMPARE(sqlScalar(db, "SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {t.name, index})
+                         .toInt(),
+                     1);
+            QCOMPARE(column(db, QString("SELECT name FROM pragma_index_info('%1')").arg(index)),
+                     QVariantList{t.keyField});
+        }
+    }
+
+    // Keys come from the program: a row without one is refused, never numbered by the engine.
+    void keysAreNeverAssignedByTheEngine()
+    {
+        const QSqlDatabase db = newArchive();
+        DbError err = DbError::None;
+        sqlExec(db, "INSERT INTO tblArticoli (sDescrizione) VALUES (?)", {"Vite"}, &err);
+        QCOMPARE(err, DbError::Constraint);
+        sqlExec(db, "INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)", {7, "Vite"}, &err);
+        QCOMPARE(err, DbError::None);
+        sqlExec(db, "INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)", {7, "Dado"}, &err);
+        QCOMPARE(err, DbError::Constraint);
+        QCOMPARE(column(db, "SELECT sDescrizione FROM tblArticoli"), QVariantList{"Vite"});
+        // Money is exact: an amount in 1/100000 euro beyond the double's integer range comes back whole.
+        const qint64 amount = 9007199254740993LL;
+        sqlExec(db, "INSERT INTO tblMovCassa (IDMovCassa, curImportoAvereE) VALUES (?, ?)", {1, amount}, &err);
+        QCOMPARE(sqlScalar(db, "SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), amount);
+    }
+
+    void newArchiveRows()
+    {
+        const QSqlDatabase db = newArchive("  admin ", " Segreto-1 ");
+        QCOMPARE(column(db, "SELECT iVersione FROM tblUpdate"), QVariantList{1});
+        QCOMPARE(column(db, "SELECT IDTipoDocFiscale FROM tblTipoDocFiscali ORDER BY 1"),
+                 (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 1").toString(),
+                 QString("Fattura Immediata"));
+        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 10").toString(),
+                 QString("Vendita al Banco"));
+        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblCatAnagrafiche WHERE IDCatAnagrafica = 5").toString(),
+                 QString("Vettori"));
+        for (const char* lookup : {"tblCatAnagrafiche", "tblTipiPorto", "tblTipoScadenze"}) {
+            QVERIFY(sqlScalar(db, QString("SELECT COUNT(*) FROM %1 WHERE sDescrizione <> ''").arg(lookup)).toInt() >= 2);
+        }
+        QCOMPARE(column(db, "SELECT IDAnagraficaDitta FROM tblAnagraficaDitta"), QVariantList{1});
+        for (const char* empty : {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali", "tblRighe",
+                                  "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblCodiciComuni"}) {
+            QCOMPARE(sqlScalar(db, QString("SELECT COUNT(*) FROM %1").arg(empty)).toInt(), 0);
+        }
+
+        QSqlQuery user = sqlExec(db, "SELECT * FROM tblUtenti");
+        QVERIFY(user.next());
+        QCOMPARE(user.value("IDUtente").toInt(), 1);
+        QCOMPARE(user.value("sUserName").toString(), QString("ADMIN"));
+        QVERIFY(!user.value("sCognomeRS").toString().isEmpty());
+        for (const char* right : {"bLettura", "bScrittura", "bStampa", "bDocumenti", "bPreferenze", "bGestioneUtenti",
+                                  "bAmministratore"}) {
+            QCOMPARE(user.value(right).toInt(), 1);
+        }
+        const QString stored = user.value("sPassword").toString();
+        QVERIFY(!stored.contains("segreto", Qt::CaseInsensitive));
+        QVERIFY(stored.size() > 20);  // kept whole although the entry boxes stop at 20
+        QVERIFY(fnVerifyPassword(stored, "SEGRETO-1"));
+        QVERIFY(!fnVerifyPassword(stored, "SEGRETO-2"));
+        QVERIFY(user.value("sConferma").toString().isEmpty());
+        QVERIFY(!user.next());
+
+        // Nothing of the build is left beside the archive (and the journal of the open connection).
+        QCOMPARE(QDir(m_home->file("Data")).entryList({"dbTavendo4.db*"}, QDir::Files),
+                 (QStringList{"dbTavendo4.db", "dbTavendo4.db-shm", "dbTavendo4.db-wal"}));
+        QCOMPARE(QDir(m_home->file("Data")).entryList(QDir::Files).size(), 3);
+    }
+
+    void createsTheDataFolder()
+    {
+        const QString path = m_home->file("altrove/dati/archivio.db");
+        QVERIFY(fnCreateArchive(path, "ADMIN", "X1"));
+        QCOMPARE(sqlScalar(Archive::database(path), "SELECT COUNT(*) FROM tblUtenti").toInt(), 1);
+    }
+
+    void refusesAnExistingFile()
+    {
+        m_home->writeFile("Data/dbTavendo4.db", "dati del negozio");
+        QString error;
+        QVERIFY(!fnCreateArchive(m_archive, "ADMIN", "SEGRETO", &error));
+        QVERIFY(error.contains(m_archive));
+        QFile f(m_archive);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("dati del negozio"));
+    }
+
+    // A login the login window could never type is refused before anything is written.
+    void refusesALoginThatCannotBeTyped_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("empty user") << "" << "SEGRETO";
+        QTest::newRow("blank password") << "ADMIN" << "   ";
+        QTest::newRow("user too long") << QString(21, 'A') << "SEGRETO";
+        QTest::newRow("password too long") << "ADMIN" << QString(21, 'x');
+        QTest::newRow("blank inside") << "MARIO ROSSI" << "SEGRETO";
+        QTest::newRow("accented letter") << "ADMIN" << "città";
+        QTest::newRow("symbol") << "ADMIN" << "pass_word";
+    }
+    void refusesALoginThatCannotBeTyped()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QString error;
+        QVERIFY(!adminLoginProblem(user, password).isEmpty());
+        QVERIFY(!fnCreateArchive(m_archive, user, password, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QDir(m_home->file("Data")).isEmpty());
+    }
+
+    void failureLeavesNoFile()
+    {
+        m_home->writeFile("occupato", "a file where the folder should be");
+        const QString path = m_home->file("occupato/dbTavendo4.db");
+        QString error;
+        QVERIFY(!fnCreateArchive(path, "ADMIN", "SEGRETO", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{"occupato"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "test_schema.moc"
