@@ -1,0 +1,245 @@
+#include "PrintDatabase.h"
+
+#include "Archive.h"
+#include "Config.h"
+#include "Decimal.h"
+#include "ReportValue.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+const QStringList kCompanyFields{"CognomeRS", "Nome",     "Indirizzo",     "Citta",      "Cap",
+                                 "Provincia", "Telefono", "Telefax",       "Cellulare",  "EMail",
+                                 "SitoWeb",   "CodiceFiscale", "PartitaIVA", "CCIAA", "RegistroIVA"};
+
+bool createTables(const QSqlDatabase& db)
+{
+    for (const PrintTable& t : printTables()) {
+        DbError err = DbError::None;
+        sqlExec(db, t.createStatement(), {}, &err);
+        if (err != DbError::None) return false;
+    }
+    return true;
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+std::optional<Decimal> toDecimal(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool) return Decimal::fromInt(v.toBool() ? 1 : 0);
+    if (v.typeId() == QMetaType::QString) return Decimal::parse(v.toString().trimmed(), true);
+    return Decimal::fromVariant(v);
+}
+
+std::optional<QDateTime> toDateTime(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isValid() ? std::optional(v.toDate().startOfDay()) : std::nullopt;
+    case QMetaType::QDateTime: return v.toDateTime().isValid() ? std::optional(v.toDateTime()) : std::nullopt;
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        for (const char* pattern : {"dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
+            const QDateTime dt = QDateTime::fromString(t, QLatin1String(pattern));
+            if (dt.isValid()) return dt;
+        }
+        for (const char* pattern : {"dd/MM/yyyy", "yyyy-MM-dd", "d/M/yyyy"}) {
+            const QDate d = QDate::fromString(t, QLatin1String(pattern));
+            if (d.isValid()) return d.startOfDay();
+        }
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
+    // A number is a day serial, the fraction the time of day.
+    if (const auto n = toDecimal(v)) {
+        const double serial = n->toDouble();
+        const QDate day = dateFromSerial(serial);
+        const double fraction = serial - std::floor(serial);
+        return QDateTime(day, QTime(0, 0).addMSecs(qint64(std::llround(fraction * 86400.0)) * 1000));
+    }
+    return std::nullopt;
+}
+
+QString dateText(const QDateTime& dt)
+{
+    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isEmptyKey(const QVariant& id)
+{
+    return isNullValue(id) || (id.typeId() == QMetaType::QString && id.toString().isEmpty());
+}
+
+bool writeRow(const PrintTable& table, bool bClear, const QVariantList& aValues)
+{
+    QSqlDatabase db = fnOpenPrintDatabase();
+    if (!db.isOpen()) return false;
+    QVariantList row;
+    bool convertible = !isEmptyKey(aValues.value(0)) && aValues.size() >= int(table.columns.size());
+    for (std::size_t i = 0; convertible && i < table.columns.size(); ++i) {
+        const auto v = fnPrintConvert(table.columns[i], aValues.at(int(i)));
+        if (!v && !table.skipUnconvertible) convertible = false;
+        row.append(v.value_or(QVariant()));
+    }
+    DbError err = DbError::None;
+    if (!bClear) {
+        // One statement is its own transaction.
+        if (!convertible) return false;
+        return sqlExecCached(db, table.insertStatement(), row) == DbError::None;
+    }
+    // Emptying and the first row go together; an emptied table stays empty when the row is refused.
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    sqlExec(db, QStringLiteral("DELETE FROM %1").arg(table.name), {}, &err);
+    if (err != DbError::None) return false;
+    if (convertible) err = sqlExecCached(db, table.insertStatement(), row);
+    return tx.commit() && convertible && err == DbError::None;
+}
+} // namespace
+
+QSqlDatabase fnOpenPrintDatabase()
+{
+    const QString path = config().sPrintDatabase;
+    const bool fresh = !QFileInfo::exists(path);
+    QSqlDatabase db = fresh ? Archive::create(path) : Archive::database(path);
+    if (!db.isOpen()) return db;
+    // A missing table (a damaged or foreign file) is made again: the file is scratch.
+    static QString checked;
+    if (fresh || checked != path) {
+        if (!createTables(db)) return QSqlDatabase();
+        checked = path;
+    }
+    return db;
+}
+
+std::optional<QVariant> fnPrintConvert(const PrintColumn& column, const QVariant& value)
+{
+    if (column.policy == PrintPolicy::AlwaysEmpty) return QVariant();
+    if (isNullValue(value)) return QVariant();
+    const bool emptyText = value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+    switch (column.type) {
+    case PrintType::Text:
+        if (value.canConvert<Decimal>() && value.typeId() == qMetaTypeId<Decimal>())
+            return value.value<Decimal>().toString();
+        if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toString();
+    case PrintType::Long:
+    case PrintType::Double:
+    case PrintType::Currency:
+    case PrintType::Bool: {
+        if (emptyText) return QVariant();  // an empty box is no number: the column stays empty
+        std::optional<Decimal> d = toDecimal(value);
+        if (!d) {
+            const QString t = value.toString().trimmed().toLower();
+            if (column.type != PrintType::Bool) return std::nullopt;
+            if (t == QLatin1String("si") || t == QLatin1String("true")) d = Decimal::fromInt(1);
+            else if (t == QLatin1String("no") || t == QLatin1String("false")) d = Decimal::fromInt(0);
+            else return std::nullopt;
+        }
+        if (column.decimals >= 0) d = d->rounded(column.decimals);
+        switch (column.type) {
+        case PrintType::Long: return QVariant(qlonglong(d->rounded(0).raw() / Decimal::kOne));
+        case PrintType::Double: return QVariant(d->toDouble());
+        case PrintType::Currency: return QVariant(qlonglong(d->raw()));
+        default: return QVariant(d->isZero() ? 0 : 1);
+        }
+    }
+    case PrintType::Date: {
+        if (emptyText) return QVariant();
+        const auto dt = toDateTime(value);
+        if (dt) return dateText(*dt);
+        if (column.policy == PrintPolicy::NullWhenInvalid) return QVariant();
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+bool fnPrintAddRow(const QString& tableName, bool bClear, const QVariantList& aValues)
+{
+    const PrintTable* table = printTable(tableName);
+    return table && writeRow(*table, bClear, aValues);
+}
+
+bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPages)
+{
+    QSqlDatabase archive = Archive::archive();
+    QSqlDatabase db = fnOpenPrintDatabase();
+    if (!archive.isOpen() || !db.isOpen()) return false;
+    QStringList select;
+    for (const QString& f : kCompanyFields) select.append(QLatin1Char('s') + f);
+    QSqlQuery company = sqlExec(
+        archive, QStringLiteral("SELECT IDAnagraficaDitta, %1 FROM tblAnagraficaDitta ORDER BY IDAnagraficaDitta LIMIT 1")
+                     .arg(select.join(QStringLiteral(", "))));
+    const PrintTable& header = *printTable(QStringLiteral("tblAnagraficaDitta"));
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    DbError err = DbError::None;
+    if (bReset) {
+        sqlExec(db, QStringLiteral("DELETE FROM tblAnagraficaDitta"), {}, &err);
+        if (err != DbError::None) return false;
+    }
+    if (!company.isActive() || !company.next()) {
+        tx.commit();  // with bReset the header stays empty: the report prints without company data
+        return false;
+    }
+    QVariantList companyValues;
+    for (int i = 0; i <= kCompanyFields.size(); ++i) companyValues.append(company.value(i));
+    companyValues << QString::fromLatin1(kProgramShortTitle) << QString::fromUtf8(kAppCopyright);
+
+    if (bReset) {
+        QVariantList row = companyValues;
+        for (double d : params.dNum) row.append(d);
+        for (const QString& s : params.sStr) row.append(s);
+        for (const QVariant& v : params.dtDate) {
+            // The number 1 stands for today, without time.
+            const bool today = v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QDateTime &&
+                               v.typeId() != QMetaType::QString && v.toDouble() == 1.0;
+            const auto converted = fnPrintConvert(*header.column(QStringLiteral("dtField1")),
+                                                  today ? QVariant(QDate::currentDate()) : v);
+            if (!converted) return false;
+            row.append(*converted);
+        }
+        row.append(nPages);
+        sqlExec(db, header.insertStatement(), row, &err);
+    } else {
+        QStringList sets;
+        sets.append(QStringLiteral("ID = ?"));
+        for (const QString& f : kCompanyFields) sets.append(f + QStringLiteral(" = ?"));
+        sets << QStringLiteral("AppTitle = ?") << QStringLiteral("AppCopyright = ?") << QStringLiteral("nPagine = ?");
+        QSqlQuery q = sqlExec(db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))),
+                              companyValues + QVariantList{nPages}, &err);
+        if (err == DbError::None && q.numRowsAffected() < 1) return false;  // no row to edit
+    }
+    return err == DbError::None && tx.commit();
+}
+
+#define T4_PRINT_WRITER(fn, table) \
+    bool fn(bool bClear, const QVariantList& aValues) { return fnPrintAddRow(QStringLiteral(table), bClear, aValues); }
+
+T4_PRINT_WRITER(fnPrintAddPagamenti, "tblPagamenti")
+T4_PRINT_WRITER(fnPrintAddAspetti, "tblAspetti")
+T4_PRINT_WRITER(fnPrintAddClassiArticoli, "tblClassiArticoli")
+T4_PRINT_WRITER(fnPrintAddTitoliAnagrafici, "tblTitoliAnagrafici")
+T4_PRINT_WRITER(fnPrintAddGruppiArticoli, "tblGruppiArticoli")
+T4_PRINT_WRITER(fnPrintAddUnitaDiMisura, "tblUnitaDiMisura")
+T4_PRINT_WRITER(fnPrintAddSconti, "tblSconti")
+T4_PRINT_WRITER(fnPrintAddAliquoteIVA, "tblAliquoteIVA")
+T4_PRINT_WRITER(fnPrintAddScadenze, "tblScadenze")
+T4_PRINT_WRITER(fnPrintAddPromozioni, "tblPromozioni")
+T4_PRINT_WRITER(fnPrintAddMovCassa, "tblMovCassa")
+T4_PRINT_WRITER(fnPrintAddCodiciComuni, "tblCodiciComuni")
+T4_PRINT_WRITER(fnPrintAddBanche, "tblBanche")
+T4_PRINT_WRITER(fnPrintAddAnagrafiche, "tblAnagrafiche")
+T4_PRINT_WRITER(fnPrintAddDocumentiFiscali, "tblDocumentiFiscali")
+T4_PRINT_WRITER(fnPrintAddRighe, "tblRighe")
+T4_PRINT_WRITER(fnPrintAddArticoli, "tblArticoli")
+T4_PRINT_WRITER(fnPrintAddMagazzino, "tblMagazzino")
+T4_PRINT_WRITER(fnPrintAddMovMagazzino, "tblMovMagazzino")
