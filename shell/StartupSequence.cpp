@@ -81,15 +81,18 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
 void StartupSequence::fnUpgradeNotice()
 {
     const QString file = config().sIniFile;
-    if (leadingNumber(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("0"), file)) != 0)
+    if (leadingNumber(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("0"), file)) !=
+        0)
         return;
-    const QString text = QStringLiteral("La funzione di gestione manuale dei numeratori relativi") +
-                         QStringLiteral(" ai documenti fiscali è stata riscritta e completamente automatizzata!") +
-                         QStringLiteral(" Non è più necessario, infatti, specificare manualmente il numero") +
-                         QStringLiteral(" progressivo di ogni documento fiscale, il programma proporrà automaticamente") +
-                         QStringLiteral(" il numero progressivo per l'anno in corso.") + QStringLiteral("\r\n\r\n") +
-                         QStringLiteral(" Desiderate visualizzare nuovamente questo messaggio all'avvio?");
-    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Attenzione!"), text) == vbNo)
+    const QString text =
+        QStringLiteral("La funzione di gestione manuale dei numeratori relativi") +
+        QStringLiteral(" ai documenti fiscali è stata riscritta e completamente automatizzata!") +
+        QStringLiteral(" Non è più necessario, infatti, specificare manualmente il numero") +
+        QStringLiteral(" progressivo di ogni documento fiscale, il programma proporrà automaticamente") +
+        QStringLiteral(" il numero progressivo per l'anno in corso.") + QStringLiteral("\r\n\r\n") +
+        QStringLiteral(" Desiderate visualizzare nuovamente questo messaggio all'avvio?");
+    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Attenzione!"), text) ==
+        vbNo)
         fnWriteINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("1"), file);
 }
 
