@@ -66,6 +66,9 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     QWidget* pane = fnLoadForm(QString::fromLatin1(kNavigationPane));
     if (auto* t = dynamic_cast<T4Window*>(pane)) t->fnInit();
     if (pane) main->fnDockPane(pane);
+    // The splash stays in front of the main window until it goes, also where no window manager
+    // keeps "always on top" windows there.
+    splash->raise();
 
     pause(splashMs);
     splash.reset();
