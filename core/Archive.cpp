@@ -10,6 +10,8 @@
 namespace {
 int g_busyTimeoutMs = 200;
 QThreadStorage<DbError> t_lastError;
+// Prepared statements of sqlExecCached, per connection name of this thread.
+thread_local QHash<QString, QHash<QString, QSqlQuery>> t_prepared;
 
 QString connectionName(const QString& canonical)
 {
@@ -34,6 +36,7 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
             return db;
         }
         db = QSqlDatabase();
+        t_prepared.remove(name);
         QSqlDatabase::removeDatabase(name);
     }
     if (!mayCreate && !QFileInfo::exists(file)) {
@@ -81,6 +84,7 @@ QSqlDatabase Archive::create(const QString& path)
 void Archive::close(const QString& path)
 {
     const QString name = connectionName(canonicalPath(path));
+    t_prepared.remove(name);
     if (!QSqlDatabase::contains(name)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -95,6 +99,7 @@ void Archive::closeAll()
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString& name : names) {
         if (!name.startsWith(prefix)) continue;
+        t_prepared.remove(name);
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             db.close();
@@ -179,6 +184,24 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
         if (error) *error = Archive::classify(q.lastError());
     }
     return q;
+}
+
+DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    if (!db.isValid() || !db.isOpen()) return DbError::FileNotFound;
+    QHash<QString, QSqlQuery>& prepared = t_prepared[db.connectionName()];
+    auto it = prepared.find(sql);
+    if (it == prepared.end()) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) return Archive::classify(q.lastError());
+        it = prepared.insert(sql, q);
+    }
+    QSqlQuery& q = *it;
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    const bool ok = q.exec();
+    const DbError error = ok ? DbError::None : Archive::classify(q.lastError());
+    q.finish();
+    return error;
 }
 
 QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)

@@ -59,6 +59,9 @@ QString sqlSameAs(const QString& column);
 // inactive and *error (when given) says why.
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                   DbError* error = nullptr);
+// Runs a statement that the calling thread's connection keeps prepared, for statements repeated many
+// times (one row per call); the prepared statement is dropped when the connection closes.
+DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The first column of the first row, or an invalid QVariant.
 QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                    DbError* error = nullptr);

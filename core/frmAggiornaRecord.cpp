@@ -1,10 +1,11 @@
 #include "frmAggiornaRecord.h"
 
+#include "Icons.h"
 #include "Language.h"
+#include "Platform.h"
 #include "ProgramFolder.h"
 #include "mdlDatabase.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,16 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
-#include <QtMath>
 
 namespace {
 constexpr int kFrames = 10;
-
-void openHelpPage(const QString& page)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programPath(QStringLiteral("HELP/") + page)));
-}
 
 QString elapsedText(qint64 ms)
 {
@@ -47,18 +41,12 @@ void LockAnimation::setFrame(int frame)
 
 void LockAnimation::paintEvent(QPaintEvent*)
 {
+    // The ten frames of the icon set, one per tick.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    const qreal radius = qMin(width(), height()) / 2.0 - 6;
-    for (int i = 1; i <= kFrames; ++i) {
-        const qreal angle = 2 * M_PI * (i - 1) / kFrames - M_PI / 2;
-        const QPointF dot(centre.x() + radius * qCos(angle), centre.y() + radius * qSin(angle));
-        const bool lit = i == m_frame;
-        p.setPen(Qt::NoPen);
-        p.setBrush(lit ? palette().highlight() : palette().mid());
-        p.drawEllipse(dot, lit ? 4.5 : 3.0, lit ? 4.5 : 3.0);
-    }
+    const int side = qMin(width(), height());
+    const QPixmap frame = t4Pixmap(static_cast<IconRole>(static_cast<int>(IconRole::LockRetry1) + m_frame - 1),
+                                   QSize(side, side));
+    p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
 }
 
 frmAggiornaRecord::frmAggiornaRecord(QWidget* parent) : QDialog(parent)
@@ -197,5 +185,5 @@ void frmAggiornaRecord::reject()
 
 void frmAggiornaRecord::cmdAiuto_Click()
 {
-    openHelpPage(QStringLiteral("index.html"));
+    fnShowHelp(this, QStringLiteral("index.html"));
 }

@@ -152,5 +152,5 @@ void frmLogin::cmdOK_Click()
 
 void frmLogin::cmdAiuto_Click()
 {
-    fnShellOpen(this, programPath(QStringLiteral("HELP/finestra_principale.html")));
+    fnShowHelp(this, QStringLiteral("finestra_principale.html"));
 }

@@ -15,8 +15,11 @@ namespace {
 // Numbers go to the engine in the program's own (Italian) form, whatever the system locale.
 QString numberText(double value)
 {
-    QLocale italian(QLocale::Italian, QLocale::Italy);
-    italian.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale italian = [] {
+        QLocale l(QLocale::Italian, QLocale::Italy);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
     return italian.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 

@@ -72,31 +72,35 @@ QString dateText(const QDateTime& dt)
                                     : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+bool isEmptyKey(const QVariant& id)
+{
+    return isNullValue(id) || (id.typeId() == QMetaType::QString && id.toString().isEmpty());
+}
+
 bool writeRow(const PrintTable& table, bool bClear, const QVariantList& aValues)
 {
     QSqlDatabase db = fnOpenPrintDatabase();
     if (!db.isOpen()) return false;
-    Transaction tx(db);
-    if (!tx.ok()) return false;
-    DbError err = DbError::None;
-    if (bClear) {
-        sqlExec(db, QStringLiteral("DELETE FROM %1").arg(table.name), {}, &err);
-        if (err != DbError::None) return false;
-    }
-    const QVariant id = aValues.value(0);
-    if (isNullValue(id) || (id.typeId() == QMetaType::QString && id.toString().isEmpty())) {
-        tx.commit();  // an emptied table stays empty
-        return false;
-    }
-    if (aValues.size() < int(table.columns.size())) return false;
     QVariantList row;
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    bool convertible = !isEmptyKey(aValues.value(0)) && aValues.size() >= int(table.columns.size());
+    for (std::size_t i = 0; convertible && i < table.columns.size(); ++i) {
         const auto v = fnPrintConvert(table.columns[i], aValues.at(int(i)));
-        if (!v && !table.skipUnconvertible) return false;
+        if (!v && !table.skipUnconvertible) convertible = false;
         row.append(v.value_or(QVariant()));
     }
-    sqlExec(db, table.insertStatement(), row, &err);
-    return err == DbError::None && tx.commit();
+    DbError err = DbError::None;
+    if (!bClear) {
+        // One statement is its own transaction.
+        if (!convertible) return false;
+        return sqlExecCached(db, table.insertStatement(), row) == DbError::None;
+    }
+    // Emptying and the first row go together; an emptied table stays empty when the row is refused.
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    sqlExec(db, QStringLiteral("DELETE FROM %1").arg(table.name), {}, &err);
+    if (err != DbError::None) return false;
+    if (convertible) err = sqlExecCached(db, table.insertStatement(), row);
+    return tx.commit() && convertible && err == DbError::None;
 }
 } // namespace
 

@@ -8,9 +8,9 @@
 
 // What a tool runs once its rights are granted.
 enum class CommandAction {
-    OpenModeless,   // a data window replacing the current one
-    OpenModal,      // a dialog over the current data window
-    ShowReminders,  // the reminder window, loaded hidden at start, shown as a dialog
+    OpenModeless,  // a data window replacing the current one
+    OpenModal,     // a dialog over the current data window
+    ShowReminders, // the reminder window, loaded hidden at start, shown as a dialog
     PrinterSetup,
     LogOff,
     Exit,
@@ -24,10 +24,10 @@ using Right = bool Session::*;
 
 struct Command
 {
-    QString tool;         // the tool's name, compared exactly
-    QList<Right> rights;  // tested in this order
+    QString tool;        // the tool's name, compared exactly
+    QList<Right> rights; // tested in this order
     CommandAction action;
-    QString window;       // the window opened by name, for the opening actions
+    QString window; // the window opened by name, for the opening actions
 };
 
 // Every row of the table, in the order of the menus.

@@ -105,9 +105,27 @@ const QList<MenuLayout>& menuLayout()
 const QStringList& toolBarLayout()
 {
     static const QStringList tools = {
-        "mnuFLPrnImposta", S, "mnuTLAgenda", "mnuTLPromemoria", S, "mnuTLCassa", S, "mnuTLEMailer",
-        "mnuTLRubrica", "mnuTLWebBrowser", S, "mnuARDocFiscali", S, "mnuMGArticoli", "mnuMGCaricoScarico",
-        "mnuMGOperazioni", "mnuMGSottoscorta", "mnuMGCarScarDaOrdine", S, "mnuTLStatistiche", S,
+        "mnuFLPrnImposta",
+        S,
+        "mnuTLAgenda",
+        "mnuTLPromemoria",
+        S,
+        "mnuTLCassa",
+        S,
+        "mnuTLEMailer",
+        "mnuTLRubrica",
+        "mnuTLWebBrowser",
+        S,
+        "mnuARDocFiscali",
+        S,
+        "mnuMGArticoli",
+        "mnuMGCaricoScarico",
+        "mnuMGOperazioni",
+        "mnuMGSottoscorta",
+        "mnuMGCarScarDaOrdine",
+        S,
+        "mnuTLStatistiche",
+        S,
         "mnuFLDisconnetti",
     };
     return tools;
@@ -159,7 +177,8 @@ bool fnToolIcon(const QString& tool, IconRole* role)
 QString fnToolCaption(const QString& tool)
 {
     for (const CaptionEntry& e : kCaptions)
-        if (tool == QLatin1String(e.tool)) return lng(QString::fromLatin1(e.section), QString::fromLatin1(e.key));
+        if (tool == QLatin1String(e.tool))
+            return lng(QString::fromLatin1(e.section), QString::fromLatin1(e.key));
     return {};
 }
 

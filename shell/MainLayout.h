@@ -13,9 +13,9 @@ inline constexpr const char* kSeparator = "-";
 
 struct MenuLayout
 {
-    QString title;      // the tool of the menu bar that opens the drop-down ("mnuFLMain")
-    QString name;       // the drop-down's own name ("popFile")
-    QStringList tools;  // in order, kSeparator between groups
+    QString title;     // the tool of the menu bar that opens the drop-down ("mnuFLMain")
+    QString name;      // the drop-down's own name ("popFile")
+    QStringList tools; // in order, kSeparator between groups
 };
 
 // The menu bar's drop-downs, left to right.

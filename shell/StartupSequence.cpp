@@ -66,6 +66,9 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     QWidget* pane = fnLoadForm(QString::fromLatin1(kNavigationPane));
     if (auto* t = dynamic_cast<T4Window*>(pane)) t->fnInit();
     if (pane) main->fnDockPane(pane);
+    // The splash stays in front of the main window until it goes, also where no window manager
+    // keeps "always on top" windows there.
+    splash->raise();
 
     pause(splashMs);
     splash.reset();
@@ -81,15 +84,18 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
 void StartupSequence::fnUpgradeNotice()
 {
     const QString file = config().sIniFile;
-    if (leadingNumber(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("0"), file)) != 0)
+    if (leadingNumber(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("0"), file)) !=
+        0)
         return;
-    const QString text = QStringLiteral("La funzione di gestione manuale dei numeratori relativi") +
-                         QStringLiteral(" ai documenti fiscali è stata riscritta e completamente automatizzata!") +
-                         QStringLiteral(" Non è più necessario, infatti, specificare manualmente il numero") +
-                         QStringLiteral(" progressivo di ogni documento fiscale, il programma proporrà automaticamente") +
-                         QStringLiteral(" il numero progressivo per l'anno in corso.") + QStringLiteral("\r\n\r\n") +
-                         QStringLiteral(" Desiderate visualizzare nuovamente questo messaggio all'avvio?");
-    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Attenzione!"), text) == vbNo)
+    const QString text =
+        QStringLiteral("La funzione di gestione manuale dei numeratori relativi") +
+        QStringLiteral(" ai documenti fiscali è stata riscritta e completamente automatizzata!") +
+        QStringLiteral(" Non è più necessario, infatti, specificare manualmente il numero") +
+        QStringLiteral(" progressivo di ogni documento fiscale, il programma proporrà automaticamente") +
+        QStringLiteral(" il numero progressivo per l'anno in corso.") + QStringLiteral("\r\n\r\n") +
+        QStringLiteral(" Desiderate visualizzare nuovamente questo messaggio all'avvio?");
+    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Attenzione!"), text) ==
+        vbNo)
         fnWriteINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QStringLiteral("1"), file);
 }
 

@@ -20,8 +20,8 @@ public:
 
     QTreeWidget* tvwMain() const { return m_tvwMain; }
     // The tree helpers, offered to the article window.
-    bool fnAddNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, const QString& sText,
-                   const QIcon& icon = {});
+    bool fnAddNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
+                   const QString& sText, const QIcon& icon = {});
     bool fnRemoveNode(const QString& sKey);
     // Empties the tree (the article window closes).
     void fnClear();

@@ -91,12 +91,13 @@ QAction* mdiMain::makeAction(const QString& tool, const QString& text)
     auto* action = new QAction(text, this);
     action->setObjectName(tool);
     // Menu and tool bar carry separate actions; both run the command of the tool.
-    connect(action, &QAction::triggered, this, [this, action] { fnToolClick(action->objectName(), action->text()); });
+    connect(action, &QAction::triggered, this,
+            [this, action] { fnToolClick(action->objectName(), action->text()); });
     return action;
 }
 
 void mdiMain::addTools(QWidget* bar, const QStringList& tools, QString (*caption)(const QString&),
-                      QHash<QString, QAction*>& store)
+                       QHash<QString, QAction*>& store)
 {
     for (const QString& tool : tools) {
         QAction* a = nullptr;
@@ -141,7 +142,8 @@ void mdiMain::fnInit()
 
 void mdiMain::fnApplyLanguage()
 {
-    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) it.value()->setText(fnToolCaption(it.key()));
+    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
+        it.value()->setText(fnToolCaption(it.key()));
     for (auto it = m_barActions.cbegin(); it != m_barActions.cend(); ++it) {
         const QString caption = fnToolBarCaption(it.key());
         it.value()->setText(caption);
@@ -165,7 +167,7 @@ void mdiMain::fnEnableTools()
         bool enabled = true;
         bool visible = true;
         if (c.action == CommandAction::LiveUpdate)
-            visible = false;  // the vendor's update service does not exist on this platform
+            visible = false; // the vendor's update service does not exist on this platform
         else if (!c.window.isEmpty())
             enabled = isWindowRegistered(c.window);
         for (QAction* a : {menuAction(c.tool), toolBarAction(c.tool)}) {
@@ -246,15 +248,32 @@ void mdiMain::dropHalfLoaded(const Command& command)
 void mdiMain::runCommand(const Command& command, const QString& caption)
 {
     switch (command.action) {
-    case CommandAction::OpenModeless: fnOpenForm(command.window, fmChild); break;
-    case CommandAction::OpenModal: fnOpenForm(command.window, fmModal); break;
-    case CommandAction::ShowReminders: fnShowReminders(); break;
-    case CommandAction::PrinterSetup: fnPrinterSetup(this); break;
-    case CommandAction::LogOff: fnLogOff(caption); break;
-    case CommandAction::Exit: close(); break;
-    case CommandAction::HelpIndex: openHelp(QStringLiteral("INDEX.HTML")); break;
-    case CommandAction::HelpMainWindow: openHelp(QStringLiteral("finestra_principale.html")); break;
-    case CommandAction::LiveUpdate: break;
+    case CommandAction::OpenModeless:
+        fnOpenForm(command.window, fmChild);
+        break;
+    case CommandAction::OpenModal:
+        fnOpenForm(command.window, fmModal);
+        break;
+    case CommandAction::ShowReminders:
+        fnShowReminders();
+        break;
+    case CommandAction::PrinterSetup:
+        fnPrinterSetup(this);
+        break;
+    case CommandAction::LogOff:
+        fnLogOff(caption);
+        break;
+    case CommandAction::Exit:
+        close();
+        break;
+    case CommandAction::HelpIndex:
+        openHelp(QStringLiteral("INDEX.HTML"));
+        break;
+    case CommandAction::HelpMainWindow:
+        openHelp(QStringLiteral("finestra_principale.html"));
+        break;
+    case CommandAction::LiveUpdate:
+        break;
     }
 }
 

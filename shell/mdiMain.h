@@ -84,9 +84,9 @@ private:
     QToolBar* m_tbrStrumenti = nullptr;
     QDockWidget* m_tbrElementi = nullptr;
     QLabel* m_lblUser = nullptr;
-    QHash<QString, QMenu*> m_menus;          // by the drop-down's name
-    QHash<QString, QAction*> m_menuActions;  // by tool, also the menu-bar titles
-    QHash<QString, QAction*> m_barActions;   // by tool
+    QHash<QString, QMenu*> m_menus;         // by the drop-down's name
+    QHash<QString, QAction*> m_menuActions; // by tool, also the menu-bar titles
+    QHash<QString, QAction*> m_barActions;  // by tool
     std::function<int()> m_login;
     bool m_ending = false;
 };

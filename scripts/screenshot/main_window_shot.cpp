@@ -26,8 +26,8 @@ int main(int argc, char* argv[])
     Session& user = session();
     user.bLoginOK = -1;
     user.sNominativo = QStringLiteral("Amministratore");
-    user.bLettura = user.bScrittura = user.bStampa = user.bDocumenti = user.bPreferenze = user.bGestioneUtenti =
-        true;
+    user.bLettura = user.bScrittura = user.bStampa = user.bDocumenti = user.bPreferenze =
+        user.bGestioneUtenti = true;
 
     mdiMain window;
     window.resize(1024, 700);

@@ -3,8 +3,8 @@
 #include "CommandTable.h"
 #include "Config.h"
 #include "ItemKeys.h"
-#include "Platform.h"
 #include "Language.h"
+#include "Platform.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
 #include "ScriptedPrompt.h"
@@ -41,7 +41,7 @@ struct Trace
     QHash<QString, int> inits;
     QHash<QString, int> cancels;
     QHash<QString, int> refreshes;
-    QList<qint64> found;  // keys passed to the article window
+    QList<qint64> found; // keys passed to the article window
     void clear() { *this = Trace{}; }
 };
 Trace trace;
@@ -126,9 +126,9 @@ struct RecordingOpener : UrlOpener
     }
 };
 
-const QStringList kModelessWindows = {"frmAnagrafiche", "frmDocFiscali", "frmArticoli", "frmAgenda",
-                                      "frmGestioneCassa", "frmGestioneUtenti", "frmAnagraficaDitta",
-                                      "frmWebBrowser"};
+const QStringList kModelessWindows = {"frmAnagrafiche",     "frmDocFiscali",    "frmArticoli",
+                                      "frmAgenda",          "frmGestioneCassa", "frmGestioneUtenti",
+                                      "frmAnagraficaDitta", "frmWebBrowser"};
 const QStringList kModalWindows = {"frmCaricoScarico", "frmPreferenzeGenerali", "frmAboutBox"};
 } // namespace
 
@@ -177,22 +177,38 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("opens");
 
-        QTest::newRow("archive with read right") << "mnuARAnagrafiche" << false << "L" << "frmAnagrafiche" << true;
-        QTest::newRow("archive without read right") << "mnuARAnagrafiche" << false << "DPU" << "frmAnagrafiche" << false;
-        QTest::newRow("documents, menu, both rights") << "mnuARDocFiscali" << false << "LD" << "frmDocFiscali" << true;
-        QTest::newRow("documents, menu, no documents right") << "mnuARDocFiscali" << false << "LPU" << "frmDocFiscali" << false;
-        QTest::newRow("documents, tool bar, no documents right") << "mnuARDocFiscali" << true << "LPU" << "frmDocFiscali" << false;
-        QTest::newRow("documents, tool bar, no read right") << "mnuARDocFiscali" << true << "D" << "frmDocFiscali" << false;
-        QTest::newRow("till needs documents") << "mnuTLCassa" << true << "L" << "frmGestioneCassa" << false;
-        QTest::newRow("users with both rights") << "mnuPFUtenti" << false << "LU" << "frmGestioneUtenti" << true;
-        QTest::newRow("users without user right") << "mnuPFUtenti" << false << "LDP" << "frmGestioneUtenti" << false;
-        QTest::newRow("company record without preferences") << "mnuPFAnagrafica" << false << "LDU" << "frmAnagraficaDitta" << false;
-        QTest::newRow("general preferences need no read right") << "mnuPFGenerali" << false << "P" << "frmPreferenzeGenerali" << true;
-        QTest::newRow("general preferences without preferences") << "mnuPFGenerali" << false << "LDU" << "frmPreferenzeGenerali" << false;
-        QTest::newRow("stock posting, modal") << "mnuMGCaricoScarico" << true << "L" << "frmCaricoScarico" << true;
-        QTest::newRow("stock posting without read right") << "mnuMGCaricoScarico" << false << "" << "frmCaricoScarico" << false;
-        QTest::newRow("web browser needs no right") << "mnuTLWebBrowser" << true << "" << "frmWebBrowser" << true;
-        QTest::newRow("about box needs no right") << "mnuHLAbout" << false << "" << "frmAboutBox" << true;
+        QTest::newRow("archive with read right") << "mnuARAnagrafiche" << false << "L"
+                                                 << "frmAnagrafiche" << true;
+        QTest::newRow("archive without read right") << "mnuARAnagrafiche" << false << "DPU"
+                                                    << "frmAnagrafiche" << false;
+        QTest::newRow("documents, menu, both rights") << "mnuARDocFiscali" << false << "LD"
+                                                      << "frmDocFiscali" << true;
+        QTest::newRow("documents, menu, no documents right") << "mnuARDocFiscali" << false << "LPU"
+                                                             << "frmDocFiscali" << false;
+        QTest::newRow("documents, tool bar, no documents right") << "mnuARDocFiscali" << true << "LPU"
+                                                                 << "frmDocFiscali" << false;
+        QTest::newRow("documents, tool bar, no read right") << "mnuARDocFiscali" << true << "D"
+                                                            << "frmDocFiscali" << false;
+        QTest::newRow("till needs documents") << "mnuTLCassa" << true << "L"
+                                              << "frmGestioneCassa" << false;
+        QTest::newRow("users with both rights") << "mnuPFUtenti" << false << "LU"
+                                                << "frmGestioneUtenti" << true;
+        QTest::newRow("users without user right") << "mnuPFUtenti" << false << "LDP"
+                                                  << "frmGestioneUtenti" << false;
+        QTest::newRow("company record without preferences") << "mnuPFAnagrafica" << false << "LDU"
+                                                            << "frmAnagraficaDitta" << false;
+        QTest::newRow("general preferences need no read right") << "mnuPFGenerali" << false << "P"
+                                                                << "frmPreferenzeGenerali" << true;
+        QTest::newRow("general preferences without preferences") << "mnuPFGenerali" << false << "LDU"
+                                                                 << "frmPreferenzeGenerali" << false;
+        QTest::newRow("stock posting, modal") << "mnuMGCaricoScarico" << true << "L"
+                                              << "frmCaricoScarico" << true;
+        QTest::newRow("stock posting without read right") << "mnuMGCaricoScarico" << false << ""
+                                                          << "frmCaricoScarico" << false;
+        QTest::newRow("web browser needs no right") << "mnuTLWebBrowser" << true << ""
+                                                    << "frmWebBrowser" << true;
+        QTest::newRow("about box needs no right") << "mnuHLAbout" << false << ""
+                                                  << "frmAboutBox" << true;
     }
 
     // Every missing right refuses with one message and opens nothing; granted rights open the window,
@@ -294,9 +310,12 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("contents") << "mnuHLSommario" << "HELP/INDEX.HTML" << true;
-        QTest::newRow("main window guide") << "mnuHLGuida" << "HELP/finestra_principale.html" << true;
-        QTest::newRow("contents missing") << "mnuHLSommario" << "HELP/INDEX.HTML" << false;
+        QTest::newRow("contents") << "mnuHLSommario"
+                                  << "HELP/INDEX.HTML" << true;
+        QTest::newRow("main window guide") << "mnuHLGuida"
+                                           << "HELP/finestra_principale.html" << true;
+        QTest::newRow("contents missing") << "mnuHLSommario"
+                                          << "HELP/INDEX.HTML" << false;
     }
 
     // The shipped pages open from the program folder, whatever the user's rights; a missing page is
@@ -458,8 +477,8 @@ private slots:
 
     void upgradeNotice_data()
     {
-        QTest::addColumn<QByteArray>("settings");  // empty: no settings file
-        QTest::addColumn<int>("answer");           // 0: no notice expected
+        QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+        QTest::addColumn<int>("answer");          // 0: no notice expected
         QTest::addColumn<QString>("stored");
 
         QTest::newRow("first start, No") << QByteArray() << int(vbNo) << "1";
@@ -487,17 +506,19 @@ private slots:
             QCOMPARE(notice.title, QStringLiteral("Attenzione!"));
             QCOMPARE(notice.icon, MsgIcon::Exclamation);
             QCOMPARE(notice.buttons, MsgButtons::YesNo);
-            QCOMPARE(notice.text,
-                     QStringLiteral("La funzione di gestione manuale dei numeratori relativi ai documenti fiscali "
-                                    "è stata riscritta e completamente automatizzata! Non è più necessario, "
-                                    "infatti, specificare manualmente il numero progressivo di ogni documento "
-                                    "fiscale, il programma proporrà automaticamente il numero progressivo per "
-                                    "l'anno in corso.\r\n\r\n Desiderate visualizzare nuovamente questo "
-                                    "messaggio all'avvio?"));
+            QCOMPARE(
+                notice.text,
+                QStringLiteral("La funzione di gestione manuale dei numeratori relativi ai documenti fiscali "
+                               "è stata riscritta e completamente automatizzata! Non è più necessario, "
+                               "infatti, specificare manualmente il numero progressivo di ogni documento "
+                               "fiscale, il programma proporrà automaticamente il numero progressivo per "
+                               "l'anno in corso.\r\n\r\n Desiderate visualizzare nuovamente questo "
+                               "messaggio all'avvio?"));
         } else {
             QVERIFY(m_prompt->shown.isEmpty());
         }
-        QCOMPARE(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QString(), config().sIniFile), stored);
+        QCOMPARE(fnReadINI(QStringLiteral("UPG"), QStringLiteral("Upg01"), QString(), config().sIniFile),
+                 stored);
     }
 
     void startWindows_data()
@@ -505,14 +526,20 @@ private slots:
         QTest::addColumn<bool>("agenda");
         QTest::addColumn<bool>("documents");
         QTest::addColumn<QString>("rights");
-        QTest::addColumn<QString>("opened");  // the data window left open; empty for none
+        QTest::addColumn<QString>("opened"); // the data window left open; empty for none
 
-        QTest::newRow("diary") << true << false << "L" << "frmAgenda";
-        QTest::newRow("diary without read right") << true << false << "DPU" << "";
-        QTest::newRow("both: documents replace the diary") << true << true << "LD" << "frmDocFiscali";
-        QTest::newRow("documents without documents right") << true << true << "L" << "frmAgenda";
-        QTest::newRow("documents alone without documents right") << false << true << "LPU" << "";
-        QTest::newRow("neither asked") << false << false << "LDPU" << "";
+        QTest::newRow("diary") << true << false << "L"
+                               << "frmAgenda";
+        QTest::newRow("diary without read right") << true << false << "DPU"
+                                                  << "";
+        QTest::newRow("both: documents replace the diary") << true << true << "LD"
+                                                           << "frmDocFiscali";
+        QTest::newRow("documents without documents right") << true << true << "L"
+                                                           << "frmAgenda";
+        QTest::newRow("documents alone without documents right") << false << true << "LPU"
+                                                                 << "";
+        QTest::newRow("neither asked") << false << false << "LDPU"
+                                       << "";
     }
 
     // Start windows open only with the rights their tools ask for, and never with a message.
@@ -566,8 +593,8 @@ private slots:
     void paneDoubleClick_data()
     {
         QTest::addColumn<bool>("articlesOpen");
-        QTest::addColumn<QString>("select");  // node text to select; empty: none
-        QTest::addColumn<qint64>("found");    // 0: no call
+        QTest::addColumn<QString>("select"); // node text to select; empty: none
+        QTest::addColumn<qint64>("found");   // 0: no call
 
         QTest::newRow("article node") << true << "Bullone" << qint64(42);
         QTest::newRow("another article") << true << "1-Tassello" << qint64(7);
@@ -585,9 +612,12 @@ private slots:
         pane.resize(213, 400);
         QTreeWidget* tree = pane.tvwMain();
         for (const QString& letter : {QStringLiteral("B"), QStringLiteral("1")})
-            QVERIFY(pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("00"), letter.at(0).unicode(), 0, letter));
-        QVERIFY(pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("01"), 42, 42, QStringLiteral("Bullone")));
-        QVERIFY(pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("01"), 7, 7, QStringLiteral("1-Tassello")));
+            QVERIFY(pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("00"), letter.at(0).unicode(), 0,
+                                   letter));
+        QVERIFY(
+            pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("01"), 42, 42, QStringLiteral("Bullone")));
+        QVERIFY(
+            pane.fnAddNode(QStringLiteral("ART"), QStringLiteral("01"), 7, 7, QStringLiteral("1-Tassello")));
         tree->expandAll();
         pane.show();
         if (articlesOpen) m_main->fnToolClick(QStringLiteral("mnuMGArticoli"));
@@ -600,7 +630,8 @@ private slots:
             tree->setCurrentItem(target);
         }
         // A real double-click on the node, or on the empty space below the nodes.
-        const QPoint at = target ? tree->visualItemRect(target).center() : QPoint(5, tree->viewport()->height() - 5);
+        const QPoint at =
+            target ? tree->visualItemRect(target).center() : QPoint(5, tree->viewport()->height() - 5);
         if (!target) tree->clearSelection();
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 
