@@ -1,0 +1,99 @@
+// The letter filter and the town look-up of the card + list windows, on a real archive.
+#include "Archive.h"
+#include "CardListQueries.h"
+#include "Config.h"
+#include "Schema.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList namesFor(const QSqlDatabase& db, const QString& letter)
+{
+    const SqlCondition c = fnInitialCondition(QStringLiteral("sCognomeRS"), letter);
+    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT sCognomeRS FROM tblAnagrafiche WHERE ") + c.sql +
+                                  QStringLiteral(" ORDER BY IDAnagrafica"),
+                          c.values);
+    QStringList out;
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+class TestCardListQueries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        QVERIFY(fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("x")));
+        m_db = Archive::archive();
+    }
+    void cleanup()
+    {
+        m_db = QSqlDatabase();
+        m_folder.reset();
+    }
+
+    void letterFilter_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("E, any case and accent") << "E" << QStringList{"Èrba", "erba", "Elia", "ébano", "Ëlle"};
+        QTest::newRow("Z") << "Z" << QStringList{"Zeta", "żubr"};
+        QTest::newRow("digit") << "1" << QStringList{"1 Uno"};
+        QTest::newRow("no wildcard from a name") << "%" << QStringList{"%Percento"};
+    }
+    void letterFilter()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QStringList, names);
+        int id = 0;
+        for (const char* n : {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento"})
+            sqlExec(m_db, QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)"),
+                    {++id, QString::fromUtf8(n)});
+        QCOMPARE(namesFor(m_db, letter), names);
+    }
+
+    void townLookup_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<QString>("town");  // empty: none
+        QTest::newRow("exact, any case") << "roma" << false << "Roma";
+        QTest::newRow("exact is not a prefix") << "rom" << false << "";
+        QTest::newRow("prefix") << "rom" << true << "Romano";
+        QTest::newRow("accented capital") << "ÈRBA" << false << "Èrba";
+        QTest::newRow("typed % is literal") << "R%" << true << "";
+        QTest::newRow("typed _ is literal") << "R_ma" << false << "";
+        QTest::newRow("quote") << "L'Aquila" << false << "L'Aquila";
+    }
+    void townLookup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, prefix);
+        QFETCH(QString, town);
+        int id = 0;
+        for (const char* n : {"Romano", "Roma", "Èrba", "L'Aquila"})
+            sqlExec(m_db,
+                    QStringLiteral("INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES (?, ?, ?, ?)"),
+                    {++id, QString::fromUtf8(n), QStringLiteral("0010%1").arg(id), QVariant()});
+        const auto row = fnLookupTown(m_db, typed, prefix);
+        QCOMPARE(row ? row->sComune.toString() : QString(), town);
+        if (row) {
+            QVERIFY(row->sProvincia.isNull());  // a Null field stays null, so the window skips it
+            QVERIFY(!row->sCap.toString().isEmpty());
+        }
+    }
+
+private:
+    std::unique_ptr<TestProgramFolder> m_folder;
+    QSqlDatabase m_db;
+};
+
+QTEST_MAIN(TestCardListQueries)
+#include "test_cardlistqueries.moc"
