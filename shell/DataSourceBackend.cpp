@@ -10,15 +10,24 @@
 #include <QWidget>
 
 DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyField, const QString& orderBy)
-    : m_table(table), m_keyField(keyField), m_orderBy(orderBy)
+    : m_table(table), m_keyField(keyField), m_orderBy(orderBy), m_defaultOrder(orderBy)
 {
     m_source.setTable(table, keyField);
     QObject::connect(&m_source, &DataSource::Reposition, &m_source, [this] { notifyReposition(); });
 }
 
+void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy)
+{
+    m_where = where;
+    m_whereValues = values;
+    m_orderBy = orderBy.isEmpty() ? m_defaultOrder : orderBy;
+}
+
 bool DataSourceBackend::loadData()
 {
-    return fnSetRecordSource(m_source, QStringLiteral("SELECT * FROM ") + m_table, m_orderBy);
+    QString sql = QStringLiteral("SELECT * FROM ") + m_table;
+    if (!m_where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_where;
+    return fnSetRecordSource(m_source, sql, m_orderBy, m_whereValues);
 }
 
 int DataSourceBackend::recordOperation(RecordOp op)

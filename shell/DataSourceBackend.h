@@ -17,6 +17,8 @@ public:
     DataSourceBackend(const QString& table, const QString& keyField, const QString& orderBy);
 
     DataSource& source() { return m_source; }
+    // The rows loaded from now on: a condition with its values, and the order (empty: the first one).
+    void setFilter(const QString& where, const QVariantList& values, const QString& orderBy);
     // The window: the parent and the title of the messages.
     void setWindow(QWidget* window) { m_window = window; }
     // A rule checked on the archive, inside the unit of work that stores a row; false refuses the save
@@ -45,6 +47,9 @@ private:
     QString m_table;
     QString m_keyField;
     QString m_orderBy;
+    QString m_defaultOrder;
+    QString m_where;
+    QVariantList m_whereValues;
     QWidget* m_window = nullptr;
     std::function<bool(const QSqlDatabase&)> m_saveGuard;
 };

@@ -7,10 +7,12 @@
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "ListHelpers.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QStackedWidget>
 
 namespace {
 
@@ -63,6 +66,7 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     head->addWidget(imgStatus);
     head->addStretch(1);
     top->addLayout(head);
+    m_titleRow = head;
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -74,9 +78,17 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     line->setFrameShape(QFrame::HLine);
     top->addWidget(line);
 
+    // The card and the list; the card + list variant turns them into two pages.
+    m_pages = new QStackedWidget(this);
+    picAnagrafica = new QWidget(this);
+    picAnagrafica->setObjectName(QStringLiteral("picAnagrafica"));
+    auto* cardBox = new QVBoxLayout(picAnagrafica);
+    cardBox->setContentsMargins(0, 0, 0, 0);
     m_card = new QGridLayout;
     m_card->setColumnStretch(1, 1);
-    top->addLayout(m_card);
+    cardBox->addLayout(m_card);
+    cardBox->addStretch(0);
+    top->addWidget(picAnagrafica);
 
     // The key: always locked, with its lookup button.
     txtCodice = new QLineEdit(this);
@@ -93,10 +105,10 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     keyLayout->addStretch(1);
     lblCodice = qobject_cast<QLabel*>(addRow(QStringLiteral("Codice"), keyRow));
 
-    auto* line2 = new QFrame(this);
-    line2->setObjectName(QStringLiteral("linSeparator2"));
-    line2->setFrameShape(QFrame::HLine);
-    top->addWidget(line2);
+    m_separator2 = new QFrame(this);
+    m_separator2->setObjectName(QStringLiteral("linSeparator2"));
+    m_separator2->setFrameShape(QFrame::HLine);
+    top->addWidget(m_separator2);
 
     grdMainTable = new QTableView(this);
     grdMainTable->setObjectName(QStringLiteral("grdMainTable"));
@@ -105,7 +117,15 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     grdMainTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdMainTable->horizontalHeader()->setStretchLastSection(true);
     grdMainTable->verticalHeader()->setDefaultSectionSize(22);
-    top->addWidget(grdMainTable, 1);
+    picLista = new QWidget(this);
+    picLista->setObjectName(QStringLiteral("picLista"));
+    m_listLayout = new QVBoxLayout(picLista);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->addWidget(grdMainTable, 1);
+    top->addWidget(picLista, 1);
+    top->addWidget(m_pages, 1);
+    m_pages->hide();
+    m_top = top;
 
     m_backend->setRepositionHandler([this] {
         if (m_controller.operation() == opBrowse) showFields();
@@ -199,9 +219,46 @@ QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& 
     return box;
 }
 
+void frmRecordForm::besideBox(QWidget* box, QWidget* button)
+{
+    const int index = m_card->indexOf(box);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_card->getItemPosition(index, &row, &column, &rows, &columns);
+    auto* pair = new QWidget(this);
+    auto* h = new QHBoxLayout(pair);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_card->removeWidget(box);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    m_card->addWidget(pair, row, column, rows, columns);
+}
+
+QStackedWidget* frmRecordForm::usePages()
+{
+    if (m_pages->count() == 0) {
+        m_top->removeWidget(picAnagrafica);
+        m_top->removeWidget(picLista);
+        m_separator2->hide();
+        m_pages->addWidget(picAnagrafica);
+        m_pages->addWidget(picLista);
+        m_pages->show();
+    }
+    return m_pages;
+}
+
 void frmRecordForm::setGridModel(QAbstractItemModel* model)
 {
     grdMainTable->setModel(model);
+}
+
+QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    addRow(labelKey, box);
+    m_bindings.append({field, box, FieldKind::Choice});
+    return box;
 }
 
 void frmRecordForm::applyLanguage()
@@ -286,6 +343,7 @@ void frmRecordForm::lockControls(bool editing)
     for (const Binding& b : m_bindings) {
         if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setReadOnly(!editing);
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setReadOnly(!editing);
+        if (auto* choice = qobject_cast<QComboBox*>(b.box)) choice->setEnabled(editing);
     }
     grdMainTable->setEnabled(!editing);
 }
@@ -310,6 +368,7 @@ void frmRecordForm::showFields()
         if (auto* line = qobject_cast<QLineEdit*>(b.box))
             line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
+        if (auto* choice = qobject_cast<QComboBox*>(b.box)) choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
     }
 }
 
@@ -320,7 +379,9 @@ void frmRecordForm::writeFields()
         if (auto* line = qobject_cast<QLineEdit*>(b.box)) text = line->text();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) text = memo->toPlainText();
         QVariant v;
-        if (b.kind == FieldKind::Number)
+        if (auto* choice = qobject_cast<QComboBox*>(b.box))
+            v = fnGetComboID(choice);
+        else if (b.kind == FieldKind::Number)
             v = fnNumVal(text);
         else if (!text.isEmpty())
             v = text;

@@ -61,10 +61,12 @@ public:
     QLabel* lblCodice = nullptr;
     QLineEdit* txtCodice = nullptr;
     QTableView* grdMainTable = nullptr;
+    QWidget* picAnagrafica = nullptr;  // the card
+    QWidget* picLista = nullptr;       // the list
 
 protected:
     // How a box shows and stores its field.
-    enum class FieldKind { Text, Number, Memo };
+    enum class FieldKind { Text, Number, Memo, Choice };
 
     // Adds a labelled box on the card, bound to a field. The label text is the language key of the
     // window's section; tag is the key filter's rule.
@@ -72,11 +74,21 @@ protected:
                             const QString& tag, FieldKind kind = FieldKind::Text);
     QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
                                  int maxLength, const QString& tag);
+    // A drop-down list bound to a key field: its items carry the keys as their values.
+    class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field);
     // The box whose text says that a record is shown; it also takes the focus on New.
     void setDescriptionBox(QLineEdit* box) { m_description = box; }
     QLineEdit* descriptionBox() const { return m_description; }
     // The label text of a language key of the window's section.
     QString labelText(const QString& key) const;
+    // Turns the card and the list into two pages of one place (the card + list variant).
+    class QStackedWidget* usePages();
+    // The list page's layout, above and beside the grid.
+    class QVBoxLayout* listLayout() const { return m_listLayout; }
+    // The row of the title and the status picture.
+    class QHBoxLayout* titleRow() const { return m_titleRow; }
+    // Puts a button on the right of a box of the card.
+    void besideBox(QWidget* box, QWidget* button);
     // The grid's model (the backend's rows).
     void setGridModel(QAbstractItemModel* model);
 
@@ -120,6 +132,11 @@ private:
     RecordFormController m_controller;
     std::array<QToolButton*, kRecordButtonCount> m_buttons{};
     QGridLayout* m_card = nullptr;
+    class QVBoxLayout* m_top = nullptr;
+    class QVBoxLayout* m_listLayout = nullptr;
+    class QStackedWidget* m_pages = nullptr;
+    class QFrame* m_separator2 = nullptr;
+    class QHBoxLayout* m_titleRow = nullptr;
     QList<Binding> m_bindings;
     QList<QPair<QLabel*, QString>> m_labels;
     QLineEdit* m_description = nullptr;

@@ -1,0 +1,185 @@
+#include "frmCardListForm.h"
+
+#include "CardListQueries.h"
+#include "DataSourceBackend.h"
+#include "Icons.h"
+#include "Language.h"
+#include "ListHelpers.h"
+#include "Platform.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCombo = QStringLiteral("COMBO");
+
+} // namespace
+
+frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,
+                                 QList<SortOrder> sortOrders, QWidget* parent)
+    : frmRecordForm(std::move(backend), std::move(identity), parent), m_letterField(std::move(letterField)),
+      m_orders(std::move(sortOrders))
+{
+    m_data = static_cast<DataSourceBackend*>(&this->backend());
+    usePages();
+
+    cmbScheda = new QComboBox(this);
+    cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
+    titleRow()->addWidget(cmbScheda);
+    connect(cmbScheda, &QComboBox::currentTextChanged, this, &frmCardListForm::showPage);
+
+    auto* filters = new QHBoxLayout;
+    cmbSelezione = new QComboBox(this);
+    cmbSelezione->setObjectName(QStringLiteral("cmbSelezione"));
+    cmbOrdinamento = new QComboBox(this);
+    cmbOrdinamento->setObjectName(QStringLiteral("cmbOrdinamento"));
+    filters->addWidget(new QLabel(lng(kCombo, QStringLiteral("Selezione")), this));
+    filters->addWidget(cmbSelezione);
+    filters->addSpacing(12);
+    filters->addWidget(new QLabel(lng(kCombo, QStringLiteral("Ordinamento")), this));
+    filters->addWidget(cmbOrdinamento, 1);
+    listLayout()->insertLayout(0, filters);
+    connect(cmbSelezione, &QComboBox::activated, this, &frmCardListForm::loadFiltered);
+    connect(cmbOrdinamento, &QComboBox::activated, this, &frmCardListForm::loadFiltered);
+}
+
+void frmCardListForm::fnInit()
+{
+    fnFillControls();
+    frmRecordForm::fnInit();
+}
+
+void frmCardListForm::fnFillControls()
+{
+    fnFillAlphabet(cmbSelezione, true, true);
+    cmbOrdinamento->clear();
+    cmbOrdinamento->addItem(QString());
+    for (const SortOrder& o : m_orders) cmbOrdinamento->addItem(lng(o.captionSection, o.captionKey));
+    cmbOrdinamento->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(cmbScheda);
+        cmbScheda->clear();
+        cmbScheda->addItem(lng(kCombo, QStringLiteral("Anagrafica")));
+        cmbScheda->addItem(lng(kCombo, QStringLiteral("Lista")));
+    }
+    fnSelectString(cmbScheda, lng(kCombo, QStringLiteral("Anagrafica")));
+    showPage(cmbScheda->currentText());
+    loadFiltered();
+}
+
+void frmCardListForm::showPage(const QString& caption)
+{
+    auto* pages = usePages();
+    if (caption == lng(kCombo, QStringLiteral("Lista")))
+        pages->setCurrentWidget(picLista);
+    else if (caption == lng(kCombo, QStringLiteral("Anagrafica")))
+        pages->setCurrentWidget(picAnagrafica);
+}
+
+void frmCardListForm::loadFiltered()
+{
+    // The letter comes from the fixed list, never from typing.
+    const QString letter = cmbSelezione->currentIndex() > 0 ? cmbSelezione->currentText() : QString();
+    const int order = cmbOrdinamento->currentIndex();
+    const QString orderBy = order > 0 && order <= m_orders.size() ? m_orders[order - 1].orderBy : QString();
+    if (letter.isEmpty()) {
+        m_data->setFilter({}, {}, orderBy);
+    } else {
+        const SqlCondition c = fnInitialCondition(m_letterField, letter);
+        m_data->setFilter(c.sql, c.values, orderBy);
+    }
+    m_data->loadData();
+}
+
+void frmCardListForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter,
+                                    bool prefix)
+{
+    m_town = town;
+    m_townTargets = std::move(targets);
+    m_afterTown = focusAfter;
+    m_townPrefix = prefix;
+    imgEXECitta = new QToolButton(this);
+    imgEXECitta->setObjectName(QStringLiteral("imgEXECitta"));
+    const QString label = labelText(QStringLiteral("Citta"));
+    fnPictureButton(imgEXECitta, IconRole::Lookup,
+                    lng(QStringLiteral("PULSANTI"), QStringLiteral("Esegui")) + QStringLiteral(" [") + label +
+                        QLatin1Char(']'));
+    imgEXECitta->setEnabled(false);
+    connect(imgEXECitta, &QToolButton::clicked, this, &frmCardListForm::lookupTown);
+    town->installEventFilter(this);
+    besideBox(town, imgEXECitta);
+}
+
+QToolButton* frmCardListForm::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("imgEXE") + box->objectName().mid(3));
+    fnPictureButton(b, IconRole::Lookup,
+                    lng(QStringLiteral("PULSANTI"), QStringLiteral("Esegui")) + QStringLiteral(" [") +
+                        labelText(labelKey) + QLatin1Char(']'));
+    b->setEnabled(false);
+    connect(b, &QToolButton::clicked, this, [this, box, prefix] { fnShellOpen(this, box->text(), prefix); });
+    besideBox(box, b);
+    m_linkButtons << b;
+    return b;
+}
+
+void frmCardListForm::lookupTown()
+{
+    if (!m_town || Operation() == opBrowse) return;
+    const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix);
+    if (!row) {
+        for (QLineEdit* box : std::as_const(m_townTargets)) box->clear();
+        return;
+    }
+    if (!row->sComune.isNull()) m_town->setText(row->sComune.toString());
+    const QHash<QString, QVariant> values{{QStringLiteral("sCap"), row->sCap},
+                                          {QStringLiteral("sProvincia"), row->sProvincia},
+                                          {QStringLiteral("sRegione"), row->sRegione},
+                                          {QStringLiteral("sNazione"), row->sNazione}};
+    for (auto it = m_townTargets.cbegin(); it != m_townTargets.cend(); ++it) {
+        const QVariant v = values.value(it.key());
+        if (!v.isNull()) it.value()->setText(v.toString());
+    }
+    if (m_afterTown && !m_afterTown->hasFocus()) m_afterTown->setFocus();
+}
+
+void frmCardListForm::showButtons(const ButtonStates& states)
+{
+    frmRecordForm::showButtons(states);
+    const bool editing = Operation() == opNew || Operation() == opEdit;
+    if (imgEXECitta) imgEXECitta->setEnabled(editing);
+    for (QToolButton* b : std::as_const(m_linkButtons)) b->setEnabled(editing || recordShown());
+}
+
+void frmCardListForm::lockControls(bool editing)
+{
+    frmRecordForm::lockControls(editing);
+    cmbSelezione->setEnabled(!editing);
+    cmbOrdinamento->setEnabled(!editing);
+}
+
+void frmCardListForm::beforeEditing()
+{
+    fnSelectString(cmbScheda, lng(kCombo, QStringLiteral("Anagrafica")));
+}
+
+bool frmCardListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_town && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            lookupTown();
+            return true;
+        }
+    }
+    return frmRecordForm::eventFilter(watched, event);
+}

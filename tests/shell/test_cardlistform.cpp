@@ -1,0 +1,270 @@
+// The card + list variant on a small party window over a real archive: pages, letter filter and sort
+// order, a filtered print that shows the same row again, the title drop-down, the town look-up and the
+// e-mail button.
+#include "Archive.h"
+#include "Config.h"
+#include "DataSourceBackend.h"
+#include "DataSourceModel.h"
+#include "Language.h"
+#include "ListHelpers.h"
+#include "Platform.h"
+#include "Schema.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedRecord.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "frmCardListForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using B = RecordButton;
+
+namespace {
+
+const QString kSection = QStringLiteral("ANAGRAFICHE");
+
+// A party window reduced to what the variant works on.
+class PartyWindow : public frmCardListForm
+{
+public:
+    PartyWindow()
+        : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                              QStringLiteral("IDAnagrafica"), QString()),
+                          {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+                           QStringLiteral("anagrafiche.html")},
+                          QStringLiteral("sCognomeRS"),
+                          {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
+                           {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
+    {
+        cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
+                                   QStringLiteral("IDTitolo"));
+        txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
+                                    QStringLiteral("sCognomeRS"), 60, QStringLiteral("Standard"));
+        setDescriptionBox(txtCognomeRS);
+        txtCitta = addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), 30,
+                                QStringLiteral("Standard"));
+        txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), 5,
+                              QStringLiteral("Integer"));
+        txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
+                                    QStringLiteral("sProvincia"), 2, QStringLiteral("UCase"));
+        txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
+                                   QStringLiteral("sTelefono"), 30, QStringLiteral("Phone"));
+        txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"), 70,
+                                QStringLiteral("EMail"));
+        setTownLookup(txtCitta, {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
+                      txtTelefono, false);
+        imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
+        auto* data = static_cast<DataSourceBackend*>(&backend());
+        model = new DataSourceModel(&data->source(), {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
+        setGridModel(model);
+        model->attach(grdMainTable);
+    }
+
+    void fnFillControls() override
+    {
+        fnFillCombo(cmbTitolo, Archive::archive(), QStringLiteral("SELECT * FROM tblTitoliAnagrafici"), {},
+                    QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+        frmCardListForm::fnFillControls();
+    }
+
+    QComboBox* cmbTitolo;
+    QLineEdit* txtCognomeRS;
+    QLineEdit* txtCitta;
+    QLineEdit* txtCap;
+    QLineEdit* txtProvincia;
+    QLineEdit* txtTelefono;
+    QLineEdit* txtEMail;
+    QToolButton* imgEXEEMail;
+    DataSourceModel* model;
+    ScriptedPrint print;
+
+protected:
+    QVariantList printRow(const QSqlRecord& row) override { return {row.value(QStringLiteral("IDAnagrafica"))}; }
+    RecordPrintJob* printJob() override { return &print; }
+};
+
+struct Recorder : UrlOpener
+{
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+} // namespace
+
+class TestCardListForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        fnResetLanguage();
+        QVERIFY(fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("x")));
+        session().clearUser();
+        session().bLettura = session().bScrittura = session().bStampa = true;
+        QSqlDatabase db = Archive::archive();
+        int id = 0;
+        for (const char* t : {"Sig.", "Dott."})
+            sqlExec(db, QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (?, ?)"),
+                    {++id, QString::fromUtf8(t)});
+        const QList<std::tuple<int, const char*, int>> parties = {
+            {1, "Bianchi", 2}, {2, "Rossi", 1}, {3, "bassi", 0}, {4, "Benè", 1}, {5, "Verdi", 0}};
+        for (const auto& [key, name, title] : parties)
+            sqlExec(db,
+                    QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, IDTitolo, sEMail) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {key, QString::fromUtf8(name), title, key == 1 ? QVariant(QStringLiteral("b@esempio.it")) : QVariant()});
+        sqlExec(db, QStringLiteral("INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES "
+                                   "(1, 'Perugia', '06100', 'PG')"));
+    }
+    void cleanup()
+    {
+        session().clearUser();
+        m_folder.reset();
+    }
+
+    void opening()
+    {
+        PartyWindow w;
+        w.fnInit();
+        QCOMPARE(w.cmbSelezione->count(), 37);
+        QCOMPARE(w.cmbOrdinamento->count(), 3);
+        QCOMPARE(w.cmbScheda->currentText(), QStringLiteral("Anagrafica"));
+        auto* pages = w.findChild<QStackedWidget*>();
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
+        w.cmbScheda->setCurrentText(QStringLiteral("Lista"));
+        QCOMPARE(pages->currentWidget(), w.picLista);
+        // New brings the card forward and selects the empty title.
+        w.controller().press(B::Nuovo);
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
+        QCOMPARE(w.cmbTitolo->currentText(), QString());
+        QVERIFY(!w.cmbSelezione->isEnabled());
+    }
+
+    void letterAndOrder_data()
+    {
+        QTest::addColumn<int>("letter");  // index in the letter list; 0 the empty item
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::newRow("all, no order") << 0 << 0 << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("all, by code descending") << 0 << 2 << QList<qint64>{5, 4, 3, 2, 1};
+        QTest::newRow("B in any case, by code descending") << 2 << 2 << QList<qint64>{4, 3, 1};
+        QTest::newRow("Z") << 26 << 0 << QList<qint64>{};
+    }
+    void letterAndOrder()
+    {
+        QFETCH(int, letter);
+        QFETCH(int, order);
+        QFETCH(QList<qint64>, keys);
+        PartyWindow w;
+        w.fnInit();
+        w.cmbSelezione->setCurrentIndex(letter);
+        w.cmbOrdinamento->setCurrentIndex(order);
+        emit w.cmbOrdinamento->activated(order);
+        QList<qint64> got;
+        w.backend().forEachRow([&](const QSqlRecord& r) { got << r.value(QStringLiteral("IDAnagrafica")).toLongLong(); });
+        QCOMPARE(got, keys);
+        QCOMPARE(w.button(B::Modifica)->isEnabled(), !keys.isEmpty());
+    }
+
+    void filteredPrintShowsTheSameRow()
+    {
+        PartyWindow w;
+        w.fnInit();
+        w.cmbSelezione->setCurrentIndex(2);  // B
+        emit w.cmbSelezione->activated(2);
+        w.controller().press(B::Successivo);
+        const QString shown = w.txtCodice->text();
+        w.controller().press(B::Stampa);
+        QCOMPARE(w.print.log, (QStringList{"header", "row:1*", "row:3", "row:4", "preview"}));
+        QCOMPARE(w.txtCodice->text(), shown);
+    }
+
+    void titleFollowsTheRow()
+    {
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bianchi"));
+        QCOMPARE(w.cmbTitolo->currentText(), QStringLiteral("Dott."));
+        QVERIFY(!w.cmbTitolo->isEnabled());
+        w.controller().press(B::Successivo);
+        QCOMPARE(w.cmbTitolo->currentText(), QStringLiteral("Sig."));
+        w.controller().press(B::Successivo);
+        QCOMPARE(w.cmbTitolo->currentText(), QString());
+        // Edit: the chosen title is stored; cancel selects again by the row.
+        w.controller().press(B::Primo);
+        w.controller().press(B::Modifica);
+        w.cmbTitolo->setCurrentIndex(fnFindItemIndex(w.cmbTitolo, 1));
+        prompt.answers.push_back(vbYes);
+        w.controller().press(B::Salva);
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT IDTitolo FROM tblAnagrafiche WHERE IDAnagrafica = 1"))
+                     .toInt(),
+                 1);
+        w.controller().press(B::Modifica);
+        w.cmbTitolo->setCurrentIndex(0);
+        prompt.answers.push_back(vbYes);
+        w.controller().press(B::Annulla);
+        QCOMPARE(w.cmbTitolo->currentText(), QStringLiteral("Sig."));
+    }
+
+    void townLookup()
+    {
+        PartyWindow w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.imgEXECitta->isEnabled());
+        // Shift+Enter in browsing does nothing.
+        w.txtCitta->setFocus();
+        QTest::keyClick(w.txtCitta, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(w.txtCap->text().isEmpty());
+
+        w.controller().press(B::Modifica);
+        QVERIFY(w.imgEXECitta->isEnabled());
+        w.txtCitta->setText(QStringLiteral("PERUGIA"));
+        w.txtCitta->setFocus();
+        QTest::keyClick(w.txtCitta, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(w.txtCitta->text(), QStringLiteral("Perugia"));
+        QCOMPARE(w.txtCap->text(), QStringLiteral("06100"));
+        QCOMPARE(w.txtProvincia->text(), QStringLiteral("PG"));
+        QVERIFY(w.txtTelefono->hasFocus());
+
+        // No match: the town stays, the rest is emptied.
+        w.txtCitta->setText(QStringLiteral("Perugi"));
+        w.imgEXECitta->click();
+        QCOMPARE(w.txtCitta->text(), QStringLiteral("Perugi"));
+        QVERIFY(w.txtCap->text().isEmpty() && w.txtProvincia->text().isEmpty());
+    }
+
+    void mailButton()
+    {
+        Recorder recorder;
+        setUrlOpener(&recorder);
+        PartyWindow w;
+        w.fnInit();
+        QVERIFY(w.imgEXEEMail->isEnabled());
+        w.imgEXEEMail->click();
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:b@esempio.it"))});
+        w.controller().press(B::Successivo);  // no address: nothing opens
+        w.imgEXEEMail->click();
+        QCOMPARE(recorder.opened.size(), 1);
+        setUrlOpener(nullptr);
+    }
+
+private:
+    std::unique_ptr<TestProgramFolder> m_folder;
+};
+
+QTEST_MAIN(TestCardListForm)
+#include "test_cardlistform.moc"
