@@ -1,9 +1,11 @@
 #include "ShellWindows.h"
 
 #include "WindowManager.h"
+#include "frmCalendar.h"
 #include "frmTView.h"
 
 void registerShellWindows()
 {
     registerWindow(QString::fromLatin1(kNavigationPane), [] { return new frmTView; });
+    registerWindow(QStringLiteral("frmCalendar"), [] { return new frmCalendar; });
 }

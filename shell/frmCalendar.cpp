@@ -100,6 +100,11 @@ void frmCalendar::fnInit(QLineEdit* txtArgControl)
     setFixedSize(sizeHint());
 }
 
+void frmCalendar::fnInit(const QVariant& arg)
+{
+    fnInit(qobject_cast<QLineEdit*>(arg.value<QObject*>()));
+}
+
 void frmCalendar::fnCallUnload()
 {
     reject();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CalendarMonth.h"
+#include "T4Window.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-class frmCalendar : public QDialog
+class frmCalendar : public QDialog, public T4Window
 {
     Q_OBJECT
 
@@ -20,7 +21,9 @@ public:
 
     // The box to fill; the picker starts on its date (day first) or on today.
     void fnInit(QLineEdit* txtArgControl);
-    void fnCallUnload();
+    // Opened by name: the argument is the text box (a QObject pointer).
+    void fnInit(const QVariant& arg) override;
+    void fnCallUnload() override;
 
     const CalendarMonth& month() const { return m_month; }
     QToolButton* dayCell(int index) const { return lbl_Day[index]; }

@@ -2,6 +2,7 @@
 // delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
 // named elsewhere; the lookup by code, the designer and the keyboard.
 #include "Archive.h"
+#include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
 #include "Config.h"
 #include "Language.h"
@@ -12,6 +13,7 @@
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "WindowManager.h"
 #include "frmCerca.h"
 #include "frmCodeTable.h"
 
@@ -94,6 +96,7 @@ private slots:
     void designerAndPrintRight();
     void keyboard();
     void helpPages();
+    void openedByName();
 };
 
 void TestCodeTables::everyWindow_data()
@@ -432,6 +435,31 @@ void TestCodeTables::helpPages()
         QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
     }
     setUrlOpener(nullptr);
+}
+
+void TestCodeTables::openedByName()
+{
+    Shop shop;
+    shop.insert(*codeTable(QStringLiteral("frmSconti")), {1});
+    registerCatalogueWindows();
+    for (const CodeTableDescriptor& d : codeTables()) {
+        QVERIFY(fnOpenForm(d.window));
+        auto* w = qobject_cast<frmCodeTable*>(frmCurrentChild());
+        QVERIFY(w);
+        QCOMPARE(w->descriptor().window, d.window);
+        QCOMPARE(w->windowTitle(), lng(d.section, QStringLiteral("Titolo")));  // fnInit ran
+    }
+    // A window with pending work is left only with the user's consent.
+    fnOpenForm(QStringLiteral("frmSconti"));
+    auto* w = qobject_cast<frmCodeTable*>(frmCurrentChild());
+    w->controller().press(B::Modifica);
+    shop.prompt.answers.push_back(vbNo);
+    QVERIFY(!fnOpenForm(QStringLiteral("frmAspetti")));
+    QCOMPARE(frmCurrentChild(), w);
+    QCOMPARE(w->Operation(), 2);
+    shop.prompt.answers.push_back(vbYes);
+    QVERIFY(fnOpenForm(QStringLiteral("frmAspetti")));
+    fnCloseAllForms();
 }
 
 QTEST_MAIN(TestCodeTables)

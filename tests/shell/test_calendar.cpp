@@ -1,6 +1,10 @@
 // The date picker: leap years, month steps, the Sunday-first grid, clicks on greyed days and the
 // round trip with the text box.
 #include "Language.h"
+#include "ScriptedPrompt.h"
+#include "ShellWindows.h"
+#include "TestSupport.h"
+#include "WindowManager.h"
 #include "frmCalendar.h"
 
 #include <QLabel>
@@ -118,6 +122,23 @@ private slots:
         QCOMPARE(cal.month().current(), QDate(2004, 4, 7));
         cal.reject();
         QCOMPARE(box.text(), QStringLiteral("5/4/2004"));
+    }
+
+    void openedByNameFillsTheBox()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompt prompt;
+        registerShellWindows();
+        QLineEdit box(QStringLiteral("28/2/2004"));
+        prompt.dialogs.push_back([](QDialog* dlg) {
+            auto* cal = qobject_cast<frmCalendar*>(dlg);
+            if (!cal) return int(QDialog::Rejected);
+            cal->imgRight->click();  // 28 March
+            cal->accept();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(fnOpenForm(QStringLiteral("frmCalendar"), fmModal, QVariant::fromValue<QObject*>(&box)));
+        QCOMPARE(box.text(), QStringLiteral("28/03/2004"));
     }
 
     void emptyBoxStartsTodayCancelWritesNothing()
