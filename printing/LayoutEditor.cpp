@@ -66,7 +66,9 @@ LayoutEditor::LayoutEditor(ReportLayout layout, QObject* parent)
 
 LayoutEditor::~LayoutEditor()
 {
-    // The steps point back at this editor: drop them before the members go.
+    // The steps point back at this editor: drop them before the members go, quietly, since the windows
+    // that listen may be half gone already.
+    m_undo->blockSignals(true);
     m_undo->clear();
 }
 
