@@ -89,7 +89,7 @@ void ReportDesigner::build(const QString& title)
     setWindowTitle(title);
     setObjectName(QStringLiteral("frmDesigner"));
     setSizeGripEnabled(true);
-    resize(1100, 760);
+    resize(1440, 860);
 
     auto* bar = new QToolBar;
     const auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key = {}) {
@@ -116,13 +116,14 @@ void ReportDesigner::build(const QString& title)
     QAction* del = add(QStringLiteral("actDelete"), tr("Elimina"));
     connect(del, &QAction::triggered, m_editor, &LayoutEditor::deleteSelection);
     m_selectionActions.push_back(del);
-    const std::pair<AlignEdge, QString> edges[] = {{AlignEdge::Left, tr("Allinea a sinistra")},
-                                                   {AlignEdge::Right, tr("Allinea a destra")},
-                                                   {AlignEdge::Top, tr("Allinea in alto")},
-                                                   {AlignEdge::Bottom, tr("Allinea in basso")}};
+    const std::pair<AlignEdge, QString> edges[] = {{AlignEdge::Left, tr("⇤ Sinistra")},
+                                                   {AlignEdge::Right, tr("Destra ⇥")},
+                                                   {AlignEdge::Top, tr("⤒ Alto")},
+                                                   {AlignEdge::Bottom, tr("⤓ Basso")}};
     const char* edgeNames[] = {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom"};
     for (std::size_t i = 0; i < std::size(edges); ++i) {
         QAction* a = add(QString::fromLatin1(edgeNames[i]), edges[i].second);
+        a->setToolTip(tr("Allinea gli elementi scelti: %1").arg(edges[i].second));
         connect(a, &QAction::triggered, this, [this, edge = edges[i].first] { m_editor->alignSelection(edge); });
         m_alignActions.push_back(a);
     }
