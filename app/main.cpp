@@ -1,7 +1,12 @@
 // Tavendo4: the counter and back office of the shop.
 #include "Config.h"
+#include "Login.h"
+#include "ProgramVersion.h"
 #include "Schema.h"
+#include "ShellWindows.h"
 #include "Startup.h"
+#include "StartupSequence.h"
+#include "mdiMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -82,9 +87,14 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--new-archive") == 0) return newArchive(argc, argv, i);
 
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavendo4"));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     if (const int failed = fnStartupChecks()) return failed;
-    std::fputs("Tavendo4: the archive and the screen are fine; the rest of the start-up (login, main window) "
-               "is not yet available.\n",
-               stderr);
-    return 0;
+
+    registerShellWindows();
+
+    if (fnLogin() != -1) return 0;
+    const auto mainWindow = StartupSequence::fnRun();
+    return app.exec();
 }

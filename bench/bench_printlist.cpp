@@ -6,6 +6,7 @@
 #include "ListLabelDriver.h"
 #include "PrintDatabase.h"
 #include "ProgramFolder.h"
+#include "Schema.h"
 #include "Session.h"
 
 #include <QApplication>
@@ -49,12 +50,8 @@ int main(int argc, char** argv)
     QFile::copy(QStringLiteral(T4_SOURCE_DIR "/resources/REPORTS/listino1e.lst"), home.path() + "/REPORTS/listino1e.lst");
     fnLoadPreferences();
     session().bStampa = true;
-    QSqlDatabase archive = Archive::create(config().sDatabase);
-    sqlExec(archive, "CREATE TABLE tblAnagraficaDitta (IDAnagraficaDitta INTEGER, sCognomeRS TEXT, sNome TEXT, "
-                     "sIndirizzo TEXT, sCitta TEXT, sCap TEXT, sProvincia TEXT, sTelefono TEXT, sTelefax TEXT, "
-                     "sCellulare TEXT, sEMail TEXT, sSitoWeb TEXT, sCodiceFiscale TEXT, sPartitaIVA TEXT, sCCIAA TEXT, "
-                     "sRegistroIVA TEXT)");
-    sqlExec(archive, "INSERT INTO tblAnagraficaDitta (IDAnagraficaDitta, sCognomeRS) VALUES (1, 'Ferramenta Rossi')");
+    fnCreateArchive(config().sDatabase, "ADMIN", "prova");
+    sqlExec(Archive::archive(), "UPDATE tblAnagraficaDitta SET sCognomeRS = 'Ferramenta Rossi'");
 
     std::vector<QVariantList> rows;
     rows.reserve(kRows);

@@ -56,6 +56,11 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reads through a memory map and a larger page cache: a window that opens over a large table
+    // walks an index and its rows, which the default 2 MB cache and read() calls make several times
+    // slower.
+    q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
     t_lastError.setLocalData(DbError::None);
     return db;
 }
@@ -145,6 +150,23 @@ DbError Archive::classify(const QSqlError& error)
     return DbError::Other;
 }
 
+bool isSqlIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64 || name.at(0).isDigit()) return false;
+    for (const QChar c : name) {
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+QString sqlSameAs(const QString& column)
+{
+    return column + QStringLiteral(" IS ?");
+}
+
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
 {
     QSqlQuery q(db);
@@ -189,12 +211,31 @@ QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
     return QVariant();
 }
 
+namespace {
+// Open units of work per connection of this thread: the depth decides BEGIN or SAVEPOINT.
+QThreadStorage<QHash<QString, int>> t_depth;
+
+QString savepointName(int level)
+{
+    return QStringLiteral("t4_unit_%1").arg(level);
+}
+} // namespace
+
 Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
 {
+    int& depth = t_depth.localData()[m_db.connectionName()];
+    const int level = depth;
     DbError err = DbError::None;
-    sqlExec(m_db, mode == Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, &err);
+    if (level == 0)
+        sqlExec(m_db, mode == Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, &err);
+    else
+        sqlExec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level), {}, &err);
     m_error = err;
     m_active = err == DbError::None;
+    if (m_active) {
+        m_level = level;
+        ++depth;
+    }
 }
 
 Transaction::~Transaction()
@@ -206,19 +247,30 @@ bool Transaction::commit()
 {
     if (!m_active) return false;
     DbError err = DbError::None;
-    sqlExec(m_db, QStringLiteral("COMMIT"), {}, &err);
+    if (m_level == 0)
+        sqlExec(m_db, QStringLiteral("COMMIT"), {}, &err);
+    else
+        sqlExec(m_db, QStringLiteral("RELEASE ") + savepointName(m_level), {}, &err);
     if (err != DbError::None) {
         m_error = err;
         rollback();
         return false;
     }
     m_active = false;
+    --t_depth.localData()[m_db.connectionName()];
     return true;
 }
 
 void Transaction::rollback()
 {
     if (!m_active) return;
-    sqlExec(m_db, QStringLiteral("ROLLBACK"));
+    if (m_level == 0) {
+        sqlExec(m_db, QStringLiteral("ROLLBACK"));
+    } else {
+        const QString name = savepointName(m_level);
+        sqlExec(m_db, QStringLiteral("ROLLBACK TO ") + name);
+        sqlExec(m_db, QStringLiteral("RELEASE ") + name);
+    }
     m_active = false;
+    --t_depth.localData()[m_db.connectionName()];
 }

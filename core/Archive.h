@@ -21,6 +21,7 @@ enum class DbError {
     OpenedExclusively = 3356,
     TypeConversion = 3421,
     Constraint = 3022,  // a unique index refused the row
+    Referenced = 3200,  // the row cannot be deleted: rows of other tables still name it
     Other = -1,
 };
 
@@ -47,6 +48,13 @@ public:
     static DbError lastError();  // of the last database() call of this thread
 };
 
+// True for a plain SQL identifier (letters, digits, underscore; not starting with a digit). Table and
+// field names that reach SQL text as names, not values, are checked with it.
+bool isSqlIdentifier(const QString& name);
+// "column IS ?": equality that also holds between two NULLs. The one place that knows the engine's
+// spelling of it.
+QString sqlSameAs(const QString& column);
+
 // Runs one statement with positional values ("?" placeholders). On failure the query is returned
 // inactive and *error (when given) says why.
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
@@ -59,7 +67,8 @@ QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
                    DbError* error = nullptr);
 
 // A unit of work: BEGIN IMMEDIATE (write) or BEGIN (read) at construction, rolled back at destruction
-// unless commit() succeeded.
+// unless commit() succeeded. Inside another unit of work on the same connection it becomes a savepoint
+// of the outer one, so a procedure that writes can be called both alone and as part of a larger whole.
 class Transaction
 {
 public:
@@ -74,9 +83,11 @@ public:
     bool commit();
     void rollback();
     QSqlDatabase& db() { return m_db; }
+    bool nested() const { return m_level > 0; }
 
 private:
     QSqlDatabase m_db;
+    int m_level = -1;  // 0 for the outermost unit of the connection, n for the nth savepoint in it
     bool m_active = false;
     DbError m_error = DbError::None;
 };

@@ -155,3 +155,8 @@ void fnSetFormIcons(QWidget* frm)
 {
     if (frm) frm->setWindowIcon(t4Icon(IconRole::Program));
 }
+
+bool fnShowHelp(QWidget* frm, const QString& page)
+{
+    return fnShellOpen(frm, programPath(QStringLiteral("HELP/") + page));
+}

@@ -281,11 +281,7 @@ private slots:
         QVERIFY(code != 0);
         QVERIFY(!QFile::exists(m_home->file("terzo.db")));
 
-        // The start-up runs its checks and stops where the login would come.
-        std::tie(code, err) = run({}, {}, {});
-        QVERIFY2(code == 0, qPrintable(err));
-        QVERIFY(err.contains("not yet available"));
-
+        // A second instance ends before the login, without a word.
         QLockFile running(m_home->file("Tavendo4.lock"));
         QVERIFY(running.tryLock(0));
         std::tie(code, err) = run({}, {}, {});

@@ -1,27 +1,35 @@
-// Shared set-up of the printing tests: an archive holding only the company record, and the print right.
+// Shared set-up of the printing tests: a new archive with its company record, and the print right.
 #pragma once
 
 #include "Archive.h"
 #include "Config.h"
+#include "Schema.h"
 #include "Session.h"
 
 #include <QStringList>
 
+// A new archive whose company record (key 1) carries "Ferramenta Rossi" and "v-<field>" in every other
+// copied field; without a company the record is deleted.
 inline void makeCompanyArchive(bool withCompany = true)
 {
-    QSqlDatabase db = Archive::create(config().sDatabase);
-    const QStringList fields{"sCognomeRS", "sNome",          "sIndirizzo",  "sCitta",  "sCap",        "sProvincia",
-                             "sTelefono",  "sTelefax",       "sCellulare",  "sEMail",  "sSitoWeb",    "sCodiceFiscale",
-                             "sPartitaIVA", "sCCIAA",        "sRegistroIVA", "sRegione", "sNazione"};
-    sqlExec(db, QStringLiteral("CREATE TABLE tblAnagraficaDitta (IDAnagraficaDitta INTEGER, %1 TEXT)")
-                    .arg(fields.join(QStringLiteral(" TEXT, "))));
-    if (!withCompany) return;
-    QVariantList values{7};
-    for (const QString& f : fields) values.append(QStringLiteral("v-") + f.mid(1));
-    values[1] = QStringLiteral("Ferramenta Rossi");
-    sqlExec(db, QStringLiteral("INSERT INTO tblAnagraficaDitta VALUES (%1)")
-                    .arg(QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            values);
+    QString error;
+    if (!fnCreateArchive(config().sDatabase, QStringLiteral("ADMIN"), QStringLiteral("prova"), &error))
+        qFatal("archive: %s", qPrintable(error));
+    QSqlDatabase db = Archive::archive();
+    if (!withCompany) {
+        sqlExec(db, QStringLiteral("DELETE FROM tblAnagraficaDitta"));
+        return;
+    }
+    const QStringList fields{"sNome",     "sIndirizzo", "sCitta",        "sCap",        "sProvincia",
+                             "sTelefono", "sTelefax",   "sCellulare",    "sEMail",      "sSitoWeb",
+                             "sCodiceFiscale", "sPartitaIVA", "sCCIAA", "sRegistroIVA"};
+    QStringList sets{QStringLiteral("sCognomeRS = ?")};
+    QVariantList values{QStringLiteral("Ferramenta Rossi")};
+    for (const QString& f : fields) {
+        sets.append(f + QStringLiteral(" = ?"));
+        values.append(QStringLiteral("v-") + f.mid(1));
+    }
+    sqlExec(db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))), values);
 }
 
 inline void grantPrintRight(bool granted = true)

@@ -132,7 +132,7 @@ private slots:
         p.sStr[0] = QStringLiteral("Mario");
         p.dtDate = {1, 0, QDate(2024, 5, 6), 1, 1, 1};
         QVERIFY(fnPrintSetHeader(true, p, 1));
-        const auto h = [](const char* c) { return stored("tblAnagraficaDitta", c, 7); };
+        const auto h = [](const char* c) { return stored("tblAnagraficaDitta", c, 1); };
         QCOMPARE(h("CognomeRS").toString(), QStringLiteral("Ferramenta Rossi"));
         QCOMPARE(h("RegistroIVA").toString(), QStringLiteral("v-RegistroIVA"));
         QCOMPARE(h("AppTitle").toString(), QStringLiteral("Progetto Vendaro"));

@@ -1,0 +1,592 @@
+#include "DataSource.h"
+
+#include "ArchiveReferences.h"
+#include "Config.h"
+#include "FieldValue.h"
+#include "Schema.h"
+#include "mdlDatabase.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+constexpr int kPageSize = 64;
+constexpr int kMaxCachedRows = 4096;
+
+// Index of the top-level FROM of a SELECT (outside parentheses and quotes), or -1.
+int topLevelFrom(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+            const bool startOk =
+                i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
+            const bool endOk = i + 4 >= sql.size() ||
+                               !(sql.at(i + 4).isLetterOrNumber() || sql.at(i + 4) == QLatin1Char('_'));
+            if (startOk && endOk) return i;
+        }
+    }
+    return -1;
+}
+
+// The first table named after FROM.
+QString firstTable(const QString& sql)
+{
+    const int from = topLevelFrom(sql);
+    if (from < 0) return {};
+    QString rest = sql.mid(from + 4).trimmed();
+    if (rest.startsWith(QLatin1Char('['))) rest.remove(0, 1);
+    int end = 0;
+    while (end < rest.size() && (rest.at(end).isLetterOrNumber() || rest.at(end) == QLatin1Char('_')))
+        ++end;
+    return rest.left(end);
+}
+
+QString placeholders(int n)
+{
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+} // namespace
+
+DataSource::DataSource(QObject* parent) : QObject(parent) {}
+
+void DataSource::setDatabasePath(const QString& path)
+{
+    m_path = path;
+}
+
+QString DataSource::databasePath() const
+{
+    return m_path.isEmpty() ? config().sDatabase : m_path;
+}
+
+void DataSource::setTable(const QString& table, const QString& keyField)
+{
+    m_table = table;
+    m_keyField = keyField;
+}
+
+QSqlDatabase DataSource::db() const
+{
+    return Archive::database(databasePath());
+}
+
+void DataSource::resetSet()
+{
+    clearBuffer();
+    m_bound = false;
+    m_keys.clear();
+    m_index.clear();
+    m_cache.clear();
+    m_columnDefs.clear();
+    m_columns.clear();
+    m_columnIndex.clear();
+    m_current = -1;
+}
+
+bool DataSource::bind(const QString& sql, const QString& orderBy, const QVariantList& params)
+{
+    resetSet();
+    m_sql = sql.trimmed();
+    m_orderBy = orderBy.trimmed();
+    m_params = params;
+    m_lastError = DbError::None;
+    if (m_table.isEmpty()) {
+        m_table = firstTable(m_sql);
+        if (const TableDef* def = archiveTable(m_table)) m_keyField = def->keyField;
+    }
+    const bool ok = requery();
+    if (!ok) {
+        emit rowsReset();
+        emit Reposition();
+    }
+    return ok;
+}
+
+bool DataSource::requery()
+{
+    const qint64 keep = currentKey();
+    const bool wasBound = m_bound;
+    resetSet();
+    const int from = topLevelFrom(m_sql);
+    if (from < 0 || !isSqlIdentifier(m_table) || !isSqlIdentifier(m_keyField)) {
+        m_lastError = from < 0 ? DbError::Other : DbError::TableNotFound;
+        return false;
+    }
+    QSqlDatabase database = db();
+    if (!database.isValid()) {
+        m_lastError = Archive::lastError();
+        return false;
+    }
+    // The columns, known even when the set is empty (a new row needs them).
+    DbError err = DbError::None;
+    QSqlQuery shape =
+        sqlExec(database, QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(m_sql), m_params, &err);
+    if (err != DbError::None) {
+        m_lastError = err;
+        return false;
+    }
+    setColumns(shape.record());
+    shape.finish();
+    if (columnOf(m_keyField) < 0) {
+        m_lastError = DbError::FieldNotFound;
+        return false;
+    }
+
+    // Only the keys, in query order: the rows themselves are read when shown.
+    QString keySql = QStringLiteral("SELECT %1.%2 ").arg(m_table, m_keyField) + m_sql.mid(from);
+    if (!m_orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    if (!q.prepare(keySql)) {
+        m_lastError = Archive::classify(q.lastError());
+        return false;
+    }
+    for (const QVariant& v : m_params)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        m_lastError = Archive::classify(q.lastError());
+        return false;
+    }
+    while (q.next())
+        m_keys.append(q.value(0).toLongLong());
+    m_bound = true;
+    int start = m_keys.isEmpty() ? -1 : 0;
+    if (wasBound && keep != 0) {
+        const int at = indexOfKey(keep);
+        if (at >= 0) start = at;
+    }
+    m_current = start;
+    emit rowsReset();
+    emit Reposition();
+    return true;
+}
+
+void DataSource::setColumns(const QSqlRecord& record) const
+{
+    const TableDef* def = archiveTable(m_table);
+    const QSqlRecord own = db().record(m_table);
+    m_columnDefs.clear();
+    m_columns.clear();
+    m_columnIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        Column c;
+        c.name = record.fieldName(i);
+        if (def) {
+            if (const FieldDef* f = def->field(c.name)) {
+                c.typed = true;
+                c.type = f->type;
+            }
+        }
+        c.ownField = own.indexOf(c.name) >= 0;
+        const QString lower = c.name.toLower();
+        if (m_columnIndex.contains(lower)) continue; // a joined table's field of the same name
+        m_columnIndex.insert(lower, static_cast<int>(m_columnDefs.size()));
+        m_columnDefs.append(c);
+        m_columns.append(c.name);
+    }
+}
+
+int DataSource::columnOf(const QString& field) const
+{
+    return m_columnIndex.value(field.toLower(), -1);
+}
+
+QVariant DataSource::typed(int column, const QVariant& stored) const
+{
+    const Column& c = m_columnDefs.at(column);
+    return c.typed ? fieldFromStorage(c.type, stored) : stored;
+}
+
+int DataSource::indexOfKey(qint64 key) const
+{
+    if (m_index.isEmpty() && !m_keys.isEmpty()) {
+        m_index.reserve(m_keys.size());
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_index.insert(m_keys.at(i), i);
+    }
+    return m_index.value(key, -1);
+}
+
+bool DataSource::fetchKeys(const QVector<qint64>& keys) const
+{
+    if (keys.isEmpty()) return true;
+    QVariantList values = m_params;
+    for (qint64 k : keys)
+        values.append(k);
+    const QString sql = QStringLiteral("SELECT * FROM (%1) q WHERE q.%2 IN (%3)")
+                            .arg(m_sql, m_keyField, placeholders(static_cast<int>(keys.size())));
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(db(), sql, values, &err);
+    if (err != DbError::None) {
+        m_lastError = err;
+        return false;
+    }
+    if (m_cache.size() + keys.size() > kMaxCachedRows) m_cache.clear();
+    const QSqlRecord rec = q.record();
+    // The query's columns map onto ours by name; the first column of a repeated name wins.
+    QVector<int> target(rec.count(), -1);
+    QSet<int> seen;
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = columnOf(rec.fieldName(i));
+        if (c >= 0 && !seen.contains(c)) {
+            target[i] = c;
+            seen.insert(c);
+        }
+    }
+    const int keyColumn = columnOf(m_keyField);
+    while (q.next()) {
+        QVariantList row;
+        row.resize(m_columnDefs.size());
+        for (int i = 0; i < rec.count(); ++i)
+            if (target.at(i) >= 0) row[target.at(i)] = q.value(i);
+        m_cache.insert(row.at(keyColumn).toLongLong(), row);
+    }
+    return true;
+}
+
+bool DataSource::fetchAround(int row) const
+{
+    const int first = qMax(0, row - kPageSize / 4);
+    const int last = qMin(count(), first + kPageSize);
+    QVector<qint64> missing;
+    for (int i = first; i < last; ++i)
+        if (!m_cache.contains(m_keys.at(i))) missing.append(m_keys.at(i));
+    return fetchKeys(missing);
+}
+
+const QVariantList* DataSource::rowData(qint64 key) const
+{
+    auto it = m_cache.constFind(key);
+    if (it == m_cache.constEnd()) {
+        const int row = indexOfKey(key);
+        if (row < 0 || !fetchAround(row)) return nullptr;
+        it = m_cache.constFind(key);
+        if (it == m_cache.constEnd()) return nullptr; // gone since the keys were read
+    }
+    return &it.value();
+}
+
+std::optional<QVariantList> DataSource::readRow(qint64 key, DbError* error) const
+{
+    m_cache.remove(key);
+    if (!fetchKeys({key})) {
+        *error = m_lastError;
+        return std::nullopt;
+    }
+    const auto it = m_cache.constFind(key);
+    if (it == m_cache.constEnd()) {
+        *error = DbError::ChangedByOther;
+        return std::nullopt;
+    }
+    *error = DbError::None;
+    return it.value();
+}
+
+QVariant DataSource::value(const QString& field) const
+{
+    const int column = columnOf(field);
+    if (column < 0) {
+        m_lastError = DbError::FieldNotFound;
+        return {};
+    }
+    if (m_mode != EditMode::None) return m_buffer.value(field.toLower());
+    if (!hasCurrent()) {
+        m_lastError = DbError::NoCurrentRecord;
+        return {};
+    }
+    const QVariantList* row = rowData(currentKey());
+    return row ? typed(column, row->at(column)) : QVariant();
+}
+
+QVariant DataSource::valueAt(int row, const QString& field) const
+{
+    const int column = columnOf(field);
+    if (column < 0 || row < 0 || row >= count()) return {};
+    const QVariantList* data = rowData(m_keys.at(row));
+    return data ? typed(column, data->at(column)) : QVariant();
+}
+
+void DataSource::setCurrent(int row)
+{
+    m_current = qBound(-1, row, count());
+    emit Reposition();
+}
+
+bool DataSource::moveFirst()
+{
+    if (m_keys.isEmpty()) return false;
+    setCurrent(0);
+    return true;
+}
+
+bool DataSource::moveLast()
+{
+    if (m_keys.isEmpty()) return false;
+    setCurrent(count() - 1);
+    return true;
+}
+
+bool DataSource::moveNext()
+{
+    if (m_keys.isEmpty() || m_current >= count()) return false;
+    setCurrent(m_current + 1);
+    return true;
+}
+
+bool DataSource::movePrevious()
+{
+    if (m_keys.isEmpty() || m_current < 0) return false;
+    setCurrent(m_current - 1);
+    return true;
+}
+
+bool DataSource::moveTo(int row)
+{
+    if (m_keys.isEmpty() || row < -1 || row > count()) return false;
+    setCurrent(row);
+    return true;
+}
+
+bool DataSource::findLast(const QString& field, const QVariant& value)
+{
+    if (!m_bound || columnOf(field) < 0 || !isSqlIdentifier(field)) return false;
+    if (field.compare(m_keyField, Qt::CaseInsensitive) == 0) {
+        const int row = indexOfKey(value.toLongLong());
+        if (row < 0) return false;
+        setCurrent(row);
+        return true;
+    }
+    const int column = columnOf(field);
+    const Column& c = m_columnDefs.at(column);
+    QVariant stored = value;
+    if (c.typed) {
+        const std::optional<QVariant> s = fieldToStorage(c.type, value);
+        if (!s) return false;
+        stored = *s;
+    }
+    QVariantList values = m_params;
+    values.append(stored);
+    DbError err = DbError::None;
+    QSqlQuery q =
+        sqlExec(db(), QStringLiteral("SELECT q.%1 FROM (%2) q WHERE q.%3 = ?").arg(m_keyField, m_sql, field),
+                values, &err);
+    int best = -1;
+    while (q.next())
+        best = qMax(best, indexOfKey(q.value(0).toLongLong()));
+    if (best < 0) return false;
+    setCurrent(best);
+    return true;
+}
+
+void DataSource::clearBuffer()
+{
+    m_mode = EditMode::None;
+    m_buffer.clear();
+    m_changed.clear();
+    m_original.clear();
+}
+
+DbError DataSource::addNew()
+{
+    if (!m_bound) return m_lastError = DbError::NoCurrentRecord;
+    clearBuffer();
+    m_mode = EditMode::New;
+    return m_lastError = DbError::None;
+}
+
+DbError DataSource::edit()
+{
+    if (!hasCurrent()) return m_lastError = DbError::NoCurrentRecord;
+    const QVariantList* cached = rowData(currentKey());
+    const QVariantList seen = cached ? *cached : QVariantList();
+    DbError err = DbError::None;
+    const std::optional<QVariantList> fresh = readRow(currentKey(), &err);
+    emit rowChanged(m_current);
+    if (!fresh) return m_lastError = err;
+    if (!seen.isEmpty() && seen != *fresh) return m_lastError = DbError::ChangedByOther;
+    clearBuffer();
+    m_mode = EditMode::Editing;
+    m_original = *fresh;
+    for (int i = 0; i < m_columnDefs.size(); ++i)
+        m_buffer.insert(m_columnDefs.at(i).name.toLower(), typed(i, fresh->at(i)));
+    return m_lastError = DbError::None;
+}
+
+bool DataSource::setValue(const QString& field, const QVariant& value)
+{
+    const int column = columnOf(field);
+    if (m_mode == EditMode::None || column < 0 || !m_columnDefs.at(column).ownField) return false;
+    const QString lower = field.toLower();
+    m_buffer.insert(lower, value);
+    m_changed.insert(lower);
+    return true;
+}
+
+void DataSource::cancelUpdate()
+{
+    clearBuffer();
+}
+
+QString DataSource::optimisticWhere(const QVariantList& original, QVariantList& values) const
+{
+    QStringList terms{m_keyField + QStringLiteral(" = ?")};
+    values.append(original.at(columnOf(m_keyField)));
+    for (int i = 0; i < m_columnDefs.size(); ++i) {
+        const Column& c = m_columnDefs.at(i);
+        if (!c.ownField || c.name.compare(m_keyField, Qt::CaseInsensitive) == 0) continue;
+        terms << sqlSameAs(c.name);
+        values.append(original.at(i));
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+DbError DataSource::update()
+{
+    if (m_mode == EditMode::None) return m_lastError = DbError::NoCurrentRecord;
+    if (m_mode == EditMode::New) {
+        qint64 key = 0;
+        const DbError err = insertBuffer(&key);
+        if (err != DbError::None) return m_lastError = err;
+        clearBuffer();
+        m_keys.append(key);
+        m_index.clear();
+        emit rowsReset();
+        setCurrent(count() - 1);
+        return m_lastError = DbError::None;
+    }
+    const DbError err = updateBuffer();
+    if (err != DbError::None) return m_lastError = err;
+    clearBuffer();
+    DbError readErr = DbError::None;
+    readRow(currentKey(), &readErr);
+    emit rowChanged(m_current);
+    emit Reposition();
+    return m_lastError = DbError::None;
+}
+
+DbError DataSource::insertBuffer(qint64* newKey)
+{
+    QStringList fields;
+    QVariantList values;
+    const QString keyLower = m_keyField.toLower();
+    for (const QString& lower : std::as_const(m_changed)) {
+        if (lower == keyLower) continue;
+        const Column& c = m_columnDefs.at(columnOf(lower));
+        QVariant stored = m_buffer.value(lower);
+        if (c.typed) {
+            const std::optional<QVariant> s = fieldToStorage(c.type, stored);
+            if (!s) return DbError::TypeConversion;
+            stored = *s;
+        }
+        fields << c.name;
+        values << stored;
+    }
+    Transaction tx(db());
+    if (!tx.ok()) return tx.error();
+    DbError err = DbError::None;
+    // The key chosen before saving is kept while still free; the free key is read inside this
+    // transaction, which holds the archive's write lock, so two savers never take the same key.
+    qint64 key = m_buffer.value(keyLower).toLongLong();
+    if (key > 0) {
+        const QVariant taken = sqlScalar(
+            tx.db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField), {key}, &err);
+        if (err != DbError::None) return err;
+        if (taken.isValid()) key = 0;
+    }
+    if (key <= 0) {
+        key = freeKey(tx.db(), m_table, m_keyField, &err);
+        if (err != DbError::None) return err;
+    }
+    fields.prepend(m_keyField);
+    values.prepend(key);
+    sqlExec(
+        tx.db(),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(m_table, fields.join(QStringLiteral(", ")), placeholders(static_cast<int>(fields.size()))),
+        values, &err);
+    if (err != DbError::None) return err;
+    if (!tx.commit()) return tx.error();
+    *newKey = key;
+    return DbError::None;
+}
+
+DbError DataSource::updateBuffer()
+{
+    if (m_changed.isEmpty()) return DbError::None;
+    QStringList sets;
+    QVariantList values;
+    for (const QString& lower : std::as_const(m_changed)) {
+        const Column& c = m_columnDefs.at(columnOf(lower));
+        QVariant stored = m_buffer.value(lower);
+        if (c.typed) {
+            const std::optional<QVariant> s = fieldToStorage(c.type, stored);
+            if (!s) return DbError::TypeConversion;
+            stored = *s;
+        }
+        sets << c.name + QStringLiteral(" = ?");
+        values << stored;
+    }
+    const QString where = optimisticWhere(m_original, values);
+    Transaction tx(db());
+    if (!tx.ok()) return tx.error();
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(
+        tx.db(),
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
+        values, &err);
+    if (err != DbError::None) return err;
+    if (q.numRowsAffected() != 1) return DbError::ChangedByOther;
+    if (!tx.commit()) return tx.error();
+    return DbError::None;
+}
+
+DbError DataSource::deleteCurrent()
+{
+    if (!hasCurrent()) return m_lastError = DbError::NoCurrentRecord;
+    const qint64 key = currentKey();
+    const QVariantList* row = rowData(key);
+    if (!row) return m_lastError = DbError::ChangedByOther;
+    QVariantList values;
+    const QString where = optimisticWhere(*row, values);
+
+    Transaction tx(db());
+    if (!tx.ok()) return m_lastError = tx.error();
+    DbError err = DbError::None;
+    // Checked inside the transaction, so no reference can appear between the check and the delete.
+    if (isReferenced(tx.db(), m_table, key, &err)) return m_lastError = DbError::Referenced;
+    if (err != DbError::None) return m_lastError = err;
+    QSqlQuery q =
+        sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);
+    if (err != DbError::None) return m_lastError = err;
+    if (q.numRowsAffected() != 1) return m_lastError = DbError::ChangedByOther;
+    q.finish();
+    err = deleteDependents(tx.db(), m_table, key);
+    if (err != DbError::None) return m_lastError = err;
+    if (!tx.commit()) return m_lastError = tx.error();
+
+    clearBuffer();
+    m_cache.remove(key);
+    m_keys.removeAt(m_current);
+    m_index.clear();
+    emit rowsReset();
+    setCurrent(m_keys.isEmpty() ? -1 : qMin(m_current, count() - 1));
+    return m_lastError = DbError::None;
+}

@@ -1,0 +1,149 @@
+// The bound data source of a window: a query over one main table whose keys are read in query order
+// when it is bound and whose rows are fetched by key in pages, so that a window over a large table
+// opens at once. It has a current row, an edit buffer for a new or changed row of the main table, and
+// writes that row back with optimistic concurrency: the values read take part in the WHERE.
+#pragma once
+
+#include "Archive.h"
+#include "Schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class DataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class EditMode { None = 0, Editing = 1, New = 2 };
+
+    explicit DataSource(QObject* parent = nullptr);
+
+    // The archive file; config().sDatabase when never set.
+    void setDatabasePath(const QString& path);
+    QString databasePath() const;
+    // The table whose rows are edited and its key field. When not set, bind() takes the first table
+    // after FROM and its key from the archive layout. The main table must not be aliased in the query.
+    void setTable(const QString& table, const QString& keyField);
+    QString table() const { return m_table; }
+    QString keyField() const { return m_keyField; }
+
+    // Binds "SELECT <columns> FROM <main table> [joins] [WHERE ...]" with its positional values and an
+    // optional ORDER BY text (field names of the query, never typed by the user). The columns must
+    // include the main table's key. Reads the keys in query order and makes the first row current
+    // (none when the set is empty); then emits Reposition. False with lastError() on failure, which
+    // leaves the source empty.
+    bool bind(const QString& sql, const QString& orderBy = {}, const QVariantList& params = {});
+    // Reads the keys again with the same query and values, keeping the current key where it still is.
+    bool requery();
+    DbError lastError() const { return m_lastError; }
+    bool isBound() const { return m_bound; }
+
+    int count() const { return static_cast<int>(m_keys.size()); }
+    // -1 before the first row (BOF), count() after the last (EOF); always -1 on an empty set.
+    int currentIndex() const { return m_current; }
+    bool isBOF() const { return m_current < 0 || m_keys.isEmpty(); }
+    bool isEOF() const { return m_current >= count() || m_keys.isEmpty(); }
+    bool hasCurrent() const { return m_current >= 0 && m_current < count(); }
+    qint64 currentKey() const { return hasCurrent() ? m_keys.at(m_current) : 0; }
+    qint64 keyAt(int row) const { return row >= 0 && row < count() ? m_keys.at(row) : 0; }
+    int indexOfKey(qint64 key) const;
+
+    // Moves within the set; a move past either end leaves BOF or EOF. False on an empty set.
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // Makes row current (-1 and count() are allowed: BOF and EOF).
+    bool moveTo(int row);
+    // Makes the last row of the set whose field equals value current; false leaves the current row.
+    bool findLast(const QString& field, const QVariant& value);
+
+    // The columns of the query, in order (empty until a row was read).
+    QStringList fieldNames() const { return m_columns; }
+    // A field of the current row, or of the edit buffer while editing or adding; typed by the archive
+    // layout. An unknown field gives an invalid QVariant and lastError() FieldNotFound.
+    QVariant value(const QString& field) const;
+    // A field of any row of the set (the grid reads it), never the edit buffer.
+    QVariant valueAt(int row, const QString& field) const;
+
+    EditMode editMode() const { return m_mode; }
+    // Starts a new row in the buffer (all fields NULL).
+    DbError addNew();
+    // Starts editing the current row: reads it again; a row that is gone or was changed since it was
+    // read gives ChangedByOther (and the fresh values are shown).
+    DbError edit();
+    // Puts a value in the buffer; false when not editing, or for a field the main table lacks.
+    bool setValue(const QString& field, const QVariant& value);
+    // Stores the buffer. A new row keeps the key in its buffer when that key is still free, else takes
+    // the smallest free key, inside the same transaction as the insert. A changed row is written only
+    // if it still holds the values that were read; otherwise ChangedByOther. Locked when another
+    // writer holds the archive. On failure the buffer stays, for another attempt or cancelUpdate().
+    DbError update();
+    // Drops the buffer.
+    void cancelUpdate();
+    // Deletes the current row when it still holds the values that were read (ChangedByOther when not),
+    // refusing (Referenced) a row that rows of other tables still name and deleting with it the rows
+    // that belong to it. The next row becomes current.
+    DbError deleteCurrent();
+
+signals:
+    // After every change of current row and every binding.
+    void Reposition();
+    // The set was bound again: every row may differ.
+    void rowsReset();
+    // One row's values changed (stored or read again).
+    void rowChanged(int row);
+
+private:
+    struct Column
+    {
+        QString name;
+        bool typed = false;
+        FieldType type = FieldType::Text;
+        bool ownField = false; // a field of the main table (written back, compared)
+    };
+
+    QSqlDatabase db() const;
+    const QVariantList* rowData(qint64 key) const;
+    bool fetchAround(int row) const;
+    bool fetchKeys(const QVector<qint64>& keys) const;
+    std::optional<QVariantList> readRow(qint64 key, DbError* error) const;
+    void setColumns(const QSqlRecord& record) const;
+    int columnOf(const QString& field) const;
+    QVariant typed(int column, const QVariant& stored) const;
+    QString optimisticWhere(const QVariantList& original, QVariantList& values) const;
+    DbError insertBuffer(qint64* newKey);
+    DbError updateBuffer();
+    void setCurrent(int row);
+    void clearBuffer();
+    void resetSet();
+
+    QString m_path;
+    QString m_table;
+    QString m_keyField;
+    QString m_sql;
+    QString m_orderBy;
+    QVariantList m_params;
+    bool m_bound = false;
+
+    QVector<qint64> m_keys;
+    mutable QHash<qint64, int> m_index; // key -> row, built on first use
+    int m_current = -1;
+
+    mutable QVector<Column> m_columnDefs;
+    mutable QStringList m_columns;
+    mutable QHash<QString, int> m_columnIndex;   // lower-case name -> column
+    mutable QHash<qint64, QVariantList> m_cache; // stored values by key
+    mutable DbError m_lastError = DbError::None;
+
+    EditMode m_mode = EditMode::None;
+    QHash<QString, QVariant> m_buffer; // lower-case field -> program value
+    QSet<QString> m_changed;           // lower-case fields set since addNew()/edit()
+    QVariantList m_original;           // stored values read, for the optimistic WHERE
+};

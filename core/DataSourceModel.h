@@ -1,0 +1,49 @@
+// The table model of a window's grid: declared columns over the rows of a DataSource, read as the view
+// shows them; the view's current row and the source's current row follow each other.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class DataSource;
+class QAbstractItemView;
+
+class DataSourceModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Column
+    {
+        QString field;
+        QString title;
+        int width = 0; // pixels; 0 leaves it to the view
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // The shown text of a value; empty means the standard form of its type.
+        std::function<QString(const QVariant&)> format = {};
+    };
+
+    explicit DataSourceModel(DataSource* source, std::vector<Column> columns = {}, QObject* parent = nullptr);
+
+    void setColumns(std::vector<Column> columns);
+    const std::vector<Column>& columns() const { return m_columns; }
+    DataSource* source() const { return m_source; }
+
+    // The standard text of a value: money with two decimals and grouping, dates dd/MM/yyyy, numbers
+    // with a decimal comma, yes/no as "Sì"/"No".
+    static QString displayText(const QVariant& value);
+
+    // Keeps view's current row and the source's current row together and applies the column widths.
+    void attach(QAbstractItemView* view);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QPointer<DataSource> m_source;
+    std::vector<Column> m_columns;
+};

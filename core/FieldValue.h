@@ -1,0 +1,16 @@
+// Conversion of field values between their stored form in the archive and the types the program
+// works with, by the field's type in the archive layout.
+#pragma once
+
+#include "Schema.h"
+
+#include <QVariant>
+#include <optional>
+
+// The program's value of a stored one: Currency -> Decimal, Date -> QDate, DateTime -> QDateTime,
+// Bool -> bool, Integer and Double -> double rounded to 3 and 5 decimals, keys and Long -> qint64,
+// texts -> QString. NULL stays a null QVariant.
+QVariant fieldFromStorage(FieldType type, const QVariant& stored);
+// The stored form of a program value (the reverse of fieldFromStorage); nullopt when the value cannot
+// be converted. NULL, and an empty text for a non-text type, are stored as NULL.
+std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value);

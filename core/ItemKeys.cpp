@@ -1,0 +1,157 @@
+#include "ItemKeys.h"
+
+#include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
+
+namespace {
+QString digits(qint64 n, int width)
+{
+    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+QString buildKey(const QString& kind, const QString& level, qint64 id1, qint64 id2, int counter)
+{
+    return kind + level + digits(id1, 8) + digits(id2, 8) + digits(counter, 4);
+}
+
+// The first counter whose key none of the given keys is.
+QString firstFreeKey(const QSet<QString>& taken, const QString& kind, const QString& level, qint64 id1,
+                     qint64 id2)
+{
+    for (int n = 1;; ++n) {
+        const QString key = buildKey(kind, level, id1, id2, n);
+        if (!taken.contains(key)) return key;
+    }
+}
+
+QTreeWidgetItem* findIf(const QTreeWidget* tvw, const std::function<bool(QTreeWidgetItem*)>& match)
+{
+    if (!tvw) return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tvw)); *it; ++it)
+        if (match(*it)) return *it;
+    return nullptr;
+}
+
+qint64 keyID(const QString& key, bool second)
+{
+    return key.mid(second ? 13 : 5, 8).toLongLong();
+}
+
+bool hasSelection(const QTreeWidget* w)
+{
+    return w && w->topLevelItemCount() > 0 && !w->selectedItems().isEmpty();
+}
+} // namespace
+
+QString fnItemKey(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kItemKeyRole).toString() : QString();
+}
+
+QString fnMakeItemKey(const QTreeWidget* lvw, const QString& sKind, const QString& sLevel, qint64 lID1,
+                      qint64 lID2)
+{
+    QSet<QString> taken;
+    if (lvw)
+        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+            taken.insert(fnItemKey(lvw->topLevelItem(i)));
+    return firstFreeKey(taken, sKind, sLevel, lID1, lID2);
+}
+
+qint64 fnGetItemID(const QTreeWidgetItem* item, bool bSecond)
+{
+    return keyID(fnItemKey(item), bSecond);
+}
+
+bool fnIsItemSelected(const QTreeWidget* lvw)
+{
+    return hasSelection(lvw);
+}
+
+void fnFindListItem(QTreeWidget* lvw, const QString& sText)
+{
+    if (!lvw) return;
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvw->topLevelItem(i);
+        if (item->text(0).contains(sText, Qt::CaseInsensitive)) {
+            lvw->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+            lvw->scrollToItem(item);
+            break;
+        }
+    }
+    lvw->setFocus();
+}
+
+QString fnMakeNodeKey(const QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1,
+                      qint64 lID2, int iMode)
+{
+    if (iMode == nkGroup) return buildKey(sKind, sLevel, lID1, lID2, 1);
+    // Only the keys that differ in the counter can clash.
+    const QString prefix = buildKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
+    QSet<QString> taken;
+    if (tvw)
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tvw)); *it; ++it) {
+            const QString key = fnItemKey(*it);
+            if (key.startsWith(prefix)) taken.insert(key);
+        }
+    return firstFreeKey(taken, sKind, sLevel, lID1, lID2);
+}
+
+bool fnAddNode(QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
+               const QString& sText, const QIcon& icon)
+{
+    if (!tvw) return false;
+    const QString key = fnMakeNodeKey(tvw, sKind, sLevel, lID1, lID2, nkUnique);
+    QTreeWidgetItem* node = nullptr;
+    if (sLevel == QLatin1String("00")) {
+        node = new QTreeWidgetItem(tvw);
+    } else {
+        const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
+        const char16_t group = first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
+        QTreeWidgetItem* parent =
+            fnFindNode(tvw, fnMakeNodeKey(tvw, sKind, QStringLiteral("00"), group, 0, nkGroup));
+        if (!parent) {
+            qWarning("Tree: no group node for \"%s\"", qPrintable(QString(QChar(group))));
+            return false;
+        }
+        node = new QTreeWidgetItem(parent);
+    }
+    node->setText(0, sText);
+    node->setData(0, kItemKeyRole, key);
+    node->setIcon(0, icon);
+    return true;
+}
+
+QTreeWidgetItem* fnFindNode(const QTreeWidget* tvw, const QString& sKey)
+{
+    return findIf(tvw, [&](QTreeWidgetItem* n) { return fnItemKey(n) == sKey; });
+}
+
+bool fnRemoveNode(QTreeWidget* tvw, const QString& sKey)
+{
+    if (!tvw) return false;
+    delete fnFindNode(tvw, sKey);
+    return true;
+}
+
+bool fnNodeExists(const QTreeWidget* tvw, const QString& sKey)
+{
+    return fnFindNode(tvw, sKey) != nullptr;
+}
+
+bool fnIsGroupNode(const QTreeWidgetItem* node)
+{
+    return fnItemKey(node).mid(3, 2) == QLatin1String("00");
+}
+
+bool fnIsNodeSelected(const QTreeWidget* tvw)
+{
+    return hasSelection(tvw);
+}
+
+qint64 fnGetNodeID(const QTreeWidgetItem* node, bool bSecond)
+{
+    return keyID(fnItemKey(node), bSecond);
+}

@@ -1,0 +1,174 @@
+#include "ListHelpers.h"
+
+#include "ItemKeys.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QLocale>
+#include <QSqlRecord>
+#include <QTreeWidget>
+
+namespace {
+// The items of a combo box or of a list box, seen alike.
+class ItemList
+{
+public:
+    explicit ItemList(const QWidget* ctl)
+        : m_combo(qobject_cast<QComboBox*>(const_cast<QWidget*>(ctl))),
+          m_list(qobject_cast<QListWidget*>(const_cast<QWidget*>(ctl)))
+    {
+    }
+    bool valid() const { return m_combo || m_list; }
+    int count() const { return m_combo ? m_combo->count() : m_list ? m_list->count() : 0; }
+    QString text(int i) const { return m_combo ? m_combo->itemText(i) : m_list->item(i)->text(); }
+    qint64 value(int i) const
+    {
+        return (m_combo ? m_combo->itemData(i, kItemValueRole) : m_list->item(i)->data(kItemValueRole))
+            .toLongLong();
+    }
+    int current() const
+    {
+        if (m_combo) return m_combo->currentIndex();
+        if (!m_list) return -1;
+        const QListWidgetItem* item = m_list->currentItem();
+        return item && item->isSelected() ? m_list->row(item) : -1;
+    }
+    void select(int i)
+    {
+        if (m_combo) {
+            m_combo->setCurrentIndex(i);
+        } else if (m_list) {
+            m_list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            m_list->scrollToItem(m_list->item(i));
+        }
+    }
+    void clear()
+    {
+        if (m_combo) m_combo->clear();
+        if (m_list) m_list->clear();
+    }
+    void add(const QString& text, qint64 value)
+    {
+        if (m_combo) m_combo->addItem(text, QVariant(value));
+        if (m_list) {
+            auto* item = new QListWidgetItem(text, m_list);
+            item->setData(kItemValueRole, QVariant(value));
+        }
+    }
+    int indexOfValue(qint64 value) const
+    {
+        for (int i = 0; i < count(); ++i)
+            if (this->value(i) == value) return i;
+        return -1;
+    }
+
+private:
+    QComboBox* m_combo;
+    QListWidget* m_list;
+};
+
+// A field value as the lists show it: numbers in the Italian form, nothing for a missing value.
+QString fieldText(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double) {
+        QLocale italian(QLocale::Italian);
+        italian.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString s = italian.toString(v.toDouble(), 'f', 5);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(italian.decimalPoint())) s.chop(italian.decimalPoint().size());
+        return s;
+    }
+    return v.toString();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return false;
+    return a == b || a.toString() == b.toString();
+}
+} // namespace
+
+qint64 fnGetComboID(const QWidget* cmb)
+{
+    const ItemList items(cmb);
+    const int i = items.current();
+    return i >= 0 ? items.value(i) : 0;
+}
+
+QString fnGetComboText(const QWidget* cmb, qint64 lID)
+{
+    const ItemList items(cmb);
+    const int i = items.indexOfValue(lID);
+    return i >= 0 ? items.text(i) : QString();
+}
+
+int fnFindItemIndex(const QWidget* ctl, qint64 lID)
+{
+    if (const auto* lvw = qobject_cast<const QTreeWidget*>(ctl)) {
+        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+            if (fnGetItemID(lvw->topLevelItem(i), false) == lID) return i;
+        return -1;
+    }
+    return ItemList(ctl).indexOfValue(lID);
+}
+
+int fnSelectString(QWidget* ctl, const QString& sText)
+{
+    ItemList items(ctl);
+    for (int i = 0; i < items.count(); ++i) {
+        if (items.text(i).startsWith(sText, Qt::CaseInsensitive)) {
+            items.select(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void fnFillAlphabet(QComboBox* cmb, bool bDigits, bool bEmpty)
+{
+    if (!cmb) return;
+    ItemList items(cmb);
+    items.clear();
+    if (bEmpty) items.add(QString(), 0);
+    for (int c = 0; c < 26; ++c)
+        items.add(QString(QChar(u'A' + c)), c + 1);
+    if (bDigits)
+        for (int d = 0; d < 10; ++d)
+            items.add(QString(QChar(u'0' + d)), 27 + d);
+}
+
+DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                    const QString& sIDField, const QString& sFields, qint64 lSelectID,
+                    const QString& sSelectText, const QString& sFilterField, const QVariant& vFilterValue,
+                    bool bAddEmpty)
+{
+    ItemList items(ctl);
+    items.clear();
+    if (bAddEmpty) items.add(QString(), 0);
+
+    DbError error = DbError::None;
+    QSqlQuery q = sqlExec(db, sql, values, &error);
+    if (error != DbError::None) return error;
+    const QStringList fields = sFields.split(QLatin1Char('&'));
+    while (q.next()) {
+        const QSqlRecord row = q.record();
+        if (!sFilterField.isEmpty() && !sameValue(row.value(sFilterField), vFilterValue)) continue;
+        QString text = fieldText(row.value(fields.first()));
+        for (int f = 1; f < fields.size(); ++f) {
+            if (fields[f].isEmpty()) continue;
+            const QString value = fieldText(row.value(fields[f]));
+            text += f == 1 ? QLatin1Char(' ') + value : QStringLiteral(" [") + value + QLatin1Char(']');
+        }
+        items.add(text, row.value(sIDField).toLongLong());
+    }
+    if (q.lastError().isValid()) return Archive::classify(q.lastError());
+
+    const int selected = lSelectID != 0 ? items.indexOfValue(lSelectID) : -1;
+    if (selected >= 0)
+        items.select(selected);
+    else if (!sSelectText.isEmpty())
+        fnSelectString(ctl, sSelectText);
+    return DbError::None;
+}

@@ -1,0 +1,281 @@
+#include "ArchiveFixture.h"
+#include "DataSource.h"
+#include "DataSourceModel.h"
+#include "TestSupport.h"
+#include "mdlDatabase.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+QList<qint64> range(qint64 first, qint64 last)
+{
+    QList<qint64> keys;
+    for (qint64 k = first; k <= last; ++k)
+        keys << k;
+    return keys;
+}
+
+void bindItems(DataSource& ds, const QString& sql = QStringLiteral("SELECT * FROM tblVoci"),
+               const QString& order = QStringLiteral("sDescrizione DESC"), const QVariantList& params = {})
+{
+    ds.setTable(QStringLiteral("tblVoci"), QStringLiteral("IDVoce"));
+    QVERIFY(fnSetRecordSource(ds, sql, order, params));
+}
+} // namespace
+
+class TestDataSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bindReadsKeysInOrderAndRowsBeyondFirstPage()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems(range(1, 300));
+        DataSource ds;
+        QSignalSpy repositions(&ds, &DataSource::Reposition);
+        bindItems(ds);
+        QCOMPARE(ds.count(), 300);
+        QCOMPARE(repositions.count(), 1);
+        QCOMPARE(ds.currentIndex(), 0);
+        QCOMPARE(ds.currentKey(), 300);
+        QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Voce 300"));
+        // Rows far from the first page, in both directions.
+        QCOMPARE(ds.valueAt(250, "IDVoce").toLongLong(), 50);
+        QCOMPARE(ds.valueAt(5, "dValore").toDouble(), 295 * 1.5);
+        QCOMPARE(ds.valueAt(299, "sdescrizione").toString(), QStringLiteral("Voce 001"));
+        QVERIFY(!ds.valueAt(300, "IDVoce").isValid());
+        QVERIFY(!ds.value("sNonEsiste").isValid());
+        QCOMPARE(ds.lastError(), DbError::FieldNotFound);
+    }
+
+    void valuesAreBoundNotPasted()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems({1, 2});
+        sqlExec(Archive::archive(), "UPDATE tblVoci SET sDescrizione = ? WHERE IDVoce = 2",
+                {"D'Annunzio' OR 1=1 --"});
+        DataSource ds;
+        bindItems(ds, "SELECT * FROM tblVoci WHERE sDescrizione = ?", {}, {"D'Annunzio' OR 1=1 --"});
+        QCOMPARE(ds.count(), 1);
+        QCOMPARE(ds.currentKey(), 2);
+    }
+
+    void joinedColumnsAreReadButNotWritten()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems({1, 2, 3});
+        sqlExec(Archive::archive(), "INSERT INTO tblGruppi VALUES (1, 'Uno'), (2, 'Due')");
+        DataSource ds;
+        bindItems(ds,
+                  "SELECT tblVoci.*, tblGruppi.sDescrizione AS sGruppo FROM tblVoci "
+                  "LEFT JOIN tblGruppi ON tblGruppi.IDGruppo = tblVoci.IDGruppo WHERE tblVoci.IDVoce >= ?",
+                  "IDVoce", {2});
+        QCOMPARE(ds.count(), 2);
+        QCOMPARE(ds.value("sGruppo").toString(), QStringLiteral("Due"));
+        QVERIFY(ds.valueAt(1, "sGruppo").isNull()); // group 0: none
+        QCOMPARE(ds.edit(), DbError::None);
+        QVERIFY(!ds.setValue("sGruppo", "x"));
+        QVERIFY(ds.setValue("sDescrizione", "Nuova"));
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
+            QStringLiteral("Nuova"));
+        QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Nuova"));
+    }
+
+    void badQueryFailsAndLeavesNoRows()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems({1});
+        DataSource ds;
+        ds.setTable("tblVoci", "IDVoce");
+        QVERIFY(!fnSetRecordSource(ds, "SELECT * FROM tblNessuna", {}));
+        QCOMPARE(ds.lastError(), DbError::TableNotFound);
+        QCOMPARE(ds.count(), 0);
+        QVERIFY(!ds.hasCurrent());
+        QVERIFY(!fnSetRecordSource(ds, "SELECT * FROM tblVoci", "sNessuno"));
+        QCOMPARE(ds.count(), 0);
+    }
+
+    void moveRecord_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next on last stays") << 3 << 2 << 1 << true << 2;
+        QTest::newRow("previous on first stays") << 3 << 0 << -1 << true << 0;
+        QTest::newRow("next") << 3 << 0 << 1 << true << 1;
+        QTest::newRow("previous") << 3 << 2 << -1 << true << 1;
+        QTest::newRow("first") << 3 << 2 << -2 << true << 0;
+        QTest::newRow("last") << 3 << 0 << 2 << true << 2;
+        QTest::newRow("other value moves nothing") << 3 << 1 << 5 << true << 1;
+        QTest::newRow("single row, next") << 1 << 0 << 1 << true << 0;
+        QTest::newRow("empty set") << 0 << -1 << 1 << false << -1;
+        QTest::newRow("empty set, first") << 0 << -1 << -2 << false << -1;
+    }
+
+    void moveRecord()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, start);
+        QFETCH(int, direction);
+        QFETCH(bool, result);
+        QFETCH(int, expected);
+        TestProgramFolder home;
+        makeItemsTable();
+        if (rows > 0) insertItems(range(1, rows));
+        DataSource ds;
+        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        if (start >= 0) ds.moveTo(start);
+        QCOMPARE(fnMoveRecord(ds, direction), result);
+        QCOMPARE(ds.currentIndex(), expected);
+        QCOMPARE(ds.hasCurrent(), rows > 0);
+    }
+
+    void findRecordTakesLastMatchOrKeepsCurrent()
+    {
+        BoundItems items(range(1, 9));
+        DataSource& ds = items.ds;
+        QVERIFY(fnFindRecord(ds, "IDVoce", 7));
+        QCOMPARE(ds.currentKey(), 7);
+        QVERIFY(!fnFindRecord(ds, "IDVoce", 42));
+        QCOMPARE(ds.currentKey(), 7);
+        // Groups: key % 3; the last row of group 1 in key order is 7.
+        ds.moveFirst();
+        QVERIFY(fnFindRecord(ds, "IDGruppo", 1));
+        QCOMPARE(ds.currentKey(), 7);
+        QVERIFY(!fnFindRecord(ds, "IDGruppo; DROP TABLE tblVoci", 1));
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT COUNT(*) FROM tblVoci").toInt(), 9);
+    }
+
+    void requeryKeepsCurrentRowAndSeesNewRows()
+    {
+        BoundItems items({1, 2, 3});
+        DataSource& ds = items.ds;
+        ds.moveTo(1);
+        insertItems({0 + 10});
+        QVERIFY(ds.requery());
+        QCOMPARE(ds.count(), 4);
+        QCOMPARE(ds.currentKey(), 2);
+    }
+
+    void newRowKeepsProposedKeyWhileFreeElseTakesNext()
+    {
+        BoundItems items({1, 2, 4});
+        DataSource& ds = items.ds;
+        QCOMPARE(ds.addNew(), DbError::None);
+        QCOMPARE(ds.editMode(), DataSource::EditMode::New);
+        QVERIFY(ds.setValue("IDVoce", 3));
+        QVERIFY(ds.setValue("sDescrizione", "Tre"));
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(ds.editMode(), DataSource::EditMode::None);
+        QCOMPARE(ds.currentKey(), 3);
+        QCOMPARE(ds.count(), 4);
+        // Key 3 is now taken: a second row proposed with it receives the next free key.
+        ds.addNew();
+        ds.setValue("IDVoce", 3);
+        ds.setValue("sDescrizione", "Altra");
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(ds.currentKey(), 5);
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 5").toString(),
+            QStringLiteral("Altra"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 3").toString(),
+            QStringLiteral("Tre"));
+    }
+
+    void cancelUpdateDropsTheBuffer()
+    {
+        BoundItems items({1});
+        DataSource& ds = items.ds;
+        QVERIFY(!ds.setValue("sDescrizione", "x")); // not editing
+        QCOMPARE(ds.edit(), DbError::None);
+        ds.setValue("sDescrizione", "Cambiata");
+        QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Cambiata"));
+        ds.cancelUpdate();
+        QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Voce 001"));
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(),
+                 QStringLiteral("Voce 001"));
+    }
+
+    void nullValuesTakePartInTheComparison()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems({1});
+        sqlExec(Archive::archive(), "UPDATE tblVoci SET dValore = NULL");
+        DataSource ds;
+        bindItems(ds, "SELECT * FROM tblVoci", "IDVoce");
+        QCOMPARE(ds.edit(), DbError::None);
+        ds.setValue("sDescrizione", "Con NULL");
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci").toString(),
+                 QStringLiteral("Con NULL"));
+    }
+
+    void modelShowsColumnsAndFollowsCurrentRow()
+    {
+        BoundItems items(range(1, 200));
+        DataSource& ds = items.ds;
+        DataSourceModel model(&ds, {{"sDescrizione", "Descrizione", 200},
+                                    {"dValore", "Valore", 80, Qt::AlignRight | Qt::AlignVCenter},
+                                    {"IDVoce", "Codice", 0, Qt::AlignCenter, [](const QVariant& v) {
+                                         return QStringLiteral("#%1").arg(v.toLongLong());
+                                     }}});
+        QCOMPARE(model.rowCount(), 200);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valore"));
+        QCOMPARE(model.data(model.index(150, 0)).toString(), QStringLiteral("Voce 151"));
+        QCOMPARE(model.data(model.index(2, 1)).toString(), QStringLiteral("4,5"));
+        QCOMPARE(model.data(model.index(2, 2)).toString(), QStringLiteral("#3"));
+        QCOMPARE(model.data(model.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+
+        QTableView view;
+        model.attach(&view);
+        QCOMPARE(view.columnWidth(0), 200);
+        QCOMPARE(view.currentIndex().row(), 0);
+        ds.moveTo(120);
+        QCOMPARE(view.currentIndex().row(), 120);
+        view.setCurrentIndex(model.index(42, 0));
+        QCOMPARE(ds.currentIndex(), 42);
+        QCOMPARE(ds.currentKey(), 43);
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QVERIFY(fnSetRecordSource(ds, "SELECT * FROM tblVoci WHERE IDVoce <= ?", "IDVoce", {10}));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 10);
+        QCOMPARE(view.currentIndex().row(), 0);
+    }
+
+    void displayTextOfTheStandardTypes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << QString();
+        QTest::newRow("date") << QVariant(QDate(2004, 3, 5)) << QStringLiteral("05/03/2004");
+        QTest::newRow("yes") << QVariant(true) << QStringLiteral("Sì");
+        QTest::newRow("decimal comma, no grouping") << QVariant(1234.5) << QStringLiteral("1234,5");
+        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << QStringLiteral("abc");
+    }
+
+    void displayTextOfTheStandardTypes()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(DataSourceModel::displayText(value), text);
+    }
+};
+
+QTEST_MAIN(TestDataSource)
+#include "test_datasource.moc"
