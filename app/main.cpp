@@ -2,6 +2,7 @@
 #include "Config.h"
 #include "Login.h"
 #include "ProgramVersion.h"
+#include "ReportDesigner.h"
 #include "Schema.h"
 #include "ShellWindows.h"
 #include "Startup.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[])
     if (const int failed = fnStartupChecks()) return failed;
 
     registerShellWindows();
+    registerReportDesigner();
 
     if (fnLogin() != -1) return 0;
     const auto mainWindow = StartupSequence::fnRun();
