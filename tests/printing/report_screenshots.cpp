@@ -23,11 +23,18 @@ int main(int argc, char* argv[])
     ScriptedPrompt prompt;
     grantPrintRight();
     makeCompanyArchive();
+    // A shop as a user would see it, not the placeholders of the tests.
+    sqlExec(Archive::archive(),
+            QStringLiteral("UPDATE tblAnagraficaDitta SET sNome = '', sIndirizzo = ?, sCitta = ?, sCap = ?, "
+                           "sProvincia = ?, sTelefono = ?, sEMail = ?, sPartitaIVA = ?, sCodiceFiscale = ?"),
+            {QStringLiteral("Via Garibaldi 12"), QStringLiteral("Modena"), QStringLiteral("41121"),
+             QStringLiteral("MO"), QStringLiteral("059 123456"), QStringLiteral("info@ferramentarossi.it"),
+             QStringLiteral("01234567890"), QStringLiteral("01234567890")});
     home.installResources();
     fnPrintSetHeader(true, PrintHeaderParams{}, 1);
     const QList<QVariantList> rates{{0, 1, "Aliquota ordinaria", 22.0}, {1, 2, "Aliquota ridotta", 10.0},
                                     {2, 3, "Aliquota ridotta beni di prima necessità", 4.0},
-                                    {3, 4, "Aliquota ridotta", 5.0}, {4, 5, "Esente art. 10", 0.0}};
+                                    {3, 4, "Esente art. 10", 0.0}};
     for (int i = 0; i < rates.size(); ++i) fnPrintAddAliquoteIVA(i == 0, rates[i]);
     prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Rejected); });
     ReportEngine ll;
