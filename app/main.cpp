@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Login.h"
 #include "ProgramVersion.h"
+#include "ReportDesigner.h"
 #include "Schema.h"
 #include "ShellWindows.h"
 #include "Startup.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[])
 
     registerShellWindows();
     registerCatalogueWindows();
+    registerReportDesigner();
 
     if (fnLogin() != -1) return 0;
     const auto mainWindow = StartupSequence::fnRun();

@@ -66,7 +66,7 @@ private slots:
         // The rows come from the print table whose prefix the layout names.
         QString prefix;
         for (const QString& name : layout->referencedNames())
-            if (!name.startsWith("INT_")) prefix = name.section('_', 0, 0);
+            if (!name.startsWith("INT_") && !name.startsWith("DOC_")) prefix = name.section('_', 0, 0);
         QVERIFY2(!prefix.isEmpty(), "the layout shows no data of its table");
         const PrintTable* table = tableOfPrefix(prefix);
         QVERIFY2(table, qPrintable(prefix));
@@ -82,6 +82,13 @@ private slots:
         request.sTable = table->name;
         request.sPrefix = prefix;
         request.bLabels = layout->type == ProjectType::Label;
+        // The document report takes the document header as a second set of variables.
+        if (layout->referencedNames().join(' ').contains("DOC_")) {
+            const PrintTable* doc = printTable("tblDocumentiFiscali");
+            QVERIFY(fnPrintAddRow(doc->name, true, fixtureRow(*doc)));
+            request.sExtraTable = doc->name;
+            request.sExtraPrefix = doc->prefix;
+        }
         if (request.bLabels) prompt.dialogs.push_back([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
         prompt.dialogs.push_back([](QDialog* d) { d->reject(); return int(QDialog::Rejected); });
         ReportEngine ll;

@@ -1,0 +1,192 @@
+#include "ItemInspector.h"
+
+#include "DesignerWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+QComboBox* newChoice(const QString& objectName, const std::vector<std::pair<QString, int>>& choices)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(objectName);
+    for (const auto& [text, value] : choices) box->addItem(text, value);
+    return box;
+}
+
+void choose(QComboBox* box, int value)
+{
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+}
+} // namespace
+
+ItemInspector::ItemInspector(LayoutEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+{
+    m_kind = newChoice(QStringLiteral("cboKind"), {{tr("Testo"), int(ItemKind::Text)},
+                                                   {tr("Variabile"), int(ItemKind::Variable)},
+                                                   {tr("Campo"), int(ItemKind::Field)},
+                                                   {tr("Linea"), int(ItemKind::Line)},
+                                                   {tr("Rettangolo"), int(ItemKind::Rectangle)},
+                                                   {tr("Immagine"), int(ItemKind::Picture)},
+                                                   {tr("Numero di pagina"), int(ItemKind::PageNumber)}});
+    m_text = new QLineEdit;
+    m_text->setObjectName(QStringLiteral("txtTesto"));
+    m_text->setToolTip(tr("Testo fisso; per variabili e campi un modello con {value}; per il numero di pagina "
+                          "{page} e {pages}"));
+    m_name = new QComboBox;
+    m_name->setObjectName(QStringLiteral("cboNome"));
+    m_name->setEditable(true);
+    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_format = newChoice(QStringLiteral("cboFormato"), {{tr("Testo"), int(ValueFormat::Text)},
+                                                        {tr("Numero"), int(ValueFormat::Number)},
+                                                        {tr("Euro"), int(ValueFormat::Euro)},
+                                                        {tr("Data"), int(ValueFormat::Date)},
+                                                        {tr("Sì/No"), int(ValueFormat::YesNo)}});
+    m_decimals = new QSpinBox;
+    m_decimals->setObjectName(QStringLiteral("spnDecimali"));
+    m_decimals->setRange(0, 5);
+    m_family = new QFontComboBox;
+    m_family->setObjectName(QStringLiteral("cboCarattere"));
+    m_size = new QDoubleSpinBox;
+    m_size->setObjectName(QStringLiteral("spnDimensione"));
+    m_size->setRange(4, 96);
+    m_size->setDecimals(1);
+    m_size->setSuffix(QStringLiteral(" pt"));
+    m_size->setKeyboardTracking(false);
+    m_bold = new QCheckBox(tr("Grassetto"));
+    m_bold->setObjectName(QStringLiteral("chkGrassetto"));
+    m_italic = new QCheckBox(tr("Corsivo"));
+    m_italic->setObjectName(QStringLiteral("chkCorsivo"));
+    m_underline = new QCheckBox(tr("Sottolineato"));
+    m_underline->setObjectName(QStringLiteral("chkSottolineato"));
+    m_align = newChoice(QStringLiteral("cboAllineamento"), {{tr("A sinistra"), int(Qt::AlignLeft)},
+                                                            {tr("Al centro"), int(Qt::AlignHCenter)},
+                                                            {tr("A destra"), int(Qt::AlignRight)}});
+    m_valign = newChoice(QStringLiteral("cboAllineamentoVerticale"), {{tr("In alto"), int(Qt::AlignTop)},
+                                                                      {tr("Al centro"), int(Qt::AlignVCenter)},
+                                                                      {tr("In basso"), int(Qt::AlignBottom)}});
+    m_wrap = new QCheckBox(tr("A capo automatico"));
+    m_wrap->setObjectName(QStringLiteral("chkACapo"));
+    m_x = newMillimetreBox(QStringLiteral("spnX"));
+    m_y = newMillimetreBox(QStringLiteral("spnY"));
+    m_width = newMillimetreBox(QStringLiteral("spnLarghezza"));
+    m_height = newMillimetreBox(QStringLiteral("spnAltezza"));
+
+    auto* style = new QHBoxLayout;
+    style->addWidget(m_bold);
+    style->addWidget(m_italic);
+    style->addWidget(m_underline);
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("Tipo"), m_kind);
+    form->addRow(tr("Testo"), m_text);
+    form->addRow(tr("Nome"), m_name);
+    form->addRow(tr("Formato"), m_format);
+    form->addRow(tr("Decimali"), m_decimals);
+    form->addRow(tr("Carattere"), m_family);
+    form->addRow(tr("Dimensione"), m_size);
+    form->addRow(QString(), style);
+    form->addRow(tr("Allineamento"), m_align);
+    form->addRow(tr("Verticale"), m_valign);
+    form->addRow(QString(), m_wrap);
+    form->addRow(tr("Sinistra"), m_x);
+    form->addRow(tr("Alto"), m_y);
+    form->addRow(tr("Larghezza"), m_width);
+    form->addRow(tr("Altezza"), m_height);
+
+    for (QComboBox* box : {m_kind, m_format, m_align, m_valign})
+        connect(box, &QComboBox::activated, this, &ItemInspector::apply);
+    connect(m_name, &QComboBox::activated, this, &ItemInspector::apply);
+    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &ItemInspector::apply);
+    connect(m_text, &QLineEdit::editingFinished, this, &ItemInspector::apply);
+    connect(m_family, &QFontComboBox::currentFontChanged, this, &ItemInspector::apply);
+    connect(m_decimals, &QSpinBox::valueChanged, this, &ItemInspector::apply);
+    for (QDoubleSpinBox* box : {m_size, m_x, m_y, m_width, m_height})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &ItemInspector::apply);
+    for (QCheckBox* box : {m_bold, m_italic, m_underline, m_wrap})
+        connect(box, &QCheckBox::toggled, this, &ItemInspector::apply);
+    connect(editor, &LayoutEditor::changed, this, &ItemInspector::refresh);
+    connect(editor, &LayoutEditor::selectionChanged, this, &ItemInspector::refresh);
+    refresh();
+}
+
+void ItemInspector::setNames(const QStringList& variables, const QStringList& fields)
+{
+    m_variables = variables;
+    m_fields = fields;
+    refresh();
+}
+
+void ItemInspector::fillNames(ItemKind kind)
+{
+    // A label prints one record at a time: its names are all variables.
+    const QStringList& names = kind == ItemKind::Field && m_editor->layout().type == ProjectType::List
+                                   ? m_fields
+                                   : m_variables;
+    m_name->clear();
+    if (kind == ItemKind::Variable || kind == ItemKind::Field) m_name->addItems(names);
+}
+
+void ItemInspector::refresh()
+{
+    const ReportItem* it =
+        m_editor->selection().size() == 1 ? m_editor->item(m_editor->selection().constFirst()) : nullptr;
+    setEnabled(it != nullptr);
+    if (!it) return;
+    m_refreshing = true;
+    choose(m_kind, int(it->kind));
+    m_text->setText(it->text);
+    fillNames(it->kind);
+    m_name->setEditText(it->name);
+    choose(m_format, int(it->format));
+    m_decimals->setValue(it->decimals);
+    m_family->setCurrentFont(QFont(it->font.family));
+    m_shownFamily = m_family->currentFont().family();
+    m_size->setValue(it->font.pointSize);
+    m_bold->setChecked(it->font.bold);
+    m_italic->setChecked(it->font.italic);
+    m_underline->setChecked(it->font.underline);
+    choose(m_align, int(it->alignment & Qt::AlignHorizontal_Mask));
+    choose(m_valign, int(it->alignment & Qt::AlignVertical_Mask));
+    m_wrap->setChecked(it->wordWrap);
+    m_x->setValue(it->rect.x());
+    m_y->setValue(it->rect.y());
+    m_width->setValue(it->rect.width());
+    m_height->setValue(it->rect.height());
+    const bool valued = it->kind == ItemKind::Variable || it->kind == ItemKind::Field;
+    m_name->setEnabled(valued || it->kind == ItemKind::Picture);
+    m_format->setEnabled(valued);
+    m_decimals->setEnabled(valued);
+    m_refreshing = false;
+}
+
+void ItemInspector::apply()
+{
+    if (m_refreshing || m_editor->selection().size() != 1) return;
+    const ItemRef ref = m_editor->selection().constFirst();
+    const ReportItem* current = m_editor->item(ref);
+    if (!current) return;
+    ReportItem it = *current;
+    it.kind = ItemKind(m_kind->currentData().toInt());
+    it.text = m_text->text();
+    it.name = m_name->currentText().trimmed();
+    it.format = ValueFormat(m_format->currentData().toInt());
+    it.decimals = m_decimals->value();
+    it.font.family = m_family->currentFont().family();
+    it.font.pointSize = keptValue(m_size, current->font.pointSize);
+    it.font.bold = m_bold->isChecked();
+    it.font.italic = m_italic->isChecked();
+    it.font.underline = m_underline->isChecked();
+    it.alignment = Qt::Alignment(m_align->currentData().toInt()) | Qt::Alignment(m_valign->currentData().toInt());
+    it.wordWrap = m_wrap->isChecked();
+    const QRectF& r = current->rect;
+    it.rect = QRectF(keptValue(m_x, r.x()), keptValue(m_y, r.y()), keptValue(m_width, r.width()),
+                     keptValue(m_height, r.height()));
+    // The family box shows a substitute for a font that is not installed: keep the one asked for.
+    if (m_family->currentFont().family() == m_shownFamily) it.font.family = current->font.family;
+    m_editor->setItem(ref, it);
+}

@@ -1,0 +1,265 @@
+#include "DesignerCanvas.h"
+#include "ListLabelDriver.h"
+#include "PrintFixture.h"
+#include "ProgramFolder.h"
+#include "ReportDesigner.h"
+#include "ScriptedPrompt.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+ReportItem textItem(const QString& text, QRectF rect)
+{
+    ReportItem it;
+    it.text = text;
+    it.rect = rect;
+    return it;
+}
+
+// A list with a header title, two row fields and a footer.
+ReportLayout sample()
+{
+    ReportLayout l;
+    l.title = QStringLiteral("Prova");
+    ReportItem code;
+    code.kind = ItemKind::Field;
+    code.name = QStringLiteral("ALQ_Codice");
+    code.rect = QRectF(0, 0.5, 20, 5);
+    ReportItem rate = code;
+    rate.name = QStringLiteral("ALQ_Aliquota");
+    rate.format = ValueFormat::Number;
+    rate.rect = QRectF(100, 1, 30, 4);
+    l.bands = {{BandKind::PageHeader, 20, {textItem("Titolo", QRectF(10, 2, 80, 8))}},
+               {BandKind::Row, 6, {code, rate}},
+               {BandKind::PageFooter, 8, {}}};
+    return l;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  mods);
+    QApplication::sendEvent(w, &e);
+}
+
+void drag(DesignerCanvas* c, QPointF fromMm, QPointF toMm)
+{
+    const QPointF a = c->toPixels(fromMm), b = c->toPixels(toMm);
+    mouse(c, QEvent::MouseButtonPress, a, Qt::LeftButton);
+    mouse(c, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+    mouse(c, QEvent::MouseMove, b, Qt::LeftButton);
+    mouse(c, QEvent::MouseButtonRelease, b, Qt::NoButton);
+}
+
+ReportEngine& definedEngine(ReportEngine& ll)
+{
+    ll.defineVariableExt("INT_CognomeRS", "Ferramenta Rossi", LL_TEXT);
+    ll.defineFieldExt("ALQ_Codice", "4", LL_NUMERIC);
+    ll.defineFieldExt("ALQ_Aliquota", "22", LL_NUMERIC);
+    return ll;
+}
+} // namespace
+
+class TestDesigner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editsAreUndoneAndRedone()
+    {
+        LayoutEditor e(sample());
+        const ReportLayout before = e.layout();
+        e.setSelection({{1, 0}, {1, 1}});
+        e.alignSelection(AlignEdge::Top);
+        QCOMPARE(e.layout().bands[1].items[1].rect.top(), 0.5);
+        e.alignSelection(AlignEdge::Right);
+        QCOMPARE(e.layout().bands[1].items[0].rect.right(), 130.0);
+        e.setBandHeight(BandKind::Row, 9);
+        e.setBandHeight(BandKind::TableFooter, 12);  // a missing band is added
+        QCOMPARE(e.layout().band(BandKind::TableFooter)->height, 12.0);
+        e.deleteSelection();
+        QVERIFY(e.layout().bands[1].items.empty());
+        QVERIFY(e.selection().isEmpty());
+        QVERIFY(e.isModified());
+        while (e.undoStack()->canUndo()) e.undoStack()->undo();
+        QCOMPARE(e.layout(), before);
+        QCOMPARE(e.selection(), QList<ItemRef>({{1, 0}, {1, 1}}));
+        e.undoStack()->redo();
+        QCOMPARE(e.layout().bands[1].items[1].rect.top(), 0.5);
+    }
+
+    void movingAcrossABandChangesTheItemsBand()
+    {
+        LayoutEditor e(sample());
+        e.setSelection({{0, 0}});
+        // From the page header (title at y 2) down into the rows, 1 mm below the row band's top.
+        const double down = e.sectionRect(1).top() + 1 - e.canvasRect({0, 0}).top();
+        e.moveSelection({5, down});
+        QVERIFY(e.layout().bands[0].items.empty());
+        QCOMPARE(e.layout().bands[1].items.size(), std::size_t(3));
+        QCOMPARE(e.layout().bands[1].items[2].text, QStringLiteral("Titolo"));
+        QCOMPARE(e.layout().bands[1].items[2].rect.topLeft(), QPointF(15, 1));
+        QCOMPARE(e.selection(), QList<ItemRef>({{1, 2}}));
+        // Nothing goes past the left or top edge of its band.
+        e.moveSelection({-100, 0});
+        QCOMPARE(e.layout().bands[1].items[2].rect.left(), 0.0);
+    }
+
+    void refusesAPageWithoutRoom()
+    {
+        LayoutEditor e(sample());
+        PageSetup p = e.layout().page;
+        p.margins = QMarginsF(110, 15, 110, 15);
+        e.setPage(p);
+        QVERIFY(!e.isModified());
+        p = e.layout().page;
+        p.landscape = true;
+        e.setPage(p);
+        QCOMPARE(e.layout().page.contentRect().width(), 267.0);
+    }
+
+    void dragMoveResizeSaveAndReload()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString path = home.file("prova.lst");
+        QVERIFY(sample().save(path));
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, definedEngine(ll));
+        QVERIFY(d.isValid());
+        d.show();
+        DesignerCanvas* c = d.canvas();
+        LayoutEditor* e = d.editor();
+        const QPointF title = e->canvasRect({0, 0}).center();
+        drag(c, title, title + QPointF(12, 3));
+        QCOMPARE(e->selection(), QList<ItemRef>({{0, 0}}));
+        QCOMPARE(e->layout().bands[0].items[0].rect.topLeft(), QPointF(22, 5));
+        // The handle at the bottom right corner resizes.
+        const QPointF corner = e->canvasRect({0, 0}).bottomRight();
+        drag(c, corner, corner + QPointF(-20, 2));
+        QCOMPARE(e->layout().bands[0].items[0].rect.size(), QSizeF(60, 10));
+        // Ctrl adds to the selection; Delete removes both.
+        mouse(c, QEvent::MouseButtonPress, c->toPixels(e->canvasRect({1, 0}).center()), Qt::LeftButton);
+        mouse(c, QEvent::MouseButtonRelease, c->toPixels(e->canvasRect({1, 0}).center()), Qt::NoButton);
+        mouse(c, QEvent::MouseButtonPress, c->toPixels(e->canvasRect({1, 1}).center()), Qt::LeftButton,
+              Qt::ControlModifier);
+        mouse(c, QEvent::MouseButtonRelease, c->toPixels(e->canvasRect({1, 1}).center()), Qt::NoButton);
+        QCOMPARE(e->selection().size(), 2);
+        QVERIFY(d.findChild<QAction*>("actAlignLeft")->isEnabled());
+        QTest::keyClick(c, Qt::Key_Delete);
+        QVERIFY(e->layout().bands[1].items.empty());
+        d.findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(e->layout().bands[1].items.size(), std::size_t(2));
+        d.findChild<QAction*>("actSave")->trigger();
+        QVERIFY(!e->isModified());
+        QCOMPARE(*ReportLayout::load(path), e->layout());
+        QCOMPARE(ReportLayout::load(path)->bands[0].items[0].rect, QRectF(22, 5, 60, 10));
+        QCOMPARE(prompt.shown.size(), 0);
+    }
+
+    void inspectorOffersTheDefinedNames()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), definedEngine(ll));
+        QVERIFY(d.isValid());  // a missing project starts a new one
+        d.addItem(ItemKind::Field);
+        const ItemRef ref = d.editor()->selection().constFirst();
+        QCOMPARE(d.editor()->layout().bands[std::size_t(ref.band)].kind, BandKind::Row);
+        QCOMPARE(d.editor()->item(ref)->name, QStringLiteral("ALQ_Codice"));
+        auto* names = d.findChild<QComboBox*>("cboNome");
+        QCOMPARE(names->count(), 2);
+        names->setCurrentIndex(1);
+        emit names->activated(1);
+        auto* format = d.findChild<QComboBox*>("cboFormato");
+        format->setCurrentIndex(format->findData(int(ValueFormat::Euro)));
+        emit format->activated(format->currentIndex());
+        d.findChild<QCheckBox*>("chkGrassetto")->setChecked(true);
+        auto* align = d.findChild<QComboBox*>("cboAllineamento");
+        align->setCurrentIndex(align->findData(int(Qt::AlignRight)));
+        emit align->activated(align->currentIndex());
+        const ReportItem* it = d.editor()->item(ref);
+        QCOMPARE(it->name, QStringLiteral("ALQ_Aliquota"));
+        QCOMPARE(it->format, ValueFormat::Euro);
+        QVERIFY(it->font.bold);
+        QCOMPARE(it->alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        // The preview lays the layout out with the data the print routine defined.
+        const auto model = d.renderPreview();
+        QVERIFY(model);
+        QVERIFY(model->pages.front().texts().contains("€ 22,00"));
+    }
+
+    void closingAsksToSaveChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes saves") << int(vbYes) << true << true;
+        QTest::newRow("no discards") << int(vbNo) << true << false;
+        QTest::newRow("cancel stays") << int(vbCancel) << false << false;
+    }
+
+    void closingAsksToSaveChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString path = home.file("prova.lst");
+        QVERIFY(sample().save(path));
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+        d.show();
+        d.editor()->setBandHeight(BandKind::Row, 12);
+        prompt.answers.push_back(answer);
+        d.reject();
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(!d.isVisible(), closed);
+        QCOMPARE(ReportLayout::load(path)->band(BandKind::Row)->height, saved ? 12.0 : 6.0);
+    }
+
+    void printButtonOpensTheDesignerWithTheRight()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        makeCompanyArchive();
+        home.installResources();
+        registerReportDesigner();
+        ReportEngine ll;
+        grantPrintRight(false);
+        fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LIST);
+        QCOMPARE(prompt.dialogTitles, QStringList());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.front().text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+
+        grantPrintRight(true);
+        QStringList names;
+        prompt.dialogs.push_back([&names](QDialog* dialog) {
+            auto* d = qobject_cast<ReportDesigner*>(dialog);
+            names = d->editor()->layout().referencedNames();
+            return int(QDialog::Rejected);
+        });
+        PrintReportRequest request{"aliquote_iva.lst", "tblAliquoteIVA", "ALQ", false, {}, {}, {}, false};
+        fnLLRunReport(ll, nullptr, request, true);
+        QCOMPARE(prompt.dialogTitles, QStringList({"Designer"}));
+        QVERIFY(names.contains("ALQ_Aliquota"));
+
+        // A project of the other type is refused with a message, and the designer does not open.
+        fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LABEL);
+        QCOMPARE(prompt.dialogTitles.size(), 1);
+        QCOMPARE(prompt.shown.size(), 2);
+        ReportEngine::setDesigner({});
+    }
+};
+
+QTEST_MAIN(TestDesigner)
+#include "test_designer.moc"
