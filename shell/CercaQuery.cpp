@@ -1,15 +1,15 @@
 #include "CercaQuery.h"
 
+#include "Schema.h"
 #include "SqlLike.h"
-
-#include <QRegularExpression>
 
 namespace {
 
-bool isPlainName(const QString& name)
+// Only tables and fields of the archive layout reach the query's text.
+bool isArchiveField(const QString& table, const QString& field)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    const TableDef* t = archiveTable(table);
+    return t && isSqlIdentifier(table) && isSqlIdentifier(field) && t->field(field);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ std::optional<QVariant> fnCercaValue(QString& text, short valType)
 
 std::optional<qint64> fnCercaFind(const QSqlDatabase& db, const CercaTarget& t, const QVariant& value)
 {
-    if (!isPlainName(t.mainField) || !isPlainName(t.searchField) || !isPlainName(t.searchTable))
+    if (!isArchiveField(t.searchTable, t.mainField) || !isArchiveField(t.searchTable, t.searchField))
         return std::nullopt;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(t.mainField, t.searchTable);
     QVariant bound = value;

@@ -23,5 +23,6 @@ struct CercaTarget
 std::optional<QVariant> fnCercaValue(QString& text, short valType);
 
 // The mainField of the first row whose searchField equals the number (vtLong) or begins with the text
-// (vtString). Nothing when no row matches, the names are no plain names, or the query fails.
+// (vtString). Nothing when no row matches, the names are not those of the archive layout, or the
+// query fails.
 std::optional<qint64> fnCercaFind(const QSqlDatabase& db, const CercaTarget& target, const QVariant& value);

@@ -1,6 +1,7 @@
 #include "frmCerca.h"
 
 #include "RecordFinder.h"
+#include "Icons.h"
 #include "Language.h"
 
 #include <QGridLayout>
@@ -46,6 +47,8 @@ void frmCerca::fnInit()
     lblCerca->setText(lng(QStringLiteral("CERCA"), QStringLiteral("Cerca")));
     cmdOK->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")));
     cmdAnnulla->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")));
+    setWindowIcon(t4Icon(IconRole::Find));
+    m_keyFilter.install(this);
     setFixedSize(sizeHint());
 }
 

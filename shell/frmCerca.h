@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CercaQuery.h"
+#include "cKeyValidator.h"
 
 #include <QDialog>
 
@@ -46,4 +47,5 @@ private:
     RecordFinder* m_source = nullptr;
     CercaTarget m_target;
     short m_operation = 0;
+    cKeyValidator m_keyFilter;
 };

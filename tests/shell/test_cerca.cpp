@@ -110,14 +110,25 @@ private slots:
         QCOMPARE(got.value_or(0), found);
     }
 
-    void namesMustBePlain()
+    void namesComeFromTheLayout_data()
     {
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("statement in the table") << "IDArticolo" << "IDArticolo" << "tblArticoli; DROP TABLE x";
+        QTest::newRow("expression as field") << "IDArticolo" << "1=1 OR IDArticolo" << "tblArticoli";
+        QTest::newRow("field of another table") << "IDArticolo" << "sComune" << "tblArticoli";
+        QTest::newRow("unknown table") << "IDArticolo" << "IDArticolo" << "tblNessuna";
+    }
+    void namesComeFromTheLayout()
+    {
+        QFETCH(QString, main);
+        QFETCH(QString, search);
+        QFETCH(QString, table);
         TestProgramFolder folder;
         const QSqlDatabase db = makeArchive();
-        const auto got = fnCercaFind(
-            db, {QStringLiteral("IDArticolo"), QStringLiteral("IDArticolo"), QStringLiteral("tblArticoli; DROP TABLE x"), vtLong},
-            7);
-        QVERIFY(!got);
+        QVERIFY(!fnCercaFind(db, {main, search, table, vtLong}, 7));
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM tblArticoli")).toInt(), 7);
     }
 
     void dialogFlow()
