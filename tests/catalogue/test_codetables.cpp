@@ -131,6 +131,7 @@ void TestCodeTables::everyWindow()
         frmCodeTable empty(d);
         empty.fnInit();
         QCOMPARE(empty.windowTitle(), lng(d.section, QStringLiteral("Titolo")));
+        QCOMPARE(empty.minimumSize(), QSize(562, 500));
         QVERIFY(enabled(empty, B::Nuovo) && enabled(empty, B::Aiuto) && enabled(empty, B::Chiudi));
         QVERIFY(!enabled(empty, B::Modifica) && !enabled(empty, B::Stampa) && !enabled(empty, B::EXECodice));
     }
