@@ -394,6 +394,17 @@ void TestCodeTables::keyboard()
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
+    bool designer = false;
+    ReportEngine::setDesigner([&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
+        designer = true;
+        return 0;
+    });
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!designer);
+    QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
+    ReportEngine::setDesigner({});
     // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
     QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(w.Operation(), 0);
