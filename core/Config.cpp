@@ -35,7 +35,8 @@ QString loadAutoLoginPassword(const Config& c)
     CredentialStore& store = credentialStore();
     if (!scrambled.isEmpty()) {
         const QString clear = fnDeCrypt(scrambled, c.sArchivePassword);
-        if (store.available()) store.write(QString::fromLatin1(kAutoLoginKey), clear);
+        // A store that is there but refuses the write keeps the file's copy for the next start.
+        if (store.available() && !store.write(QString::fromLatin1(kAutoLoginKey), clear)) return clear;
         fnDeleteINIKey(QStringLiteral("AVVIO"), QStringLiteral("Password"), c.sIniFile);
         return clear;
     }

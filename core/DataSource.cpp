@@ -421,7 +421,10 @@ DbError DataSource::edit()
     const std::optional<QVariantList> fresh = readRow(currentKey(), &err);
     emit rowChanged(m_current);
     if (!fresh) return m_lastError = err;
-    if (!seen.isEmpty() && seen != *fresh) return m_lastError = DbError::ChangedByOther;
+    // Only the row's own fields count: a joined description renamed elsewhere leaves the row as it was.
+    for (int i = 0; i < seen.size() && i < fresh->size(); ++i)
+        if (m_columnDefs.at(i).ownField && seen.at(i) != fresh->at(i))
+            return m_lastError = DbError::ChangedByOther;
     clearBuffer();
     m_mode = EditMode::Editing;
     m_original = *fresh;

@@ -28,3 +28,8 @@ void PrintProgressBox::setProgress(const QString& text, int percent)
     m_text->setText(text);
     m_bar->setValue(std::clamp(percent, 0, 100));
 }
+
+void PrintProgressBox::reject()
+{
+    if (m_cancel->isEnabled()) m_cancel->click();
+}

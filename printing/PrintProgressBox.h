@@ -16,6 +16,8 @@ public:
     void setProgress(const QString& text, int percent);
     bool isAborted() const { return m_aborted; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // Escape and the close box abort the job like "Annulla"; the box stays until the job ends.
+    void reject() override;
 
 signals:
     void aborted();

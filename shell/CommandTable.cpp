@@ -30,8 +30,8 @@ QList<Command> buildTable()
         {"mnuMGArticoli", {L}, A::OpenModeless, "frmArticoli"},
         {"mnuMGCaricoScarico", {L}, A::OpenModal, "frmCaricoScarico"},
         {"mnuMGOperazioni", {L}, A::OpenModeless, "frmOperazioniMagazzino"},
-        // The under-stock list selects every article under its minimum stock when it opens this way.
-        {"mnuMGSottoscorta", {L}, A::OpenModal, "frmSottoscorta"},
+        // The under-stock list's fnInit leaves it empty: the menu has it select the whole catalogue.
+        {"mnuMGSottoscorta", {L}, A::OpenModalFilled, "frmSottoscorta"},
         {"mnuMGCarScarDaOrdine", {L}, A::OpenModal, "frmCarScarDaOrdine"},
         {"mnuPFAnagrafica", {L, P}, A::OpenModeless, "frmAnagraficaDitta"},
         {"mnuPFGenerali", {P}, A::OpenModal, "frmPreferenzeGenerali"},

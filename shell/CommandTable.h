@@ -8,9 +8,10 @@
 
 // What a tool runs once its rights are granted.
 enum class CommandAction {
-    OpenModeless,  // a data window replacing the current one
-    OpenModal,     // a dialog over the current data window
-    ShowReminders, // the reminder window, loaded hidden at start, shown as a dialog
+    OpenModeless,    // a data window replacing the current one
+    OpenModal,       // a dialog over the current data window
+    OpenModalFilled, // a dialog filled by its fnSelectRecord after its fnInit, then shown
+    ShowReminders,   // the reminder window, loaded hidden at start, shown as a dialog
     PrinterSetup,
     LogOff,
     Exit,

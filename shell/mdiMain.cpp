@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
@@ -240,7 +241,9 @@ void mdiMain::fnToolClick(const QString& tool, const QString& caption)
 void mdiMain::dropHalfLoaded(const Command& command)
 {
     // A window that failed while preparing itself must not linger unseen as the current window.
-    if (command.action != CommandAction::OpenModeless && command.action != CommandAction::OpenModal) return;
+    if (command.action != CommandAction::OpenModeless && command.action != CommandAction::OpenModal &&
+        command.action != CommandAction::OpenModalFilled)
+        return;
     QWidget* w = fnFindForm(command.window);
     if (w && !subWindowOf(m_workArea, w) && !w->isVisible()) fnUnloadForm(w);
 }
@@ -253,6 +256,9 @@ void mdiMain::runCommand(const Command& command, const QString& caption)
         break;
     case CommandAction::OpenModal:
         fnOpenForm(command.window, fmModal);
+        break;
+    case CommandAction::OpenModalFilled:
+        openFilled(command.window);
         break;
     case CommandAction::ShowReminders:
         fnShowReminders();
@@ -275,6 +281,17 @@ void mdiMain::runCommand(const Command& command, const QString& caption)
     case CommandAction::LiveUpdate:
         break;
     }
+}
+
+void mdiMain::openFilled(const QString& window)
+{
+    QPointer<QWidget> w = fnLoadForm(window);
+    if (!w) return;
+    if (auto* t = dynamic_cast<T4Window*>(w.data())) t->fnInit();
+    QMetaObject::invokeMethod(w, "fnSelectRecord");
+    if (auto* dialog = qobject_cast<QDialog*>(w.data())) prompt().execDialog(dialog);
+    // The list lives only while the window is loaded.
+    fnUnloadForm(w);
 }
 
 void mdiMain::openHelp(const QString& page)

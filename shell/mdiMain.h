@@ -77,6 +77,7 @@ private:
                   QHash<QString, QAction*>& store);
     void runCommand(const Command& command, const QString& caption);
     void dropHalfLoaded(const Command& command);
+    void openFilled(const QString& window);
     void openHelp(const QString& page);
     bool confirmExit();
 

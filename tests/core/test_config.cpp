@@ -103,6 +103,29 @@ private slots:
         QVERIFY(config().sAvvioPassword.isEmpty());
     }
 
+    void refusedWriteKeepsThePasswordInTheFile()
+    {
+        // A store that answers but cannot write (locked keyring, full disk).
+        struct RefusingStore : MemoryCredentialStore
+        {
+            bool write(const QString&, const QString&) override { return false; }
+        } refusing;
+        TestProgramFolder home;
+        setCredentialStore(&refusing);
+        const QString scrambled = fnEnCrypt("SEGRETO", "KT2461");
+        fnWriteINI("AVVIO", "Password", scrambled, config().sIniFile);
+        home.reload();
+        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), scrambled);
+
+        // Once the store takes it, the file lets it go.
+        setCredentialStore(&home.credentials);
+        home.reload();
+        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), QStringLiteral("none"));
+        QCOMPARE(home.credentials.read(kAutoLoginKey).value_or(QString()), QStringLiteral("SEGRETO"));
+    }
+
     void changedArchivePasswordMakesStoredPasswordUnreadable()
     {
         TestProgramFolder home;

@@ -89,6 +89,33 @@ private slots:
         QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("Nuova"));
     }
 
+    // Another user renaming the group a row shows has not changed the row itself.
+    void editIsNotRefusedForAChangedJoinedRow()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems({1, 2});
+        sqlExec(Archive::archive(), "INSERT INTO tblGruppi VALUES (2, 'Due')");
+        DataSource ds;
+        bindItems(ds,
+                  "SELECT tblVoci.*, tblGruppi.sDescrizione AS sGruppo FROM tblVoci "
+                  "LEFT JOIN tblGruppi ON tblGruppi.IDGruppo = tblVoci.IDGruppo",
+                  "IDVoce DESC");
+        QCOMPARE(ds.value("sGruppo").toString(), QStringLiteral("Due"));
+        OtherUser other;
+        QVERIFY(other.exec("UPDATE tblGruppi SET sDescrizione = 'Secondo' WHERE IDGruppo = 2"));
+        QCOMPARE(ds.edit(), DbError::None);
+        QCOMPARE(ds.value("sGruppo").toString(), QStringLiteral("Secondo"));
+        QVERIFY(ds.setValue("sDescrizione", "Mia"));
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
+                 QStringLiteral("Mia"));
+
+        // A change of the row's own fields is still caught.
+        QVERIFY(other.exec("UPDATE tblVoci SET dValore = 99 WHERE IDVoce = 2"));
+        QCOMPARE(ds.edit(), DbError::ChangedByOther);
+    }
+
     void badQueryFailsAndLeavesNoRows()
     {
         TestProgramFolder home;

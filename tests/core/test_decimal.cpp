@@ -198,6 +198,8 @@ private slots:
                                    << Q_INT64_C(-4000000000000000);
         QTest::newRow("long long too large") << QVariant(Q_INT64_C(100000000000000)) << false << Q_INT64_C(0);
         QTest::newRow("double") << QVariant(0.1) << true << Q_INT64_C(10000);
+        QTest::newRow("double too large") << QVariant(1e15) << false << Q_INT64_C(0);
+        QTest::newRow("double too small") << QVariant(-1e15) << false << Q_INT64_C(0);
         QTest::newRow("italian text") << QVariant(QStringLiteral("1,5")) << true << Q_INT64_C(150000);
         QTest::newRow("dotted text") << QVariant(QStringLiteral("1.5")) << false << Q_INT64_C(0);
         QTest::newRow("empty text") << QVariant(QString()) << false << Q_INT64_C(0);

@@ -183,8 +183,17 @@ private slots:
         QCOMPARE(text.count('\f'), 3);
     }
 
+    void abortInTheProgressBox_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Annulla") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
     void abortInTheProgressBox()
     {
+        QFETCH(QString, how);
         TestProgramFolder home;
         ScriptedPrompt prompt;
         ReportEngine ll;
@@ -194,7 +203,14 @@ private slots:
         QCOMPARE(ll.progressBox()->windowTitle(), QStringLiteral("Stampa"));
         ll.print();
         QCOMPARE(ll.printFields(), 0);
-        QTest::mouseClick(ll.progressBox()->cancelButton(), Qt::LeftButton);
+        // Leaving the box any way the user can is the abort: the box must not go while the job runs on.
+        if (how == "button")
+            QTest::mouseClick(ll.progressBox()->cancelButton(), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(ll.progressBox(), Qt::Key_Escape);
+        else
+            ll.progressBox()->close();
+        QVERIFY(ll.progressBox()->isVisible());
         QCOMPARE(ll.printFields(), LL_ERR_USER_ABORTED);
         QCOMPARE(ll.printFieldsEnd(), LL_ERR_USER_ABORTED);
         QCOMPARE(ll.printEnd(0), 0);

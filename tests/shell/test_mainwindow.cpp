@@ -42,6 +42,7 @@ struct Trace
     QHash<QString, int> cancels;
     QHash<QString, int> refreshes;
     QList<qint64> found; // keys passed to the article window
+    QStringList steps;   // members of the under-stock list, in the order they ran
     void clear() { *this = Trace{}; }
 };
 Trace trace;
@@ -90,6 +91,20 @@ public:
     }
     void fnInit() override { ++trace.inits[objectName()]; }
     Q_INVOKABLE void fnRefresh() { ++trace.refreshes[objectName()]; }
+};
+
+// Fills its list only when asked: its fnInit leaves the list empty.
+class FakeUnderStock : public QDialog, public T4Window
+{
+    Q_OBJECT
+public:
+    FakeUnderStock()
+    {
+        setObjectName(QStringLiteral("frmSottoscorta"));
+        setWindowTitle(QStringLiteral("frmSottoscorta"));
+    }
+    void fnInit() override { trace.steps.append(QStringLiteral("fnInit")); }
+    Q_INVOKABLE void fnSelectRecord() { trace.steps.append(QStringLiteral("fnSelectRecord")); }
 };
 
 class FailingWindow : public QWidget, public T4Window
@@ -146,6 +161,7 @@ private slots:
             registerWindow(name, [name] { return new FakeDialog(name); });
         registerWindow(QStringLiteral("frmPromemoria"), [] { return new FakeReminders; });
         registerWindow(QStringLiteral("frmOperazioniMagazzino"), [] { return new FailingWindow; });
+        registerWindow(QStringLiteral("frmSottoscorta"), [] { return new FakeUnderStock; });
     }
 
     void init()
@@ -294,6 +310,23 @@ private slots:
         QCOMPARE(m_main->workArea()->subWindowList().size(), 1);
     }
 
+    // The under-stock list opened from the menu lists the catalogue's articles under their minimum: it is
+    // filled after its fnInit and before it shows, and unloaded when it closes.
+    void underStockListIsFilledBeforeItShows()
+    {
+        QStringList stepsWhenShown;
+        m_prompt->dialogs.push_back([&stepsWhenShown](QDialog*) {
+            stepsWhenShown = trace.steps;
+            return int(QDialog::Accepted);
+        });
+        m_main->toolBarAction(QStringLiteral("mnuMGSottoscorta"))->trigger();
+        QCOMPARE(m_prompt->dialogTitles, QStringList{QStringLiteral("frmSottoscorta")});
+        QCOMPARE(stepsWhenShown, QStringList({QStringLiteral("fnInit"), QStringLiteral("fnSelectRecord")}));
+        QCOMPARE(trace.steps.size(), 2);
+        QVERIFY(m_prompt->shown.isEmpty());
+        QVERIFY(!fnIsFormLoaded(QStringLiteral("frmSottoscorta")));
+    }
+
     // A command that fails on the way is reported, never passed over in silence.
     void failingCommandIsReported()
     {
@@ -347,7 +380,7 @@ private slots:
     // Windows missing from this build leave their tools disabled; the online update stays hidden.
     void toolsOfMissingWindowsDisabled()
     {
-        for (const char* tool : {"mnuTLStatistiche", "mnuARBanche", "mnuMGSottoscorta"}) {
+        for (const char* tool : {"mnuTLStatistiche", "mnuARBanche", "mnuMGCarScarDaOrdine"}) {
             QVERIFY2(!m_main->menuAction(QString::fromLatin1(tool))->isEnabled(), tool);
         }
         QVERIFY(!m_main->toolBarAction(QStringLiteral("mnuTLStatistiche"))->isEnabled());
