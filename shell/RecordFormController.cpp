@@ -161,9 +161,11 @@ void RecordFormController::actSave()
     const int result = m_backend.recordOperation(RecordOp::Salva);
     if (result == roInterrupted) return;  // still adding or editing: the user may try again
     if (result == roDone || result == roChanged) {
-        m_backend.loadData();
+        // Browsing again before the reload, so that the reloaded first row is shown in the boxes.
         m_operation = opBrowse;
+        m_keyBeforeNew = 0;
         m_hooks.showStatus(opBrowse);
+        m_backend.loadData();
     }
     setButtons();
     lockControls();

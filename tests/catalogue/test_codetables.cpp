@@ -161,8 +161,9 @@ void TestCodeTables::everyWindow()
         QCOMPARE(sqlScalar(Archive::archive(),
                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 3").arg(d.thirdField, d.table, d.keyField)),
                  stored);
-    // The first row of the reloaded list is current.
+    // The first row of the reloaded list is current, and its boxes show it, key included.
     QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Alfa"));
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
 
     // Print: every row in the list's order into the print table, the row shown is shown again.
     w.fnCallFindRecord(2);
