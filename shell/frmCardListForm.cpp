@@ -28,6 +28,7 @@ frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Ide
       m_orders(std::move(sortOrders))
 {
     m_data = static_cast<DataSourceBackend*>(&this->backend());
+    m_data->setWindow(this);  // record messages are titled with the window's caption
     usePages();
 
     cmbScheda = new QComboBox(this);

@@ -247,6 +247,20 @@ private slots:
         QVERIFY(w.txtCap->text().isEmpty() && w.txtProvincia->text().isEmpty());
     }
 
+    void recordMessagesNameTheWindow()
+    {
+        // A refused operation's message is titled with the window's caption, not the program's.
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        session().bScrittura = false;
+        w.controller().press(B::Modifica);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown[0].text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+        QVERIFY2(prompt.shown[0].title.contains(lng(kSection, QStringLiteral("Titolo"))), qPrintable(prompt.shown[0].title));
+        QCOMPARE(w.Operation(), 0);
+    }
+
     void mailButton()
     {
         Recorder recorder;
