@@ -135,7 +135,9 @@ QToolButton* frmCardListForm::addLinkButton(QLineEdit* box, const QString& label
 void frmCardListForm::lookupTown()
 {
     if (!m_town || Operation() == opBrowse) return;
-    const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix);
+    DbError error = DbError::None;
+    const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix, &error);
+    if (error != DbError::None) return;  // a failed look-up ends silently, the card as it was
     if (!row) {
         for (QLineEdit* box : std::as_const(m_townTargets)) box->clear();
         return;

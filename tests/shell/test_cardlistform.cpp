@@ -245,6 +245,14 @@ private slots:
         w.imgEXECitta->click();
         QCOMPARE(w.txtCitta->text(), QStringLiteral("Perugi"));
         QVERIFY(w.txtCap->text().isEmpty() && w.txtProvincia->text().isEmpty());
+
+        // A look-up that fails on the archive leaves the card as it was.
+        w.txtCap->setText(QStringLiteral("06121"));
+        w.txtProvincia->setText(QStringLiteral("PG"));
+        sqlExec(Archive::archive(), QStringLiteral("DROP TABLE tblCodiciComuni"));
+        w.imgEXECitta->click();
+        QCOMPARE(w.txtCap->text(), QStringLiteral("06121"));
+        QCOMPARE(w.txtProvincia->text(), QStringLiteral("PG"));
     }
 
     void recordMessagesNameTheWindow()
