@@ -380,6 +380,12 @@ QStringList tableDDL(const TableDef& table)
         if (f.type != FieldType::Ref) continue;
         ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, f.name);
     }
+    // The lists show their rows by name: an index of name and key lets the list read its keys in
+    // order from the index alone.
+    for (const char* name : {"sDescrizione", "sCognomeRS"}) {
+        if (table.keyField.isEmpty() || !table.field(QLatin1String(name))) continue;
+        ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2, %3)").arg(table.name, QLatin1String(name), table.keyField);
+    }
     return ddl;
 }
 

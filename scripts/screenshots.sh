@@ -1,10 +1,20 @@
-#!/bin/sh
-# Takes the documentation pictures into docs/: a list's preview page and the report designer.
-# Runs offscreen; pass a build folder (default: build).
-set -e
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cmake --build "$build" -j3 --target report_screenshots
+#!/bin/bash
+# Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
+# browsing and editing, a list's preview page and the report designer. Pass a build folder (default: build).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-${BUILD:-$root/build}}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target t4screenshot t4codetableshot report_screenshots -j3
 mkdir -p "$root/docs"
-T4_SOURCE_DIR=$root QT_QPA_PLATFORM=offscreen "$build/tests-bin/report_screenshots" "$root/docs"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/Data"
+cp -r "$root/resources/REPORTS" "$root/resources/HELP" "$home/"
+export QT_QPA_PLATFORM=offscreen
+TAVENDO4_HOME="$home" "$build/tools-bin/t4screenshot" "$root/docs/main-window.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4codetableshot" \
+    "$root/docs/aliquote-iva-browsing.png" "$root/docs/aliquote-iva-editing.png"
+T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
 echo "pictures written to $root/docs"

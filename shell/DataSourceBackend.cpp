@@ -27,7 +27,8 @@ bool DataSourceBackend::loadData()
 {
     QString sql = QStringLiteral("SELECT * FROM ") + m_table;
     if (!m_where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_where;
-    return fnSetRecordSource(m_source, sql, m_orderBy, m_whereValues);
+    // "No order" shows the rows as they were stored, by key, not in whatever order an index gives.
+    return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
 }
 
 int DataSourceBackend::recordOperation(RecordOp op)
