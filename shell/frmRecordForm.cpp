@@ -379,12 +379,15 @@ void frmRecordForm::writeFields()
         if (auto* line = qobject_cast<QLineEdit*>(b.box)) text = line->text();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) text = memo->toPlainText();
         QVariant v;
-        if (auto* choice = qobject_cast<QComboBox*>(b.box))
+        if (auto* choice = qobject_cast<QComboBox*>(b.box)) {
+            // A key the list does not hold (added elsewhere after the list was filled) is kept.
+            if (choice->currentIndex() < 0) continue;
             v = fnGetComboID(choice);
-        else if (b.kind == FieldKind::Number)
+        } else if (b.kind == FieldKind::Number) {
             v = fnNumVal(text);
-        else if (!text.isEmpty())
+        } else if (!text.isEmpty()) {
             v = text;
+        }
         m_backend->setValue(b.field, v);
     }
 }

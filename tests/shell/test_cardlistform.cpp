@@ -218,6 +218,31 @@ private slots:
         QCOMPARE(w.cmbTitolo->currentText(), QStringLiteral("Sig."));
     }
 
+    void titleUnknownToTheListIsKept()
+    {
+        // Another user gives a party a title added after this window filled its list: saving other
+        // changes of that party keeps the title.
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        sqlExec(Archive::archive(), QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (3, 'Prof.')"));
+        sqlExec(Archive::archive(), QStringLiteral("UPDATE tblAnagrafiche SET IDTitolo = 3 WHERE IDAnagrafica = 1"));
+        w.fnCancelUpdate();  // the rows read again
+        w.fnCallFindRecord(1);
+        w.controller().press(B::Modifica);
+        QCOMPARE(w.Operation(), 2);
+        QCOMPARE(w.cmbTitolo->currentIndex(), -1);
+        w.txtTelefono->setText(QStringLiteral("075 123456"));
+        prompt.answers.push_back(vbYes);
+        w.controller().press(B::Salva);
+        QCOMPARE(w.Operation(), 0);
+        QSqlQuery q = sqlExec(Archive::archive(),
+                              QStringLiteral("SELECT IDTitolo, sTelefono FROM tblAnagrafiche WHERE IDAnagrafica = 1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toString(), QStringLiteral("075 123456"));
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+
     void townLookup()
     {
         PartyWindow w;
