@@ -97,6 +97,11 @@ bool DataSourceBackend::findKey(qint64 id)
     return fnFindRecord(m_source, m_keyField, id);
 }
 
+bool DataSourceBackend::refreshRows()
+{
+    return m_source.requery();
+}
+
 qint64 DataSourceBackend::shownKey() const
 {
     return m_source.currentKey();

@@ -34,6 +34,7 @@ public:
     void cancelPending() override;
     bool moveRecord(int direction) override;
     bool findKey(qint64 id) override;
+    bool refreshRows() override;
     qint64 shownKey() const override;
     int rowCount() const override;
     void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;

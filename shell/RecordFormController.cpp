@@ -207,7 +207,11 @@ void RecordFormController::fnCallFindRecord(qint64 lID)
         if (!ask(QStringLiteral("Annulla"))) return;
         backToBrowsing();
     }
-    if (m_refreshVariant && lID == 0) lID = m_backend.shownKey();
+    if (m_refreshVariant && lID == 0) {
+        // Another window changed the row shown: show it as it is stored now.
+        lID = m_backend.shownKey();
+        m_backend.refreshRows();
+    }
     m_backend.findKey(lID);
 }
 

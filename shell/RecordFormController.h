@@ -66,6 +66,8 @@ public:
     virtual bool moveRecord(int direction) = 0;
     // Makes the row with that key current; false (and the row stays) when none has it.
     virtual bool findKey(qint64 id) = 0;
+    // Reads the rows again from the archive, keeping the row shown current.
+    virtual bool refreshRows() { return true; }
     // The key of the row shown (0 when none).
     virtual qint64 shownKey() const = 0;
     virtual int rowCount() const = 0;

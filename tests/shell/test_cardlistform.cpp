@@ -243,6 +243,20 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
     }
 
+    void refreshShowsWhatWasStoredElsewhere()
+    {
+        // The windows that refresh their row on a find with key 0 show the row as stored now.
+        PartyWindow w;
+        w.controller().setRefreshVariant(true);
+        w.fnInit();
+        w.controller().press(B::Successivo);
+        QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
+        sqlExec(Archive::archive(), QStringLiteral("UPDATE tblAnagrafiche SET sCognomeRS = 'Rossini' WHERE IDAnagrafica = 2"));
+        w.fnCallFindRecord(0);
+        QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Rossini"));
+    }
+
     void townLookup()
     {
         PartyWindow w;
