@@ -110,7 +110,7 @@ QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     const Column& c = m_columns.at(section);
+    // The widths are set on the view by attach(): a size hint here would also fix the header's height.
     if (role == Qt::DisplayRole) return c.title;
-    if (role == Qt::SizeHintRole && c.width > 0) return QSize(c.width, 0);
     return {};
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -89,7 +90,11 @@ void ReportDesigner::build(const QString& title)
     setWindowTitle(title);
     setObjectName(QStringLiteral("frmDesigner"));
     setSizeGripEnabled(true);
-    resize(1440, 860);
+    // Roomy where the screen allows it, never larger than the screen with a frame round it: the tools
+    // and the item's properties at the right must stay in reach.
+    QSize size(1440, 860);
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(32, 64));
+    resize(size);
 
     auto* bar = new QToolBar;
     const auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key = {}) {

@@ -435,9 +435,11 @@ bool frmRecordForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         // A key that no control takes travels up through its parents: act on its first delivery only,
-        // which goes to the focused control.
+        // which goes to the focused control, or to the top-level window when nothing has the focus. A
+        // question asked by the button leaves no focus behind for a moment, while the same key is still
+        // on its way up: that is no new key.
         QWidget* focus = QApplication::focusWidget();
-        const bool first = focus ? w == focus : w == this;
+        const bool first = focus ? w == focus : w == window();
         if (w && first && (w == this || isAncestorOf(w)) && isVisible()) {
             if (const auto b = fnShortcutButton(*static_cast<QKeyEvent*>(event))) m_controller.press(*b);
         }

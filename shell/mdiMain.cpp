@@ -362,10 +362,26 @@ void mdiMain::fnLogOff(const QString& caption)
 
 void mdiMain::addChild(QWidget* w)
 {
-    QMdiSubWindow* sub = m_workArea->addSubWindow(w);
+    // A working window has no close box, size buttons or system menu of its own, not even in the menu
+    // bar while maximised: it is left through its own buttons, which know about pending work.
+    QMdiSubWindow* sub = m_workArea->addSubWindow(w, Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->installEventFilter(this);
     w->show();
     sub->showMaximized();
     m_workArea->setActiveSubWindow(sub);
+}
+
+bool mdiMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Should the work area close a window by itself all the same, pending work asks first, as when
+    // another window replaces it.
+    if (event->type() == QEvent::Close) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && !fnQueryCancel(sub->widget())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void mdiMain::raiseChild(QWidget* w)

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "mdlDatabase.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -283,6 +284,19 @@ private slots:
         QCOMPARE(resets.count(), 1);
         QCOMPARE(model.rowCount(), 10);
         QCOMPARE(view.currentIndex().row(), 0);
+    }
+
+    // A grid of one column of set width (the description lists) shows its caption like any other.
+    void oneColumnGridShowsItsCaption()
+    {
+        BoundItems items(range(1, 3));
+        DataSourceModel model(&items.ds, {{"sDescrizione", "Descrizione", 320}});
+        QTableView view;
+        model.attach(&view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.columnWidth(0), 320);
+        QVERIFY(view.horizontalHeader()->height() >= view.fontMetrics().height());
     }
 
     void displayTextOfTheStandardTypes_data()

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QUndoStack>
 
@@ -162,6 +163,25 @@ private slots:
         QCOMPARE(*ReportLayout::load(path), e->layout());
         QCOMPARE(ReportLayout::load(path)->bands[0].items[0].rect, QRectF(22, 5, 60, 10));
         QCOMPARE(prompt.shown.size(), 0);
+    }
+
+    // The designer opens no larger than the screen, so that its tools and the properties at its right
+    // can be reached.
+    void fitsTheScreen()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), definedEngine(ll));
+        QVERIFY(d.isValid());
+        d.show();
+        const QSize screen = d.screen()->availableGeometry().size();
+        QVERIFY2(d.frameGeometry().width() <= screen.width() && d.frameGeometry().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                                .arg(d.frameGeometry().width())
+                                .arg(d.frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
     }
 
     void inspectorOffersTheDefinedNames()

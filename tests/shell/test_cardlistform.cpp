@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using B = RecordButton;
@@ -188,6 +189,34 @@ private slots:
         w.controller().press(B::Stampa);
         QCOMPARE(w.print.log, (QStringList{"header", "row:1*", "row:3", "row:4", "preview"}));
         QCOMPARE(w.txtCodice->text(), shown);
+    }
+
+    // A shortcut runs its button once, also when the question it asks takes the focus away as a real
+    // message box does: Ctrl+Shift+E with Yes deletes the one row shown, not the next one as well.
+    void shortcutRunsOnceAroundAQuestion()
+    {
+        struct FocusTakingPrompt : ScriptedPrompt
+        {
+            int message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                        QWidget* parent) override
+            {
+                if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+                return ScriptedPrompt::message(icon, buttons, title, text, parent);
+            }
+        } prompt;
+        QWidget host; // the work area of the main window
+        auto* w = new PartyWindow;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        w->grdMainTable->setFocus();
+        const int before = sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
+        prompt.answers = {vbYes, vbYes};
+        QTest::keyClick(w->grdMainTable, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt(),
+                 before - 1);
     }
 
     void titleFollowsTheRow()

@@ -310,6 +310,44 @@ private slots:
         QCOMPARE(m_main->workArea()->subWindowList().size(), 1);
     }
 
+    // The working window has no close box or system menu of its own; a close by the work area asks the
+    // cancel question while work is pending, and No keeps the window with its edit.
+    void workAreaCloseAsksFirst_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("browsing") << 0 << int(vbYes) << false << false;
+        QTest::newRow("editing, No") << 2 << int(vbNo) << true << true;
+        QTest::newRow("new row, Yes") << 1 << int(vbYes) << true << false;
+    }
+    void workAreaCloseAsksFirst()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, stays);
+        m_main->fnToolClick(QStringLiteral("mnuMGArticoli"));
+        auto* articles = dynamic_cast<FakeWindow*>(frmCurrentChild());
+        QVERIFY(articles);
+        articles->setOperation(operation);
+        QMdiSubWindow* sub = m_main->workArea()->subWindowList().value(0);
+        QVERIFY(sub);
+        QVERIFY(!(sub->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                        Qt::WindowMinMaxButtonsHint)));
+
+        m_prompt->answers.push_back(answer);
+        sub->close();
+        flushDeletes();
+        QCOMPARE(m_prompt->shown.size(), asked ? 1 : 0);
+        if (asked) QCOMPARE(m_prompt->shown.first().text, kCancelQuestion);
+        QCOMPARE(fnIsFormLoaded(QStringLiteral("frmArticoli")), stays);
+        QCOMPARE(m_main->workArea()->subWindowList().size(), stays ? 1 : 0);
+        if (stays) QCOMPARE(articles->Operation(), operation);
+        QCOMPARE(trace.cancels.value(QStringLiteral("frmArticoli")), operation && !stays ? 1 : 0);
+    }
+
     // The under-stock list opened from the menu lists the catalogue's articles under their minimum: it is
     // filled after its fnInit and before it shows, and unloaded when it closes.
     void underStockListIsFilledBeforeItShows()
