@@ -260,7 +260,9 @@ QString ReportEngine::itemText(const ReportItem& item, const QHash<QString, Repo
     if (item.kind == ItemKind::Text) return item.text;
     const QHash<QString, ReportValue>& source = item.kind == ItemKind::Field ? fields : m_variables;
     const QString value = formatReportValue(source.value(item.name), item.format, item.decimals);
-    if (item.text.contains(QLatin1String("{value}"))) return QString(item.text).replace(QLatin1String("{value}"), value);
+    // A pattern ("P. IVA {value}") shows nothing when its value is empty, so no bare label is printed.
+    if (item.text.contains(QLatin1String("{value}")))
+        return value.isEmpty() ? QString() : QString(item.text).replace(QLatin1String("{value}"), value);
     return value;
 }
 

@@ -19,6 +19,7 @@
 //   "x", "y", "width", "height",           relative to its band (list) or its label
 //   "text": "...",                          text: the text; pageNumber: a pattern with {page} and {pages};
 //                                           variable/field: an optional pattern with {value}
+//                                           (nothing shows when the value is empty)
 //   "name": "ART_Codice",                   variable/field: the published name; picture: a file name,
 //                                           relative to the project's folder
 //   "format": "text" | "number" | "euro" | "date" | "yesNo", "decimals": 2,

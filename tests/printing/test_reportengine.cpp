@@ -138,6 +138,32 @@ private slots:
         QVERIFY(!ll.jobActive());
     }
 
+    void patternsShowNothingForAnEmptyValue()
+    {
+        // A company without a VAT number prints no bare "P. IVA" label and no empty "()".
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportLayout l = listLayout(3);
+        ReportItem province;
+        province.kind = ItemKind::Variable;
+        province.name = QStringLiteral("INT_Provincia");
+        province.text = QStringLiteral("({value})");
+        province.rect = QRectF(0, 0, 20, 5);
+        ReportItem vat = province;
+        vat.name = QStringLiteral("INT_PartitaIVA");
+        vat.text = QStringLiteral("P. IVA {value}");
+        vat.rect = QRectF(30, 0, 60, 5);
+        l.bands[0].items.push_back(province);
+        l.bands[0].items.push_back(vat);
+        ReportEngine ll;
+        ll.defineVariableExt("INT_Provincia", "MO", LL_TEXT);
+        ll.defineVariableExt("INT_PartitaIVA", "", LL_TEXT);
+        QCOMPARE(runList(ll, saveLayout(home, l, "p.lst"), 1), 0);
+        const QStringList texts = ll.pages().pages.front().texts();
+        QVERIFY(texts.contains("(MO)"));
+        for (const QString& t : texts) QVERIFY2(!t.startsWith("P. IVA") && t != "()", qPrintable(t));
+    }
+
     void tableFooterThatDoesNotFitAsksForAPage()
     {
         TestProgramFolder home;
