@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "Icons.h"
+#include "Language.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "clsCommonDialog.h"
@@ -158,5 +159,9 @@ void fnSetFormIcons(QWidget* frm)
 
 bool fnShowHelp(QWidget* frm, const QString& page)
 {
-    return fnShellOpen(frm, programPath(QStringLiteral("HELP/") + page));
+    if (fnShellOpen(frm, programPath(QStringLiteral("HELP/") + page))) return true;
+    // A help button that does nothing would leave the user guessing: say that it did not work.
+    fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")),
+                  frm ? frm->windowTitle() : QString());
+    return false;
 }

@@ -19,7 +19,8 @@ UrlOpener& urlOpener();
 // Installs an opener (not owned); nullptr restores the desktop one.
 void setUrlOpener(UrlOpener* opener);
 
-// Opens the help page of the program's HELP folder named page ("index.html").
+// Opens the help page of the program's HELP folder named page ("index.html"); when nothing could be
+// opened (no such page, no browser) the standard "not done" message says so.
 bool fnShowHelp(QWidget* frm, const QString& page);
 // Opens sTarget, with sPrefix ("http://", "mailto:") in front unless it already starts with a scheme.
 // Only http, https and mailto addresses and the pages under the program's HELP folder are opened;

@@ -120,6 +120,7 @@ void RecordFormController::actEdit()
     if (result == roDone) {
         m_operation = opEdit;
         m_hooks.showStatus(opEdit);
+        m_hooks.focusFirstField();  // as after New: the user types straight away
     } else if (result == roChanged) {
         m_backend.loadData();
     }

@@ -399,7 +399,7 @@ void frmRecordForm::focusFirstField()
 
 void frmRecordForm::openHelp()
 {
-    fnShellOpen(this, programPath(QStringLiteral("HELP/") + m_identity.helpPage));
+    fnShowHelp(this, m_identity.helpPage);
 }
 
 void frmRecordForm::unload()

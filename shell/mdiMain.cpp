@@ -296,9 +296,7 @@ void mdiMain::openFilled(const QString& window)
 
 void mdiMain::openHelp(const QString& page)
 {
-    const QString path = programPath(QStringLiteral("HELP/") + page);
-    if (!fnFileExists(path) || !fnShellOpen(this, path, {}))
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")));
+    fnShowHelp(this, page);
 }
 
 void mdiMain::fnLoadReminders()

@@ -125,6 +125,23 @@ private slots:
                                              QUrl::fromLocalFile(home.file("HELP/index.html"))}));
     }
 
+    void helpPageThatCannotOpenSaysSo()
+    {
+        TestProgramFolder home;
+        home.writeFile("HELP/sconti.html", "<html></html>");
+        RecordingOpener opener;
+        ScriptedPrompt prompt;
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Sconti"));
+        QVERIFY(fnShowHelp(&window, QStringLiteral("sconti.html")));
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(!fnShowHelp(&window, QStringLiteral("mancante.html")));
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown[0].text, QStringLiteral("L'operazione richiesta non è stata effettuata!"));
+        QCOMPARE(prompt.shown[0].title, QStringLiteral("Sconti"));
+        QCOMPARE(opener.opened.size(), 1);
+    }
+
     void dialWritesTheCommandToTheModem_data()
     {
         QTest::addColumn<QString>("number");

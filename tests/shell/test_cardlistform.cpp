@@ -299,6 +299,7 @@ private slots:
         QVERIFY(w.txtCap->text().isEmpty());
 
         w.controller().press(B::Modifica);
+        QVERIFY(w.txtCognomeRS->hasFocus());  // edit puts the cursor in the first field, as new does
         QVERIFY(w.imgEXECitta->isEnabled());
         w.txtCitta->setText(QStringLiteral("PERUGIA"));
         w.txtCitta->setFocus();
