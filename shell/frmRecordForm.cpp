@@ -142,6 +142,7 @@ frmRecordForm::~frmRecordForm()
 
 void frmRecordForm::buildToolBar(QHBoxLayout* bar)
 {
+    m_toolBar = bar;
     static const char* const names[kRecordButtonCount] = {
         "imgNuovo",      "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",    "imgPrimo",
         "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto", "imgChiudi", "imgEXECodice",
@@ -161,6 +162,32 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
         m_buttons[i] = tb;
     }
     bar->addStretch(1);
+}
+
+void frmRecordForm::fitToolBar()
+{
+    // The width the bar takes with its captions, as the buttons themselves measure it.
+    const int spacing = m_toolBar && m_toolBar->spacing() >= 0 ? m_toolBar->spacing() : 6;
+    int needed = spacing * (kRecordButtonCount - 2);
+    for (int i = 0; i < kRecordButtonCount; ++i) {
+        if (RecordButton(i) == RecordButton::EXECodice) continue;
+        const Qt::ToolButtonStyle was = m_buttons[i]->toolButtonStyle();
+        m_buttons[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        needed += m_buttons[i]->sizeHint().width();
+        m_buttons[i]->setToolButtonStyle(was);
+    }
+    const int room = m_toolBar && m_toolBar->geometry().width() > 0 ? m_toolBar->geometry().width() : width();
+    const Qt::ToolButtonStyle style = room >= needed ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+    for (int i = 0; i < kRecordButtonCount; ++i) {
+        if (RecordButton(i) == RecordButton::EXECodice) continue;
+        if (m_buttons[i]->toolButtonStyle() != style) m_buttons[i]->setToolButtonStyle(style);
+    }
+}
+
+void frmRecordForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitToolBar();
 }
 
 QString frmRecordForm::labelText(const QString& key) const
@@ -278,6 +305,7 @@ void frmRecordForm::applyLanguage()
             m_buttons[i]->setText(text);
         }
     }
+    fitToolBar();
 }
 
 void frmRecordForm::fnInit()

@@ -114,6 +114,7 @@ protected:
     void openFinder() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Binding
@@ -125,12 +126,15 @@ private:
 
     void buildToolBar(class QHBoxLayout* bar);
     void applyLanguage();
+    // Captions under the pictures while the bar has room for them, pictures alone otherwise.
+    void fitToolBar();
     QWidget* addRow(const QString& labelKey, QWidget* box);
 
     std::unique_ptr<RecordBackend> m_backend;
     Identity m_identity;
     RecordFormController m_controller;
     std::array<QToolButton*, kRecordButtonCount> m_buttons{};
+    QHBoxLayout* m_toolBar = nullptr;
     QGridLayout* m_card = nullptr;
     class QVBoxLayout* m_top = nullptr;
     class QVBoxLayout* m_listLayout = nullptr;

@@ -18,6 +18,7 @@
 #include "frmCodeTable.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -95,6 +96,8 @@ private slots:
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void buttonsStandInOrderWithTheirLanguageTexts();
+    void narrowWindowShowsPicturesOnly();
     void helpPages();
     void openedByName();
 };
@@ -473,6 +476,54 @@ void TestCodeTables::openedByName()
     shop.prompt.answers.push_back(vbYes);
     QVERIFY(fnOpenForm(QStringLiteral("frmAspetti")));
     fnCloseAllForms();
+}
+
+
+void TestCodeTables::buttonsStandInOrderWithTheirLanguageTexts()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmSconti"));
+    Shop shop;
+    shop.folder.writeFile("Language.lng", "[PULSANTI]\nNuovo=Aggiungi\n");
+    fnLoadLanguage();
+    frmCodeTable w(d);
+    w.fnInit();
+    fnResetLanguage();
+    // Left to right as the layout places them.
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < int(B::EXECodice); ++i) buttons << w.button(B(i));
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QStringList names, tips;
+    QList<bool> enabled;
+    for (QToolButton* b : buttons) {
+        names << b->objectName();
+        tips << b->toolTip();
+        enabled << b->isEnabled();
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QCOMPARE(names, (QStringList{"imgNuovo", "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",
+                                 "imgPrimo", "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto", "imgChiudi"}));
+    QCOMPARE(tips, (QStringList{"Aggiungi", "Modifica", "Annulla", "Salva", "Elimina", "Stampa", "Primo",
+                                "Precedente", "Successivo", "Ultimo", "Aiuto", "Chiudi"}));
+    // An empty table: new, help and close only.
+    QCOMPARE(enabled, (QList<bool>{true, false, false, false, false, false, false, false, false, false, true, true}));
+}
+
+void TestCodeTables::narrowWindowShowsPicturesOnly()
+{
+    // At the smallest screen the captions would be cut ("El…na"): the buttons keep their pictures and
+    // tool tips, and take their captions back when there is room.
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmSconti"));
+    Shop shop;
+    frmCodeTable w(d);
+    w.fnInit();
+    w.resize(562, 500);
+    w.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.button(B::Elimina)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(w.button(B::Elimina)->toolTip(), QStringLiteral("Elimina"));
+    w.resize(1200, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.button(B::Elimina)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
 QTEST_MAIN(TestCodeTables)

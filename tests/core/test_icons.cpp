@@ -1,6 +1,5 @@
 #include "Icons.h"
 #include "Language.h"
-#include "RecordButtons.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -81,32 +80,6 @@ private slots:
         QCOMPARE(button.toolTip(), QStringLiteral("Nuovo"));
         QVERIFY(button.autoRaise());
         QVERIFY(!button.icon().isNull());
-    }
-
-    void recordButtonsStandInOrderWithTheirLanguageToolTips()
-    {
-        TestProgramFolder home;
-        home.writeFile("Language.lng", "[PULSANTI]\nNuovo=Aggiungi\n");
-        fnLoadLanguage();
-        QWidget window;
-        const QList<QToolButton*> buttons = fnCreateRecordButtons(&window);
-        QStringList names, tips;
-        QList<bool> enabled;
-        for (QToolButton* b : buttons) {
-            names << b->objectName();
-            tips << b->toolTip();
-            enabled << b->isEnabled();
-            QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
-            QCOMPARE(b->parentWidget(), &window);
-        }
-        fnResetLanguage();
-        QCOMPARE(names, (QStringList{"imgNuovo", "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",
-                                     "imgPrimo", "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto",
-                                     "imgChiudi"}));
-        QCOMPARE(tips, (QStringList{"Aggiungi", "Modifica", "Annulla", "Salva", "Elimina", "Stampa", "Primo",
-                                    "Precedente", "Successivo", "Ultimo", "Aiuto", "Chiudi"}));
-        QCOMPARE(enabled, (QList<bool>{false, false, false, false, false, false, false, false, false, false, true,
-                                       true}));
     }
 };
 
