@@ -2,7 +2,7 @@
 
 #include "Config.h"
 #include "DesignerCanvas.h"
-#include "ItemInspector.h"
+#include "ItemPropertiesPanel.h"
 #include "LayoutSetupPanel.h"
 #include "PromptService.h"
 
@@ -161,7 +161,7 @@ void ReportDesigner::build(const QString& title)
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->setBackgroundRole(QPalette::Dark);
 
-    m_inspector = new ItemInspector(m_editor);
+    m_inspector = new ItemPropertiesPanel(m_editor);
     m_inspector->setObjectName(QStringLiteral("inspector"));
     m_inspector->setNames(m_engine.variableNames(), m_engine.fieldNames());
     auto* tabs = new QTabWidget;

@@ -10,7 +10,7 @@
 #include <optional>
 
 class DesignerCanvas;
-class ItemInspector;
+class ItemPropertiesPanel;
 class QLabel;
 
 class ReportDesigner : public QDialog
@@ -53,7 +53,7 @@ private:
     QString m_loadError;
     LayoutEditor* m_editor = nullptr;
     DesignerCanvas* m_canvas = nullptr;
-    ItemInspector* m_inspector = nullptr;
+    ItemPropertiesPanel* m_inspector = nullptr;
     QLabel* m_status = nullptr;
     std::vector<QAction*> m_selectionActions;
     std::vector<QAction*> m_alignActions;

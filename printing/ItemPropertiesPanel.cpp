@@ -1,4 +1,4 @@
-#include "ItemInspector.h"
+#include "ItemPropertiesPanel.h"
 
 #include "DesignerWidgets.h"
 
@@ -25,7 +25,7 @@ void choose(QComboBox* box, int value)
 }
 } // namespace
 
-ItemInspector::ItemInspector(LayoutEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     m_kind = newChoice(QStringLiteral("cboKind"), {{tr("Testo"), int(ItemKind::Text)},
                                                    {tr("Variabile"), int(ItemKind::Variable)},
@@ -99,29 +99,29 @@ ItemInspector::ItemInspector(LayoutEditor* editor, QWidget* parent) : QWidget(pa
     form->addRow(tr("Altezza"), m_height);
 
     for (QComboBox* box : {m_kind, m_format, m_align, m_valign})
-        connect(box, &QComboBox::activated, this, &ItemInspector::apply);
-    connect(m_name, &QComboBox::activated, this, &ItemInspector::apply);
-    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &ItemInspector::apply);
-    connect(m_text, &QLineEdit::editingFinished, this, &ItemInspector::apply);
-    connect(m_family, &QFontComboBox::currentFontChanged, this, &ItemInspector::apply);
-    connect(m_decimals, &QSpinBox::valueChanged, this, &ItemInspector::apply);
+        connect(box, &QComboBox::activated, this, &ItemPropertiesPanel::apply);
+    connect(m_name, &QComboBox::activated, this, &ItemPropertiesPanel::apply);
+    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &ItemPropertiesPanel::apply);
+    connect(m_text, &QLineEdit::editingFinished, this, &ItemPropertiesPanel::apply);
+    connect(m_family, &QFontComboBox::currentFontChanged, this, &ItemPropertiesPanel::apply);
+    connect(m_decimals, &QSpinBox::valueChanged, this, &ItemPropertiesPanel::apply);
     for (QDoubleSpinBox* box : {m_size, m_x, m_y, m_width, m_height})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &ItemInspector::apply);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &ItemPropertiesPanel::apply);
     for (QCheckBox* box : {m_bold, m_italic, m_underline, m_wrap})
-        connect(box, &QCheckBox::toggled, this, &ItemInspector::apply);
-    connect(editor, &LayoutEditor::changed, this, &ItemInspector::refresh);
-    connect(editor, &LayoutEditor::selectionChanged, this, &ItemInspector::refresh);
+        connect(box, &QCheckBox::toggled, this, &ItemPropertiesPanel::apply);
+    connect(editor, &LayoutEditor::changed, this, &ItemPropertiesPanel::refresh);
+    connect(editor, &LayoutEditor::selectionChanged, this, &ItemPropertiesPanel::refresh);
     refresh();
 }
 
-void ItemInspector::setNames(const QStringList& variables, const QStringList& fields)
+void ItemPropertiesPanel::setNames(const QStringList& variables, const QStringList& fields)
 {
     m_variables = variables;
     m_fields = fields;
     refresh();
 }
 
-void ItemInspector::fillNames(ItemKind kind)
+void ItemPropertiesPanel::fillNames(ItemKind kind)
 {
     // A label prints one record at a time: its names are all variables.
     const QStringList& names = kind == ItemKind::Field && m_editor->layout().type == ProjectType::List
@@ -131,7 +131,7 @@ void ItemInspector::fillNames(ItemKind kind)
     if (kind == ItemKind::Variable || kind == ItemKind::Field) m_name->addItems(names);
 }
 
-void ItemInspector::refresh()
+void ItemPropertiesPanel::refresh()
 {
     const ReportItem* it =
         m_editor->selection().size() == 1 ? m_editor->item(m_editor->selection().constFirst()) : nullptr;
@@ -164,7 +164,7 @@ void ItemInspector::refresh()
     m_refreshing = false;
 }
 
-void ItemInspector::apply()
+void ItemPropertiesPanel::apply()
 {
     if (m_refreshing || m_editor->selection().size() != 1) return;
     const ItemRef ref = m_editor->selection().constFirst();

@@ -13,11 +13,11 @@ class QFontComboBox;
 class QLineEdit;
 class QSpinBox;
 
-class ItemInspector : public QWidget
+class ItemPropertiesPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ItemInspector(LayoutEditor* editor, QWidget* parent = nullptr);
+    explicit ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent = nullptr);
 
     // The names a variable item and a field item may take.
     void setNames(const QStringList& variables, const QStringList& fields);
