@@ -485,13 +485,10 @@ DbError DataSource::update()
     return m_lastError = DbError::None;
 }
 
-DbError DataSource::insertBuffer(qint64* newKey)
+DbError DataSource::changedForStorage(const QString& skipLower, QStringList* names, QVariantList* values) const
 {
-    QStringList fields;
-    QVariantList values;
-    const QString keyLower = m_keyField.toLower();
     for (const QString& lower : std::as_const(m_changed)) {
-        if (lower == keyLower) continue;
+        if (lower == skipLower) continue;
         const Column& c = m_columnDefs.at(columnOf(lower));
         QVariant stored = m_buffer.value(lower);
         if (c.typed) {
@@ -499,9 +496,18 @@ DbError DataSource::insertBuffer(qint64* newKey)
             if (!s) return DbError::TypeConversion;
             stored = *s;
         }
-        fields << c.name;
-        values << stored;
+        *names << c.name;
+        *values << stored;
     }
+    return DbError::None;
+}
+
+DbError DataSource::insertBuffer(qint64* newKey)
+{
+    QStringList fields;
+    QVariantList values;
+    const QString keyLower = m_keyField.toLower();
+    if (const DbError e = changedForStorage(keyLower, &fields, &values); e != DbError::None) return e;
     Transaction tx(db());
     if (!tx.ok()) return tx.error();
     DbError err = DbError::None;
@@ -536,17 +542,8 @@ DbError DataSource::updateBuffer()
     if (m_changed.isEmpty()) return DbError::None;
     QStringList sets;
     QVariantList values;
-    for (const QString& lower : std::as_const(m_changed)) {
-        const Column& c = m_columnDefs.at(columnOf(lower));
-        QVariant stored = m_buffer.value(lower);
-        if (c.typed) {
-            const std::optional<QVariant> s = fieldToStorage(c.type, stored);
-            if (!s) return DbError::TypeConversion;
-            stored = *s;
-        }
-        sets << c.name + QStringLiteral(" = ?");
-        values << stored;
-    }
+    if (const DbError e = changedForStorage(QString(), &sets, &values); e != DbError::None) return e;
+    for (QString& field : sets) field += QStringLiteral(" = ?");
     const QString where = optimisticWhere(m_original, values);
     Transaction tx(db());
     if (!tx.ok()) return tx.error();

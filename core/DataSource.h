@@ -118,6 +118,8 @@ private:
     int columnOf(const QString& field) const;
     QVariant typed(int column, const QVariant& stored) const;
     QString optimisticWhere(const QVariantList& original, QVariantList& values) const;
+    // The changed fields of the edit buffer (but skipLower) with their values in storage form.
+    DbError changedForStorage(const QString& skipLower, QStringList* names, QVariantList* values) const;
     DbError insertBuffer(qint64* newKey);
     DbError updateBuffer();
     void setCurrent(int row);
