@@ -3,7 +3,6 @@
 #include "Icons.h"
 #include "Language.h"
 #include "Platform.h"
-#include "ProgramFolder.h"
 #include "mdlDatabase.h"
 
 #include <QGridLayout>

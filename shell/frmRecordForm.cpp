@@ -4,7 +4,6 @@
 #include "Language.h"
 #include "Numbers.h"
 #include "Platform.h"
-#include "ProgramFolder.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
 #include "ListHelpers.h"

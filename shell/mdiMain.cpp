@@ -6,8 +6,6 @@
 #include "Login.h"
 #include "MainLayout.h"
 #include "Platform.h"
-#include "ProfileFile.h"
-#include "ProgramFolder.h"
 #include "ProgramVersion.h"
 #include "PromptService.h"
 #include "Session.h"

@@ -6,11 +6,9 @@
 #include "Config.h"
 #include "Language.h"
 #include "Schema.h"
-#include "Session.h"
 #include "ShellWindows.h"
-#include "WindowManager.h"
+#include "ShotSupport.h"
 #include "frmCodeTable.h"
-#include "mdiMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,29 +40,19 @@ int main(int argc, char* argv[])
 
     registerShellWindows();
     registerCatalogueWindows();
-    Session& user = session();
-    user.bLoginOK = -1;
-    user.sNominativo = QStringLiteral("Amministratore");
-    user.bLettura = user.bScrittura = user.bStampa = user.bDocumenti = user.bPreferenze =
-        user.bGestioneUtenti = true;
-
-    mdiMain window;
-    window.resize(1024, 720);
-    window.fnInit();
-    window.show();
-    window.fnDockPane(fnLoadForm(QString::fromLatin1(kNavigationPane)));
+    const auto window = showMainWindowForAdministrator(QSize(1024, 720));
     fnOpenForm(QStringLiteral("frmAliquoteIVA"));
     QApplication::processEvents();
     auto* form = qobject_cast<frmCodeTable*>(fnFindForm(QStringLiteral("frmAliquoteIVA")));
     if (!form) return 1;
     form->controller().press(RecordButton::Successivo);
     QApplication::processEvents();
-    bool ok = window.grab().save(QString::fromLocal8Bit(argv[1]));
+    bool ok = window->grab().save(QString::fromLocal8Bit(argv[1]));
 
     form->controller().press(RecordButton::Modifica);
-    form->txtNote->setPlainText(QStringLiteral("Aliquota ridotta per alimentari e servizi turistici"));
+    form->txtNote->setPlainText(QStringLiteral("Aliquota ordinaria, in vigore dal 1° ottobre 2013"));
     QApplication::processEvents();
-    ok = window.grab().save(QString::fromLocal8Bit(argv[2])) && ok;
+    ok = window->grab().save(QString::fromLocal8Bit(argv[2])) && ok;
     if (!ok) std::fprintf(stderr, "t4codetableshot: cannot write the pictures\n");
     return ok ? 0 : 1;
 }

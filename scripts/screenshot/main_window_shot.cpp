@@ -2,11 +2,8 @@
 // Usage: t4screenshot <file.png>; run with QT_QPA_PLATFORM=offscreen and TAVENDO4_HOME on a scratch folder.
 #include "Config.h"
 #include "Language.h"
-#include "Session.h"
 #include "ShellWindows.h"
-#include "T4Window.h"
-#include "WindowManager.h"
-#include "mdiMain.h"
+#include "ShotSupport.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -23,21 +20,10 @@ int main(int argc, char* argv[])
     fnLoadLanguage();
     registerShellWindows();
 
-    Session& user = session();
-    user.bLoginOK = -1;
-    user.sNominativo = QStringLiteral("Amministratore");
-    user.bLettura = user.bScrittura = user.bStampa = user.bDocumenti = user.bPreferenze =
-        user.bGestioneUtenti = true;
-
-    mdiMain window;
-    window.resize(1024, 700);
-    window.fnInit();
-    window.show();
-    QWidget* pane = fnLoadForm(QString::fromLatin1(kNavigationPane));
-    window.fnDockPane(pane);
+    const auto window = showMainWindowForAdministrator(QSize(1024, 700));
     QApplication::processEvents();
 
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
+    if (!window->grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "t4screenshot: cannot write %s\n", argv[1]);
         return 1;
     }
