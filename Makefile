@@ -1,10 +1,11 @@
 # make run: install, build, create an archive when there is none, start Tavendo4.
 # make test: install, build, run every test headless.
+# make format: apply the repository's .clang-format to every C++ source.
 BUILD ?= build
 PROGRAM := $(BUILD)/program
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench format clean
 
 all: build
 
@@ -27,6 +28,9 @@ test: build
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD)

@@ -24,10 +24,18 @@ QVariantList articleRow(int i)
 {
     QVariantList v;
     v << i << i + 1 << QStringLiteral("INT%1").arg(i) << QStringLiteral("Articolo di prova numero %1").arg(i)
-      << "Ferramenta" << "Viteria" << "pz" << 22 << "" << "nota" << i << "" << 0 << 0
-      << QStringLiteral("80%1").arg(i, 11, 10, QLatin1Char('0')) << 5 << 2;
-    for (int n = 1; n <= 3; ++n) v << QStringLiteral("A%1").arg(n) << 10 * n << 1 << 0;
-    v << "4,5" << 30 << 40 << 50 << "5,85" << "6,3" << "6,75" << "7,137" << "7,686" << "8,235";
+      << "Ferramenta"
+      << "Viteria"
+      << "pz" << 22 << ""
+      << "nota" << i << "" << 0 << 0 << QStringLiteral("80%1").arg(i, 11, 10, QLatin1Char('0')) << 5 << 2;
+    for (int n = 1; n <= 3; ++n)
+        v << QStringLiteral("A%1").arg(n) << 10 * n << 1 << 0;
+    v << "4,5" << 30 << 40 << 50 << "5,85"
+      << "6,3"
+      << "6,75"
+      << "7,137"
+      << "7,686"
+      << "8,235";
     return v;
 }
 
@@ -47,7 +55,8 @@ int main(int argc, char** argv)
     qputenv("TAVENDO4_HOME", home.path().toUtf8());
     QDir(home.path()).mkpath("Data");
     QDir(home.path()).mkpath("REPORTS");
-    QFile::copy(QStringLiteral(T4_SOURCE_DIR "/resources/REPORTS/listino1e.lst"), home.path() + "/REPORTS/listino1e.lst");
+    QFile::copy(QStringLiteral(T4_SOURCE_DIR "/resources/REPORTS/listino1e.lst"),
+                home.path() + "/REPORTS/listino1e.lst");
     fnLoadPreferences();
     session().bStampa = true;
     fnCreateArchive(config().sDatabase, "ADMIN", "prova");
@@ -55,12 +64,14 @@ int main(int argc, char** argv)
 
     std::vector<QVariantList> rows;
     rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) rows.push_back(articleRow(i));
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back(articleRow(i));
 
     QElapsedTimer t;
     t.start();
     fnPrintSetHeader(true, PrintHeaderParams{}, 1);
-    for (int i = 0; i < kRows; ++i) fnPrintAddArticoli(i == 0, rows[std::size_t(i)]);
+    for (int i = 0; i < kRows; ++i)
+        fnPrintAddArticoli(i == 0, rows[std::size_t(i)]);
     const qint64 writeMs = t.elapsed();
 
     // The same rows, converted once, through one prepared statement, one commit per row as the writers do.
@@ -83,7 +94,8 @@ int main(int argc, char** argv)
     QSqlQuery q(db);
     q.prepare(insert);
     for (const QVariantList& c : converted) {
-        for (int k = 0; k < c.size(); ++k) q.bindValue(k, c.at(k));
+        for (int k = 0; k < c.size(); ++k)
+            q.bindValue(k, c.at(k));
         q.exec();
     }
     const qint64 plainMs = t.elapsed();
@@ -96,13 +108,16 @@ int main(int argc, char** argv)
     ll.defineFieldStart();
     PrintRecordset header = PrintRecordset::open("tblAnagraficaDitta");
     PrintRecordset articles = PrintRecordset::open("tblArticoli");
-    fnLLPrintList(LL_PRINT_FILE, header, "INT", articles, "ART", ll, programPath("REPORTS/listino1e.lst"), nullptr, false);
+    fnLLPrintList(LL_PRINT_FILE, header, "INT", articles, "ART", ll, programPath("REPORTS/listino1e.lst"),
+                  nullptr, false);
     const qint64 renderMs = t.elapsed();
 
     std::printf("print list of %d articles (listino1e.lst)\n", kRows);
-    std::printf("  writers:          %6lld ms  (%.0f rows/s)\n", writeMs, kRows * 1000.0 / std::max<qint64>(1, writeMs));
+    std::printf("  writers:          %6lld ms  (%.0f rows/s)\n", writeMs,
+                kRows * 1000.0 / std::max<qint64>(1, writeMs));
     std::printf("  plain insert:     %6lld ms  (%.0f rows/s)  writers/plain = %.2fx (limit 3x)\n", plainMs,
-                kRows * 1000.0 / std::max<qint64>(1, plainMs), double(writeMs) / std::max<qint64>(1, plainMs));
+                kRows * 1000.0 / std::max<qint64>(1, plainMs),
+                double(writeMs) / std::max<qint64>(1, plainMs));
     std::printf("  of which values:  %6lld ms  (conversion alone)\n", convertMs);
     std::printf("  layout + PDF:     %6lld ms  %zu pages, %lld bytes\n", renderMs, ll.pages().pages.size(),
                 QFileInfo(pdf).size());

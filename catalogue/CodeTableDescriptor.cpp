@@ -34,16 +34,18 @@ CodeTableDescriptor withThird(CodeTableDescriptor d, const char* field, const ch
 std::vector<CodeTableDescriptor> build()
 {
     std::vector<CodeTableDescriptor> all;
-    CodeTableDescriptor vat = withThird(plain("frmAliquoteIVA", "mnuARAliquoteIVA", "ALIQUOTE IVA", "tblAliquoteIVA",
-                                              "IDAliquota", "aliquote_iva.html", "aliquote_iva.lst", "ALQ"),
-                                        "dAliquota", "txtAliquota", "Aliquota", 2, "Integer", true);
-    vat.maxRows = 4;  // a document has four VAT slots
+    CodeTableDescriptor vat =
+        withThird(plain("frmAliquoteIVA", "mnuARAliquoteIVA", "ALIQUOTE IVA", "tblAliquoteIVA", "IDAliquota",
+                        "aliquote_iva.html", "aliquote_iva.lst", "ALQ"),
+                  "dAliquota", "txtAliquota", "Aliquota", 2, "Integer", true);
+    vat.maxRows = 4; // a document has four VAT slots
     all.push_back(vat);
-    all.push_back(withThird(plain("frmUnitaDiMisura", "mnuARUnitaDiMisura", "UNITA DI MISURA", "tblUnitaDiMisura",
-                                  "IDUnitaDiMisura", "unita_di_misura.html", "unita_di_misura.lst", "UMS"),
-                            "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", 3, "Serial", false));
-    all.push_back(withThird(plain("frmSconti", "mnuARSconti", "SCONTI", "tblSconti", "IDSconto", "sconti.html",
-                                  "sconti.lst", "SCO"),
+    all.push_back(
+        withThird(plain("frmUnitaDiMisura", "mnuARUnitaDiMisura", "UNITA DI MISURA", "tblUnitaDiMisura",
+                        "IDUnitaDiMisura", "unita_di_misura.html", "unita_di_misura.lst", "UMS"),
+                  "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", 3, "Serial", false));
+    all.push_back(withThird(plain("frmSconti", "mnuARSconti", "SCONTI", "tblSconti", "IDSconto",
+                                  "sconti.html", "sconti.lst", "SCO"),
                             "dSconto", "txtSconto", "Sconto", 2, "Integer", true));
     CodeTableDescriptor groups = plain("frmGruppiArticoli", "mnuARGruppiArticoli", "GRUPPI ARTICOLI",
                                        "tblGruppiArticoli", "IDGruppo", "gruppi.html", "gruppi.lst", "GRP");
@@ -56,8 +58,8 @@ std::vector<CodeTableDescriptor> build()
     all.push_back(plain("frmPagamenti", "mnuARPagamenti", "PAGAMENTI", "tblPagamenti", "IDPagamento",
                         "pagamenti.html", "pagamenti.lst", "PAG"));
     CodeTableDescriptor titles =
-        plain("frmTitoliAnagrafici", "mnuARTitoliAnagrafici", "TITOLI ANAGRAFICI", "tblTitoliAnagrafici", "IDTitolo",
-              "titoli_anagrafici.html", "titoli_anagrafici.lst", "TIT");
+        plain("frmTitoliAnagrafici", "mnuARTitoliAnagrafici", "TITOLI ANAGRAFICI", "tblTitoliAnagrafici",
+              "IDTitolo", "titoli_anagrafici.html", "titoli_anagrafici.lst", "TIT");
     titles.wideDescription = true;
     all.push_back(titles);
     return all;

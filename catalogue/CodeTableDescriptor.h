@@ -6,26 +6,26 @@
 
 struct CodeTableDescriptor
 {
-    QString window;        // frmAliquoteIVA
-    QString tool;          // the main window's tool that opens it
-    QString section;       // language section of its captions
-    QString table;         // tblAliquoteIVA
-    QString keyField;      // IDAliquota
+    QString window;   // frmAliquoteIVA
+    QString tool;     // the main window's tool that opens it
+    QString section;  // language section of its captions
+    QString table;    // tblAliquoteIVA
+    QString keyField; // IDAliquota
     // The third value, when the table has one.
-    QString thirdField;    // dAliquota
-    QString thirdBox;      // txtAliquota
-    QString thirdLabel;    // language key and grid caption: Aliquota
+    QString thirdField; // dAliquota
+    QString thirdBox;   // txtAliquota
+    QString thirdLabel; // language key and grid caption: Aliquota
     int thirdMaxLength = 0;
-    QString thirdTag;      // key filter rule
-    bool thirdNumeric = false;   // a whole percentage, stored as a number
-    bool thirdRequired = false;  // an empty value is refused
-    QString notesTag;      // key filter rule of the notes
-    QString helpPage;      // in HELP/
-    QString report;        // in REPORTS/
-    QString printTable;    // table of the print database
-    QString printPrefix;   // report prefix of its rows
-    int maxRows = 0;       // more rows than this are never added through the window (0: no limit)
-    bool wideDescription = false;  // the description box follows the window's width
+    QString thirdTag;             // key filter rule
+    bool thirdNumeric = false;    // a whole percentage, stored as a number
+    bool thirdRequired = false;   // an empty value is refused
+    QString notesTag;             // key filter rule of the notes
+    QString helpPage;             // in HELP/
+    QString report;               // in REPORTS/
+    QString printTable;           // table of the print database
+    QString printPrefix;          // report prefix of its rows
+    int maxRows = 0;              // more rows than this are never added through the window (0: no limit)
+    bool wideDescription = false; // the description box follows the window's width
 
     bool hasThird() const { return !thirdField.isEmpty(); }
 };

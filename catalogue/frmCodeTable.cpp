@@ -11,11 +11,13 @@
 #include <QTableView>
 
 frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, QWidget* parent)
-    : frmCodeTable(d, std::make_unique<DataSourceBackend>(d.table, d.keyField, QStringLiteral("sDescrizione")), parent)
+    : frmCodeTable(
+          d, std::make_unique<DataSourceBackend>(d.table, d.keyField, QStringLiteral("sDescrizione")), parent)
 {
 }
 
-frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSourceBackend> backend, QWidget* parent)
+frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSourceBackend> backend,
+                           QWidget* parent)
     : frmRecordForm(std::move(backend), {d.section, d.table, d.keyField, d.helpPage}, parent), m_d(d)
 {
     setObjectName(d.window);
@@ -35,13 +37,16 @@ frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSou
         txtThird->setAlignment(Qt::AlignCenter);
         txtThird->setMaximumWidth(110);
     }
-    txtNote = addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), 255, d.notesTag);
+    txtNote = addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), 255,
+                           d.notesTag);
 
-    std::vector<DataSourceModel::Column> columns{{QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};
+    std::vector<DataSourceModel::Column> columns{
+        {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};
     if (d.hasThird())
         columns.push_back({d.thirdField, d.thirdLabel, 0, Qt::AlignCenter,
-                           d.thirdNumeric ? std::function<QString(const QVariant&)>(&frmRecordForm::numberText)
-                                          : std::function<QString(const QVariant&)>()});
+                           d.thirdNumeric
+                               ? std::function<QString(const QVariant&)>(&frmRecordForm::numberText)
+                               : std::function<QString(const QVariant&)>()});
     m_model = new DataSourceModel(&m_data->source(), columns, this);
     setGridModel(m_model);
     m_model->attach(grdMainTable);
@@ -69,7 +74,8 @@ frmCodeTable::~frmCodeTable() = default;
 bool frmCodeTable::checkMember()
 {
     if (txtDescrizione->text().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Descrizione"));
-    if (txtThird && m_d.thirdRequired && txtThird->text().isEmpty()) return fail(errCampoOmesso, m_d.thirdLabel);
+    if (txtThird && m_d.thirdRequired && txtThird->text().isEmpty())
+        return fail(errCampoOmesso, m_d.thirdLabel);
     // A rate is stored as the number it reads as: empty becomes 0, "05" becomes 5.
     if (txtThird && m_d.thirdNumeric) txtThird->setText(numberText(fnNumVal(txtThird->text())));
     return true;
@@ -82,7 +88,8 @@ bool frmCodeTable::newAllowed() const
 
 QVariantList frmCodeTable::printRow(const QSqlRecord& row)
 {
-    QVariantList values{row.value(m_d.keyField), row.value(m_d.keyField), row.value(QStringLiteral("sDescrizione"))};
+    QVariantList values{row.value(m_d.keyField), row.value(m_d.keyField),
+                        row.value(QStringLiteral("sDescrizione"))};
     if (m_d.hasThird()) values << row.value(m_d.thirdField);
     return values;
 }

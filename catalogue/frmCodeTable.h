@@ -22,7 +22,7 @@ public:
     const CodeTableDescriptor& descriptor() const { return m_d; }
 
     QLineEdit* txtDescrizione = nullptr;
-    QLineEdit* txtThird = nullptr;  // txtAliquota, txtAbbreviazione, txtSconto; nullptr in the other five
+    QLineEdit* txtThird = nullptr; // txtAliquota, txtAbbreviazione, txtSconto; nullptr in the other five
     QPlainTextEdit* txtNote = nullptr;
 
 protected:

@@ -95,7 +95,8 @@ void Archive::close(const QString& path)
 
 void Archive::closeAll()
 {
-    const QString prefix = QStringLiteral("t4:%1:").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    const QString prefix =
+        QStringLiteral("t4:%1:").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString& name : names) {
         if (!name.startsWith(prefix)) continue;
@@ -132,16 +133,17 @@ DbError Archive::classify(const QSqlError& error)
     const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
     if (ok) {
         switch (code) {
-        case 5:  // SQLITE_BUSY
-        case 6:  // SQLITE_LOCKED
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
             return DbError::Locked;
-        case 14:  // SQLITE_CANTOPEN
+        case 14: // SQLITE_CANTOPEN
             return DbError::FileNotFound;
-        case 19:  // SQLITE_CONSTRAINT
+        case 19: // SQLITE_CONSTRAINT
             return DbError::Constraint;
-        case 20:  // SQLITE_MISMATCH
+        case 20: // SQLITE_MISMATCH
             return DbError::TypeConversion;
-        default: break;
+        default:
+            break;
         }
     }
     if (text.contains(QLatin1String("no such table"), Qt::CaseInsensitive)) return DbError::TableNotFound;
@@ -179,7 +181,8 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
         if (error) *error = Archive::classify(q.lastError());
         return q;
     }
-    for (const QVariant& v : values) q.addBindValue(v);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
     if (!q.exec()) {
         if (error) *error = Archive::classify(q.lastError());
     }
@@ -197,7 +200,8 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
         it = prepared.insert(sql, q);
     }
     QSqlQuery& q = *it;
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     const bool ok = q.exec();
     const DbError error = ok ? DbError::None : Archive::classify(q.lastError());
     q.finish();

@@ -20,8 +20,8 @@ enum class DbError {
     FieldNotFound = 3265,
     OpenedExclusively = 3356,
     TypeConversion = 3421,
-    Constraint = 3022,  // a unique index refused the row
-    Referenced = 3200,  // the row cannot be deleted: rows of other tables still name it
+    Constraint = 3022, // a unique index refused the row
+    Referenced = 3200, // the row cannot be deleted: rows of other tables still name it
     Other = -1,
 };
 
@@ -45,7 +45,7 @@ public:
     static int busyTimeout();
 
     static DbError classify(const QSqlError& error);
-    static DbError lastError();  // of the last database() call of this thread
+    static DbError lastError(); // of the last database() call of this thread
 };
 
 // True for a plain SQL identifier (letters, digits, underscore; not starting with a digit). Table and
@@ -87,7 +87,7 @@ public:
 
 private:
     QSqlDatabase m_db;
-    int m_level = -1;  // 0 for the outermost unit of the connection, n for the nth savepoint in it
+    int m_level = -1; // 0 for the outermost unit of the connection, n for the nth savepoint in it
     bool m_active = false;
     DbError m_error = DbError::None;
 };

@@ -54,17 +54,20 @@ bool fnSetStartAtLogin(bool bStart)
     QStringList command;
     // A program folder named by the environment must be named again when the session starts the program.
     const QString home = qEnvironmentVariable("TAVENDO4_HOME");
-    if (!home.isEmpty()) command << QStringLiteral("env") << QStringLiteral("TAVENDO4_HOME=") + QDir(home).absolutePath();
+    if (!home.isEmpty())
+        command << QStringLiteral("env") << QStringLiteral("TAVENDO4_HOME=") + QDir(home).absolutePath();
     command << QCoreApplication::applicationFilePath();
     if (hasControlCharacters(command)) return false;
     QStringList exec;
-    for (const QString& a : command) exec << execArgument(a);
+    for (const QString& a : command)
+        exec << execArgument(a);
 
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + QString::fromUtf8(kProgramTitle) +
-                          QStringLiteral("\nExec=") + exec.join(QLatin1Char(' ')) +
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
+                          QString::fromUtf8(kProgramTitle) + QStringLiteral("\nExec=") +
+                          exec.join(QLatin1Char(' ')) +
                           QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     out.write(entry.toUtf8());
     return out.commit();

@@ -11,7 +11,8 @@ namespace {
 // Truth values of the settings file: "True"/"False" or a number (0 false). Anything else keeps the default.
 bool readTruth(const QString& section, const QString& key, bool def, const QString& file)
 {
-    const QString v = fnReadINI(section, key, def ? QStringLiteral("True") : QStringLiteral("False"), file).trimmed();
+    const QString v =
+        fnReadINI(section, key, def ? QStringLiteral("True") : QStringLiteral("False"), file).trimmed();
     if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
@@ -31,7 +32,8 @@ QString withSlash(QString path)
 // an older installation is moved into the store once and taken out of the file.
 QString loadAutoLoginPassword(const Config& c)
 {
-    const QString scrambled = fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("Password"), QString(), c.sIniFile);
+    const QString scrambled =
+        fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("Password"), QString(), c.sIniFile);
     CredentialStore& store = credentialStore();
     if (!scrambled.isEmpty()) {
         const QString clear = fnDeCrypt(scrambled, c.sArchivePassword);
@@ -60,13 +62,15 @@ void fnLoadPreferences()
 
     const QString install = folder + QLatin1Char('/') + QLatin1String(kInstallFileName);
     const QString sect = QStringLiteral("INSTALLAZIONE");
-    c.sArchivePassword = fnReadINI(sect, QStringLiteral("ArchivePassword"), QStringLiteral("KT2461"), install);
+    c.sArchivePassword =
+        fnReadINI(sect, QStringLiteral("ArchivePassword"), QStringLiteral("KT2461"), install);
     c.sBuiltInLogin = fnReadINI(sect, QStringLiteral("BuiltInLogin"), QStringLiteral("ZULPE"), install);
     c.sSerialPort = fnReadINI(sect, QStringLiteral("SerialPort"), QStringLiteral("/dev/ttyS1"), install);
 
     c.sConnect = QStringLiteral(";PWD=") + c.sArchivePassword;
     c.sDefDataPath = folder + QStringLiteral("/Data/");
-    c.sDataPath = withSlash(fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile));
+    c.sDataPath = withSlash(
+        fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile));
     c.sDatabase = c.sDataPath + QLatin1String(kArchiveFileName);
     c.sPrintDatabase = c.sDefDataPath + QLatin1String(kPrintFileName);
 
@@ -76,7 +80,8 @@ void fnLoadPreferences()
     c.sAvvioUserName = fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("UserName"), QString(), c.sIniFile);
     c.sAvvioPassword = loadAutoLoginPassword(c);
 
-    c.sEmlIntestazione = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("Intestazione"), QLatin1String(kProgramTitle), c.sIniFile);
+    c.sEmlIntestazione = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("Intestazione"),
+                                   QLatin1String(kProgramTitle), c.sIniFile);
     c.sEmlIndirizzo = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), QString(), c.sIniFile);
     c.sEmlServer = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("SMTP"), QString(), c.sIniFile);
 }

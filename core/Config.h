@@ -5,23 +5,23 @@
 
 struct Config
 {
-    QString sIniFile;          // program folder/Tavendo4.ini
-    QString sArchivePassword;  // installation setting; key of the auto-login scrambler
-    QString sConnect;          // ";PWD=" + sArchivePassword (kept for the tools that name it)
-    QString sDefDataPath;      // program folder/Data/ (trailing separator)
-    QString sDataPath;         // [PERCORSI] "Database", default sDefDataPath (trailing separator)
-    QString sDatabase;         // sDataPath + "dbTavendo4.db"
-    QString sPrintDatabase;    // sDefDataPath + "dbPrint.db", whatever the data folder
+    QString sIniFile;         // program folder/Tavendo4.ini
+    QString sArchivePassword; // installation setting; key of the auto-login scrambler
+    QString sConnect;         // ";PWD=" + sArchivePassword (kept for the tools that name it)
+    QString sDefDataPath;     // program folder/Data/ (trailing separator)
+    QString sDataPath;        // [PERCORSI] "Database", default sDefDataPath (trailing separator)
+    QString sDatabase;        // sDataPath + "dbTavendo4.db"
+    QString sPrintDatabase;   // sDefDataPath + "dbPrint.db", whatever the data folder
     bool bAvvioAgenda = true;
     bool bAvvioDocFiscali = false;
     bool bAvvioCollegati = false;
     QString sAvvioUserName;
-    QString sAvvioPassword;    // from the credential store, never from the settings file
+    QString sAvvioPassword; // from the credential store, never from the settings file
     QString sEmlIntestazione;
     QString sEmlIndirizzo;
     QString sEmlServer;
-    QString sBuiltInLogin;     // installation setting proposed by the preferences window
-    QString sSerialPort;       // installation setting: the modem port, default /dev/ttyS1
+    QString sBuiltInLogin; // installation setting proposed by the preferences window
+    QString sSerialPort;   // installation setting: the modem port, default /dev/ttyS1
 };
 
 // The values in force.

@@ -1,8 +1,8 @@
 // Where the automatic-login password is kept: the system credential store, never the settings file.
 #pragma once
 
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <optional>
 
 class CredentialStore
@@ -17,7 +17,7 @@ public:
 
 // The store in force: the system one unless a test installed another.
 CredentialStore& credentialStore();
-void setCredentialStore(CredentialStore* store);  // not owned; nullptr restores the system one
+void setCredentialStore(CredentialStore* store); // not owned; nullptr restores the system one
 
 // The key of the automatic-login password.
 inline constexpr const char* kAutoLoginKey = "AVVIO/Password";

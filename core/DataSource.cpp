@@ -485,7 +485,8 @@ DbError DataSource::update()
     return m_lastError = DbError::None;
 }
 
-DbError DataSource::changedForStorage(const QString& skipLower, QStringList* names, QVariantList* values) const
+DbError DataSource::changedForStorage(const QString& skipLower, QStringList* names,
+                                      QVariantList* values) const
 {
     for (const QString& lower : std::as_const(m_changed)) {
         if (lower == skipLower) continue;
@@ -543,7 +544,8 @@ DbError DataSource::updateBuffer()
     QStringList sets;
     QVariantList values;
     if (const DbError e = changedForStorage(QString(), &sets, &values); e != DbError::None) return e;
-    for (QString& field : sets) field += QStringLiteral(" = ?");
+    for (QString& field : sets)
+        field += QStringLiteral(" = ?");
     const QString where = optimisticWhere(m_original, values);
     Transaction tx(db());
     if (!tx.ok()) return tx.error();

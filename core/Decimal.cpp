@@ -180,7 +180,8 @@ std::optional<Decimal> Decimal::fromVariant(const QVariant& value)
     case QMetaType::Float: {
         const double v = value.toDouble();
         // Out of range is refused rather than stored as the end of the range.
-        if (!std::isfinite(v) || v > double(kRawMax / kOne) || v < double(kRawMin / kOne)) return std::nullopt;
+        if (!std::isfinite(v) || v > double(kRawMax / kOne) || v < double(kRawMin / kOne))
+            return std::nullopt;
         return fromDouble(v);
     }
     case QMetaType::QString:

@@ -16,7 +16,12 @@ public:
 
     constexpr Decimal() = default;
     // From units of 1/100000 (the archive's storage of cur...E fields).
-    static constexpr Decimal fromRaw(qint64 units) { Decimal d; d.m_raw = units; return d; }
+    static constexpr Decimal fromRaw(qint64 units)
+    {
+        Decimal d;
+        d.m_raw = units;
+        return d;
+    }
     static constexpr Decimal fromInt(qint64 value) { return fromRaw(value * kOne); }
     // The nearest value with 5 decimals, half to even on the shortest decimal text of the double
     // (for REAL quantities and percentages read from the archive).
@@ -47,9 +52,17 @@ public:
     Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
     // Products and quotients are rounded half to even to 5 decimals.
     Decimal operator*(Decimal o) const;
-    Decimal operator/(Decimal o) const;  // division by zero gives 0
-    Decimal& operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
-    Decimal& operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    Decimal operator/(Decimal o) const; // division by zero gives 0
+    Decimal& operator+=(Decimal o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Decimal& operator-=(Decimal o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // a × b / c with a single rounding, half to even, to 0..5 decimals (percentages, pro rata);
     // c zero gives 0.
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);

@@ -22,15 +22,15 @@ enum class IconRole {
     Ultimo,
     Aiuto,
     Chiudi,
-    Invia,          // 213, 226: send, in the e-mail window's tool bar
-    Lookup,         // 241: lookup button; its icon rests in the LookupResting look until hovered
-    LookupResting,  // 242
-    Scan,           // 243, 244
-    LabelPrint,     // 245, 246
-    StatusNew,      // 301
-    StatusEdit,     // 302
-    Carico,         // 303
-    Scarico,        // 304
+    Invia,         // 213, 226: send, in the e-mail window's tool bar
+    Lookup,        // 241: lookup button; its icon rests in the LookupResting look until hovered
+    LookupResting, // 242
+    Scan,          // 243, 244
+    LabelPrint,    // 245, 246
+    StatusNew,     // 301
+    StatusEdit,    // 302
+    Carico,        // 303
+    Scarico,       // 304
     // Lock-retry animation, ten frames (501-510).
     LockRetry1,
     LockRetry2,
@@ -56,49 +56,49 @@ enum class IconRole {
     SpinUp,
     SpinDown,
     // Main menu and tool bar, and the dialogs that share their pictures (201-236).
-    PrinterSetup,         // 201
-    Login,                // 203: log off tool, login dialog
-    Find,                 // 204: find dialogs
-    Anagrafiche,          // 205: party register, recipient picker
-    CodiciComuni,         // 206
-    TitoliAnagrafici,     // 207
-    DocFiscali,           // 208: documents, order posting, duplication
-    AnagraficaDitta,      // 209
-    PreferenzeGenerali,   // 210
-    Utenti,               // 211
-    Agenda,               // 212
-    Cassa,                // 214
-    EMailer,              // 215
-    Rubrica,              // 216
-    Sommario,             // 217
-    Guida,                // 218
-    AliquoteIVA,          // 219
-    Aspetti,              // 220
-    Pagamenti,            // 221
-    Sconti,               // 222
-    ClassiArticoli,       // 223
-    GruppiArticoli,       // 224
-    UnitaDiMisura,        // 225
-    Articoli,             // 226
-    CaricoScarico,        // 227
-    OperazioniMagazzino,  // 228
-    Statistiche,          // 229
-    Promemoria,           // 230
-    Banche,               // 231
-    Promozioni,           // 232
-    LiveUpdate,           // 233
-    WebBrowser,           // 234
-    Sottoscorta,          // 235
-    CarScarDaOrdine,      // 236
+    PrinterSetup,        // 201
+    Login,               // 203: log off tool, login dialog
+    Find,                // 204: find dialogs
+    Anagrafiche,         // 205: party register, recipient picker
+    CodiciComuni,        // 206
+    TitoliAnagrafici,    // 207
+    DocFiscali,          // 208: documents, order posting, duplication
+    AnagraficaDitta,     // 209
+    PreferenzeGenerali,  // 210
+    Utenti,              // 211
+    Agenda,              // 212
+    Cassa,               // 214
+    EMailer,             // 215
+    Rubrica,             // 216
+    Sommario,            // 217
+    Guida,               // 218
+    AliquoteIVA,         // 219
+    Aspetti,             // 220
+    Pagamenti,           // 221
+    Sconti,              // 222
+    ClassiArticoli,      // 223
+    GruppiArticoli,      // 224
+    UnitaDiMisura,       // 225
+    Articoli,            // 226
+    CaricoScarico,       // 227
+    OperazioniMagazzino, // 228
+    Statistiche,         // 229
+    Promemoria,          // 230
+    Banche,              // 231
+    Promozioni,          // 232
+    LiveUpdate,          // 233
+    WebBrowser,          // 234
+    Sottoscorta,         // 235
+    CarScarDaOrdine,     // 236
     // Tree and list items (main image list 1, 2, 7, 8).
     ListParty,
     ListArticle,
     TreeGroup,
     ListArticleAlarm,
     // The program itself.
-    Program,  // window icon
-    Splash,   // start-up picture, 400 x 263
-    About,    // about-box picture
+    Program, // window icon
+    Splash,  // start-up picture, 400 x 263
+    About,   // about-box picture
     Count
 };
 

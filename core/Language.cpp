@@ -30,7 +30,7 @@ QString entryKey(const QString& section, const QString& key)
 struct Table
 {
     QVector<QString> texts;
-    QHash<QString, QList<int>> index;  // section+key -> entry positions, in reading order
+    QHash<QString, QList<int>> index; // section+key -> entry positions, in reading order
 
     Table()
     {
@@ -71,7 +71,7 @@ struct Policy
     MsgIcon icon;
     MsgButtons buttons;
     TitleRule title;
-    bool appendConfirm;  // the text gets a blank and [MESSAGGI DI CONFEMA] "Confermi"
+    bool appendConfirm; // the text gets a blank and [MESSAGGI DI CONFEMA] "Confermi"
 };
 
 // In the order in which a message text is recognised: the first equal entry decides.
@@ -81,19 +81,24 @@ const Policy kPolicies[] = {
     {"MESSAGGI DI CONFEMA", "Elimina", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
     {"MESSAGGI DI CONFEMA", "Esci", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
     {"MESSAGGI DI CONFEMA", "Salva", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Documento Definitivo", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, true},
+    {"MESSAGGI DI CONFEMA", "Documento Definitivo", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base,
+     true},
     {"MESSAGGI DI CONFEMA", "Sottoscorta", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, true},
     {"MESSAGGI INFORMATIVI", "Riavviare", MsgIcon::Information, MsgButtons::Ok, TitleRule::Base, false},
     {"MESSAGGI INFORMATIVI", "Riuscita", MsgIcon::Information, MsgButtons::Ok, TitleRule::Base, false},
     {"MESSAGGI DI ERRORE", "Campo Omesso", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
     {"MESSAGGI DI ERRORE", "Formato Dati", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
     {"MESSAGGI DI ERRORE", "Lunghezza Dati", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Record Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Risoluzione Video", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
+    {"MESSAGGI DI ERRORE", "Record Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
+     false},
+    {"MESSAGGI DI ERRORE", "Risoluzione Video", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
+     false},
     {"MESSAGGI DI ERRORE", "Usr Inesistente", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Usr Non Abilitato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
+    {"MESSAGGI DI ERRORE", "Usr Non Abilitato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
+     false},
     {"MESSAGGI DI ERRORE", "Confronto", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorPair, false},
-    {"MESSAGGI DI ERRORE", "Documento Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorPair, false},
+    {"MESSAGGI DI ERRORE", "Documento Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorPair,
+     false},
     {"MESSAGGI DI ERRORE", "File non trovato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
     {"MESSAGGI DI ERRORE", "Interrotta", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
     {"MESSAGGI DI ERRORE", "Non Riuscita", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
@@ -111,7 +116,8 @@ QString withoutAmpersands(QString s)
 void fnResetLanguage()
 {
     Table& t = table();
-    for (int i = 0; i < kEntryCount; ++i) t.texts[i] = QString::fromUtf16(kLanguageEntries[i].text);
+    for (int i = 0; i < kEntryCount; ++i)
+        t.texts[i] = QString::fromUtf16(kLanguageEntries[i].text);
 }
 
 void fnLoadLanguage()
@@ -137,19 +143,26 @@ QString lng(const QString& section, const QString& key, int occurrence)
 
 int fnShowMessage(const QString& sMessage, const QString& sTitle, const QString& sExtra)
 {
-    const QString baseTitle = sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : withoutAmpersands(sTitle);
+    const QString baseTitle =
+        sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : withoutAmpersands(sTitle);
     const QString errorTitle = lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Titolo"));
     for (const Policy& p : kPolicies) {
         if (sMessage != lng(QString::fromLatin1(p.section), QString::fromLatin1(p.key))) continue;
         QString title;
         switch (p.title) {
-        case TitleRule::Base: title = baseTitle; break;
-        case TitleRule::ErrorBase: title = errorTitle + QStringLiteral(" [") + baseTitle + QLatin1Char(']'); break;
-        case TitleRule::ErrorPair:
-            title = errorTitle + QStringLiteral(" [") + withoutAmpersands(sTitle) + QStringLiteral(" - ") + sExtra +
-                    QLatin1Char(']');
+        case TitleRule::Base:
+            title = baseTitle;
             break;
-        case TitleRule::ErrorAlone: title = errorTitle; break;
+        case TitleRule::ErrorBase:
+            title = errorTitle + QStringLiteral(" [") + baseTitle + QLatin1Char(']');
+            break;
+        case TitleRule::ErrorPair:
+            title = errorTitle + QStringLiteral(" [") + withoutAmpersands(sTitle) + QStringLiteral(" - ") +
+                    sExtra + QLatin1Char(']');
+            break;
+        case TitleRule::ErrorAlone:
+            title = errorTitle;
+            break;
         }
         QString body = sMessage;
         if (p.appendConfirm)
@@ -163,16 +176,24 @@ int fnShowOwnError(int number, const QString& label, const QString& label2, bool
 {
     const QString section = QStringLiteral("MESSAGGI DI ERRORE");
     switch (number) {
-    case errCampoOmesso: return fnShowMessage(lng(section, QStringLiteral("Campo Omesso")), label);
-    case errConfronto: return fnShowMessage(lng(section, QStringLiteral("Confronto")), label, label2);
-    case errFileNonTrovato: return fnShowMessage(lng(section, QStringLiteral("File non trovato")), label);
-    case errFormatoDati: return fnShowMessage(lng(section, QStringLiteral("Formato Dati")), label);
-    case errLunghezzaDati: return fnShowMessage(lng(section, QStringLiteral("Lunghezza Dati")), label);
+    case errCampoOmesso:
+        return fnShowMessage(lng(section, QStringLiteral("Campo Omesso")), label);
+    case errConfronto:
+        return fnShowMessage(lng(section, QStringLiteral("Confronto")), label, label2);
+    case errFileNonTrovato:
+        return fnShowMessage(lng(section, QStringLiteral("File non trovato")), label);
+    case errFormatoDati:
+        return fnShowMessage(lng(section, QStringLiteral("Formato Dati")), label);
+    case errLunghezzaDati:
+        return fnShowMessage(lng(section, QStringLiteral("Lunghezza Dati")), label);
     case errDuplicato:
         if (recordDuplicate) return fnShowMessage(lng(section, QStringLiteral("Record Duplicato")), label);
         return fnShowMessage(lng(section, QStringLiteral("Documento Duplicato")), label, label2);
-    case errUsrInesistente: return fnShowMessage(lng(section, QStringLiteral("Usr Inesistente")), label);
-    case errUsrNonAbilitato: return fnShowMessage(lng(section, QStringLiteral("Usr Non Abilitato")), label);
-    default: return 0;  // errSoggettoNonTrovato and unknown numbers show nothing
+    case errUsrInesistente:
+        return fnShowMessage(lng(section, QStringLiteral("Usr Inesistente")), label);
+    case errUsrNonAbilitato:
+        return fnShowMessage(lng(section, QStringLiteral("Usr Non Abilitato")), label);
+    default:
+        return 0; // errSoggettoNonTrovato and unknown numbers show nothing
     }
 }

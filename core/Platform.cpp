@@ -119,7 +119,8 @@ void fnPrinterSetup(QWidget* frm)
         cdl.ShowPrinter();
     } catch (const CommonDialogError& e) {
         if (e.number == clsCommonDialog::cdlNoPrinter)
-            prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromUtf8(kProgramTitle), e.description, frm);
+            prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromUtf8(kProgramTitle),
+                             e.description, frm);
     }
 }
 
@@ -147,7 +148,8 @@ bool fnDialNumber(const QString& sNumber)
     if (!port.open(QIODevice::WriteOnly)) return false;
     const QByteArray command = "ATDT" + number.toLatin1() + '\r';
     bool ok = port.write(command) == command.size();
-    while (ok && port.bytesToWrite() > 0) ok = port.waitForBytesWritten(3000);
+    while (ok && port.bytesToWrite() > 0)
+        ok = port.waitForBytesWritten(3000);
     port.close();
     return ok;
 }

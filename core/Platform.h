@@ -29,9 +29,11 @@ bool fnShellOpen(QWidget* frm, const QString& sTarget, const QString& sPrefix = 
 // The address fnShellOpen would open, or an empty URL when it would open nothing.
 QUrl fnShellTarget(const QString& sTarget, const QString& sPrefix = {});
 
-// An existing file chosen in the program folder through the filter ("desc|pattern|..."); empty when cancelled.
+// An existing file chosen in the program folder through the filter ("desc|pattern|..."); empty when
+// cancelled.
 QString fnOpenFileDialog(QWidget* frm, const QString& sFilter);
-// A folder chosen by the user, ending with a separator unless bTrailingSeparator is false; empty when cancelled.
+// A folder chosen by the user, ending with a separator unless bTrailingSeparator is false; empty when
+// cancelled.
 QString fnBrowseFolder(QWidget* frm, const QString& sTitle, bool bTrailingSeparator = true);
 // The printer dialog on the program's printer; without any printer installed a message says so.
 void fnPrinterSetup(QWidget* frm);

@@ -8,7 +8,7 @@
 #include <QStringDecoder>
 
 namespace {
-constexpr int kMaxValue = 254;  // the 255-character buffer of the profile reader, less its terminator
+constexpr int kMaxValue = 254; // the 255-character buffer of the profile reader, less its terminator
 
 QString decodeCp1252(const QByteArray& bytes)
 {
@@ -143,7 +143,8 @@ bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sVa
     } else if (sectionLine >= 0) {
         // After the section's last non-blank line.
         int insertAt = sectionEnd;
-        while (insertAt - 1 > sectionLine && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
+        while (insertAt - 1 > sectionLine && lines[insertAt - 1].trimmed().isEmpty())
+            --insertAt;
         lines.insert(insertAt, entry);
     } else {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());

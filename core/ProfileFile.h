@@ -5,7 +5,8 @@
 
 #include <QString>
 
-QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault, const QString& sFile);
+QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault,
+                  const QString& sFile);
 // Returns false when the file could not be written (callers of the original ignore it).
 bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sValue, const QString& sFile);
 // Removes a key; true when the file no longer holds it.

@@ -36,16 +36,31 @@ int QtPromptService::message(MsgIcon icon, MsgButtons buttons, const QString& ti
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::None:
+        break;
     }
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
@@ -53,10 +68,14 @@ int QtPromptService::message(MsgIcon icon, MsgButtons buttons, const QString& ti
     if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("Sì"));
     if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(QStringLiteral("Annulla"));
     switch (box.exec()) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    default: return vbCancel;
+    case QMessageBox::Ok:
+        return vbOK;
+    case QMessageBox::Yes:
+        return vbYes;
+    case QMessageBox::No:
+        return vbNo;
+    default:
+        return vbCancel;
     }
 }
 
@@ -87,8 +106,8 @@ std::optional<QString> QtPromptService::text(QWidget* parent, const QString& tit
                                              const QString& value, bool password)
 {
     bool ok = false;
-    const QString result = QInputDialog::getText(ownerOr(parent), title, label,
-                                                 password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    const QString result = QInputDialog::getText(
+        ownerOr(parent), title, label, password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (!ok) return std::nullopt;
     return result;
 }

@@ -21,8 +21,8 @@ struct FileDialogRequest
     QWidget* parent = nullptr;
     QString title;
     QString directory;
-    QString filter;          // Qt filter form, "File JPEG (*.jpg)"
-    bool mustExist = true;   // open dialogs: the file must exist
+    QString filter;        // Qt filter form, "File JPEG (*.jpg)"
+    bool mustExist = true; // open dialogs: the file must exist
 };
 
 class PromptService

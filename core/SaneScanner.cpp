@@ -70,8 +70,9 @@ bool readFrame(SANE_Handle h, QByteArray& data)
 // The sample of channel c of pixel x in a line, scaled to 8 bits.
 int sample(const uchar* line, int x, int c, int channels, int depth)
 {
-    if (depth == 1) return (line[x / 8] & (0x80 >> (x % 8))) ? 0 : 255;  // a set bit is black
-    if (depth == 16) return line[(x * channels + c) * 2 + (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 1 : 0)];
+    if (depth == 1) return (line[x / 8] & (0x80 >> (x % 8))) ? 0 : 255; // a set bit is black
+    if (depth == 16)
+        return line[(x * channels + c) * 2 + (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 1 : 0)];
     return line[x * channels + c];
 }
 
@@ -105,7 +106,8 @@ QImage acquire(SANE_Handle h, QString* error)
             return {};
         }
         SANE_Parameters p;
-        if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0 || p.bytes_per_line <= 0) {
+        if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0 ||
+            p.bytes_per_line <= 0) {
             if (error) *error = QStringLiteral("the scanner gave no page size");
             return {};
         }
@@ -127,20 +129,29 @@ QImage acquire(SANE_Handle h, QString* error)
         const int channels = p.format == SANE_FRAME_RGB ? 3 : 1;
         const int h2 = qMin(lines, image.height()), w = qMin(p.pixels_per_line, image.width());
         for (int y = 0; y < h2; ++y) {
-            const auto* line = reinterpret_cast<const uchar*>(data.constData()) + qsizetype(y) * p.bytes_per_line;
+            const auto* line =
+                reinterpret_cast<const uchar*>(data.constData()) + qsizetype(y) * p.bytes_per_line;
             auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 int r = qRed(out[x]), g = qGreen(out[x]), b = qBlue(out[x]);
                 switch (p.format) {
-                case SANE_FRAME_GRAY: r = g = b = sample(line, x, 0, 1, p.depth); break;
+                case SANE_FRAME_GRAY:
+                    r = g = b = sample(line, x, 0, 1, p.depth);
+                    break;
                 case SANE_FRAME_RGB:
                     r = sample(line, x, 0, channels, p.depth);
                     g = sample(line, x, 1, channels, p.depth);
                     b = sample(line, x, 2, channels, p.depth);
                     break;
-                case SANE_FRAME_RED: r = sample(line, x, 0, 1, p.depth); break;
-                case SANE_FRAME_GREEN: g = sample(line, x, 0, 1, p.depth); break;
-                case SANE_FRAME_BLUE: b = sample(line, x, 0, 1, p.depth); break;
+                case SANE_FRAME_RED:
+                    r = sample(line, x, 0, 1, p.depth);
+                    break;
+                case SANE_FRAME_GREEN:
+                    g = sample(line, x, 0, 1, p.depth);
+                    break;
+                case SANE_FRAME_BLUE:
+                    b = sample(line, x, 0, 1, p.depth);
+                    break;
                 }
                 out[x] = qRgb(r, g, b);
             }

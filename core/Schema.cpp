@@ -384,7 +384,8 @@ QStringList tableDDL(const TableDef& table)
     // order from the index alone.
     for (const char* name : {"sDescrizione", "sCognomeRS"}) {
         if (table.keyField.isEmpty() || !table.field(QLatin1String(name))) continue;
-        ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2, %3)").arg(table.name, QLatin1String(name), table.keyField);
+        ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2, %3)")
+                   .arg(table.name, QLatin1String(name), table.keyField);
     }
     return ddl;
 }

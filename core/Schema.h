@@ -7,35 +7,35 @@
 #include <vector>
 
 enum class FieldType {
-    Key,       // the table's own Long key (INTEGER, assigned by the program)
-    Ref,       // a Long key of another table (INTEGER; 0 or NULL = none)
-    Text,      // TEXT, width enforced by the program
-    Memo,      // TEXT without a limit
-    Long,      // INTEGER (also the whole counts: iColli, iPreavvisoGG, iVersione)
-    Integer,   // quantities: REAL (fractions allowed), rounded to 3 decimals when read
-    Double,    // percentages: REAL, rounded to 5 decimals when read
-    Currency,  // INTEGER in units of 1/100000 euro
-    Date,      // TEXT YYYY-MM-DD
-    DateTime,  // TEXT YYYY-MM-DD HH:MM:SS
-    Bool,      // INTEGER 0/1
+    Key,      // the table's own Long key (INTEGER, assigned by the program)
+    Ref,      // a Long key of another table (INTEGER; 0 or NULL = none)
+    Text,     // TEXT, width enforced by the program
+    Memo,     // TEXT without a limit
+    Long,     // INTEGER (also the whole counts: iColli, iPreavvisoGG, iVersione)
+    Integer,  // quantities: REAL (fractions allowed), rounded to 3 decimals when read
+    Double,   // percentages: REAL, rounded to 5 decimals when read
+    Currency, // INTEGER in units of 1/100000 euro
+    Date,     // TEXT YYYY-MM-DD
+    DateTime, // TEXT YYYY-MM-DD HH:MM:SS
+    Bool,     // INTEGER 0/1
 };
 
 struct FieldDef
 {
     QString name;
     FieldType type;
-    int width = 0;         // Text only
-    QString target = {};   // Ref only: the table whose key it names
-    bool cascade = false;  // Ref only: see Reference::cascade
+    int width = 0;        // Text only
+    QString target = {};  // Ref only: the table whose key it names
+    bool cascade = false; // Ref only: see Reference::cascade
 };
 
 struct TableDef
 {
     QString name;
-    QString keyField;  // empty for tblUpdate
+    QString keyField; // empty for tblUpdate
     std::vector<FieldDef> fields;
 
-    const FieldDef* field(const QString& name) const;  // case-insensitive; nullptr when absent
+    const FieldDef* field(const QString& name) const; // case-insensitive; nullptr when absent
 };
 
 // Which field of which table names which table's key.
@@ -44,7 +44,7 @@ struct Reference
     QString table;        // the table holding the reference
     QString field;        // its field
     QString targetTable;  // the table whose key it names
-    bool cascade = false;  // owned rows: deleted with the row they name instead of blocking its delete
+    bool cascade = false; // owned rows: deleted with the row they name instead of blocking its delete
 };
 
 // The 28 tables in archive order.

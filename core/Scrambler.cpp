@@ -1,10 +1,10 @@
 #include "Scrambler.h"
 
 namespace {
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QString shift(const QString& sText, const QString& sKey, int sign)
 {
@@ -71,6 +71,7 @@ QString fnHexDecode(const QString& sHex)
 QString fnHexEncode(const QString& sText)
 {
     QString out;
-    for (QChar c : sText) out += QStringLiteral("%1").arg(toCp1252(c), 2, 16, QLatin1Char('0')).toUpper();
+    for (QChar c : sText)
+        out += QStringLiteral("%1").arg(toCp1252(c), 2, 16, QLatin1Char('0')).toUpper();
     return out;
 }

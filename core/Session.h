@@ -5,7 +5,7 @@
 
 struct Session
 {
-    int bLoginOK = 0;  // -1 logged in
+    int bLoginOK = 0; // -1 logged in
     qint64 lIDUtente = 0;
     QString sNominativo;
     bool bLettura = false;
@@ -14,7 +14,7 @@ struct Session
     bool bDocumenti = false;
     bool bPreferenze = false;
     bool bGestioneUtenti = false;
-    bool bAutoLoginDone = false;  // never reset within a run
+    bool bAutoLoginDone = false; // never reset within a run
 
     // Clears the user and the rights (not bAutoLoginDone).
     void clearUser()

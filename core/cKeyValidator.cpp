@@ -39,15 +39,16 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("Date"), {Convert::None, kDigits + QStringLiteral("/")}},
         {QStringLiteral("Dir"),
          {Convert::None, kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^#\\ .:,;!?'")}},
-        {QStringLiteral("Http"), {Convert::None, kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^#.:,;!?'")}},
+        {QStringLiteral("Http"),
+         {Convert::None, kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^#.:,;!?'")}},
         {QStringLiteral("Integer"), {Convert::None, kDigits}},
         {QStringLiteral("LCase"), {Convert::Lower, kLower}},
         {kLocked, {Convert::None, QString()}},
         {QStringLiteral("Phone"), {Convert::None, kDigits + QStringLiteral("()/-")}},
         {QStringLiteral("Serial"), {Convert::Upper, kUpper + kDigits + QStringLiteral("-")}},
         {QStringLiteral("Standard"),
-         {Convert::None, kUpper + kLower + kDigits +
-                             QStringLiteral("@_-+%/=^# .:,;!?'!£$%&/()=?'^[]@#§.,;:+-*/_<>")}},
+         {Convert::None,
+          kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^# .:,;!?'!£$%&/()=?'^[]@#§.,;:+-*/_<>")}},
         {QStringLiteral("Time"), {Convert::Time, kDigits + QStringLiteral(":.")}},
         {QStringLiteral("UCase"), {Convert::Upper, kUpper}},
     };
@@ -72,7 +73,8 @@ QWidget* boxOf(QObject* o)
     }
     if (qobject_cast<QTextEdit*>(o) || qobject_cast<QPlainTextEdit*>(o)) return static_cast<QWidget*>(o);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(o ? o->parent() : nullptr);
-        area && area->viewport() == o && (qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
+        area && area->viewport() == o &&
+        (qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
         return area;
     return nullptr;
 }
@@ -100,8 +102,12 @@ bool isMultiLine(const QWidget* box)
 bool isErasingKey(const QKeyEvent* e)
 {
     static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::Delete,         QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine, QKeySequence::Undo,
+        QKeySequence::Delete,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::Undo,
         QKeySequence::Redo,
     };
     for (const auto k : keys)
@@ -149,17 +155,25 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
     const bool locked = sTag == kLocked;
     switch (iKey) {
     case keyCopy:
-    case keyEnter: return iKey;
+    case keyEnter:
+        return iKey;
     case keyBackspace:
-    case keyCut: return locked ? 0 : iKey;
-    case keyPaste: return fnValText(sTag, sClipboard) ? iKey : 0;
-    default: break;
+    case keyCut:
+        return locked ? 0 : iKey;
+    case keyPaste:
+        return fnValText(sTag, sClipboard) ? iKey : 0;
+    default:
+        break;
     }
     if (iKey <= 0 || iKey > 0xFFFF) return 0;
     QChar c(static_cast<char16_t>(iKey));
     switch (rule->convert) {
-    case Convert::Upper: c = c.toUpper(); break;
-    case Convert::Lower: c = c.toLower(); break;
+    case Convert::Upper:
+        c = c.toUpper();
+        break;
+    case Convert::Lower:
+        c = c.toLower();
+        break;
     case Convert::Time:
         if (c == QLatin1Char(':')) c = QLatin1Char('.');
         c = c.toUpper();
@@ -168,7 +182,8 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
         if (c == QLatin1Char('.')) c = QLatin1Char(',');
         if (c == QLatin1Char(',') && (sText.isEmpty() || sText.contains(QLatin1Char(',')))) return 0;
         break;
-    case Convert::None: break;
+    case Convert::None:
+        break;
     }
     return rule->accepted.contains(c) ? c.unicode() : 0;
 }
@@ -208,7 +223,8 @@ void cKeyValidator::install(QWidget* window)
 {
     if (!window) return;
     watch(window);
-    for (QWidget* w : window->findChildren<QWidget*>()) watch(w);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        watch(w);
 }
 
 void cKeyValidator::watch(QWidget* widget)
@@ -232,15 +248,20 @@ bool cKeyValidator::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-    case QEvent::MouseButtonRelease: box = boxOf(watched); break;
-    default: return false;
+    case QEvent::MouseButtonRelease:
+        box = boxOf(watched);
+        break;
+    default:
+        return false;
     }
     if (!box || !ruleFor(tagOf(box))) return false;
     const QString tag = tagOf(box);
 
     switch (event->type()) {
-    case QEvent::KeyPress: return filterKey(box, watched, static_cast<QKeyEvent*>(event));
-    case QEvent::InputMethod: return filterInputMethod(box, watched, static_cast<QInputMethodEvent*>(event));
+    case QEvent::KeyPress:
+        return filterKey(box, watched, static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod:
+        return filterInputMethod(box, watched, static_cast<QInputMethodEvent*>(event));
     case QEvent::ContextMenu:
         return filterContextMenu(qobject_cast<QWidget*>(watched), static_cast<QContextMenuEvent*>(event));
     case QEvent::DragEnter:
@@ -258,7 +279,8 @@ bool cKeyValidator::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
         return !fnValText(tag, clipboard->text(QClipboard::Selection));
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -272,7 +294,7 @@ bool cKeyValidator::filterKey(QWidget* box, QObject* target, QKeyEvent* e)
     if (e->matches(QKeySequence::Cut)) return fnValKey(tag, text, keyCut) == 0;
     if (e->key() == Qt::Key_Backspace) return fnValKey(tag, text, keyBackspace) == 0;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return locked && isMultiLine(box);  // a locked note takes no new lines; Enter still reaches the window
+        return locked && isMultiLine(box); // a locked note takes no new lines; Enter still reaches the window
     if (!typesText(e)) return locked && isErasingKey(e);
 
     const QString typed = fnFilterTyped(tag, text, e->text());
@@ -314,8 +336,10 @@ bool cKeyValidator::filterContextMenu(QWidget* editor, QContextMenuEvent* e)
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(box)) {
         if (editor != area->viewport()) at = area->viewport()->mapFrom(editor, at);
         owner = area;
-        if (auto* edit = qobject_cast<QTextEdit*>(area)) menu = edit->createStandardContextMenu(at);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) menu = plain->createStandardContextMenu(at);
+        if (auto* edit = qobject_cast<QTextEdit*>(area))
+            menu = edit->createStandardContextMenu(at);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(area))
+            menu = plain->createStandardContextMenu(at);
     }
     if (!menu) return false;
     const QString tag = tagOf(box);

@@ -41,5 +41,5 @@ private:
     bool filterInputMethod(QWidget* box, QObject* target, class QInputMethodEvent* event);
     bool filterContextMenu(QWidget* box, class QContextMenuEvent* event);
 
-    bool m_resending = false;  // an event we send ourselves must not be filtered again
+    bool m_resending = false; // an event we send ourselves must not be filtered again
 };

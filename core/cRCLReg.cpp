@@ -16,14 +16,16 @@ std::unique_ptr<QSettings> storeFor(cRCLReg::RootKey root)
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, title, title);
     case cRCLReg::HKEY_LOCAL_MACHINE:
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, title, title);
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 } // namespace
 
 QString cRCLReg::valuePath() const
 {
-    QStringList parts = QString(Key).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts =
+        QString(Key).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     parts << NameValue;
     return parts.join(QLatin1Char('/'));
 }

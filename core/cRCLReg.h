@@ -12,9 +12,9 @@ public:
     enum RootKey { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS };
 
     RootKey MasterKey = HKEY_CURRENT_USER;
-    QString Key;        // path of the key under MasterKey ("AVVIO")
-    QString NameValue;  // name of the value
-    QString STRValue;   // the text read or to write
+    QString Key;       // path of the key under MasterKey ("AVVIO")
+    QString NameValue; // name of the value
+    QString STRValue;  // the text read or to write
 
     // Reads NameValue into STRValue (up to its first NUL); false when it is missing or not text.
     bool RGetString();

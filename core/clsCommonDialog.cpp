@@ -42,7 +42,7 @@ QString clsCommonDialog::qtFilter(const QString& sFilter)
         QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns) {
             p = p.trimmed();
-            if (p == QLatin1String("*.*")) p = QStringLiteral("*");  // every file, with or without a dot
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*"); // every file, with or without a dot
         }
         const QString list = patterns.join(QLatin1Char(' '));
         // Qt reads the patterns from the parentheses that end the text: the pattern half decides them.
@@ -92,7 +92,8 @@ bool clsCommonDialog::ShowSave()
     QString path = prompt().saveFileName(requestFor(*this, false));
     if (!path.isEmpty() && !DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + DefaultExt;
-    if (!path.isEmpty() && (Flags & cdlOFNPathMustExist) && !QFileInfo(path).absoluteDir().exists()) path.clear();
+    if (!path.isEmpty() && (Flags & cdlOFNPathMustExist) && !QFileInfo(path).absoluteDir().exists())
+        path.clear();
     return chosen(path, "FileSaveDialog");
 }
 
@@ -103,7 +104,8 @@ bool clsCommonDialog::ShowPrinter()
     QPrinter& printer = programPrinter();
     if (m_fromPage > 0 && m_toPage >= m_fromPage) printer.setFromTo(m_fromPage, m_toPage);
     if (!prompt().printerSetup(Parent, printer)) {
-        if (CancelError) throw CommonDialogError{cdlCancel, QStringLiteral("PrintDialog"), QStringLiteral("Cancel.")};
+        if (CancelError)
+            throw CommonDialogError{cdlCancel, QStringLiteral("PrintDialog"), QStringLiteral("Cancel.")};
         return false;
     }
     m_copies = qMax(1, printer.copyCount());

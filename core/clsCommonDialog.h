@@ -30,14 +30,14 @@ public:
 
     QWidget* Parent = nullptr;
     bool CancelError = false;
-    QString Filter;          // "File JPEG (*.jpg)|*.jpg|Tutti (*.*)|*.*"
-    int FilterIndex = 1;     // 1-based; the first entry is the one offered
+    QString Filter;      // "File JPEG (*.jpg)|*.jpg|Tutti (*.*)|*.*"
+    int FilterIndex = 1; // 1-based; the first entry is the one offered
     int Flags = 0;
     QString InitDir;
-    QString FileName;        // in: proposed name; out: the chosen path
-    QString FileTitle;       // out: the chosen name without its folder
+    QString FileName;  // in: proposed name; out: the chosen path
+    QString FileTitle; // out: the chosen name without its folder
     QString DialogTitle;
-    QString DefaultExt;      // added to a saved name that has no extension
+    QString DefaultExt; // added to a saved name that has no extension
 
     // Copies and pages of the printer dialog; never below 0, pages kept within Min..Max.
     int Copies() const { return m_copies; }

@@ -43,8 +43,8 @@ void LockAnimation::paintEvent(QPaintEvent*)
     // The ten frames of the icon set, one per tick.
     QPainter p(this);
     const int side = qMin(width(), height());
-    const QPixmap frame = t4Pixmap(static_cast<IconRole>(static_cast<int>(IconRole::LockRetry1) + m_frame - 1),
-                                   QSize(side, side));
+    const QPixmap frame = t4Pixmap(
+        static_cast<IconRole>(static_cast<int>(IconRole::LockRetry1) + m_frame - 1), QSize(side, side));
     p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
 }
 

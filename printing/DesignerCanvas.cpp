@@ -16,16 +16,22 @@ constexpr double kGridMm = 0.5;
 QString designText(const ReportItem& it)
 {
     switch (it.kind) {
-    case ItemKind::Text: return it.text;
+    case ItemKind::Text:
+        return it.text;
     case ItemKind::Variable:
     case ItemKind::Field: {
-        const QString name = QLatin1Char('[') + (it.name.isEmpty() ? QStringLiteral("?") : it.name) + QLatin1Char(']');
-        return it.text.contains(QLatin1String("{value}")) ? QString(it.text).replace(QLatin1String("{value}"), name)
-                                                          : name;
+        const QString name =
+            QLatin1Char('[') + (it.name.isEmpty() ? QStringLiteral("?") : it.name) + QLatin1Char(']');
+        return it.text.contains(QLatin1String("{value}"))
+                   ? QString(it.text).replace(QLatin1String("{value}"), name)
+                   : name;
     }
-    case ItemKind::PageNumber: return it.text.isEmpty() ? QStringLiteral("{page}") : it.text;
-    case ItemKind::Picture: return QStringLiteral("[%1]").arg(QFileInfo(it.name).fileName());
-    default: return {};
+    case ItemKind::PageNumber:
+        return it.text.isEmpty() ? QStringLiteral("{page}") : it.text;
+    case ItemKind::Picture:
+        return QStringLiteral("[%1]").arg(QFileInfo(it.name).fileName());
+    default:
+        return {};
     }
 }
 } // namespace
@@ -106,7 +112,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         f.setPixelSize(std::max(8, int(LayoutEditor::kCaptionHeight * m_scale * 0.6)));
         p.setFont(f);
         QString text = m_editor->sectionCaption(s);
-        if (s >= 0) text += QStringLiteral("  (%1 mm)").arg(QLocale(QLocale::Italian).toString(area.height()));
+        if (s >= 0)
+            text += QStringLiteral("  (%1 mm)").arg(QLocale(QLocale::Italian).toString(area.height()));
         p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         p.fillRect(QRectF(toPixels(area.topLeft()), area.size() * m_scale), Qt::white);
         const auto& items = m_editor->itemsOf(s);
@@ -129,7 +136,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     for (const PageItem& pi : page.items)
-        if (pi.kind == ItemKind::Text) p.drawRect(QRectF(toPixels(pi.rect.topLeft()), pi.rect.size() * m_scale));
+        if (pi.kind == ItemKind::Text)
+            p.drawRect(QRectF(toPixels(pi.rect.topLeft()), pi.rect.size() * m_scale));
     p.save();
     p.translate(kMarginPx, kMarginPx);
     ReportPainter::paintPage(p, page, m_scale);
@@ -204,7 +212,9 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
     const Drag drag = std::exchange(m_drag, Drag::None);
     const QPointF delta = std::exchange(m_deltaMm, QPointF());
     switch (drag) {
-    case Drag::Move: m_editor->moveSelection(delta); break;
+    case Drag::Move:
+        m_editor->moveSelection(delta);
+        break;
     case Drag::Resize: {
         QRectF r = m_editor->item(m_resized)->rect;
         r.setSize(QSizeF(r.width() + delta.x(), r.height() + delta.y()));
@@ -220,7 +230,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         m_editor->setSelection(selection);
         break;
     }
-    case Drag::None: break;
+    case Drag::None:
+        break;
     }
     update();
 }
@@ -229,12 +240,24 @@ void DesignerCanvas::keyPressEvent(QKeyEvent* event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 5.0 : kGridMm;
     switch (event->key()) {
-    case Qt::Key_Delete: m_editor->deleteSelection(); break;
-    case Qt::Key_Left: m_editor->moveSelection({-step, 0}); break;
-    case Qt::Key_Right: m_editor->moveSelection({step, 0}); break;
-    case Qt::Key_Up: m_editor->moveSelection({0, -step}); break;
-    case Qt::Key_Down: m_editor->moveSelection({0, step}); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Delete:
+        m_editor->deleteSelection();
+        break;
+    case Qt::Key_Left:
+        m_editor->moveSelection({-step, 0});
+        break;
+    case Qt::Key_Right:
+        m_editor->moveSelection({step, 0});
+        break;
+    case Qt::Key_Up:
+        m_editor->moveSelection({0, -step});
+        break;
+    case Qt::Key_Down:
+        m_editor->moveSelection({0, step});
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

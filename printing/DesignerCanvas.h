@@ -44,5 +44,5 @@ private:
     QPointF m_pressMm;
     QPointF m_deltaMm;
     ItemRef m_resized;
-    QRectF m_area;  // mm, selection by area
+    QRectF m_area; // mm, selection by area
 };

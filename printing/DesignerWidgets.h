@@ -6,7 +6,8 @@
 #include <cmath>
 
 // A length in millimetres, Italian decimal comma, 0.5 mm steps; edits apply when typing ends.
-inline QDoubleSpinBox* newMillimetreBox(const QString& objectName, double maximum = 1000, QWidget* parent = nullptr)
+inline QDoubleSpinBox* newMillimetreBox(const QString& objectName, double maximum = 1000,
+                                        QWidget* parent = nullptr)
 {
     auto* box = new QDoubleSpinBox(parent);
     box->setObjectName(objectName);

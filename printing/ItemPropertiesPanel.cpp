@@ -15,7 +15,8 @@ QComboBox* newChoice(const QString& objectName, const std::vector<std::pair<QStr
 {
     auto* box = new QComboBox;
     box->setObjectName(objectName);
-    for (const auto& [text, value] : choices) box->addItem(text, value);
+    for (const auto& [text, value] : choices)
+        box->addItem(text, value);
     return box;
 }
 
@@ -25,7 +26,8 @@ void choose(QComboBox* box, int value)
 }
 } // namespace
 
-ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
+    : QWidget(parent), m_editor(editor)
 {
     m_kind = newChoice(QStringLiteral("cboKind"), {{tr("Testo"), int(ItemKind::Text)},
                                                    {tr("Variabile"), int(ItemKind::Variable)},
@@ -36,8 +38,9 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent) 
                                                    {tr("Numero di pagina"), int(ItemKind::PageNumber)}});
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("txtTesto"));
-    m_text->setToolTip(tr("Testo fisso; per variabili e campi un modello con {value}; per il numero di pagina "
-                          "{page} e {pages}"));
+    m_text->setToolTip(
+        tr("Testo fisso; per variabili e campi un modello con {value}; per il numero di pagina "
+           "{page} e {pages}"));
     m_name = new QComboBox;
     m_name->setObjectName(QStringLiteral("cboNome"));
     m_name->setEditable(true);
@@ -67,9 +70,10 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent) 
     m_align = newChoice(QStringLiteral("cboAllineamento"), {{tr("A sinistra"), int(Qt::AlignLeft)},
                                                             {tr("Al centro"), int(Qt::AlignHCenter)},
                                                             {tr("A destra"), int(Qt::AlignRight)}});
-    m_valign = newChoice(QStringLiteral("cboAllineamentoVerticale"), {{tr("In alto"), int(Qt::AlignTop)},
-                                                                      {tr("Al centro"), int(Qt::AlignVCenter)},
-                                                                      {tr("In basso"), int(Qt::AlignBottom)}});
+    m_valign =
+        newChoice(QStringLiteral("cboAllineamentoVerticale"), {{tr("In alto"), int(Qt::AlignTop)},
+                                                               {tr("Al centro"), int(Qt::AlignVCenter)},
+                                                               {tr("In basso"), int(Qt::AlignBottom)}});
     m_wrap = new QCheckBox(tr("A capo automatico"));
     m_wrap->setObjectName(QStringLiteral("chkACapo"));
     m_x = newMillimetreBox(QStringLiteral("spnX"));
@@ -124,9 +128,8 @@ void ItemPropertiesPanel::setNames(const QStringList& variables, const QStringLi
 void ItemPropertiesPanel::fillNames(ItemKind kind)
 {
     // A label prints one record at a time: its names are all variables.
-    const QStringList& names = kind == ItemKind::Field && m_editor->layout().type == ProjectType::List
-                                   ? m_fields
-                                   : m_variables;
+    const QStringList& names =
+        kind == ItemKind::Field && m_editor->layout().type == ProjectType::List ? m_fields : m_variables;
     m_name->clear();
     if (kind == ItemKind::Variable || kind == ItemKind::Field) m_name->addItems(names);
 }
@@ -181,7 +184,8 @@ void ItemPropertiesPanel::apply()
     it.font.bold = m_bold->isChecked();
     it.font.italic = m_italic->isChecked();
     it.font.underline = m_underline->isChecked();
-    it.alignment = Qt::Alignment(m_align->currentData().toInt()) | Qt::Alignment(m_valign->currentData().toInt());
+    it.alignment =
+        Qt::Alignment(m_align->currentData().toInt()) | Qt::Alignment(m_valign->currentData().toInt());
     it.wordWrap = m_wrap->isChecked();
     const QRectF& r = current->rect;
     it.rect = QRectF(keptValue(m_x, r.x()), keptValue(m_y, r.y()), keptValue(m_width, r.width()),

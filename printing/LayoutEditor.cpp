@@ -30,8 +30,9 @@ std::vector<ReportItem>& itemsIn(ReportLayout& l, int band)
 void eraseItems(ReportLayout& l, QList<ItemRef> refs)
 {
     // From the last index down, so the earlier indexes stay right.
-    std::sort(refs.begin(), refs.end(),
-              [](const ItemRef& a, const ItemRef& b) { return a.band != b.band ? a.band < b.band : a.index > b.index; });
+    std::sort(refs.begin(), refs.end(), [](const ItemRef& a, const ItemRef& b) {
+        return a.band != b.band ? a.band < b.band : a.index > b.index;
+    });
     for (const ItemRef& r : refs) {
         auto& items = itemsIn(l, r.band);
         items.erase(items.begin() + r.index);
@@ -111,11 +112,16 @@ QString LayoutEditor::sectionCaption(int band) const
 {
     if (band < 0) return tr("Etichetta");
     switch (m_layout.bands.at(std::size_t(band)).kind) {
-    case BandKind::PageHeader: return tr("Intestazione pagina");
-    case BandKind::ColumnHeader: return tr("Intestazione colonne");
-    case BandKind::Row: return tr("Righe");
-    case BandKind::TableFooter: return tr("Fine tabella");
-    case BandKind::PageFooter: return tr("Piè di pagina");
+    case BandKind::PageHeader:
+        return tr("Intestazione pagina");
+    case BandKind::ColumnHeader:
+        return tr("Intestazione colonne");
+    case BandKind::Row:
+        return tr("Righe");
+    case BandKind::TableFooter:
+        return tr("Fine tabella");
+    case BandKind::PageFooter:
+        return tr("Piè di pagina");
     }
     return {};
 }
@@ -127,8 +133,7 @@ double LayoutEditor::sectionHeight(int band) const
 
 QRectF LayoutEditor::sectionRect(int band) const
 {
-    const double width =
-        band < 0 ? m_layout.label.size.width() : m_layout.page.contentRect().width();
+    const double width = band < 0 ? m_layout.label.size.width() : m_layout.page.contentRect().width();
     double top = 0;
     for (int s : sections()) {
         top += kCaptionHeight;
@@ -145,7 +150,8 @@ QSizeF LayoutEditor::canvasSize() const
                                                        : m_layout.page.contentRect().width();
     for (int s : sections()) {
         height += kCaptionHeight + sectionHeight(s);
-        for (const ReportItem& it : itemsOf(s)) width = std::max(width, it.rect.right());
+        for (const ReportItem& it : itemsOf(s))
+            width = std::max(width, it.rect.right());
     }
     return QSizeF(width, height);
 }
@@ -273,10 +279,18 @@ void LayoutEditor::alignSelection(AlignEdge edge)
         const QRectF rect = item(r)->rect;
         double v = 0;
         switch (edge) {
-        case AlignEdge::Left: v = rect.left(); break;
-        case AlignEdge::Right: v = rect.right(); break;
-        case AlignEdge::Top: v = rect.top(); break;
-        case AlignEdge::Bottom: v = rect.bottom(); break;
+        case AlignEdge::Left:
+            v = rect.left();
+            break;
+        case AlignEdge::Right:
+            v = rect.right();
+            break;
+        case AlignEdge::Top:
+            v = rect.top();
+            break;
+        case AlignEdge::Bottom:
+            v = rect.bottom();
+            break;
         }
         if (first)
             edgeValue = v;
@@ -290,10 +304,18 @@ void LayoutEditor::alignSelection(AlignEdge edge)
     for (const ItemRef& r : m_selection) {
         QRectF& rect = itemsIn(next, r.band)[std::size_t(r.index)].rect;
         switch (edge) {
-        case AlignEdge::Left: rect.moveLeft(edgeValue); break;
-        case AlignEdge::Right: rect.moveRight(edgeValue); break;
-        case AlignEdge::Top: rect.moveTop(edgeValue); break;
-        case AlignEdge::Bottom: rect.moveBottom(edgeValue); break;
+        case AlignEdge::Left:
+            rect.moveLeft(edgeValue);
+            break;
+        case AlignEdge::Right:
+            rect.moveRight(edgeValue);
+            break;
+        case AlignEdge::Top:
+            rect.moveTop(edgeValue);
+            break;
+        case AlignEdge::Bottom:
+            rect.moveBottom(edgeValue);
+            break;
         }
         rect.moveTo(std::max(0.0, rect.x()), std::max(0.0, rect.y()));
     }
@@ -332,7 +354,8 @@ void LayoutEditor::setPage(const PageSetup& page)
 
 void LayoutEditor::setLabel(const LabelSetup& label)
 {
-    if (m_layout.type != ProjectType::Label || label.size.isEmpty() || label.columns < 1 || label.rows < 1) return;
+    if (m_layout.type != ProjectType::Label || label.size.isEmpty() || label.columns < 1 || label.rows < 1)
+        return;
     ReportLayout next = m_layout;
     next.label = label;
     commit(tr("Etichetta"), std::move(next), m_selection);

@@ -40,7 +40,8 @@ LayoutSetupPanel::LayoutSetupPanel(LayoutEditor* editor, QWidget* parent) : QWid
     auto* pageForm = new QFormLayout(page);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("cboFormatoPagina"));
-    for (const Paper& p : kPapers) m_paper->addItem(QString::fromLatin1(p.name));
+    for (const Paper& p : kPapers)
+        m_paper->addItem(QString::fromLatin1(p.name));
     m_paper->addItem(tr("Personalizzato"));
     m_pageWidth = newMillimetreBox(QStringLiteral("spnLarghezzaPagina"));
     m_pageHeight = newMillimetreBox(QStringLiteral("spnAltezzaPagina"));
@@ -128,14 +129,16 @@ void LayoutSetupPanel::refresh()
     m_refreshing = true;
     int paper = int(std::size(kPapers));
     for (int i = 0; i < int(std::size(kPapers)); ++i)
-        if (same(kPapers[i].width, l.page.size.width()) && same(kPapers[i].height, l.page.size.height())) paper = i;
+        if (same(kPapers[i].width, l.page.size.width()) && same(kPapers[i].height, l.page.size.height()))
+            paper = i;
     m_paper->setCurrentIndex(paper);
     m_pageWidth->setValue(l.page.size.width());
     m_pageHeight->setValue(l.page.size.height());
     m_landscape->setChecked(l.page.landscape);
     const double margins[4] = {l.page.margins.left(), l.page.margins.top(), l.page.margins.right(),
                                l.page.margins.bottom()};
-    for (int i = 0; i < 4; ++i) m_margins[i]->setValue(margins[i]);
+    for (int i = 0; i < 4; ++i)
+        m_margins[i]->setValue(margins[i]);
     for (const auto& [kind, box] : m_bands) {
         const ReportBand* band = l.band(kind);
         box->setValue(band ? band->height : 0);
@@ -159,8 +162,9 @@ void LayoutSetupPanel::applyPage()
     PageSetup p;
     p.size = QSizeF(keptValue(m_pageWidth, old.size.width()), keptValue(m_pageHeight, old.size.height()));
     p.landscape = m_landscape->isChecked();
-    p.margins = QMarginsF(keptValue(m_margins[0], old.margins.left()), keptValue(m_margins[1], old.margins.top()),
-                          keptValue(m_margins[2], old.margins.right()), keptValue(m_margins[3], old.margins.bottom()));
+    p.margins = QMarginsF(
+        keptValue(m_margins[0], old.margins.left()), keptValue(m_margins[1], old.margins.top()),
+        keptValue(m_margins[2], old.margins.right()), keptValue(m_margins[3], old.margins.bottom()));
     m_editor->setPage(p);
     // A refused page (no room inside the margins) shows the old values again.
     refresh();

@@ -34,11 +34,15 @@ QString moneyText(const Decimal& value)
 int kindOfColumn(PrintType type)
 {
     switch (type) {
-    case PrintType::Bool: return LL_BOOLEAN;
+    case PrintType::Bool:
+        return LL_BOOLEAN;
     case PrintType::Long:
-    case PrintType::Double: return LL_NUMERIC;
-    case PrintType::Date: return LL_DATE;
-    default: return LL_TEXT;
+    case PrintType::Double:
+        return LL_NUMERIC;
+    case PrintType::Date:
+        return LL_DATE;
+    default:
+        return LL_TEXT;
     }
 }
 
@@ -49,11 +53,15 @@ int kindOfValue(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return LL_NUMERIC;
+    case QMetaType::Float:
+        return LL_NUMERIC;
     case QMetaType::QDate:
-    case QMetaType::QDateTime: return LL_DATE;
-    case QMetaType::Bool: return LL_BOOLEAN;
-    default: return LL_TEXT;
+    case QMetaType::QDateTime:
+        return LL_DATE;
+    case QMetaType::Bool:
+        return LL_BOOLEAN;
+    default:
+        return LL_TEXT;
     }
 }
 
@@ -62,13 +70,19 @@ QString contentText(const QVariant& v)
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return numberText(v.toDouble());
-    case QMetaType::QDate: return numberText(dateSerial(v.toDate().startOfDay()));
-    case QMetaType::QDateTime: return numberText(dateSerial(v.toDateTime()));
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: break;
+    case QMetaType::Float:
+        return numberText(v.toDouble());
+    case QMetaType::QDate:
+        return numberText(dateSerial(v.toDate().startOfDay()));
+    case QMetaType::QDateTime:
+        return numberText(dateSerial(v.toDateTime()));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        break;
     }
     if (v.typeId() == qMetaTypeId<Decimal>()) return moneyText(v.value<Decimal>());
     return v.toString();
@@ -110,7 +124,8 @@ int roundedPages(int count, int perPage)
 }
 } // namespace
 
-void fnLLDefineRecordset(ReportEngine& ll, const PrintRecordset& rs, const QString& sPrefix, bool bAsVariables)
+void fnLLDefineRecordset(ReportEngine& ll, const PrintRecordset& rs, const QString& sPrefix,
+                         bool bAsVariables)
 {
     for (int i = 0; i < rs.columnCount(); ++i) {
         const QVariant v = rs.value(i);
@@ -122,9 +137,10 @@ void fnLLDefineRecordset(ReportEngine& ll, const PrintRecordset& rs, const QStri
     }
 }
 
-void fnLLPrintList(int nDestination, PrintRecordset& rsVars, const QString& sVarPrefix, PrintRecordset& rsFields,
-                   const QString& sFieldPrefix, ReportEngine& ll, const QString& sProject, QWidget* frmParent,
-                   bool bFieldsAsVariables, PrintRecordset* rsExtra, const QString& sExtraPrefix)
+void fnLLPrintList(int nDestination, PrintRecordset& rsVars, const QString& sVarPrefix,
+                   PrintRecordset& rsFields, const QString& sFieldPrefix, ReportEngine& ll,
+                   const QString& sProject, QWidget* frmParent, bool bFieldsAsVariables,
+                   PrintRecordset* rsExtra, const QString& sExtraPrefix)
 {
     if (!mayPrint()) return;
     publishHeaderSets(ll, rsVars, sVarPrefix, rsExtra, sExtraPrefix);
@@ -158,7 +174,8 @@ void fnLLPrintList(int nDestination, PrintRecordset& rsVars, const QString& sVar
         rsFields.moveNext();
     }
     int r = ll.printFieldsEnd();
-    while (r == LL_WRN_REPEAT_DATA) r = ll.printFieldsEnd();
+    while (r == LL_WRN_REPEAT_DATA)
+        r = ll.printFieldsEnd();
     if (r == LL_ERR_USER_ABORTED) {
         ll.printEnd(0);
         return;
@@ -174,9 +191,9 @@ void fnLLPrintList(int nDestination, PrintRecordset& rsVars, const QString& sVar
     }
 }
 
-void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sVarPrefix, PrintRecordset& rsFields,
-                     const QString& sFieldPrefix, ReportEngine& ll, const QString& sProject, QWidget* frmParent,
-                     bool, PrintRecordset*, const QString&)
+void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sVarPrefix,
+                     PrintRecordset& rsFields, const QString& sFieldPrefix, ReportEngine& ll,
+                     const QString& sProject, QWidget* frmParent, bool, PrintRecordset*, const QString&)
 {
     if (!mayPrint()) return;
     rsVars.moveFirst();
@@ -209,7 +226,8 @@ void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sV
     if (last != LL_NO_LAST_PAGE) {
         count = perPage * (last - first + 1);
         // The range names sheets of labels: the rows of the sheets before it are not printed.
-        for (int skip = perPage * (std::max(1, first) - 1); skip > 0 && !rsFields.eof(); --skip) rsFields.moveNext();
+        for (int skip = perPage * (std::max(1, first) - 1); skip > 0 && !rsFields.eof(); --skip)
+            rsFields.moveNext();
     }
     bool aborted = false;
     for (int i = 1; !rsFields.eof() && !aborted && i <= count; ++i) {
@@ -229,8 +247,8 @@ void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sV
 void fnLLDesignLayout(ReportEngine& ll, QWidget* frmParent, const QString& sProject, int nProjectType)
 {
     if (!mayPrint()) return;
-    ll.defineLayout(frmParent, lng(QStringLiteral("MENU STRUMENTI"), QStringLiteral("Designer")), nProjectType,
-                    sProject);
+    ll.defineLayout(frmParent, lng(QStringLiteral("MENU STRUMENTI"), QStringLiteral("Designer")),
+                    nProjectType, sProject);
 }
 
 int fnLLRunReport(ReportEngine& ll, QWidget* frmParent, const PrintReportRequest& request, bool bDesigner)
@@ -252,9 +270,10 @@ int fnLLRunReport(ReportEngine& ll, QWidget* frmParent, const PrintReportRequest
     if (bDesigner)
         fnLLDesignLayout(ll, frmParent, project, type);
     else if (request.bLabels)
-        fnLLPrintLabels(LL_PRINT_PREVIEW, header, QStringLiteral("INT"), rows, request.sPrefix, ll, project, frmParent);
+        fnLLPrintLabels(LL_PRINT_PREVIEW, header, QStringLiteral("INT"), rows, request.sPrefix, ll, project,
+                        frmParent);
     else
-        fnLLPrintList(LL_PRINT_PREVIEW, header, QStringLiteral("INT"), rows, request.sPrefix, ll, project, frmParent,
-                      request.bAsVariables, hasExtra ? &extra : nullptr, request.sExtraPrefix);
+        fnLLPrintList(LL_PRINT_PREVIEW, header, QStringLiteral("INT"), rows, request.sPrefix, ll, project,
+                      frmParent, request.bAsVariables, hasExtra ? &extra : nullptr, request.sExtraPrefix);
     return 0;
 }

@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-const QStringList kCompanyFields{"CognomeRS", "Nome",     "Indirizzo",     "Citta",      "Cap",
-                                 "Provincia", "Telefono", "Telefax",       "Cellulare",  "EMail",
-                                 "SitoWeb",   "CodiceFiscale", "PartitaIVA", "CCIAA", "RegistroIVA"};
+const QStringList kCompanyFields{"CognomeRS", "Nome",          "Indirizzo",  "Citta",     "Cap",
+                                 "Provincia", "Telefono",      "Telefax",    "Cellulare", "EMail",
+                                 "SitoWeb",   "CodiceFiscale", "PartitaIVA", "CCIAA",     "RegistroIVA"};
 
 bool createTables(const QSqlDatabase& db)
 {
@@ -39,8 +39,10 @@ std::optional<Decimal> toDecimal(const QVariant& v)
 std::optional<QDateTime> toDateTime(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().isValid() ? std::optional(v.toDate().startOfDay()) : std::nullopt;
-    case QMetaType::QDateTime: return v.toDateTime().isValid() ? std::optional(v.toDateTime()) : std::nullopt;
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? std::optional(v.toDate().startOfDay()) : std::nullopt;
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? std::optional(v.toDateTime()) : std::nullopt;
     case QMetaType::QString: {
         const QString t = v.toString().trimmed();
         for (const char* pattern : {"dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd/MM/yyyy HH:mm"}) {
@@ -134,21 +136,28 @@ std::optional<QVariant> fnPrintConvert(const PrintColumn& column, const QVariant
     case PrintType::Double:
     case PrintType::Currency:
     case PrintType::Bool: {
-        if (emptyText) return QVariant();  // an empty box is no number: the column stays empty
+        if (emptyText) return QVariant(); // an empty box is no number: the column stays empty
         std::optional<Decimal> d = toDecimal(value);
         if (!d) {
             const QString t = value.toString().trimmed().toLower();
             if (column.type != PrintType::Bool) return std::nullopt;
-            if (t == QLatin1String("si") || t == QLatin1String("true")) d = Decimal::fromInt(1);
-            else if (t == QLatin1String("no") || t == QLatin1String("false")) d = Decimal::fromInt(0);
-            else return std::nullopt;
+            if (t == QLatin1String("si") || t == QLatin1String("true"))
+                d = Decimal::fromInt(1);
+            else if (t == QLatin1String("no") || t == QLatin1String("false"))
+                d = Decimal::fromInt(0);
+            else
+                return std::nullopt;
         }
         if (column.decimals >= 0) d = d->rounded(column.decimals);
         switch (column.type) {
-        case PrintType::Long: return QVariant(qlonglong(d->rounded(0).raw() / Decimal::kOne));
-        case PrintType::Double: return QVariant(d->toDouble());
-        case PrintType::Currency: return QVariant(qlonglong(d->raw()));
-        default: return QVariant(d->isZero() ? 0 : 1);
+        case PrintType::Long:
+            return QVariant(qlonglong(d->rounded(0).raw() / Decimal::kOne));
+        case PrintType::Double:
+            return QVariant(d->toDouble());
+        case PrintType::Currency:
+            return QVariant(qlonglong(d->raw()));
+        default:
+            return QVariant(d->isZero() ? 0 : 1);
         }
     }
     case PrintType::Date: {
@@ -174,10 +183,13 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
     QSqlDatabase db = fnOpenPrintDatabase();
     if (!archive.isOpen() || !db.isOpen()) return false;
     QStringList select;
-    for (const QString& f : kCompanyFields) select.append(QLatin1Char('s') + f);
-    QSqlQuery company = sqlExec(
-        archive, QStringLiteral("SELECT IDAnagraficaDitta, %1 FROM tblAnagraficaDitta ORDER BY IDAnagraficaDitta LIMIT 1")
-                     .arg(select.join(QStringLiteral(", "))));
+    for (const QString& f : kCompanyFields)
+        select.append(QLatin1Char('s') + f);
+    QSqlQuery company =
+        sqlExec(archive,
+                QStringLiteral(
+                    "SELECT IDAnagraficaDitta, %1 FROM tblAnagraficaDitta ORDER BY IDAnagraficaDitta LIMIT 1")
+                    .arg(select.join(QStringLiteral(", "))));
     const PrintTable& header = *printTable(QStringLiteral("tblAnagraficaDitta"));
     Transaction tx(db);
     if (!tx.ok()) return false;
@@ -187,17 +199,20 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
         if (err != DbError::None) return false;
     }
     if (!company.isActive() || !company.next()) {
-        tx.commit();  // with bReset the header stays empty: the report prints without company data
+        tx.commit(); // with bReset the header stays empty: the report prints without company data
         return false;
     }
     QVariantList companyValues;
-    for (int i = 0; i <= kCompanyFields.size(); ++i) companyValues.append(company.value(i));
+    for (int i = 0; i <= kCompanyFields.size(); ++i)
+        companyValues.append(company.value(i));
     companyValues << QString::fromLatin1(kProgramShortTitle) << QString::fromUtf8(kAppCopyright);
 
     if (bReset) {
         QVariantList row = companyValues;
-        for (double d : params.dNum) row.append(d);
-        for (const QString& s : params.sStr) row.append(s);
+        for (double d : params.dNum)
+            row.append(d);
+        for (const QString& s : params.sStr)
+            row.append(s);
         for (const QVariant& v : params.dtDate) {
             // The number 1 stands for today, without time.
             const bool today = v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QDateTime &&
@@ -212,17 +227,23 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
     } else {
         QStringList sets;
         sets.append(QStringLiteral("ID = ?"));
-        for (const QString& f : kCompanyFields) sets.append(f + QStringLiteral(" = ?"));
-        sets << QStringLiteral("AppTitle = ?") << QStringLiteral("AppCopyright = ?") << QStringLiteral("nPagine = ?");
-        QSqlQuery q = sqlExec(db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))),
-                              companyValues + QVariantList{nPages}, &err);
-        if (err == DbError::None && q.numRowsAffected() < 1) return false;  // no row to edit
+        for (const QString& f : kCompanyFields)
+            sets.append(f + QStringLiteral(" = ?"));
+        sets << QStringLiteral("AppTitle = ?") << QStringLiteral("AppCopyright = ?")
+             << QStringLiteral("nPagine = ?");
+        QSqlQuery q = sqlExec(
+            db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))),
+            companyValues + QVariantList{nPages}, &err);
+        if (err == DbError::None && q.numRowsAffected() < 1) return false; // no row to edit
     }
     return err == DbError::None && tx.commit();
 }
 
-#define T4_PRINT_WRITER(fn, table) \
-    bool fn(bool bClear, const QVariantList& aValues) { return fnPrintAddRow(QStringLiteral(table), bClear, aValues); }
+#define T4_PRINT_WRITER(fn, table)                                                                           \
+    bool fn(bool bClear, const QVariantList& aValues)                                                        \
+    {                                                                                                        \
+        return fnPrintAddRow(QStringLiteral(table), bClear, aValues);                                        \
+    }
 
 T4_PRINT_WRITER(fnPrintAddPagamenti, "tblPagamenti")
 T4_PRINT_WRITER(fnPrintAddAspetti, "tblAspetti")

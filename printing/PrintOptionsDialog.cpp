@@ -26,7 +26,8 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, const QString& text, int
     range->addWidget(new QLabel(QStringLiteral("a"), this));
     range->addWidget(m_to);
     layout->addLayout(range);
-    for (QSpinBox* s : {m_from, m_to}) s->setRange(1, LL_NO_LAST_PAGE - 1);
+    for (QSpinBox* s : {m_from, m_to})
+        s->setRange(1, LL_NO_LAST_PAGE - 1);
     m_from->setValue(1);
     m_to->setValue(1);
     m_all->setChecked(true);

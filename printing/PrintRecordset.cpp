@@ -12,16 +12,21 @@ QVariant typed(PrintType type, const QVariant& raw)
 {
     if (raw.isNull()) return QVariant(raw.metaType());
     switch (type) {
-    case PrintType::Long: return QVariant(raw.toLongLong());
-    case PrintType::Double: return QVariant(raw.toDouble());
-    case PrintType::Currency: return QVariant::fromValue(Decimal::fromRaw(raw.toLongLong()));
-    case PrintType::Bool: return QVariant(raw.toLongLong() != 0);
+    case PrintType::Long:
+        return QVariant(raw.toLongLong());
+    case PrintType::Double:
+        return QVariant(raw.toDouble());
+    case PrintType::Currency:
+        return QVariant::fromValue(Decimal::fromRaw(raw.toLongLong()));
+    case PrintType::Bool:
+        return QVariant(raw.toLongLong() != 0);
     case PrintType::Date: {
         const QString t = raw.toString();
         if (t.size() > 10) return QVariant(QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return QVariant(QDate::fromString(t, Qt::ISODate));
     }
-    case PrintType::Text: return QVariant(raw.toString());
+    case PrintType::Text:
+        return QVariant(raw.toString());
     }
     return raw;
 }
@@ -39,16 +44,17 @@ PrintRecordset PrintRecordset::open(const QString& tableName, const QString& ord
     const PrintTable* table = printTable(tableName);
     QSqlDatabase db = fnOpenPrintDatabase();
     if (!table || !db.isOpen()) return rs;
-    if (!orderBy.isEmpty() && !table->column(orderBy)) return rs;  // only a column of the table
+    if (!orderBy.isEmpty() && !table->column(orderBy)) return rs; // only a column of the table
     QStringList names;
     for (const PrintColumn& c : table->columns) {
         names.append(c.name);
         rs.m_columns.push_back({c.name, c.type});
     }
     DbError err = DbError::None;
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                  .arg(names.join(QStringLiteral(", ")), table->name,
-                                       orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy),
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(names.join(QStringLiteral(", ")), table->name,
+                                   orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy),
                           {}, &err);
     if (err != DbError::None) return rs;
     while (q.next()) {

@@ -27,10 +27,13 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     const Column& column(int i) const { return m_columns.at(std::size_t(i)); }
     int recordCount() const { return int(m_rows.size()); }
-    int indexOf(const QString& column) const;  // case-insensitive; -1 when absent
+    int indexOf(const QString& column) const; // case-insensitive; -1 when absent
 
     void moveFirst() { m_current = 0; }
-    void moveNext() { if (m_current < recordCount()) ++m_current; }
+    void moveNext()
+    {
+        if (m_current < recordCount()) ++m_current;
+    }
     bool eof() const { return m_current >= recordCount(); }
     int position() const { return m_current; }
     // The value of a column of the current row: typed by its column (QDate/QDateTime for dates,

@@ -11,12 +11,24 @@ std::vector<PrintColumn> columns(const QStringList& specs)
         PrintColumn c;
         c.name = parts.value(0);
         switch (parts.value(1, QStringLiteral("T")).at(0).toLatin1()) {
-        case 'L': c.type = PrintType::Long; break;
-        case 'D': c.type = PrintType::Double; break;
-        case 'C': c.type = PrintType::Currency; break;
-        case 'A': c.type = PrintType::Date; break;
-        case 'B': c.type = PrintType::Bool; break;
-        default: c.type = PrintType::Text; break;
+        case 'L':
+            c.type = PrintType::Long;
+            break;
+        case 'D':
+            c.type = PrintType::Double;
+            break;
+        case 'C':
+            c.type = PrintType::Currency;
+            break;
+        case 'A':
+            c.type = PrintType::Date;
+            break;
+        case 'B':
+            c.type = PrintType::Bool;
+            break;
+        default:
+            c.type = PrintType::Text;
+            break;
         }
         if (parts.size() > 2) c.decimals = parts.at(2).toInt();
         out.push_back(c);
@@ -27,7 +39,8 @@ std::vector<PrintColumn> columns(const QStringList& specs)
 QStringList numbered(const QString& pattern, int from, int to)
 {
     QStringList out;
-    for (int i = from; i <= to; ++i) out.append(pattern.arg(i));
+    for (int i = from; i <= to; ++i)
+        out.append(pattern.arg(i));
     return out;
 }
 
@@ -37,9 +50,11 @@ QStringList stockAndPrices()
     QStringList out;
     for (int n = 1; n <= 3; ++n)
         out << QStringLiteral("Posizione%1:T").arg(n) << QStringLiteral("QuantitaDisponibile%1:D").arg(n)
-            << QStringLiteral("QuantitaImpegnata%1:D").arg(n) << QStringLiteral("QuantitaOrdinata%1:D").arg(n);
+            << QStringLiteral("QuantitaImpegnata%1:D").arg(n)
+            << QStringLiteral("QuantitaOrdinata%1:D").arg(n);
     out << QStringLiteral("PrezzoAcquistoE:C") << numbered(QStringLiteral("RicaricoListino%1:D"), 1, 3)
-        << numbered(QStringLiteral("PrezzoIVAEsclusa%1E:C"), 1, 3) << numbered(QStringLiteral("PrezzoIVAInclusa%1E:C"), 1, 3);
+        << numbered(QStringLiteral("PrezzoIVAEsclusa%1E:C"), 1, 3)
+        << numbered(QStringLiteral("PrezzoIVAInclusa%1E:C"), 1, 3);
     return out;
 }
 
@@ -66,7 +81,8 @@ std::vector<PrintTable> buildTables()
     t.push_back(codeTable("tblUnitaDiMisura", "UMS", {"Abbreviazione"}));
     t.push_back(codeTable("tblSconti", "SCO", {"Sconto:D"}));
     t.push_back(codeTable("tblAliquoteIVA", "ALQ", {"Aliquota:D"}));
-    t.push_back({"tblScadenze", "AGE", columns({"ID:L", "TipoScadenza", "Data:A", "Ora", "Descrizione", "Note"}), false});
+    t.push_back({"tblScadenze", "AGE",
+                 columns({"ID:L", "TipoScadenza", "Data:A", "Ora", "Descrizione", "Note"}), false});
     t.push_back({"tblPromozioni", "PRO",
                  columns({"ID:L", "Codice:L", "DataDal:A", "DataAl:A", "Descrizione", "Sconto:D"}), false});
     t.push_back({"tblMovCassa", "CSS",
@@ -77,40 +93,67 @@ std::vector<PrintTable> buildTables()
                  columns({"ID:L", "Codice:L", "Comune", "Provincia", "Regione", "Nazione", "Prefisso", "Cap",
                           "CapMax", "Cab", "CodiceCatastale"}),
                  false});
-    t.push_back({"tblBanche", "BNK",
-                 columns({"ID:L", "Codice:L", "CodiceInterno", "Denominazione", "Indirizzo", "Citta", "Cap",
-                          "Provincia", "Regione", "Telefono", "Telefax", "ABI", "CAB", "Email", "SitoWeb", "Note"}),
-                 false});
-    PrintTable parties{"tblAnagrafiche", "ANA",
-                       columns({"ID:L", "Codice:L", "CodiceInterno", "Titolo", "Categoria", "CognomeRS", "Nome",
-                                "Indirizzo", "Citta", "Cap", "Provincia", "Regione", "Telefono", "Telefax",
-                                "Cellulare", "Email", "SitoWeb", "Sesso", "DataNascita:A", "LuogoNascita",
-                                "CodiceFiscale", "PartitaIVA", "CCIAA", "RegistroIVA", "Note", "UserName",
-                                "Password", "Lettura", "Scrittura", "Stampa", "Documenti", "Preferenze",
-                                "GestioneUtenti", "Amministratore"}),
-                       false};
+    t.push_back(
+        {"tblBanche", "BNK",
+         columns({"ID:L", "Codice:L", "CodiceInterno", "Denominazione", "Indirizzo", "Citta", "Cap",
+                  "Provincia", "Regione", "Telefono", "Telefax", "ABI", "CAB", "Email", "SitoWeb", "Note"}),
+         false});
+    PrintTable parties{
+        "tblAnagrafiche", "ANA",
+        columns({"ID:L",          "Codice:L",   "CodiceInterno",  "Titolo",        "Categoria",
+                 "CognomeRS",     "Nome",       "Indirizzo",      "Citta",         "Cap",
+                 "Provincia",     "Regione",    "Telefono",       "Telefax",       "Cellulare",
+                 "Email",         "SitoWeb",    "Sesso",          "DataNascita:A", "LuogoNascita",
+                 "CodiceFiscale", "PartitaIVA", "CCIAA",          "RegistroIVA",   "Note",
+                 "UserName",      "Password",   "Lettura",        "Scrittura",     "Stampa",
+                 "Documenti",     "Preferenze", "GestioneUtenti", "Amministratore"}),
+        false};
     parties.columns[18].policy = PrintPolicy::NullWhenInvalid;
     parties.columns[26].policy = PrintPolicy::AlwaysEmpty;
     t.push_back(parties);
-    QStringList doc{"ID:L", "Codice:L", "TipoDocFiscale", "Numero:L", "Data:A", "File", "Intestatario",
-                    "Indirizzo", "Pagamento", "Banca", "Vettore", "DataTrasporto:A", "Ora", "Colli", "Aspetto",
-                    "Porto", "Destinazione", "Note", "TotaleRigheE:C", "IVARigheE:C", "PrezzoTrasportoE:C",
-                    "AliquotaTrasporto:D", "IVATrasportoE:C", "TotaleIVAE:C", "TotaleNettoE:C", "Sconto:D",
-                    "TotaleScontoE:C", "ImportoDovutoE:C", "AccontoE:C"};
+    QStringList doc{"ID:L",
+                    "Codice:L",
+                    "TipoDocFiscale",
+                    "Numero:L",
+                    "Data:A",
+                    "File",
+                    "Intestatario",
+                    "Indirizzo",
+                    "Pagamento",
+                    "Banca",
+                    "Vettore",
+                    "DataTrasporto:A",
+                    "Ora",
+                    "Colli",
+                    "Aspetto",
+                    "Porto",
+                    "Destinazione",
+                    "Note",
+                    "TotaleRigheE:C",
+                    "IVARigheE:C",
+                    "PrezzoTrasportoE:C",
+                    "AliquotaTrasporto:D",
+                    "IVATrasportoE:C",
+                    "TotaleIVAE:C",
+                    "TotaleNettoE:C",
+                    "Sconto:D",
+                    "TotaleScontoE:C",
+                    "ImportoDovutoE:C",
+                    "AccontoE:C"};
     for (int i = 1; i <= 4; ++i)
         doc << QStringLiteral("Imponibile%1:C").arg(i) << QStringLiteral("Aliquota%1:D").arg(i)
             << QStringLiteral("Imposta%1:C").arg(i);
     t.push_back({"tblDocumentiFiscali", "DOC", columns(doc), false});
     t.push_back({"tblRighe", "RIG",
-                 columns({"ID:L", "Codice", "CodiceInterno", "BarCode", "Descrizione", "PrezzoIVAEsclusaE:C:5",
-                          "AliquotaIVA:D:2", "PrezzoIVAInclusaE:C:5", "Sconto:D:2", "PrezzoUnitarioE:C:5",
-                          "Quantita:D:2", "TotaleRigaE:C:2", "UnitaDiMisura"}),
+                 columns({"ID:L", "Codice", "CodiceInterno", "BarCode", "Descrizione",
+                          "PrezzoIVAEsclusaE:C:5", "AliquotaIVA:D:2", "PrezzoIVAInclusaE:C:5", "Sconto:D:2",
+                          "PrezzoUnitarioE:C:5", "Quantita:D:2", "TotaleRigaE:C:2", "UnitaDiMisura"}),
                  false});
     t.push_back({"tblArticoli", "ART",
                  columns(QStringList{"ID:L", "Codice:L", "CodiceInterno", "Descrizione", "Classe", "Gruppo",
                                      "UnitaDiMisura", "AliquotaIVA:D", "Promozione", "Note", "SubCodice:L",
-                                     "SubCodiceInterno", "SubTipo1:L", "SubTipo2:L", "BarCode", "ScortaMinima:D",
-                                     "ScortaAllarme:D"} +
+                                     "SubCodiceInterno", "SubTipo1:L", "SubTipo2:L", "BarCode",
+                                     "ScortaMinima:D", "ScortaAllarme:D"} +
                          stockAndPrices()),
                  true});
     t.push_back({"tblMagazzino", "",
@@ -119,7 +162,8 @@ std::vector<PrintTable> buildTables()
                          stockAndPrices()),
                  false});
     t.push_back({"tblMovMagazzino", "",
-                 columns({"ID:L", "CodiceArticolo:L", "Data:A", "Descrizione", "QuantitaIn:D", "QuantitaOut:D", "Note"}),
+                 columns({"ID:L", "CodiceArticolo:L", "Data:A", "Descrizione", "QuantitaIn:D",
+                          "QuantitaOut:D", "Note"}),
                  false});
     return t;
 }
@@ -129,9 +173,12 @@ QString sqlType(PrintType type)
     switch (type) {
     case PrintType::Long:
     case PrintType::Currency:
-    case PrintType::Bool: return QStringLiteral("INTEGER");
-    case PrintType::Double: return QStringLiteral("REAL");
-    default: return QStringLiteral("TEXT");
+    case PrintType::Bool:
+        return QStringLiteral("INTEGER");
+    case PrintType::Double:
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
     }
 }
 } // namespace
@@ -146,14 +193,16 @@ const PrintColumn* PrintTable::column(const QString& n) const
 QString PrintTable::createStatement() const
 {
     QStringList defs;
-    for (const PrintColumn& c : columns) defs.append(c.name + QLatin1Char(' ') + sqlType(c.type));
+    for (const PrintColumn& c : columns)
+        defs.append(c.name + QLatin1Char(' ') + sqlType(c.type));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(name, defs.join(QStringLiteral(", ")));
 }
 
 QString PrintTable::insertStatement() const
 {
     QStringList names;
-    for (const PrintColumn& c : columns) names.append(c.name);
+    for (const PrintColumn& c : columns)
+        names.append(c.name);
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(name, names.join(QStringLiteral(", ")),
              QStringList(int(columns.size()), QStringLiteral("?")).join(QStringLiteral(", ")));

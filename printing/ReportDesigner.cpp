@@ -61,8 +61,8 @@ void fixPictures(std::vector<ReportItem>& items, const QDir& folder)
 }
 } // namespace
 
-ReportDesigner::ReportDesigner(QWidget* parent, const QString& title, ProjectType type, const QString& projectPath,
-                               const ReportEngine& engine)
+ReportDesigner::ReportDesigner(QWidget* parent, const QString& title, ProjectType type,
+                               const QString& projectPath, const ReportEngine& engine)
     : QDialog(parent), m_engine(engine), m_path(projectPath)
 {
     ReportLayout layout;
@@ -74,7 +74,8 @@ ReportDesigner::ReportDesigner(QWidget* parent, const QString& title, ProjectTyp
             return;
         }
         if (loaded->type != type) {
-            m_loadError = tr("Il progetto %1 non è un progetto di %2.").arg(projectPath, projectTypeName(type));
+            m_loadError =
+                tr("Il progetto %1 non è un progetto di %2.").arg(projectPath, projectTypeName(type));
             return;
         }
         layout = std::move(*loaded);
@@ -104,13 +105,11 @@ void ReportDesigner::build(const QString& title)
         addAction(a);
         return a;
     };
-    const std::pair<ItemKind, QString> kinds[] = {{ItemKind::Text, tr("Testo")},
-                                                  {ItemKind::Variable, tr("Variabile")},
-                                                  {ItemKind::Field, tr("Campo")},
-                                                  {ItemKind::Line, tr("Linea")},
-                                                  {ItemKind::Rectangle, tr("Rettangolo")},
-                                                  {ItemKind::PageNumber, tr("N. pagina")},
-                                                  {ItemKind::Picture, tr("Immagine")}};
+    const std::pair<ItemKind, QString> kinds[] = {
+        {ItemKind::Text, tr("Testo")},           {ItemKind::Variable, tr("Variabile")},
+        {ItemKind::Field, tr("Campo")},          {ItemKind::Line, tr("Linea")},
+        {ItemKind::Rectangle, tr("Rettangolo")}, {ItemKind::PageNumber, tr("N. pagina")},
+        {ItemKind::Picture, tr("Immagine")}};
     for (const auto& [kind, text] : kinds) {
         if (kind == ItemKind::Field && m_editor->layout().type == ProjectType::Label) continue;
         QAction* a = add(QStringLiteral("actAdd") + itemKindName(kind), QStringLiteral("+ ") + text);
@@ -129,7 +128,8 @@ void ReportDesigner::build(const QString& title)
     for (std::size_t i = 0; i < std::size(edges); ++i) {
         QAction* a = add(QString::fromLatin1(edgeNames[i]), edges[i].second);
         a->setToolTip(tr("Allinea gli elementi scelti: %1").arg(edges[i].second));
-        connect(a, &QAction::triggered, this, [this, edge = edges[i].first] { m_editor->alignSelection(edge); });
+        connect(a, &QAction::triggered, this,
+                [this, edge = edges[i].first] { m_editor->alignSelection(edge); });
         m_alignActions.push_back(a);
     }
     bar->addSeparator();
@@ -198,9 +198,12 @@ void ReportDesigner::build(const QString& title)
 void ReportDesigner::updateActions()
 {
     const int selected = int(m_editor->selection().size());
-    for (QAction* a : m_selectionActions) a->setEnabled(selected > 0);
-    for (QAction* a : m_alignActions) a->setEnabled(selected > 1);
-    m_status->setText(QDir::toNativeSeparators(m_path) + (m_editor->isModified() ? tr("  (modificato)") : QString()));
+    for (QAction* a : m_selectionActions)
+        a->setEnabled(selected > 0);
+    for (QAction* a : m_alignActions)
+        a->setEnabled(selected > 1);
+    m_status->setText(QDir::toNativeSeparators(m_path) +
+                      (m_editor->isModified() ? tr("  (modificato)") : QString()));
 }
 
 int ReportDesigner::targetBand(ItemKind kind)
@@ -223,11 +226,21 @@ void ReportDesigner::addItem(ItemKind kind)
     it.kind = kind;
     it.rect = QRectF(1, 1, 40, 5);
     switch (kind) {
-    case ItemKind::Text: it.text = tr("Testo"); break;
-    case ItemKind::Variable: it.name = m_engine.variableNames().value(0); break;
-    case ItemKind::Field: it.name = m_engine.fieldNames().value(0); break;
-    case ItemKind::Line: it.rect.setHeight(0); break;
-    case ItemKind::Rectangle: it.rect.setHeight(10); break;
+    case ItemKind::Text:
+        it.text = tr("Testo");
+        break;
+    case ItemKind::Variable:
+        it.name = m_engine.variableNames().value(0);
+        break;
+    case ItemKind::Field:
+        it.name = m_engine.fieldNames().value(0);
+        break;
+    case ItemKind::Line:
+        it.rect.setHeight(0);
+        break;
+    case ItemKind::Rectangle:
+        it.rect.setHeight(10);
+        break;
     case ItemKind::PageNumber:
         it.text = tr("Pagina {page} di {pages}");
         it.alignment = Qt::AlignRight | Qt::AlignTop;
@@ -270,7 +283,8 @@ bool ReportDesigner::runPreviewJob(ReportEngine& job, QString* error) const
     QTemporaryDir scratch;
     ReportLayout layout = m_editor->layout();
     const QDir folder = QFileInfo(m_path).absoluteDir();
-    for (ReportBand& b : layout.bands) fixPictures(b.items, folder);
+    for (ReportBand& b : layout.bands)
+        fixPictures(b.items, folder);
     fixPictures(layout.labelItems, folder);
     const QString file = scratch.filePath(QFileInfo(m_path).fileName());
     QString saveError;
@@ -280,8 +294,9 @@ bool ReportDesigner::runPreviewJob(ReportEngine& job, QString* error) const
     }
     copyDefinitions(m_engine, job);
     const bool list = layout.type == ProjectType::List;
-    const int started = job.printWithBoxStart(list ? LL_PROJECT_LIST : LL_PROJECT_LABEL, file, LL_PRINT_PREVIEW,
-                                              list ? 2 : 1, const_cast<ReportDesigner*>(this), tr("Anteprima"));
+    const int started =
+        job.printWithBoxStart(list ? LL_PROJECT_LIST : LL_PROJECT_LABEL, file, LL_PRINT_PREVIEW, list ? 2 : 1,
+                              const_cast<ReportDesigner*>(this), tr("Anteprima"));
     if (started < 0) {
         if (error) *error = job.errorText();
         return false;

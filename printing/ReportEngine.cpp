@@ -118,11 +118,13 @@ QStringList ReportEngine::fieldNames() const
     return m_fieldOrder;
 }
 
-int ReportEngine::defineLayout(QWidget* parent, const QString& title, int projectType, const QString& projectPath)
+int ReportEngine::defineLayout(QWidget* parent, const QString& title, int projectType,
+                               const QString& projectPath)
 {
     if (!designerHook()) {
         const int r = fail(LL_ERR_NO_DESIGNER, QStringLiteral("Il designer dei report non è disponibile."));
-        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle), m_error, parent);
+        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle), m_error,
+                         parent);
         return r;
     }
     const ProjectType type = projectType == LL_PROJECT_LABEL ? ProjectType::Label : ProjectType::List;
@@ -135,9 +137,11 @@ int ReportEngine::printWithBoxStart(int projectType, const QString& projectPath,
     if (m_active) return fail(LL_ERR_TASK_ACTIVE, QStringLiteral("Un'altra stampa è in corso."));
     QString error;
     auto layout = ReportLayout::load(projectPath, &error);
-    if (!layout) return fail(LL_ERR_BAD_PROJECT, QStringLiteral("Progetto di stampa non valido: %1").arg(error));
+    if (!layout)
+        return fail(LL_ERR_BAD_PROJECT, QStringLiteral("Progetto di stampa non valido: %1").arg(error));
     if (int(layout->type) != projectType)
-        return fail(LL_ERR_BAD_PROJECT, QStringLiteral("Il progetto %1 non è del tipo richiesto.").arg(projectPath));
+        return fail(LL_ERR_BAD_PROJECT,
+                    QStringLiteral("Il progetto %1 non è del tipo richiesto.").arg(projectPath));
     if (destination == LL_PRINT_NORMAL && QPrinterInfo::availablePrinters().isEmpty())
         return fail(LL_ERR_NO_PRINTER, QStringLiteral("Nessuna stampante installata."));
     m_layout = std::move(*layout);
@@ -362,7 +366,9 @@ int ReportEngine::previewSetTempPath(const QString& path)
     // The preview keeps its pages in memory; a given folder must still be usable.
     if (path.isEmpty()) return 0;
     const QFileInfo info(path);
-    return info.isDir() && info.isWritable() ? 0 : fail(LL_ERR_BAD_PATH, QStringLiteral("Percorso non valido: %1").arg(path));
+    return info.isDir() && info.isWritable()
+               ? 0
+               : fail(LL_ERR_BAD_PATH, QStringLiteral("Percorso non valido: %1").arg(path));
 }
 
 int ReportEngine::printEnd(int)

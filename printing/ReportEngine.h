@@ -35,9 +35,9 @@ class QWidget;
 
 inline constexpr int LL_PROJECT_LABEL = 1;
 inline constexpr int LL_PROJECT_LIST = 2;
-inline constexpr int LL_PRINT_NORMAL = 0;  // destination: the printer
+inline constexpr int LL_PRINT_NORMAL = 0; // destination: the printer
 inline constexpr int LL_PRINT_PREVIEW = 512;
-inline constexpr int LL_PRINT_FILE = 1024;  // destination: a PDF file (setExportPath)
+inline constexpr int LL_PRINT_FILE = 1024; // destination: a PDF file (setExportPath)
 inline constexpr int LL_WRN_REPEAT_DATA = -998;
 inline constexpr int LL_ERR_USER_ABORTED = -99;
 inline constexpr int LL_ERR_BAD_JOB = -1;
@@ -139,7 +139,7 @@ private:
     qint64 m_lastEvents = 0;
     bool m_pageOpen = false;
     double m_cursor = 0;      // list: next free position on the page, mm
-    double m_tableBottom = 0;  // list: where the page footer begins
+    double m_tableBottom = 0; // list: where the page footer begins
     int m_labelIndex = 0;
     QString m_exportPath;
     QString m_error;

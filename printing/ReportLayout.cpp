@@ -75,8 +75,11 @@ bool fail(QString* error, const QString& text)
 
 QJsonObject fontToJson(const ReportFont& f)
 {
-    return QJsonObject{{"family", f.family}, {"size", f.pointSize}, {"bold", f.bold},
-                       {"italic", f.italic}, {"underline", f.underline}};
+    return QJsonObject{{"family", f.family},
+                       {"size", f.pointSize},
+                       {"bold", f.bold},
+                       {"italic", f.italic},
+                       {"underline", f.underline}};
 }
 
 ReportFont fontFromJson(const QJsonObject& o)
@@ -121,7 +124,8 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
     it.text = o.value("text").toString();
     it.name = o.value("name").toString();
     const auto format = valueFormatFromName(o.value("format").toString(QStringLiteral("text")));
-    if (!format) return fail(error, QStringLiteral("unknown format \"%1\"").arg(o.value("format").toString()));
+    if (!format)
+        return fail(error, QStringLiteral("unknown format \"%1\"").arg(o.value("format").toString()));
     it.format = *format;
     it.decimals = std::clamp(o.value("decimals").toInt(2), 0, 5);
     it.font = fontFromJson(o.value("font").toObject());
@@ -139,7 +143,8 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
 QJsonArray itemsToJson(const std::vector<ReportItem>& items)
 {
     QJsonArray a;
-    for (const ReportItem& it : items) a.append(itemToJson(it));
+    for (const ReportItem& it : items)
+        a.append(itemToJson(it));
     return a;
 }
 
@@ -169,12 +174,30 @@ void collectNames(const std::vector<ReportItem>& items, QStringList& names)
 }
 } // namespace
 
-QString bandKindName(BandKind kind) { return nameOf(kBandNames, kind); }
-std::optional<BandKind> bandKindFromName(const QString& name) { return valueOf(kBandNames, name); }
-QString itemKindName(ItemKind kind) { return nameOf(kItemNames, kind); }
-std::optional<ItemKind> itemKindFromName(const QString& name) { return valueOf(kItemNames, name); }
-QString valueFormatName(ValueFormat format) { return nameOf(kFormatNames, format); }
-std::optional<ValueFormat> valueFormatFromName(const QString& name) { return valueOf(kFormatNames, name); }
+QString bandKindName(BandKind kind)
+{
+    return nameOf(kBandNames, kind);
+}
+std::optional<BandKind> bandKindFromName(const QString& name)
+{
+    return valueOf(kBandNames, name);
+}
+QString itemKindName(ItemKind kind)
+{
+    return nameOf(kItemNames, kind);
+}
+std::optional<ItemKind> itemKindFromName(const QString& name)
+{
+    return valueOf(kItemNames, name);
+}
+QString valueFormatName(ValueFormat format)
+{
+    return nameOf(kFormatNames, format);
+}
+std::optional<ValueFormat> valueFormatFromName(const QString& name)
+{
+    return valueOf(kFormatNames, name);
+}
 
 QRectF PageSetup::contentRect() const
 {
@@ -275,11 +298,12 @@ QJsonObject ReportLayout::toJson() const
         o["rowsPerPage"] = rowsPerPage;
         QJsonArray a;
         for (const ReportBand& b : bands)
-            a.append(QJsonObject{{"kind", bandKindName(b.kind)}, {"height", b.height}, {"items", itemsToJson(b.items)}});
+            a.append(QJsonObject{
+                {"kind", bandKindName(b.kind)}, {"height", b.height}, {"items", itemsToJson(b.items)}});
         o["bands"] = a;
     } else {
-        o["label"] = QJsonObject{{"width", label.size.width()}, {"height", label.size.height()},
-                                 {"columns", label.columns},    {"rows", label.rows},
+        o["label"] = QJsonObject{{"width", label.size.width()},  {"height", label.size.height()},
+                                 {"columns", label.columns},     {"rows", label.rows},
                                  {"columnGap", label.columnGap}, {"rowGap", label.rowGap}};
         o["items"] = itemsToJson(labelItems);
     }
@@ -332,7 +356,8 @@ int ReportLayout::itemsPerPage() const
 QRectF ReportLayout::labelRect(int index) const
 {
     const QRectF area = page.contentRect();
-    const int columns = std::max(1, fitCount(area.width(), label.size.width(), label.columnGap, label.columns));
+    const int columns =
+        std::max(1, fitCount(area.width(), label.size.width(), label.columnGap, label.columns));
     const int perPage = std::max(1, itemsPerPage());
     const int n = index % perPage;
     return QRectF(area.left() + (n % columns) * (label.size.width() + label.columnGap),
@@ -343,7 +368,8 @@ QRectF ReportLayout::labelRect(int index) const
 QStringList ReportLayout::referencedNames() const
 {
     QStringList names;
-    for (const ReportBand& b : bands) collectNames(b.items, names);
+    for (const ReportBand& b : bands)
+        collectNames(b.items, names);
     collectNames(labelItems, names);
     return names;
 }

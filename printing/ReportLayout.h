@@ -61,7 +61,7 @@ struct ReportFont
 struct ReportItem
 {
     ItemKind kind = ItemKind::Text;
-    QRectF rect;  // mm, relative to the band or the label
+    QRectF rect; // mm, relative to the band or the label
     QString text;
     QString name;
     ValueFormat format = ValueFormat::Text;
@@ -70,8 +70,8 @@ struct ReportItem
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     QColor color = Qt::black;
-    QColor fill;  // invalid: no fill
-    double penWidth = 0.2;  // mm, lines and rectangles
+    QColor fill;           // invalid: no fill
+    double penWidth = 0.2; // mm, lines and rectangles
 
     bool operator==(const ReportItem&) const = default;
 };
@@ -79,7 +79,7 @@ struct ReportItem
 struct ReportBand
 {
     BandKind kind = BandKind::Row;
-    double height = 0;  // mm
+    double height = 0; // mm
     std::vector<ReportItem> items;
 
     bool operator==(const ReportBand&) const = default;
@@ -87,7 +87,7 @@ struct ReportBand
 
 struct PageSetup
 {
-    QSizeF size{210, 297};  // mm, portrait size; landscape swaps it
+    QSizeF size{210, 297}; // mm, portrait size; landscape swaps it
     bool landscape = false;
     QMarginsF margins{15, 15, 15, 15};
 
@@ -99,7 +99,7 @@ struct PageSetup
 
 struct LabelSetup
 {
-    QSizeF size{70, 37};  // mm, one label
+    QSizeF size{70, 37}; // mm, one label
     int columns = 3;
     int rows = 8;
     double columnGap = 0;
@@ -114,10 +114,10 @@ public:
     ProjectType type = ProjectType::List;
     QString title;
     PageSetup page;
-    int rowsPerPage = 0;  // list: 0 = as many rows as the page holds
-    std::vector<ReportBand> bands;  // list
-    LabelSetup label;  // label
-    std::vector<ReportItem> labelItems;  // label
+    int rowsPerPage = 0;                // list: 0 = as many rows as the page holds
+    std::vector<ReportBand> bands;      // list
+    LabelSetup label;                   // label
+    std::vector<ReportItem> labelItems; // label
 
     // Reads a project file; nullopt with *error set when it cannot be read or is no project.
     static std::optional<ReportLayout> load(const QString& path, QString* error = nullptr);

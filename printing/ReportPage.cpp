@@ -12,6 +12,7 @@ QStringList ReportPage::texts() const
         return a->rect.left() < b->rect.left();
     });
     QStringList out;
-    for (const PageItem* it : shown) out.append(it->text);
+    for (const PageItem* it : shown)
+        out.append(it->text);
     return out;
 }

@@ -10,8 +10,8 @@
 
 struct PageItem
 {
-    ItemKind kind = ItemKind::Text;  // Text for every kind that shows a text
-    QRectF rect;  // mm on the page
+    ItemKind kind = ItemKind::Text; // Text for every kind that shows a text
+    QRectF rect;                    // mm on the page
     QString text;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -19,13 +19,13 @@ struct PageItem
     QColor color = Qt::black;
     QColor fill;
     double penWidth = 0.2;
-    QString picture;  // full path of a picture item
-    QString pageNumberPattern;  // a page number item until the job knows the page count
+    QString picture;           // full path of a picture item
+    QString pageNumberPattern; // a page number item until the job knows the page count
 };
 
 struct ReportPage
 {
-    QSizeF size{210, 297};  // mm
+    QSizeF size{210, 297}; // mm
     std::vector<PageItem> items;
 
     // The texts of the page, top to bottom and left to right (for tests and searches).

@@ -11,7 +11,7 @@
 // Type codes of published values.
 inline constexpr int LL_TEXT = 0x10000000;
 inline constexpr int LL_NUMERIC = 0x08000000;
-inline constexpr int LL_DATE = 0x04000002;  // content: day serial counted from 30/12/1899
+inline constexpr int LL_DATE = 0x04000002; // content: day serial counted from 30/12/1899
 inline constexpr int LL_BOOLEAN = 0x02000000;
 
 struct ReportValue

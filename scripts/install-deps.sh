@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev qt6-svg-dev
   qtkeychain-qt6-dev libzip-dev libsane-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   # run

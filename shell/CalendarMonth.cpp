@@ -14,9 +14,12 @@ int fnDaysInMonth(int month, int year)
     case 4:
     case 6:
     case 9:
-    case 11: return 30;
-    case 2: return fnIsLeapYear(year) ? 29 : 28;
-    default: return 31;
+    case 11:
+        return 30;
+    case 2:
+        return fnIsLeapYear(year) ? 29 : 28;
+    default:
+        return 31;
     }
 }
 
@@ -40,7 +43,7 @@ void CalendarMonth::setDate(QDate date)
     const int m = date.month();
     const int y = date.year();
     const QDate first(y, m, 1);
-    const int lead = first.dayOfWeek() % 7;  // days before the 1st in a week starting on Sunday
+    const int lead = first.dayOfWeek() % 7; // days before the 1st in a week starting on Sunday
     QDate d = first.addDays(-lead);
     for (CalendarCell& cell : m_cells) {
         cell.date = d;
@@ -64,7 +67,8 @@ int CalendarMonth::currentCell() const
 
 QString CalendarMonth::monthAndYear() const
 {
-    QString name = QLocale(QLocale::Italian).standaloneMonthName(m_current.month(), QLocale::LongFormat).toLower();
+    QString name =
+        QLocale(QLocale::Italian).standaloneMonthName(m_current.month(), QLocale::LongFormat).toLower();
     if (!name.isEmpty()) name[0] = name[0].toUpper();
     return name + QLatin1Char(' ') + QString::number(m_current.year());
 }
@@ -78,6 +82,7 @@ QStringList CalendarMonth::weekdayInitials()
 {
     const QLocale it(QLocale::Italian);
     QStringList out;
-    for (int day : {7, 1, 2, 3, 4, 5, 6}) out << it.dayName(day, QLocale::ShortFormat).left(1).toUpper();
+    for (int day : {7, 1, 2, 3, 4, 5, 6})
+        out << it.dayName(day, QLocale::ShortFormat).left(1).toUpper();
     return out;
 }

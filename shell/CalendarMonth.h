@@ -16,7 +16,7 @@ QDate fnParseDayFirst(const QString& text);
 struct CalendarCell
 {
     QDate date;
-    bool otherMonth = false;  // greyed: a day of the previous or next month
+    bool otherMonth = false; // greyed: a day of the previous or next month
 };
 
 class CalendarMonth

@@ -56,11 +56,12 @@ std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed
             pattern += QLatin1Char('_');
     }
     if (prefix) pattern += QLatin1Char('%');
-    QSqlQuery q = sqlExec(db,
-                          QStringLiteral("SELECT sComune, sCap, sProvincia, sRegione, sNazione FROM tblCodiciComuni "
-                                         "WHERE ") +
-                              sqlLikeCondition(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
-                          {pattern}, error);
+    QSqlQuery q =
+        sqlExec(db,
+                QStringLiteral("SELECT sComune, sCap, sProvincia, sRegione, sNazione FROM tblCodiciComuni "
+                               "WHERE ") +
+                    sqlLikeCondition(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
+                {pattern}, error);
     const QString want = typed.toCaseFolded();
     while (q.next()) {
         const QString town = q.value(0).toString().toCaseFolded();

@@ -20,7 +20,8 @@ std::optional<QVariant> fnCercaValue(QString& text, short valType)
     if (valType == vtLong) {
         // The number the text begins with: "12abc" searches 12.
         int digits = 0;
-        while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128) ++digits;
+        while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+            ++digits;
         bool ok = false;
         const qint64 n = text.left(digits).toLongLong(&ok);
         text = QString::number(ok ? n : 0);

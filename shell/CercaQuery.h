@@ -12,8 +12,8 @@ enum CercaValType : short { vtLong = 3, vtString = 8 };
 // Where the dialog searches; set by the calling window from names in its own code.
 struct CercaTarget
 {
-    QString mainField;    // the key handed back
-    QString searchField;  // the field compared with the typed value
+    QString mainField;   // the key handed back
+    QString searchField; // the field compared with the typed value
     QString searchTable;
     short valType = vtLong;
 };

@@ -42,7 +42,8 @@ int DataSourceBackend::recordOperation(RecordOp op)
 
 int DataSourceBackend::guardedSave(const QString& operation, const QString& title)
 {
-    if (!session().bScrittura) return fnRecordOperation(m_source, operation, title, m_window);  // -2, its message
+    if (!session().bScrittura)
+        return fnRecordOperation(m_source, operation, title, m_window); // -2, its message
     // The rule and the write share one unit of work: a second user waits until this one is done.
     Transaction tx(Archive::database(m_source.databasePath()));
     if (!tx.ok()) {
@@ -114,7 +115,7 @@ int DataSourceBackend::rowCount() const
 
 void DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>& visit)
 {
-    if (m_source.count() > 0) m_source.valueAt(0, m_keyField);  // the columns are known once a row was read
+    if (m_source.count() > 0) m_source.valueAt(0, m_keyField); // the columns are known once a row was read
     const QStringList fields = m_source.fieldNames();
     for (int row = 0; row < m_source.count(); ++row) {
         QSqlRecord record;

@@ -12,8 +12,8 @@ const QString kConfirmSection = QStringLiteral("MESSAGGI DI CONFEMA");
 QString recordButtonKey(RecordButton button)
 {
     static const char* const keys[kRecordButtonCount] = {
-        "Nuovo",      "Modifica", "Annulla", "Salva", "Elimina", "Stampa",    "Primo",
-        "Precedente", "Successivo", "Ultimo", "Aiuto", "Chiudi", "Seleziona",
+        "Nuovo",      "Modifica",   "Annulla", "Salva", "Elimina", "Stampa",    "Primo",
+        "Precedente", "Successivo", "Ultimo",  "Aiuto", "Chiudi",  "Seleziona",
     };
     return QString::fromLatin1(keys[static_cast<int>(button)]);
 }
@@ -32,9 +32,9 @@ ButtonStates RecordFormController::buttonStates(int operation, bool recordShown,
     const bool browsing = operation == opBrowse;
     if (!browsing && operation != opNew && operation != opEdit) return s;
     s[RecordButton::Nuovo] = browsing && newAllowed;
-    for (RecordButton b : {RecordButton::Modifica, RecordButton::Elimina, RecordButton::Stampa, RecordButton::Primo,
-                           RecordButton::Precedente, RecordButton::Successivo, RecordButton::Ultimo,
-                           RecordButton::EXECodice})
+    for (RecordButton b :
+         {RecordButton::Modifica, RecordButton::Elimina, RecordButton::Stampa, RecordButton::Primo,
+          RecordButton::Precedente, RecordButton::Successivo, RecordButton::Ultimo, RecordButton::EXECodice})
         s[b] = browsing && recordShown;
     s[RecordButton::Annulla] = !browsing;
     s[RecordButton::Salva] = !browsing;
@@ -82,19 +82,45 @@ void RecordFormController::press(RecordButton button, bool designer)
 {
     if (!m_buttons[button]) return;
     switch (button) {
-    case RecordButton::Nuovo: actNew(); break;
-    case RecordButton::Modifica: actEdit(); break;
-    case RecordButton::Annulla: actCancel(); break;
-    case RecordButton::Salva: actSave(); break;
-    case RecordButton::Elimina: actDelete(); break;
-    case RecordButton::Stampa: actPrint(designer); break;
-    case RecordButton::Primo: actMove(-2); break;
-    case RecordButton::Precedente: actMove(-1); break;
-    case RecordButton::Successivo: actMove(1); break;
-    case RecordButton::Ultimo: actMove(2); break;
-    case RecordButton::Aiuto: m_hooks.openHelp(); break;
-    case RecordButton::Chiudi: m_hooks.unload(); break;
-    case RecordButton::EXECodice: m_hooks.openFinder(); break;
+    case RecordButton::Nuovo:
+        actNew();
+        break;
+    case RecordButton::Modifica:
+        actEdit();
+        break;
+    case RecordButton::Annulla:
+        actCancel();
+        break;
+    case RecordButton::Salva:
+        actSave();
+        break;
+    case RecordButton::Elimina:
+        actDelete();
+        break;
+    case RecordButton::Stampa:
+        actPrint(designer);
+        break;
+    case RecordButton::Primo:
+        actMove(-2);
+        break;
+    case RecordButton::Precedente:
+        actMove(-1);
+        break;
+    case RecordButton::Successivo:
+        actMove(1);
+        break;
+    case RecordButton::Ultimo:
+        actMove(2);
+        break;
+    case RecordButton::Aiuto:
+        m_hooks.openHelp();
+        break;
+    case RecordButton::Chiudi:
+        m_hooks.unload();
+        break;
+    case RecordButton::EXECodice:
+        m_hooks.openFinder();
+        break;
     }
 }
 
@@ -120,7 +146,7 @@ void RecordFormController::actEdit()
     if (result == roDone) {
         m_operation = opEdit;
         m_hooks.showStatus(opEdit);
-        m_hooks.focusFirstField();  // as after New: the user types straight away
+        m_hooks.focusFirstField(); // as after New: the user types straight away
     } else if (result == roChanged) {
         m_backend.loadData();
     }
@@ -160,7 +186,7 @@ void RecordFormController::actSave()
     }
     m_hooks.writeFields();
     const int result = m_backend.recordOperation(RecordOp::Salva);
-    if (result == roInterrupted) return;  // still adding or editing: the user may try again
+    if (result == roInterrupted) return; // still adding or editing: the user may try again
     if (result == roDone || result == roChanged) {
         // Browsing again before the reload, so that the reloaded first row is shown in the boxes.
         m_operation = opBrowse;

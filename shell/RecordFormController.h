@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QSqlRecord>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -184,6 +184,6 @@ private:
     RecordFormHooks& m_hooks;
     short m_operation = opBrowse;
     bool m_refreshVariant = false;
-    qint64 m_keyBeforeNew = 0;  // the row shown before New, shown again after a cancel
+    qint64 m_keyBeforeNew = 0; // the row shown before New, shown again after a cancel
     ButtonStates m_buttons;
 };

@@ -21,11 +21,16 @@ int physicalDigit(quint32 scanCode, quint32 virtualKey, const QString& platform)
     }
     if (platform == QLatin1String("cocoa")) {
         switch (virtualKey) {
-        case 0x1D: return 0;
-        case 0x1A: return 7;
-        case 0x1C: return 8;
-        case 0x19: return 9;
-        default: return -1;
+        case 0x1D:
+            return 0;
+        case 0x1A:
+            return 7;
+        case 0x1C:
+            return 8;
+        case 0x19:
+            return 9;
+        default:
+            return -1;
         }
     }
     return -1;
@@ -37,7 +42,7 @@ std::optional<RecordButton> fnShortcutButton(int key, Qt::KeyboardModifiers modi
                                              quint32 nativeVirtualKey, const QString& platform)
 {
     const Qt::KeyboardModifiers held = modifiers & ~Qt::GroupSwitchModifier;
-    if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return std::nullopt;  // the keypad too
+    if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return std::nullopt; // the keypad too
 
     int digit = -1;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -45,23 +50,36 @@ std::optional<RecordButton> fnShortcutButton(int key, Qt::KeyboardModifiers modi
     else
         digit = physicalDigit(nativeScanCode, nativeVirtualKey, platform);
     switch (digit) {
-    case 0: return RecordButton::Ultimo;
-    case 7: return RecordButton::Primo;
-    case 8: return RecordButton::Precedente;
-    case 9: return RecordButton::Successivo;
-    default: break;
+    case 0:
+        return RecordButton::Ultimo;
+    case 7:
+        return RecordButton::Primo;
+    case 8:
+        return RecordButton::Precedente;
+    case 9:
+        return RecordButton::Successivo;
+    default:
+        break;
     }
     if (digit >= 0) return std::nullopt;
 
     switch (key) {
-    case Qt::Key_A: return RecordButton::Annulla;
-    case Qt::Key_C: return RecordButton::Chiudi;
-    case Qt::Key_E: return RecordButton::Elimina;
-    case Qt::Key_M: return RecordButton::Modifica;
-    case Qt::Key_N: return RecordButton::Nuovo;
-    case Qt::Key_P: return RecordButton::Stampa;
-    case Qt::Key_S: return RecordButton::Salva;
-    default: return std::nullopt;
+    case Qt::Key_A:
+        return RecordButton::Annulla;
+    case Qt::Key_C:
+        return RecordButton::Chiudi;
+    case Qt::Key_E:
+        return RecordButton::Elimina;
+    case Qt::Key_M:
+        return RecordButton::Modifica;
+    case Qt::Key_N:
+        return RecordButton::Nuovo;
+    case Qt::Key_P:
+        return RecordButton::Stampa;
+    case Qt::Key_S:
+        return RecordButton::Salva;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -17,7 +17,8 @@ const char* kBand = "background-color: #808080; color: white; font-weight: bold;
 
 } // namespace
 
-frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmCalendar::frmCalendar(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmCalendar"));
     auto* top = new QVBoxLayout(this);
@@ -46,8 +47,9 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Custo
     for (int c = 0; c < 7; ++c) {
         lbl_WeekDay[c] = new QLabel(initials.value(c), this);
         lbl_WeekDay[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lbl_WeekDay[c]->setStyleSheet(c == 0 ? QStringLiteral("font-weight: bold; color: red; padding-right: 4px;")
-                                             : QStringLiteral("font-weight: bold; padding-right: 4px;"));
+        lbl_WeekDay[c]->setStyleSheet(
+            c == 0 ? QStringLiteral("font-weight: bold; color: red; padding-right: 4px;")
+                   : QStringLiteral("font-weight: bold; padding-right: 4px;"));
         grid->addWidget(lbl_WeekDay[c], 0, c);
     }
     for (int i = 0; i < 42; ++i) {
@@ -70,10 +72,12 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Custo
     top->addWidget(lblDate);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")),
+                                         QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    buttons->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")), QDialogButtonBox::RejectRole)
+    buttons
+        ->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

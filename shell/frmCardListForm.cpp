@@ -22,13 +22,13 @@ const QString kCombo = QStringLiteral("COMBO");
 
 } // namespace
 
-frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,
-                                 QList<SortOrder> sortOrders, QWidget* parent)
+frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity,
+                                 QString letterField, QList<SortOrder> sortOrders, QWidget* parent)
     : frmRecordForm(std::move(backend), std::move(identity), parent), m_letterField(std::move(letterField)),
       m_orders(std::move(sortOrders))
 {
     m_data = static_cast<DataSourceBackend*>(&this->backend());
-    m_data->setWindow(this);  // record messages are titled with the window's caption
+    m_data->setWindow(this); // record messages are titled with the window's caption
     usePages();
 
     cmbScheda = new QComboBox(this);
@@ -62,7 +62,8 @@ void frmCardListForm::fnFillControls()
     fnFillAlphabet(cmbSelezione, true, true);
     cmbOrdinamento->clear();
     cmbOrdinamento->addItem(QString());
-    for (const SortOrder& o : m_orders) cmbOrdinamento->addItem(lng(o.captionSection, o.captionKey));
+    for (const SortOrder& o : m_orders)
+        cmbOrdinamento->addItem(lng(o.captionSection, o.captionKey));
     cmbOrdinamento->setCurrentIndex(0);
     {
         const QSignalBlocker block(cmbScheda);
@@ -137,9 +138,10 @@ void frmCardListForm::lookupTown()
     if (!m_town || Operation() == opBrowse) return;
     DbError error = DbError::None;
     const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix, &error);
-    if (error != DbError::None) return;  // a failed look-up ends silently, the card as it was
+    if (error != DbError::None) return; // a failed look-up ends silently, the card as it was
     if (!row) {
-        for (QLineEdit* box : std::as_const(m_townTargets)) box->clear();
+        for (QLineEdit* box : std::as_const(m_townTargets))
+            box->clear();
         return;
     }
     if (!row->sComune.isNull()) m_town->setText(row->sComune.toString());
@@ -159,7 +161,8 @@ void frmCardListForm::showButtons(const ButtonStates& states)
     frmRecordForm::showButtons(states);
     const bool editing = Operation() == opNew || Operation() == opEdit;
     if (imgEXECitta) imgEXECitta->setEnabled(editing);
-    for (QToolButton* b : std::as_const(m_linkButtons)) b->setEnabled(editing || recordShown());
+    for (QToolButton* b : std::as_const(m_linkButtons))
+        b->setEnabled(editing || recordShown());
 }
 
 void frmCardListForm::lockControls(bool editing)

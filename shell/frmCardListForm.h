@@ -18,8 +18,8 @@ public:
     struct SortOrder
     {
         QString captionSection;
-        QString captionKey;  // the order's caption in the language table
-        QString orderBy;     // the fields the rows are ordered by
+        QString captionKey; // the order's caption in the language table
+        QString orderBy;    // the fields the rows are ordered by
     };
 
     frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,

@@ -1,8 +1,8 @@
 #include "frmCerca.h"
 
-#include "RecordFinder.h"
 #include "Icons.h"
 #include "Language.h"
+#include "RecordFinder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +11,8 @@
 #include <QPushButton>
 
 frmCerca::frmCerca(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmCerca"));
     auto* grid = new QGridLayout(this);
@@ -38,7 +39,7 @@ frmCerca::frmCerca(QWidget* parent)
     grid->addLayout(row, 1, 0, 1, 2);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmCerca::onOK);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);  // Esc too
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject); // Esc too
 }
 
 void frmCerca::fnInit()
@@ -67,7 +68,7 @@ void frmCerca::onOK()
         return;
     }
     const auto id = fnCercaFind(Archive::archive(), m_target, *value);
-    if (!id) return;  // not found: silent, the user may try again
+    if (!id) return; // not found: silent, the user may try again
     if (m_source) m_source->fnCallFindRecord(*id);
     accept();
 }

@@ -2,11 +2,11 @@
 
 #include "Icons.h"
 #include "Language.h"
+#include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
-#include "ListHelpers.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
 
@@ -22,10 +22,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QStackedWidget>
 
 namespace {
 
@@ -56,8 +56,8 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     auto* head = new QHBoxLayout;
     lblFrmTitle = new QLabel(this);
     lblFrmTitle->setObjectName(QStringLiteral("lblFrmTitle"));
-    lblFrmTitle->setStyleSheet(
-        QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #3a6ea5; padding: 4px 10px;"));
+    lblFrmTitle->setStyleSheet(QStringLiteral(
+        "font-weight: bold; font-size: 14pt; color: white; background: #3a6ea5; padding: 4px 10px;"));
     imgStatus = new QLabel(this);
     imgStatus->setObjectName(QStringLiteral("imgStatus"));
     imgStatus->setMinimumWidth(70);
@@ -143,8 +143,8 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
 {
     m_toolBar = bar;
     static const char* const names[kRecordButtonCount] = {
-        "imgNuovo",      "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",    "imgPrimo",
-        "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto", "imgChiudi", "imgEXECodice",
+        "imgNuovo",      "imgModifica",   "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",    "imgPrimo",
+        "imgPrecedente", "imgSuccessivo", "imgUltimo",  "imgAiuto", "imgChiudi",  "imgEXECodice",
     };
     for (int i = 0; i < kRecordButtonCount; ++i) {
         const auto b = RecordButton(i);
@@ -222,8 +222,8 @@ QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& label
     return box;
 }
 
-QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey, const QString& field,
-                                            int maxLength, const QString& tag)
+QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey,
+                                            const QString& field, int maxLength, const QString& tag)
 {
     auto* box = new QPlainTextEdit(this);
     box->setObjectName(name);
@@ -292,7 +292,8 @@ void frmRecordForm::applyLanguage()
     const QString title = labelText(QStringLiteral("Titolo"));
     setWindowTitle(title);
     lblFrmTitle->setText(title);
-    for (const auto& [label, key] : m_labels) label->setText(labelText(key));
+    for (const auto& [label, key] : m_labels)
+        label->setText(labelText(key));
     for (int i = 0; i < kRecordButtonCount; ++i) {
         const auto b = RecordButton(i);
         if (b == RecordButton::EXECodice) {
@@ -362,7 +363,8 @@ bool frmRecordForm::recordShown() const
 
 void frmRecordForm::showButtons(const ButtonStates& states)
 {
-    for (int i = 0; i < kRecordButtonCount; ++i) m_buttons[i]->setEnabled(states.enabled[i]);
+    for (int i = 0; i < kRecordButtonCount; ++i)
+        m_buttons[i]->setEnabled(states.enabled[i]);
 }
 
 void frmRecordForm::lockControls(bool editing)
@@ -395,7 +397,8 @@ void frmRecordForm::showFields()
         if (auto* line = qobject_cast<QLineEdit*>(b.box))
             line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
-        if (auto* choice = qobject_cast<QComboBox*>(b.box)) choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
+        if (auto* choice = qobject_cast<QComboBox*>(b.box))
+            choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
     }
 }
 

@@ -30,10 +30,10 @@ public:
     // What every window names: its language section, table, key and help page.
     struct Identity
     {
-        QString section;   // language section of the captions ("ALIQUOTE IVA")
-        QString table;     // tblAliquoteIVA
-        QString keyField;  // IDAliquota
-        QString helpPage;  // aliquote_iva.html, in the HELP folder
+        QString section;  // language section of the captions ("ALIQUOTE IVA")
+        QString table;    // tblAliquoteIVA
+        QString keyField; // IDAliquota
+        QString helpPage; // aliquote_iva.html, in the HELP folder
     };
 
     // The window takes over the backend.
@@ -61,8 +61,8 @@ public:
     QLabel* lblCodice = nullptr;
     QLineEdit* txtCodice = nullptr;
     QTableView* grdMainTable = nullptr;
-    QWidget* picAnagrafica = nullptr;  // the card
-    QWidget* picLista = nullptr;       // the list
+    QWidget* picAnagrafica = nullptr; // the card
+    QWidget* picLista = nullptr;      // the list
 
 protected:
     // How a box shows and stores its field.

@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <cstdio>
 
 int main(int argc, char* argv[])

@@ -18,12 +18,12 @@
 #include "frmCodeTable.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using B = RecordButton;
 
@@ -54,9 +54,10 @@ struct Shop
     {
         for (qint64 k : keys) {
             DbError err = DbError::None;
-            sqlExec(Archive::archive(),
-                    QStringLiteral("INSERT INTO %1 (%2, sDescrizione) VALUES (?, ?)").arg(d.table, d.keyField),
-                    {k, QStringLiteral("Voce %1").arg(k)}, &err);
+            sqlExec(
+                Archive::archive(),
+                QStringLiteral("INSERT INTO %1 (%2, sDescrizione) VALUES (?, ?)").arg(d.table, d.keyField),
+                {k, QStringLiteral("Voce %1").arg(k)}, &err);
             QCOMPARE(err, DbError::None);
         }
     }
@@ -142,7 +143,7 @@ void TestCodeTables::everyWindow()
     shop.insert(d, {1, 2, 4});
     frmCodeTable w(d);
     w.fnInit();
-    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));  // "Voce 1" comes first by description
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); // "Voce 1" comes first by description
     QVERIFY(w.txtDescrizione->isReadOnly());
 
     // New, then save: the row takes the lowest free key.
@@ -155,14 +156,16 @@ void TestCodeTables::everyWindow()
     shop.prompt.answers.push_back(vbYes);
     w.controller().press(B::Salva);
     QCOMPARE(w.Operation(), 0);
-    QSqlQuery q = sqlExec(Archive::archive(),
-                          QStringLiteral("SELECT sDescrizione, sNote FROM %1 WHERE %2 = 3").arg(d.table, d.keyField));
+    QSqlQuery q =
+        sqlExec(Archive::archive(),
+                QStringLiteral("SELECT sDescrizione, sNote FROM %1 WHERE %2 = 3").arg(d.table, d.keyField));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Alfa"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("una nota"));
     if (d.hasThird())
-        QCOMPARE(sqlScalar(Archive::archive(),
-                           QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 3").arg(d.thirdField, d.table, d.keyField)),
+        QCOMPARE(sqlScalar(
+                     Archive::archive(),
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 3").arg(d.thirdField, d.table, d.keyField)),
                  stored);
     // The first row of the reloaded list is current, and its boxes show it, key included.
     QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Alfa"));
@@ -170,11 +173,11 @@ void TestCodeTables::everyWindow()
 
     // Print: every row in the list's order into the print table, the row shown is shown again.
     w.fnCallFindRecord(2);
-    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });  // the preview
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); }); // the preview
     w.controller().press(B::Stampa);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
-    QSqlQuery p = sqlExec(fnOpenPrintDatabase(),
-                          QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.printTable));
+    QSqlQuery p =
+        sqlExec(fnOpenPrintDatabase(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.printTable));
     QStringList printed;
     while (p.next()) {
         QCOMPARE(p.value(QStringLiteral("ID")), p.value(QStringLiteral("Codice")));
@@ -184,7 +187,7 @@ void TestCodeTables::everyWindow()
         printed << row;
     }
     const QString t = d.hasThird() ? QLatin1String(":") + stored.toString() : QString();
-    const QString none = d.hasThird() ? QStringLiteral(":") : QString();  // rows stored without a third value
+    const QString none = d.hasThird() ? QStringLiteral(":") : QString(); // rows stored without a third value
     QCOMPARE(printed, (QStringList{QStringLiteral("3:Alfa") + t, QStringLiteral("1:Voce 1") + none,
                                    QStringLiteral("2:Voce 2") + none, QStringLiteral("4:Voce 4") + none}));
     QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
@@ -205,14 +208,28 @@ void TestCodeTables::checks_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("third");
-    QTest::addColumn<QString>("failsOn");  // the label of the message; empty: saved
+    QTest::addColumn<QString>("failsOn"); // the label of the message; empty: saved
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("blank description") << "frmGruppiArticoli" << "   " << "" << "Descrizione" << QVariant();
-    QTest::newRow("unit without abbreviation") << "frmUnitaDiMisura" << "Pezzi" << "" << "Abbreviazione" << QVariant();
-    QTest::newRow("unit, both empty names the description") << "frmUnitaDiMisura" << "" << "" << "Descrizione"
-                                                             << QVariant();
-    QTest::newRow("empty rate stores 0") << "frmAliquoteIVA" << "Esente" << "" << "" << QVariant(0.0);
-    QTest::newRow("rate 05 stores 5") << "frmSconti" << "Cinque" << "05" << "" << QVariant(5.0);
+    QTest::newRow("blank description") << "frmGruppiArticoli"
+                                       << "   "
+                                       << ""
+                                       << "Descrizione" << QVariant();
+    QTest::newRow("unit without abbreviation") << "frmUnitaDiMisura"
+                                               << "Pezzi"
+                                               << ""
+                                               << "Abbreviazione" << QVariant();
+    QTest::newRow("unit, both empty names the description") << "frmUnitaDiMisura"
+                                                            << ""
+                                                            << ""
+                                                            << "Descrizione" << QVariant();
+    QTest::newRow("empty rate stores 0") << "frmAliquoteIVA"
+                                         << "Esente"
+                                         << ""
+                                         << "" << QVariant(0.0);
+    QTest::newRow("rate 05 stores 5") << "frmSconti"
+                                      << "Cinque"
+                                      << "05"
+                                      << "" << QVariant(5.0);
 }
 
 void TestCodeTables::checks()
@@ -240,7 +257,8 @@ void TestCodeTables::checks()
         return;
     }
     QCOMPARE(w.Operation(), 0);
-    QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT %1 FROM %2").arg(d.thirdField, d.table)), stored);
+    QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT %1 FROM %2").arg(d.thirdField, d.table)),
+             stored);
     QCOMPARE(w.txtThird->text(), stored.toString());
 }
 
@@ -260,7 +278,8 @@ void TestCodeTables::vatLimitAtNew()
     const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
     Shop shop;
     QList<qint64> keys;
-    for (int k = 1; k <= rows; ++k) keys << k;
+    for (int k = 1; k <= rows; ++k)
+        keys << k;
     shop.insert(vat, keys);
     frmCodeTable w(vat);
     w.fnInit();
@@ -309,7 +328,7 @@ void TestCodeTables::vatLimitInsideTheSave()
     w.controller().press(B::Salva);
     QCOMPARE(shop.count(vat.table), 4);
     QCOMPARE(shop.prompt.shown.last().text, kNotDone);
-    QCOMPARE(w.Operation(), 1);  // still adding: the user cancels
+    QCOMPARE(w.Operation(), 1); // still adding: the user cancels
 
     shop.prompt.answers.push_back(vbYes);
     w.controller().press(B::Annulla);
@@ -324,8 +343,9 @@ void TestCodeTables::deleteRefusedWhileNamed()
     shop.insert(vat, {1});
     DbError err = DbError::None;
     sqlExec(Archive::archive(),
-            QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione, IDAliquota) VALUES (1, 'Vite', 1)"), {},
-            &err);
+            QStringLiteral(
+                "INSERT INTO tblArticoli (IDArticolo, sDescrizione, IDAliquota) VALUES (1, 'Vite', 1)"),
+            {}, &err);
     QCOMPARE(err, DbError::None);
     frmCodeTable w(vat);
     w.fnInit();
@@ -362,11 +382,11 @@ void TestCodeTables::designerAndPrintRight()
     Shop shop;
     shop.insert(d, {1, 2});
     QStringList opened;
-    ReportEngine::setDesigner([&opened](QWidget*, const QString&, ProjectType, const QString& path,
-                                        const ReportEngine&) {
-        opened << QFileInfo(path).fileName();
-        return 0;
-    });
+    ReportEngine::setDesigner(
+        [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
+            opened << QFileInfo(path).fileName();
+            return 0;
+        });
     frmCodeTable w(d);
     w.fnInit();
     w.show();
@@ -380,7 +400,8 @@ void TestCodeTables::designerAndPrintRight()
     session().bStampa = false;
     QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(opened.size(), 3);
-    QCOMPARE(shop.prompt.shown.last().text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+    QCOMPARE(shop.prompt.shown.last().text,
+             QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
     ReportEngine::setDesigner({});
 }
 
@@ -400,10 +421,11 @@ void TestCodeTables::keyboard()
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
     bool designer = false;
-    ReportEngine::setDesigner([&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-        designer = true;
-        return 0;
-    });
+    ReportEngine::setDesigner(
+        [&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
+            designer = true;
+            return 0;
+        });
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!designer);
@@ -463,7 +485,7 @@ void TestCodeTables::openedByName()
         auto* w = qobject_cast<frmCodeTable*>(frmCurrentChild());
         QVERIFY(w);
         QCOMPARE(w->descriptor().window, d.window);
-        QCOMPARE(w->windowTitle(), lng(d.section, QStringLiteral("Titolo")));  // fnInit ran
+        QCOMPARE(w->windowTitle(), lng(d.section, QStringLiteral("Titolo"))); // fnInit ran
     }
     // A window with pending work is left only with the user's consent.
     fnOpenForm(QStringLiteral("frmSconti"));
@@ -478,7 +500,6 @@ void TestCodeTables::openedByName()
     fnCloseAllForms();
 }
 
-
 void TestCodeTables::buttonsStandInOrderWithTheirLanguageTexts()
 {
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmSconti"));
@@ -490,7 +511,8 @@ void TestCodeTables::buttonsStandInOrderWithTheirLanguageTexts()
     fnResetLanguage();
     // Left to right as the layout places them.
     QList<QToolButton*> buttons;
-    for (int i = 0; i < int(B::EXECodice); ++i) buttons << w.button(B(i));
+    for (int i = 0; i < int(B::EXECodice); ++i)
+        buttons << w.button(B(i));
     std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
     QStringList names, tips;
     QList<bool> enabled;
@@ -500,12 +522,14 @@ void TestCodeTables::buttonsStandInOrderWithTheirLanguageTexts()
         enabled << b->isEnabled();
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
     }
-    QCOMPARE(names, (QStringList{"imgNuovo", "imgModifica", "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",
-                                 "imgPrimo", "imgPrecedente", "imgSuccessivo", "imgUltimo", "imgAiuto", "imgChiudi"}));
+    QCOMPARE(names, (QStringList{"imgNuovo", "imgModifica", "imgAnnulla", "imgSalva", "imgElimina",
+                                 "imgStampa", "imgPrimo", "imgPrecedente", "imgSuccessivo", "imgUltimo",
+                                 "imgAiuto", "imgChiudi"}));
     QCOMPARE(tips, (QStringList{"Aggiungi", "Modifica", "Annulla", "Salva", "Elimina", "Stampa", "Primo",
                                 "Precedente", "Successivo", "Ultimo", "Aiuto", "Chiudi"}));
     // An empty table: new, help and close only.
-    QCOMPARE(enabled, (QList<bool>{true, false, false, false, false, false, false, false, false, false, true, true}));
+    QCOMPARE(enabled,
+             (QList<bool>{true, false, false, false, false, false, false, false, false, false, true, true}));
 }
 
 void TestCodeTables::narrowWindowShowsPicturesOnly()

@@ -51,10 +51,7 @@ class TestArchiveLayoutAccess : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startAsWriter();
-    }
+    void init() { startAsWriter(); }
 
     void deleteOfANamedRowIsRefused()
     {

@@ -67,7 +67,8 @@ private slots:
     void installationSettingsOverrideBuiltInValues()
     {
         TestProgramFolder home;
-        home.writeFile("Tavendo4.install.ini", "[INSTALLAZIONE]\nArchivePassword=AB1234\nBuiltInLogin=ROSSI\n");
+        home.writeFile("Tavendo4.install.ini",
+                       "[INSTALLAZIONE]\nArchivePassword=AB1234\nBuiltInLogin=ROSSI\n");
         home.reload();
         QCOMPARE(config().sArchivePassword, QStringLiteral("AB1234"));
         QCOMPARE(config().sConnect, QStringLiteral(";PWD=AB1234"));

@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(ds.value("sGruppo").toString(), QStringLiteral("Secondo"));
         QVERIFY(ds.setValue("sDescrizione", "Mia"));
         QCOMPARE(ds.update(), DbError::None);
-        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
-                 QStringLiteral("Mia"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = 2").toString(),
+            QStringLiteral("Mia"));
 
         // A change of the row's own fields is still caught.
         QVERIFY(other.exec("UPDATE tblVoci SET dValore = 99 WHERE IDVoce = 2"));

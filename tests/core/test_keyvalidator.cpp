@@ -61,43 +61,77 @@ private slots:
         QTest::addColumn<int>("result");
         auto u = [](const char16_t* s) { return int(s[0]); };
 
-        QTest::newRow("CodFisc small letter to capital") << "CodFisc" << "" << u(u"a") << u(u"A");
-        QTest::newRow("CodFisc drops a blank") << "CodFisc" << "RSS" << u(u" ") << 0;
-        QTest::newRow("Currency point becomes comma") << "Currency" << "12" << u(u".") << u(u",");
-        QTest::newRow("Currency comma in empty box") << "Currency" << "" << u(u",") << 0;
-        QTest::newRow("Currency point in empty box") << "Currency" << "" << u(u".") << 0;
-        QTest::newRow("Currency second comma") << "Currency" << "12,5" << u(u",") << 0;
-        QTest::newRow("Currency second point") << "Currency" << "12,5" << u(u".") << 0;
-        QTest::newRow("Currency letter") << "Currency" << "12" << u(u"a") << 0;
-        QTest::newRow("Date slash") << "Date" << "12" << u(u"/") << u(u"/");
-        QTest::newRow("Date point") << "Date" << "12" << u(u".") << 0;
-        QTest::newRow("Dir backslash") << "Dir" << "C:" << u(u"\\") << u(u"\\");
-        QTest::newRow("Dir blank") << "Dir" << "a" << u(u" ") << u(u" ");
-        QTest::newRow("Http blank") << "Http" << "www" << u(u" ") << 0;
-        QTest::newRow("Http accented e") << "Http" << "" << u(u"è") << u(u"è");
-        QTest::newRow("Integer comma") << "Integer" << "1" << u(u",") << 0;
-        QTest::newRow("LCase capital to small") << "LCase" << "" << u(u"Q") << u(u"q");
-        QTest::newRow("LCase capital accented to small") << "LCase" << "" << u(u"À") << u(u"à");
-        QTest::newRow("Locked letter") << "Locked" << "x" << u(u"a") << 0;
-        QTest::newRow("Locked Backspace") << "Locked" << "x" << int(cKeyValidator::keyBackspace) << 0;
-        QTest::newRow("Locked Enter") << "Locked" << "x" << int(cKeyValidator::keyEnter)
-                                      << int(cKeyValidator::keyEnter);
-        QTest::newRow("Phone parenthesis") << "Phone" << "" << u(u"(") << u(u"(");
-        QTest::newRow("Phone plus") << "Phone" << "" << u(u"+") << 0;
-        QTest::newRow("Serial small to capital") << "Serial" << "" << u(u"a") << u(u"A");
-        QTest::newRow("Serial underscore") << "Serial" << "AB" << u(u"_") << 0;
-        QTest::newRow("Standard pound") << "Standard" << "" << u(u"£") << u(u"£");
-        QTest::newRow("Standard section") << "Standard" << "" << u(u"§") << u(u"§");
-        QTest::newRow("Standard euro") << "Standard" << "" << u(u"€") << 0;
-        QTest::newRow("Standard backslash") << "Standard" << "" << u(u"\\") << 0;
-        QTest::newRow("Time colon becomes point") << "Time" << "12" << u(u":") << u(u".");
-        QTest::newRow("Time letter") << "Time" << "12" << u(u"h") << 0;
-        QTest::newRow("UCase accented small is no capital") << "UCase" << "" << u(u"è") << 0;
-        QTest::newRow("UCase Backspace") << "UCase" << "AB" << int(cKeyValidator::keyBackspace)
-                                         << int(cKeyValidator::keyBackspace);
-        QTest::newRow("EMail anything") << "EMail" << "" << u(u"€") << u(u"€");
-        QTest::newRow("no tag anything") << "" << "" << u(u"~") << u(u"~");
-        QTest::newRow("tag compared exactly") << "integer" << "" << u(u"x") << u(u"x");
+        QTest::newRow("CodFisc small letter to capital") << "CodFisc"
+                                                         << "" << u(u"a") << u(u"A");
+        QTest::newRow("CodFisc drops a blank") << "CodFisc"
+                                               << "RSS" << u(u" ") << 0;
+        QTest::newRow("Currency point becomes comma") << "Currency"
+                                                      << "12" << u(u".") << u(u",");
+        QTest::newRow("Currency comma in empty box") << "Currency"
+                                                     << "" << u(u",") << 0;
+        QTest::newRow("Currency point in empty box") << "Currency"
+                                                     << "" << u(u".") << 0;
+        QTest::newRow("Currency second comma") << "Currency"
+                                               << "12,5" << u(u",") << 0;
+        QTest::newRow("Currency second point") << "Currency"
+                                               << "12,5" << u(u".") << 0;
+        QTest::newRow("Currency letter") << "Currency"
+                                         << "12" << u(u"a") << 0;
+        QTest::newRow("Date slash") << "Date"
+                                    << "12" << u(u"/") << u(u"/");
+        QTest::newRow("Date point") << "Date"
+                                    << "12" << u(u".") << 0;
+        QTest::newRow("Dir backslash") << "Dir"
+                                       << "C:" << u(u"\\") << u(u"\\");
+        QTest::newRow("Dir blank") << "Dir"
+                                   << "a" << u(u" ") << u(u" ");
+        QTest::newRow("Http blank") << "Http"
+                                    << "www" << u(u" ") << 0;
+        QTest::newRow("Http accented e") << "Http"
+                                         << "" << u(u"è") << u(u"è");
+        QTest::newRow("Integer comma") << "Integer"
+                                       << "1" << u(u",") << 0;
+        QTest::newRow("LCase capital to small") << "LCase"
+                                                << "" << u(u"Q") << u(u"q");
+        QTest::newRow("LCase capital accented to small") << "LCase"
+                                                         << "" << u(u"À") << u(u"à");
+        QTest::newRow("Locked letter") << "Locked"
+                                       << "x" << u(u"a") << 0;
+        QTest::newRow("Locked Backspace") << "Locked"
+                                          << "x" << int(cKeyValidator::keyBackspace) << 0;
+        QTest::newRow("Locked Enter") << "Locked"
+                                      << "x" << int(cKeyValidator::keyEnter) << int(cKeyValidator::keyEnter);
+        QTest::newRow("Phone parenthesis") << "Phone"
+                                           << "" << u(u"(") << u(u"(");
+        QTest::newRow("Phone plus") << "Phone"
+                                    << "" << u(u"+") << 0;
+        QTest::newRow("Serial small to capital") << "Serial"
+                                                 << "" << u(u"a") << u(u"A");
+        QTest::newRow("Serial underscore") << "Serial"
+                                           << "AB" << u(u"_") << 0;
+        QTest::newRow("Standard pound") << "Standard"
+                                        << "" << u(u"£") << u(u"£");
+        QTest::newRow("Standard section") << "Standard"
+                                          << "" << u(u"§") << u(u"§");
+        QTest::newRow("Standard euro") << "Standard"
+                                       << "" << u(u"€") << 0;
+        QTest::newRow("Standard backslash") << "Standard"
+                                            << "" << u(u"\\") << 0;
+        QTest::newRow("Time colon becomes point") << "Time"
+                                                  << "12" << u(u":") << u(u".");
+        QTest::newRow("Time letter") << "Time"
+                                     << "12" << u(u"h") << 0;
+        QTest::newRow("UCase accented small is no capital") << "UCase"
+                                                            << "" << u(u"è") << 0;
+        QTest::newRow("UCase Backspace")
+            << "UCase"
+            << "AB" << int(cKeyValidator::keyBackspace) << int(cKeyValidator::keyBackspace);
+        QTest::newRow("EMail anything") << "EMail"
+                                        << "" << u(u"€") << u(u"€");
+        QTest::newRow("no tag anything") << ""
+                                         << "" << u(u"~") << u(u"~");
+        QTest::newRow("tag compared exactly") << "integer"
+                                              << "" << u(u"x") << u(u"x");
     }
 
     void typedKey()
@@ -114,13 +148,20 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("Serial capitals") << "Serial" << "AB-12" << true;
-        QTest::newRow("Serial small letters") << "Serial" << "ab-12" << false;
-        QTest::newRow("Integer with one letter") << "Integer" << "12a4" << false;
-        QTest::newRow("Currency point is not converted") << "Currency" << "12.5" << false;
-        QTest::newRow("Standard with a new line") << "Standard" << "a\nb" << false;
-        QTest::newRow("Locked") << "Locked" << "x" << false;
-        QTest::newRow("EMail") << "EMail" << "a b€" << true;
+        QTest::newRow("Serial capitals") << "Serial"
+                                         << "AB-12" << true;
+        QTest::newRow("Serial small letters") << "Serial"
+                                              << "ab-12" << false;
+        QTest::newRow("Integer with one letter") << "Integer"
+                                                 << "12a4" << false;
+        QTest::newRow("Currency point is not converted") << "Currency"
+                                                         << "12.5" << false;
+        QTest::newRow("Standard with a new line") << "Standard"
+                                                  << "a\nb" << false;
+        QTest::newRow("Locked") << "Locked"
+                                << "x" << false;
+        QTest::newRow("EMail") << "EMail"
+                               << "a b€" << true;
     }
 
     void pasteIsAllOrNothingAndNotConverted()
@@ -168,7 +209,7 @@ private slots:
     void lockedBoxCannotBeChangedFromTheKeyboard()
     {
         Window w(QStringLiteral("Locked"));
-        w.line->setText(QStringLiteral("fisso"));  // the program may still set it
+        w.line->setText(QStringLiteral("fisso")); // the program may still set it
         w.line->setCursorPosition(5);
         setClipboard(QStringLiteral("altro"));
         QTest::keyClicks(w.line, QStringLiteral("abc"));
@@ -201,10 +242,11 @@ private slots:
     void contextMenuPasteFollowsTheRule()
     {
         Window w(QStringLiteral("Integer"));
-        for (const auto& [clip, enabled] : {std::pair{QStringLiteral("12a"), false},
-                                            std::pair{QStringLiteral("125"), true}}) {
+        for (const auto& [clip, enabled] :
+             {std::pair{QStringLiteral("12a"), false}, std::pair{QStringLiteral("125"), true}}) {
             setClipboard(clip);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.line->mapToGlobal(QPoint(2, 2)));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    w.line->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(w.line, &event);
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
@@ -250,13 +292,13 @@ private slots:
     {
         Window w(QStringLiteral("UCase"));
         QInputMethodEvent composed;
-        composed.setCommitString(QStringLiteral("aèb"));  // a dead key and letters, committed at once
+        composed.setCommitString(QStringLiteral("aèb")); // a dead key and letters, committed at once
         QApplication::sendEvent(w.line, &composed);
         QCOMPARE(w.line->text(), QStringLiteral("AB"));
 
         Window l(QStringLiteral("LCase"));
         QInputMethodEvent accent;
-        accent.setCommitString(QStringLiteral("E\u0300"));  // E and a combining grave accent
+        accent.setCommitString(QStringLiteral("E\u0300")); // E and a combining grave accent
         QApplication::sendEvent(l.line, &accent);
         QCOMPARE(l.line->text(), QStringLiteral("è"));
     }

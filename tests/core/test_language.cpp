@@ -26,7 +26,8 @@ private slots:
         QCOMPARE(lng("CALENDARIO", "Stop "), QStringLiteral("Stop"));
         QCOMPARE(lng("AGGIORNA RECORD", "Elimina"), QStringLiteral("Eliminazione"));
         QCOMPARE(lng(kErr, "Risoluzione Video"),
-                 QStringLiteral("Attenzione! Questo programma necessita di una risoluzione video minima pari a 800 x 600 pixel!"));
+                 QStringLiteral("Attenzione! Questo programma necessita di una risoluzione video minima pari "
+                                "a 800 x 600 pixel!"));
         // The key read twice keeps two defaults without a file.
         QCOMPARE(lng("CALENDARIO", "Titolo", 1), QStringLiteral("Web Browser"));
         QCOMPARE(lng("CALENDARIO", "Titolo", 2), QStringLiteral("Calendario"));
@@ -36,7 +37,8 @@ private slots:
     {
         TestProgramFolder home;
         home.writeFile("Language.lng", "[PULSANTI]\nNuovo=New\n[CALENDARIO]\nTitolo=Calendar\n[NOTE]\nNote=" +
-                                           QByteArray(300, 'n') + "\n[LOGIN]\nTitolo=" + QByteArray(300, 'x') + "\n");
+                                           QByteArray(300, 'n') +
+                                           "\n[LOGIN]\nTitolo=" + QByteArray(300, 'x') + "\n");
         fnLoadLanguage();
         QCOMPARE(lng("PULSANTI", "Nuovo"), QStringLiteral("New"));
         QCOMPARE(lng("PULSANTI", "Modifica"), QStringLiteral("Modifica"));
@@ -56,29 +58,50 @@ private slots:
         QTest::addColumn<QString>("shownTitle");
         QTest::addColumn<QString>("shownTextEnd");
 
-        const int excl = int(MsgIcon::Exclamation), crit = int(MsgIcon::Critical), info = int(MsgIcon::Information);
+        const int excl = int(MsgIcon::Exclamation), crit = int(MsgIcon::Critical),
+                  info = int(MsgIcon::Information);
         const int yn = int(MsgButtons::YesNo), ok = int(MsgButtons::Ok);
-        QTest::newRow("confirm, empty title") << kConf << "Annulla" << "" << "" << excl << yn << "Progetto Vendaro"
+        QTest::newRow("confirm, empty title") << kConf << "Annulla"
+                                              << ""
+                                              << "" << excl << yn << "Progetto Vendaro"
                                               << "in corso?";
-        QTest::newRow("confirm, ampersand title")
-            << kConf << "Elimina" << "&Aliquote I.&V.A." << "" << excl << yn << "Aliquote I.V.A." << "corrente?";
-        QTest::newRow("final document appends confirm")
-            << kConf << "Documento Definitivo" << "Documenti Fiscali" << "" << excl << yn << "Documenti Fiscali"
-            << "associati! Confermi l'operazione?";
-        QTest::newRow("information") << "MESSAGGI INFORMATIVI" << "Riuscita" << "Utenti" << "" << info << ok << "Utenti"
+        QTest::newRow("confirm, ampersand title") << kConf << "Elimina"
+                                                  << "&Aliquote I.&V.A."
+                                                  << "" << excl << yn << "Aliquote I.V.A."
+                                                  << "corrente?";
+        QTest::newRow("final document appends confirm") << kConf << "Documento Definitivo"
+                                                        << "Documenti Fiscali"
+                                                        << "" << excl << yn << "Documenti Fiscali"
+                                                        << "associati! Confermi l'operazione?";
+        QTest::newRow("information") << "MESSAGGI INFORMATIVI"
+                                     << "Riuscita"
+                                     << "Utenti"
+                                     << "" << info << ok << "Utenti"
                                      << "successo.";
-        QTest::newRow("field error") << kErr << "Campo Omesso" << "&Descrizione" << "" << crit << ok
-                                     << "Errore! [Descrizione]" << "omessi!";
-        QTest::newRow("field error, empty title")
-            << kErr << "Formato Dati" << "" << "" << crit << ok << "Errore! [Progetto Vendaro]" << "errato!";
-        QTest::newRow("pair") << kErr << "Confronto" << "Data &dal" << "Data al" << crit << ok
-                              << "Errore! [Data dal - Data al]" << "non valido!";
-        QTest::newRow("caption alone") << kErr << "Non Trovato" << "Banche" << "" << crit << ok << "Banche"
+        QTest::newRow("field error") << kErr << "Campo Omesso"
+                                     << "&Descrizione"
+                                     << "" << crit << ok << "Errore! [Descrizione]"
+                                     << "omessi!";
+        QTest::newRow("field error, empty title") << kErr << "Formato Dati"
+                                                  << ""
+                                                  << "" << crit << ok << "Errore! [Progetto Vendaro]"
+                                                  << "errato!";
+        QTest::newRow("pair") << kErr << "Confronto"
+                              << "Data &dal"
+                              << "Data al" << crit << ok << "Errore! [Data dal - Data al]"
+                              << "non valido!";
+        QTest::newRow("caption alone") << kErr << "Non Trovato"
+                                       << "Banche"
+                                       << "" << crit << ok << "Banche"
                                        << "archivio!";
-        QTest::newRow("file path as title") << kErr << "File non trovato" << "/srv/dati/dbTavendo4.db" << "" << crit
-                                            << ok << "/srv/dati/dbTavendo4.db" << "specificata!";
-        QTest::newRow("password: error title alone")
-            << kErr << "Pwd Errata" << "Utenti" << "" << crit << ok << "Errore!" << "errata!";
+        QTest::newRow("file path as title") << kErr << "File non trovato"
+                                            << "/srv/dati/dbTavendo4.db"
+                                            << "" << crit << ok << "/srv/dati/dbTavendo4.db"
+                                            << "specificata!";
+        QTest::newRow("password: error title alone") << kErr << "Pwd Errata"
+                                                     << "Utenti"
+                                                     << "" << crit << ok << "Errore!"
+                                                     << "errata!";
     }
 
     void messagePolicy()
@@ -115,7 +138,8 @@ private slots:
         TestProgramFolder home;
         // "Non Trovato" (caption alone) and "Campo Omesso" (field error) given the same text:
         // "Campo Omesso" comes first in the policy order, so the box is a field error.
-        home.writeFile("Language.lng", "[MESSAGGI DI ERRORE]\nCampo Omesso=Errore generico\nNon Trovato=Errore generico\n");
+        home.writeFile("Language.lng",
+                       "[MESSAGGI DI ERRORE]\nCampo Omesso=Errore generico\nNon Trovato=Errore generico\n");
         fnLoadLanguage();
         ScriptedPrompt p;
         fnShowMessage(lng(kErr, "Non Trovato"), QStringLiteral("Banche"));
@@ -129,13 +153,21 @@ private slots:
         QTest::addColumn<bool>("recordDuplicate");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("10101") << int(errCampoOmesso) << false << "Errore! [Codice]" << "Uno o più campi obbligatori sono stati omessi!";
-        QTest::newRow("10102") << int(errConfronto) << false << "Errore! [Codice - Nome]" << "Uno dei due campi contiene un valore non valido!";
-        QTest::newRow("10104") << int(errFileNonTrovato) << false << "Codice" << "File non trovato nella posizione specificata!";
-        QTest::newRow("10113 document") << int(errDuplicato) << false << "Errore! [Codice - Nome]" << "Numero e anno di competenza del documento già presenti in archivio!";
-        QTest::newRow("10113 record") << int(errDuplicato) << true << "Errore! [Codice]" << "Record già presente nell'archivio specificato!";
-        QTest::newRow("10114") << int(errUsrInesistente) << false << "Errore! [Codice]" << "Utente non trovato in archivio!";
-        QTest::newRow("10115") << int(errUsrNonAbilitato) << false << "Errore! [Codice]" << "L'Utente non è abilitato al tipo di operazione richiesta!";
+        QTest::newRow("10101") << int(errCampoOmesso) << false << "Errore! [Codice]"
+                               << "Uno o più campi obbligatori sono stati omessi!";
+        QTest::newRow("10102") << int(errConfronto) << false << "Errore! [Codice - Nome]"
+                               << "Uno dei due campi contiene un valore non valido!";
+        QTest::newRow("10104") << int(errFileNonTrovato) << false << "Codice"
+                               << "File non trovato nella posizione specificata!";
+        QTest::newRow("10113 document")
+            << int(errDuplicato) << false << "Errore! [Codice - Nome]"
+            << "Numero e anno di competenza del documento già presenti in archivio!";
+        QTest::newRow("10113 record") << int(errDuplicato) << true << "Errore! [Codice]"
+                                      << "Record già presente nell'archivio specificato!";
+        QTest::newRow("10114") << int(errUsrInesistente) << false << "Errore! [Codice]"
+                               << "Utente non trovato in archivio!";
+        QTest::newRow("10115") << int(errUsrNonAbilitato) << false << "Errore! [Codice]"
+                               << "L'Utente non è abilitato al tipo di operazione richiesta!";
     }
 
     void ownErrors()

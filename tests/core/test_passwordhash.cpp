@@ -12,13 +12,20 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("same") << "Segreto-1" << "Segreto-1" << true;
-        QTest::newRow("capitals as the login types them") << "Segreto-1" << "SEGRETO-1" << true;
-        QTest::newRow("small letters") << "SEGRETO-1" << "segreto-1" << true;
-        QTest::newRow("accented letters fold too") << "Città" << "CITTÀ" << true;
-        QTest::newRow("other password") << "Segreto-1" << "Segreto-2" << false;
-        QTest::newRow("prefix") << "Segreto-1" << "Segreto" << false;
-        QTest::newRow("empty typed") << "Segreto-1" << "" << false;
+        QTest::newRow("same") << "Segreto-1"
+                              << "Segreto-1" << true;
+        QTest::newRow("capitals as the login types them") << "Segreto-1"
+                                                          << "SEGRETO-1" << true;
+        QTest::newRow("small letters") << "SEGRETO-1"
+                                       << "segreto-1" << true;
+        QTest::newRow("accented letters fold too") << "Città"
+                                                   << "CITTÀ" << true;
+        QTest::newRow("other password") << "Segreto-1"
+                                        << "Segreto-2" << false;
+        QTest::newRow("prefix") << "Segreto-1"
+                                << "Segreto" << false;
+        QTest::newRow("empty typed") << "Segreto-1"
+                                     << "" << false;
     }
     void verifiesWithoutRegardToCase()
     {
@@ -45,8 +52,9 @@ private slots:
     // P = "passwd", S = "salt", c = 1) verifies, so stored hashes are not tied to this code.
     void readsStandardPbkdf2()
     {
-        const QByteArray dk = QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-                                                  "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+        const QByteArray dk =
+            QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                                "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
         const QString stored = "pbkdf2-sha256$1$" + QByteArray("salt").toBase64() + "$" + dk.toBase64();
         QVERIFY(fnVerifyPassword(stored, "passwd"));
         QVERIFY(!fnVerifyPassword(stored, "passwe"));

@@ -82,21 +82,49 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("opened");  // empty: nothing opens
-        QTest::newRow("web address gets the prefix") << "www.negozio.it" << "http://" << "http://www.negozio.it";
-        QTest::newRow("http kept") << "http://x.it/a" << "http://" << "http://x.it/a";
-        QTest::newRow("https not prefixed again") << "https://x.it" << "http://" << "https://x.it";
-        QTest::newRow("host and port is no scheme") << "x.it:8080" << "http://" << "http://x.it:8080";
-        QTest::newRow("mail address") << "mario@x.it" << "mailto:" << "mailto:mario@x.it";
-        QTest::newRow("mailto kept") << "mailto:mario@x.it" << "mailto:" << "mailto:mario@x.it";
-        QTest::newRow("blanks around") << "  www.x.it " << "http://" << "http://www.x.it";
-        QTest::newRow("javascript") << "javascript:alert(1)" << "http://" << "";
-        QTest::newRow("file URL outside help") << "file:///etc/passwd" << "http://" << "";
-        QTest::newRow("other scheme") << "ftp://x.it" << "http://" << "";
-        QTest::newRow("local file outside help") << "/etc/passwd" << "" << "";
-        QTest::newRow("escape from help") << "HELP/../Tavendo4.ini" << "" << "";
-        QTest::newRow("empty") << "" << "http://" << "";
-        QTest::newRow("only blanks") << "   " << "mailto:" << "";
+        QTest::addColumn<QString>("opened"); // empty: nothing opens
+        QTest::newRow("web address gets the prefix") << "www.negozio.it"
+                                                     << "http://"
+                                                     << "http://www.negozio.it";
+        QTest::newRow("http kept") << "http://x.it/a"
+                                   << "http://"
+                                   << "http://x.it/a";
+        QTest::newRow("https not prefixed again") << "https://x.it"
+                                                  << "http://"
+                                                  << "https://x.it";
+        QTest::newRow("host and port is no scheme") << "x.it:8080"
+                                                    << "http://"
+                                                    << "http://x.it:8080";
+        QTest::newRow("mail address") << "mario@x.it"
+                                      << "mailto:"
+                                      << "mailto:mario@x.it";
+        QTest::newRow("mailto kept") << "mailto:mario@x.it"
+                                     << "mailto:"
+                                     << "mailto:mario@x.it";
+        QTest::newRow("blanks around") << "  www.x.it "
+                                       << "http://"
+                                       << "http://www.x.it";
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "http://"
+                                    << "";
+        QTest::newRow("file URL outside help") << "file:///etc/passwd"
+                                               << "http://"
+                                               << "";
+        QTest::newRow("other scheme") << "ftp://x.it"
+                                      << "http://"
+                                      << "";
+        QTest::newRow("local file outside help") << "/etc/passwd"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("escape from help") << "HELP/../Tavendo4.ini"
+                                          << ""
+                                          << "";
+        QTest::newRow("empty") << ""
+                               << "http://"
+                               << "";
+        QTest::newRow("only blanks") << "   "
+                                     << "mailto:"
+                                     << "";
     }
 
     void shellOpenTargets()
@@ -119,7 +147,7 @@ private slots:
         home.writeFile("HELP/aliquote_iva.html", "<html></html>");
         RecordingOpener opener;
         QVERIFY(fnShellOpen(nullptr, home.file("HELP/aliquote_iva.html")));
-        QVERIFY(fnShellOpen(nullptr, home.path() + "/HELP/INDEX.HTML"));  // the menu names it in capitals
+        QVERIFY(fnShellOpen(nullptr, home.path() + "/HELP/INDEX.HTML")); // the menu names it in capitals
         QVERIFY(!fnShellOpen(nullptr, home.file("HELP/missing.html")));
         QCOMPARE(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(home.file("HELP/aliquote_iva.html")),
                                              QUrl::fromLocalFile(home.file("HELP/index.html"))}));
@@ -208,7 +236,8 @@ private slots:
             }
         } p;
         p.files = {home.file("a.txt"), QString()};
-        QCOMPARE(fnOpenFileDialog(nullptr, QStringLiteral("Allegati |*.*")), QDir::toNativeSeparators(home.file("a.txt")));
+        QCOMPARE(fnOpenFileDialog(nullptr, QStringLiteral("Allegati |*.*")),
+                 QDir::toNativeSeparators(home.file("a.txt")));
         QVERIFY(p.last.mustExist);
         QCOMPARE(p.last.directory, home.path());
         QCOMPARE(p.last.filter, QStringLiteral("Allegati (*)"));
@@ -219,8 +248,10 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("one pair") << "File JPEG (*.jpg)|*.jpg" << "File JPEG (*.jpg)";
-        QTest::newRow("every file, also without a dot") << "Tutti (*.*)|*.*" << "Tutti (*)";
+        QTest::newRow("one pair") << "File JPEG (*.jpg)|*.jpg"
+                                  << "File JPEG (*.jpg)";
+        QTest::newRow("every file, also without a dot") << "Tutti (*.*)|*.*"
+                                                        << "Tutti (*)";
         QTest::newRow("several patterns and pairs") << "Immagini|*.jpg;*.png|Testo|*.txt"
                                                     << "Immagini (*.jpg *.png);;Testo (*.txt)";
     }
@@ -267,7 +298,7 @@ private slots:
         QCOMPARE(cdl.Min(), 0);
         cdl.setMax(4);
         QCOMPARE(cdl.ToPage(), 4);
-        QCOMPARE(cdl.FromPage(), 12);  // only the last page follows a lowered maximum
+        QCOMPARE(cdl.FromPage(), 12); // only the last page follows a lowered maximum
     }
 
     void printerSetupWithoutPrinterSaysSo()

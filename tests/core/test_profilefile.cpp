@@ -84,7 +84,7 @@ private slots:
         TestProgramFolder home;
         QVERIFY(!fnFileExists(QString()));
         QVERIFY(!fnFileExists(home.file("missing")));
-        QVERIFY(!fnFileExists(home.path()));  // a folder is not a file
+        QVERIFY(!fnFileExists(home.path())); // a folder is not a file
         home.writeFile("x.txt", "1");
         QVERIFY(fnFileExists(home.file("x.txt")));
     }

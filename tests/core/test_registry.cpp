@@ -67,13 +67,14 @@ private slots:
         const QString text = QString::fromUtf8(entry.readAll());
         QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
         QVERIFY(text.contains(QStringLiteral("\nName=Progetto Vendaro 4\n")));
-        QVERIFY2(text.contains(QStringLiteral("\nExec=\"env\" \"TAVENDO4_HOME=") + home.path() + QStringLiteral("\" \"") +
-                              QCoreApplication::applicationFilePath() + QStringLiteral("\"\n")),
+        QVERIFY2(text.contains(QStringLiteral("\nExec=\"env\" \"TAVENDO4_HOME=") + home.path() +
+                               QStringLiteral("\" \"") + QCoreApplication::applicationFilePath() +
+                               QStringLiteral("\"\n")),
                  qPrintable(text));
         entry.close();
         QVERIFY(fnSetStartAtLogin(false));
         QVERIFY(!fnStartsAtLogin());
-        QVERIFY(fnSetStartAtLogin(false));  // already off
+        QVERIFY(fnSetStartAtLogin(false)); // already off
     }
 };
 

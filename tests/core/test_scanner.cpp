@@ -15,10 +15,7 @@ class TestScanner : public QObject
 
     QTemporaryDir m_saneConfig;
 
-    static QStringList filesIn(const QString& dir)
-    {
-        return QDir(dir).entryList(QDir::Files | QDir::Hidden);
-    }
+    static QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 
 private slots:
     void initTestCase()

@@ -32,7 +32,7 @@ private slots:
         p.files.push_back(home.file("pagina"));
         QCOMPARE(fnScanDocument(nullptr), QString());
         QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QCOMPARE(p.shown.size(), 0);  // no message either
+        QCOMPARE(p.shown.size(), 0); // no message either
     }
 };
 

@@ -17,7 +17,8 @@ QString refName(const Reference& r)
 QSet<QString> refNames(const std::vector<Reference>& refs)
 {
     QSet<QString> names;
-    for (const Reference& r : refs) names.insert(refName(r));
+    for (const Reference& r : refs)
+        names.insert(refName(r));
     return names;
 }
 
@@ -25,7 +26,8 @@ QVariantList column(const QSqlDatabase& db, const QString& sql)
 {
     QVariantList values;
     QSqlQuery q = sqlExec(db, sql);
-    while (q.next()) values << q.value(0);
+    while (q.next())
+        values << q.value(0);
     return values;
 }
 } // namespace
@@ -57,34 +59,62 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("keyField");
         QTest::addColumn<int>("fieldCount");
-        QTest::newRow("company") << "tblAnagraficaDitta" << "IDAnagraficaDitta" << 18;
-        QTest::newRow("parties") << "tblAnagrafiche" << "IDAnagrafica" << 26;
-        QTest::newRow("categories") << "tblCatAnagrafiche" << "IDCatAnagrafica" << 2;
-        QTest::newRow("carriage") << "tblTipiPorto" << "IDPorto" << 2;
-        QTest::newRow("diary kinds") << "tblTipoScadenze" << "IDTipoScadenza" << 2;
-        QTest::newRow("document types") << "tblTipoDocFiscali" << "IDTipoDocFiscale" << 2;
-        QTest::newRow("titles") << "tblTitoliAnagrafici" << "IDTitolo" << 3;
-        QTest::newRow("payments") << "tblPagamenti" << "IDPagamento" << 3;
-        QTest::newRow("aspects") << "tblAspetti" << "IDAspetto" << 3;
-        QTest::newRow("classes") << "tblClassiArticoli" << "IDClasse" << 3;
-        QTest::newRow("groups") << "tblGruppiArticoli" << "IDGruppo" << 3;
-        QTest::newRow("towns") << "tblCodiciComuni" << "IDComune" << 10;
-        QTest::newRow("banks") << "tblBanche" << "IDBanca" << 16;
-        QTest::newRow("vat") << "tblAliquoteIVA" << "IDAliquota" << 4;
-        QTest::newRow("discounts") << "tblSconti" << "IDSconto" << 4;
-        QTest::newRow("promotions") << "tblPromozioni" << "IDPromozione" << 6;
-        QTest::newRow("units") << "tblUnitaDiMisura" << "IDUnitaDiMisura" << 4;
-        QTest::newRow("articles") << "tblArticoli" << "IDArticolo" << 9;
-        QTest::newRow("stock card") << "tblMagazzino" << "IDMagArticolo" << 32;
-        QTest::newRow("stock log") << "tblMovMagazzino" << "IDMovMagazzino" << 6;
-        QTest::newRow("documents") << "tblDocumentiFiscali" << "IDDocFiscale" << 30;
-        QTest::newRow("rows") << "tblRighe" << "IDRiga" << 16;
-        QTest::newRow("till") << "tblMovCassa" << "IDMovCassa" << 8;
-        QTest::newRow("diary") << "tblScadenze" << "IDScadenza" << 10;
-        QTest::newRow("users") << "tblUtenti" << "IDUtente" << 26;
-        QTest::newRow("mail") << "tblEMail" << "IDEMail" << 5;
-        QTest::newRow("recipients") << "tblDestinatari" << "IDDestinatario" << 3;
-        QTest::newRow("version") << "tblUpdate" << "" << 1;
+        QTest::newRow("company") << "tblAnagraficaDitta"
+                                 << "IDAnagraficaDitta" << 18;
+        QTest::newRow("parties") << "tblAnagrafiche"
+                                 << "IDAnagrafica" << 26;
+        QTest::newRow("categories") << "tblCatAnagrafiche"
+                                    << "IDCatAnagrafica" << 2;
+        QTest::newRow("carriage") << "tblTipiPorto"
+                                  << "IDPorto" << 2;
+        QTest::newRow("diary kinds") << "tblTipoScadenze"
+                                     << "IDTipoScadenza" << 2;
+        QTest::newRow("document types") << "tblTipoDocFiscali"
+                                        << "IDTipoDocFiscale" << 2;
+        QTest::newRow("titles") << "tblTitoliAnagrafici"
+                                << "IDTitolo" << 3;
+        QTest::newRow("payments") << "tblPagamenti"
+                                  << "IDPagamento" << 3;
+        QTest::newRow("aspects") << "tblAspetti"
+                                 << "IDAspetto" << 3;
+        QTest::newRow("classes") << "tblClassiArticoli"
+                                 << "IDClasse" << 3;
+        QTest::newRow("groups") << "tblGruppiArticoli"
+                                << "IDGruppo" << 3;
+        QTest::newRow("towns") << "tblCodiciComuni"
+                               << "IDComune" << 10;
+        QTest::newRow("banks") << "tblBanche"
+                               << "IDBanca" << 16;
+        QTest::newRow("vat") << "tblAliquoteIVA"
+                             << "IDAliquota" << 4;
+        QTest::newRow("discounts") << "tblSconti"
+                                   << "IDSconto" << 4;
+        QTest::newRow("promotions") << "tblPromozioni"
+                                    << "IDPromozione" << 6;
+        QTest::newRow("units") << "tblUnitaDiMisura"
+                               << "IDUnitaDiMisura" << 4;
+        QTest::newRow("articles") << "tblArticoli"
+                                  << "IDArticolo" << 9;
+        QTest::newRow("stock card") << "tblMagazzino"
+                                    << "IDMagArticolo" << 32;
+        QTest::newRow("stock log") << "tblMovMagazzino"
+                                   << "IDMovMagazzino" << 6;
+        QTest::newRow("documents") << "tblDocumentiFiscali"
+                                   << "IDDocFiscale" << 30;
+        QTest::newRow("rows") << "tblRighe"
+                              << "IDRiga" << 16;
+        QTest::newRow("till") << "tblMovCassa"
+                              << "IDMovCassa" << 8;
+        QTest::newRow("diary") << "tblScadenze"
+                               << "IDScadenza" << 10;
+        QTest::newRow("users") << "tblUtenti"
+                               << "IDUtente" << 26;
+        QTest::newRow("mail") << "tblEMail"
+                              << "IDEMail" << 5;
+        QTest::newRow("recipients") << "tblDestinatari"
+                                    << "IDDestinatario" << 3;
+        QTest::newRow("version") << "tblUpdate"
+                                 << "" << 1;
     }
     void tablesAndTheirFields()
     {
@@ -111,7 +141,8 @@ private slots:
             else if (f.name.startsWith("dt"))
                 QVERIFY2(f.type == FieldType::Date || f.type == FieldType::DateTime, qPrintable(f.name));
             else if (f.name.startsWith('s'))
-                QVERIFY2((f.type == FieldType::Text && f.width > 0) || f.type == FieldType::Memo, qPrintable(f.name));
+                QVERIFY2((f.type == FieldType::Text && f.width > 0) || f.type == FieldType::Memo,
+                         qPrintable(f.name));
             else if (f.name.startsWith('b'))
                 QVERIFY2(f.type == FieldType::Bool, qPrintable(f.name));
             else if (f.name.startsWith('d'))
@@ -119,7 +150,8 @@ private slots:
             else if (f.name.startsWith('l'))
                 QVERIFY2(f.type == FieldType::Long, qPrintable(f.name));
             else
-                QVERIFY2(f.name.startsWith('i') && (f.type == FieldType::Integer || f.type == FieldType::Long),
+                QVERIFY2(f.name.startsWith('i') &&
+                             (f.type == FieldType::Integer || f.type == FieldType::Long),
                          qPrintable(f.name));
         }
     }
@@ -130,27 +162,48 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<FieldType>("type");
         QTest::addColumn<int>("width");
-        QTest::newRow("article description") << "tblArticoli" << "sDescrizione" << FieldType::Text << 80;
-        QTest::newRow("code description") << "tblPagamenti" << "sDescrizione" << FieldType::Text << 30;
-        QTest::newRow("address block") << "tblBanche" << "sRegione" << FieldType::Text << 3;
-        QTest::newRow("web block") << "tblUtenti" << "sSitoWeb" << FieldType::Text << 100;
-        QTest::newRow("tax block") << "tblAnagraficaDitta" << "sPartitaIVA" << FieldType::Text << 14;
-        QTest::newRow("bank branch") << "tblBanche" << "sCAB" << FieldType::Text << 10;
-        QTest::newRow("town branch") << "tblCodiciComuni" << "sCab" << FieldType::Text << 6;
-        QTest::newRow("login name") << "tblUtenti" << "sUserName" << FieldType::Text << 20;
-        QTest::newRow("mail body") << "tblEMail" << "sCorpo" << FieldType::Memo << 0;
-        QTest::newRow("third list price") << "tblMagazzino" << "curPrzIVAInclusa3E" << FieldType::Currency << 0;
-        QTest::newRow("second ordered qty") << "tblMagazzino" << "iQtaOrd2" << FieldType::Integer << 0;
-        QTest::newRow("third position") << "tblMagazzino" << "sPosizione3" << FieldType::Text << 30;
-        QTest::newRow("markup") << "tblMagazzino" << "dRicListino1" << FieldType::Double << 0;
-        QTest::newRow("never-set number") << "tblMagazzino" << "IDSubTipo2" << FieldType::Long << 0;
-        QTest::newRow("warehouse number") << "tblRighe" << "IDMagazzino" << FieldType::Long << 0;
-        QTest::newRow("row quantity") << "tblRighe" << "iQuantita" << FieldType::Integer << 0;
-        QTest::newRow("movement time") << "tblMovMagazzino" << "dtData" << FieldType::DateTime << 0;
-        QTest::newRow("document date") << "tblDocumentiFiscali" << "dtData" << FieldType::Date << 0;
-        QTest::newRow("packages") << "tblDocumentiFiscali" << "iColli" << FieldType::Long << 0;
-        QTest::newRow("till description") << "tblMovCassa" << "sDescrizione" << FieldType::Text << 100;
-        QTest::newRow("version") << "tblUpdate" << "iVersione" << FieldType::Long << 0;
+        QTest::newRow("article description") << "tblArticoli"
+                                             << "sDescrizione" << FieldType::Text << 80;
+        QTest::newRow("code description") << "tblPagamenti"
+                                          << "sDescrizione" << FieldType::Text << 30;
+        QTest::newRow("address block") << "tblBanche"
+                                       << "sRegione" << FieldType::Text << 3;
+        QTest::newRow("web block") << "tblUtenti"
+                                   << "sSitoWeb" << FieldType::Text << 100;
+        QTest::newRow("tax block") << "tblAnagraficaDitta"
+                                   << "sPartitaIVA" << FieldType::Text << 14;
+        QTest::newRow("bank branch") << "tblBanche"
+                                     << "sCAB" << FieldType::Text << 10;
+        QTest::newRow("town branch") << "tblCodiciComuni"
+                                     << "sCab" << FieldType::Text << 6;
+        QTest::newRow("login name") << "tblUtenti"
+                                    << "sUserName" << FieldType::Text << 20;
+        QTest::newRow("mail body") << "tblEMail"
+                                   << "sCorpo" << FieldType::Memo << 0;
+        QTest::newRow("third list price") << "tblMagazzino"
+                                          << "curPrzIVAInclusa3E" << FieldType::Currency << 0;
+        QTest::newRow("second ordered qty") << "tblMagazzino"
+                                            << "iQtaOrd2" << FieldType::Integer << 0;
+        QTest::newRow("third position") << "tblMagazzino"
+                                        << "sPosizione3" << FieldType::Text << 30;
+        QTest::newRow("markup") << "tblMagazzino"
+                                << "dRicListino1" << FieldType::Double << 0;
+        QTest::newRow("never-set number") << "tblMagazzino"
+                                          << "IDSubTipo2" << FieldType::Long << 0;
+        QTest::newRow("warehouse number") << "tblRighe"
+                                          << "IDMagazzino" << FieldType::Long << 0;
+        QTest::newRow("row quantity") << "tblRighe"
+                                      << "iQuantita" << FieldType::Integer << 0;
+        QTest::newRow("movement time") << "tblMovMagazzino"
+                                       << "dtData" << FieldType::DateTime << 0;
+        QTest::newRow("document date") << "tblDocumentiFiscali"
+                                       << "dtData" << FieldType::Date << 0;
+        QTest::newRow("packages") << "tblDocumentiFiscali"
+                                  << "iColli" << FieldType::Long << 0;
+        QTest::newRow("till description") << "tblMovCassa"
+                                          << "sDescrizione" << FieldType::Text << 100;
+        QTest::newRow("version") << "tblUpdate"
+                                 << "iVersione" << FieldType::Long << 0;
     }
     void fieldTypesAndWidths()
     {
@@ -182,13 +235,16 @@ private slots:
                                           "tblDestinatari.IDEMail->tblEMail cascade"}));
         QCOMPARE(refNames(referencesTo("tblArticoli")),
                  (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
-                                "tblMovMagazzino.IDArticolo->tblArticoli cascade", "tblRighe.IDArticolo->tblArticoli"}));
+                                "tblMovMagazzino.IDArticolo->tblArticoli cascade",
+                                "tblRighe.IDArticolo->tblArticoli"}));
         QCOMPARE(refNames(referencesTo("TBLANAGRAFICHE")),
                  (QSet<QString>{"tblDocumentiFiscali.IDIntestatario->tblAnagrafiche",
-                                "tblDocumentiFiscali.IDVettore->tblAnagrafiche", "tblMovCassa.IDAnagrafica->tblAnagrafiche",
+                                "tblDocumentiFiscali.IDVettore->tblAnagrafiche",
+                                "tblMovCassa.IDAnagrafica->tblAnagrafiche",
                                 "tblDestinatari.IDAnagrafica->tblAnagrafiche"}));
         QCOMPARE(refNames(referencesTo("tblAliquoteIVA")),
-                 (QSet<QString>{"tblArticoli.IDAliquota->tblAliquoteIVA", "tblDocumentiFiscali.IDAlqTrasp->tblAliquoteIVA",
+                 (QSet<QString>{"tblArticoli.IDAliquota->tblAliquoteIVA",
+                                "tblDocumentiFiscali.IDAlqTrasp->tblAliquoteIVA",
                                 "tblRighe.IDAliquota->tblAliquoteIVA"}));
         QCOMPARE(refNames(referencesTo("tblCatAnagrafiche")),
                  QSet<QString>{"tblAnagrafiche.IDCategoria->tblCatAnagrafiche"});
@@ -215,21 +271,27 @@ private slots:
                 const QString type = info.value("type").toString();
                 switch (f.type) {
                 case FieldType::Integer:
-                case FieldType::Double: QCOMPARE(type, QString("REAL")); break;
+                case FieldType::Double:
+                    QCOMPARE(type, QString("REAL"));
+                    break;
                 case FieldType::Text:
                 case FieldType::Memo:
                 case FieldType::Date:
-                case FieldType::DateTime: QCOMPARE(type, QString("TEXT")); break;
-                default: QCOMPARE(type, QString("INTEGER"));
+                case FieldType::DateTime:
+                    QCOMPARE(type, QString("TEXT"));
+                    break;
+                default:
+                    QCOMPARE(type, QString("INTEGER"));
                 }
             }
             QCOMPARE(i, int(t.fields.size()));
             if (t.keyField.isEmpty()) continue;
             const QString index = primaryKeyIndex(t);
             QVERIFY(index.startsWith("PrimaryKey"));
-            QCOMPARE(sqlScalar(db, "SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {t.name, index})
-                         .toInt(),
-                     1);
+            QCOMPARE(
+                sqlScalar(db, "SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {t.name, index})
+                    .toInt(),
+                1);
             QCOMPARE(column(db, QString("SELECT name FROM pragma_index_info('%1')").arg(index)),
                      QVariantList{t.keyField});
         }
@@ -249,7 +311,8 @@ private slots:
         QCOMPARE(column(db, "SELECT sDescrizione FROM tblArticoli"), QVariantList{"Vite"});
         // Money is exact: an amount in 1/100000 euro beyond the double's integer range comes back whole.
         const qint64 amount = 9007199254740993LL;
-        sqlExec(db, "INSERT INTO tblMovCassa (IDMovCassa, curImportoAvereE) VALUES (?, ?)", {1, amount}, &err);
+        sqlExec(db, "INSERT INTO tblMovCassa (IDMovCassa, curImportoAvereE) VALUES (?, ?)", {1, amount},
+                &err);
         QCOMPARE(sqlScalar(db, "SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), amount);
     }
 
@@ -259,18 +322,23 @@ private slots:
         QCOMPARE(column(db, "SELECT iVersione FROM tblUpdate"), QVariantList{1});
         QCOMPARE(column(db, "SELECT IDTipoDocFiscale FROM tblTipoDocFiscali ORDER BY 1"),
                  (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 1").toString(),
-                 QString("Fattura Immediata"));
-        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 10").toString(),
+        QCOMPARE(
+            sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 1").toString(),
+            QString("Fattura Immediata"));
+        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = 10")
+                     .toString(),
                  QString("Vendita al Banco"));
-        QCOMPARE(sqlScalar(db, "SELECT sDescrizione FROM tblCatAnagrafiche WHERE IDCatAnagrafica = 5").toString(),
-                 QString("Vettori"));
+        QCOMPARE(
+            sqlScalar(db, "SELECT sDescrizione FROM tblCatAnagrafiche WHERE IDCatAnagrafica = 5").toString(),
+            QString("Vettori"));
         for (const char* lookup : {"tblCatAnagrafiche", "tblTipiPorto", "tblTipoScadenze"}) {
-            QVERIFY(sqlScalar(db, QString("SELECT COUNT(*) FROM %1 WHERE sDescrizione <> ''").arg(lookup)).toInt() >= 2);
+            QVERIFY(sqlScalar(db, QString("SELECT COUNT(*) FROM %1 WHERE sDescrizione <> ''").arg(lookup))
+                        .toInt() >= 2);
         }
         QCOMPARE(column(db, "SELECT IDAnagraficaDitta FROM tblAnagraficaDitta"), QVariantList{1});
-        for (const char* empty : {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali", "tblRighe",
-                                  "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblCodiciComuni"}) {
+        for (const char* empty :
+             {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali", "tblRighe",
+              "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblCodiciComuni"}) {
             QCOMPARE(sqlScalar(db, QString("SELECT COUNT(*) FROM %1").arg(empty)).toInt(), 0);
         }
 
@@ -279,13 +347,13 @@ private slots:
         QCOMPARE(user.value("IDUtente").toInt(), 1);
         QCOMPARE(user.value("sUserName").toString(), QString("ADMIN"));
         QVERIFY(!user.value("sCognomeRS").toString().isEmpty());
-        for (const char* right : {"bLettura", "bScrittura", "bStampa", "bDocumenti", "bPreferenze", "bGestioneUtenti",
-                                  "bAmministratore"}) {
+        for (const char* right : {"bLettura", "bScrittura", "bStampa", "bDocumenti", "bPreferenze",
+                                  "bGestioneUtenti", "bAmministratore"}) {
             QCOMPARE(user.value(right).toInt(), 1);
         }
         const QString stored = user.value("sPassword").toString();
         QVERIFY(!stored.contains("segreto", Qt::CaseInsensitive));
-        QVERIFY(stored.size() > 20);  // kept whole although the entry boxes stop at 20
+        QVERIFY(stored.size() > 20); // kept whole although the entry boxes stop at 20
         QVERIFY(fnVerifyPassword(stored, "SEGRETO-1"));
         QVERIFY(!fnVerifyPassword(stored, "SEGRETO-2"));
         QVERIFY(user.value("sConferma").toString().isEmpty());
@@ -320,13 +388,18 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("empty user") << "" << "SEGRETO";
-        QTest::newRow("blank password") << "ADMIN" << "   ";
+        QTest::newRow("empty user") << ""
+                                    << "SEGRETO";
+        QTest::newRow("blank password") << "ADMIN"
+                                        << "   ";
         QTest::newRow("user too long") << QString(21, 'A') << "SEGRETO";
         QTest::newRow("password too long") << "ADMIN" << QString(21, 'x');
-        QTest::newRow("blank inside") << "MARIO ROSSI" << "SEGRETO";
-        QTest::newRow("accented letter") << "ADMIN" << "città";
-        QTest::newRow("symbol") << "ADMIN" << "pass_word";
+        QTest::newRow("blank inside") << "MARIO ROSSI"
+                                      << "SEGRETO";
+        QTest::newRow("accented letter") << "ADMIN"
+                                         << "città";
+        QTest::newRow("symbol") << "ADMIN"
+                                << "pass_word";
     }
     void refusesALoginThatCannotBeTyped()
     {

@@ -21,7 +21,8 @@ QVariantList column(const QSqlDatabase& db, const QString& sql)
 {
     QVariantList values;
     QSqlQuery q = sqlExec(db, sql);
-    while (q.next()) values << q.value(0);
+    while (q.next())
+        values << q.value(0);
     return values;
 }
 
@@ -80,11 +81,12 @@ private slots:
                  {1, "Rossi"}, {2, QVariant()}, {0, "Chiave zero"}, {3, ""}, {4, "  "}}) {
             exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)", {id, name});
         }
-        for (const auto& [id, description] :
-             std::vector<std::pair<int, QVariant>>{{1, "Vite"}, {0, "Chiave zero"}, {2, QVariant()}, {3, "Dado"}}) {
+        for (const auto& [id, description] : std::vector<std::pair<int, QVariant>>{
+                 {1, "Vite"}, {0, "Chiave zero"}, {2, QVariant()}, {3, "Dado"}}) {
             exec("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)", {id, description});
             exec("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo) VALUES (?, ?)", {id + 10, id});
-            exec("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, iQtaIn) VALUES (?, ?, 1)", {id + 20, id});
+            exec("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, iQtaIn) VALUES (?, ?, 1)",
+                 {id + 20, id});
         }
 
         QVERIFY(fnCheckDatabase());
@@ -127,7 +129,7 @@ private slots:
     void version_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<bool>("converts");  // what the conversion window achieves
+        QTest::addColumn<bool>("converts"); // what the conversion window achieves
         QTest::addColumn<int>("conversions");
         QTest::addColumn<int>("archivioOK");
         QTest::newRow("current") << "" << false << 0 << -1;
@@ -151,7 +153,7 @@ private slots:
             ++m_conversions;
             if (converts) bArchivioOK = -1;
         });
-        bArchivioOK = -1;  // left over from an earlier check; the check decides afresh
+        bArchivioOK = -1; // left over from an earlier check; the check decides afresh
         QCOMPARE(fnCheckVersion(1), 0);
         QCOMPARE(m_conversions, conversions);
         QCOMPARE(bArchivioOK, archivioOK);
@@ -242,7 +244,8 @@ private slots:
             e.insert("XDG_RUNTIME_DIR", runtime);
             e.remove("TAVENDO4_ADMIN_USER");
             e.remove("TAVENDO4_ADMIN_PASSWORD");
-            for (const QString& pair : env) e.insert(pair.section('=', 0, 0), pair.section('=', 1));
+            for (const QString& pair : env)
+                e.insert(pair.section('=', 0, 0), pair.section('=', 1));
             p.setProcessEnvironment(e);
             p.start(program, args);
             p.write(input);
@@ -258,14 +261,16 @@ private slots:
         QCOMPARE(sqlScalar(Archive::database(archivePath), "SELECT sUserName FROM tblUtenti").toString(),
                  QString("MARIO"));
         QVERIFY(fnVerifyPassword(
-            sqlScalar(Archive::database(archivePath), "SELECT sPassword FROM tblUtenti").toString(), "SEGRETO-1"));
+            sqlScalar(Archive::database(archivePath), "SELECT sPassword FROM tblUtenti").toString(),
+            "SEGRETO-1"));
         Archive::close(archivePath);
         const QByteArray before = [&] {
             QFile f(archivePath);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
 
-        std::tie(code, err) = run({"--new-archive"}, {}, {"TAVENDO4_ADMIN_USER=luigi", "TAVENDO4_ADMIN_PASSWORD=Altro-2"});
+        std::tie(code, err) =
+            run({"--new-archive"}, {}, {"TAVENDO4_ADMIN_USER=luigi", "TAVENDO4_ADMIN_PASSWORD=Altro-2"});
         QVERIFY(code != 0);
         QVERIFY(err.contains("already exists"));
         QFile f(archivePath);
@@ -274,9 +279,11 @@ private slots:
 
         // Another path, from the environment; passwords that differ on the terminal create nothing.
         const QString other = m_home->file("altro/negozio.db");
-        std::tie(code, err) = run({"--new-archive", other}, {}, {"TAVENDO4_ADMIN_USER=luigi", "TAVENDO4_ADMIN_PASSWORD=Altro-2"});
+        std::tie(code, err) = run({"--new-archive", other}, {},
+                                  {"TAVENDO4_ADMIN_USER=luigi", "TAVENDO4_ADMIN_PASSWORD=Altro-2"});
         QVERIFY2(code == 0, qPrintable(err));
-        QCOMPARE(sqlScalar(Archive::database(other), "SELECT sUserName FROM tblUtenti").toString(), QString("LUIGI"));
+        QCOMPARE(sqlScalar(Archive::database(other), "SELECT sUserName FROM tblUtenti").toString(),
+                 QString("LUIGI"));
         std::tie(code, err) = run({"--new-archive", m_home->file("terzo.db")}, "anna\nUno\nDue\n", {});
         QVERIFY(code != 0);
         QVERIFY(!QFile::exists(m_home->file("terzo.db")));

@@ -20,16 +20,17 @@ inline void makeCompanyArchive(bool withCompany = true)
         sqlExec(db, QStringLiteral("DELETE FROM tblAnagraficaDitta"));
         return;
     }
-    const QStringList fields{"sNome",     "sIndirizzo", "sCitta",        "sCap",        "sProvincia",
-                             "sTelefono", "sTelefax",   "sCellulare",    "sEMail",      "sSitoWeb",
-                             "sCodiceFiscale", "sPartitaIVA", "sCCIAA", "sRegistroIVA"};
+    const QStringList fields{"sNome",          "sIndirizzo",  "sCitta",     "sCap",        "sProvincia",
+                             "sTelefono",      "sTelefax",    "sCellulare", "sEMail",      "sSitoWeb",
+                             "sCodiceFiscale", "sPartitaIVA", "sCCIAA",     "sRegistroIVA"};
     QStringList sets{QStringLiteral("sCognomeRS = ?")};
     QVariantList values{QStringLiteral("Ferramenta Rossi")};
     for (const QString& f : fields) {
         sets.append(f + QStringLiteral(" = ?"));
         values.append(QStringLiteral("v-") + f.mid(1));
     }
-    sqlExec(db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))), values);
+    sqlExec(db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))),
+            values);
 }
 
 inline void grantPrintRight(bool granted = true)

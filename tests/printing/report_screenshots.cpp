@@ -32,10 +32,12 @@ int main(int argc, char* argv[])
              QStringLiteral("01234567890"), QStringLiteral("01234567890")});
     home.installResources();
     fnPrintSetHeader(true, PrintHeaderParams{}, 1);
-    const QList<QVariantList> rates{{0, 1, "Aliquota ordinaria", 22.0}, {1, 2, "Aliquota ridotta", 10.0},
+    const QList<QVariantList> rates{{0, 1, "Aliquota ordinaria", 22.0},
+                                    {1, 2, "Aliquota ridotta", 10.0},
                                     {2, 3, "Aliquota ridotta beni di prima necessità", 4.0},
                                     {3, 4, "Esente art. 10", 0.0}};
-    for (int i = 0; i < rates.size(); ++i) fnPrintAddAliquoteIVA(i == 0, rates[i]);
+    for (int i = 0; i < rates.size(); ++i)
+        fnPrintAddAliquoteIVA(i == 0, rates[i]);
     prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Rejected); });
     ReportEngine ll;
     PrintReportRequest request{"aliquote_iva.lst", "tblAliquoteIVA", "ALQ", false, {}, {}, {}, false};
@@ -45,7 +47,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     const ReportPage& page = ll.pages().pages.front();
-    const double k = 4.0;  // about 100 dpi
+    const double k = 4.0; // about 100 dpi
     QImage image(int(page.size.width() * k), int(page.size.height() * k), QImage::Format_RGB32);
     image.fill(Qt::white);
     {

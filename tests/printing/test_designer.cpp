@@ -7,9 +7,9 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
@@ -43,10 +43,11 @@ ReportLayout sample()
     return l;
 }
 
-void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods = {})
 {
-    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                  mods);
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, mods);
     QApplication::sendEvent(w, &e);
 }
 
@@ -83,13 +84,14 @@ private slots:
         e.alignSelection(AlignEdge::Right);
         QCOMPARE(e.layout().bands[1].items[0].rect.right(), 130.0);
         e.setBandHeight(BandKind::Row, 9);
-        e.setBandHeight(BandKind::TableFooter, 12);  // a missing band is added
+        e.setBandHeight(BandKind::TableFooter, 12); // a missing band is added
         QCOMPARE(e.layout().band(BandKind::TableFooter)->height, 12.0);
         e.deleteSelection();
         QVERIFY(e.layout().bands[1].items.empty());
         QVERIFY(e.selection().isEmpty());
         QVERIFY(e.isModified());
-        while (e.undoStack()->canUndo()) e.undoStack()->undo();
+        while (e.undoStack()->canUndo())
+            e.undoStack()->undo();
         QCOMPARE(e.layout(), before);
         QCOMPARE(e.selection(), QList<ItemRef>({{1, 0}, {1, 1}}));
         e.undoStack()->redo();
@@ -190,7 +192,7 @@ private slots:
         ScriptedPrompt prompt;
         ReportEngine ll;
         ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), definedEngine(ll));
-        QVERIFY(d.isValid());  // a missing project starts a new one
+        QVERIFY(d.isValid()); // a missing project starts a new one
         d.addItem(ItemKind::Field);
         const ItemRef ref = d.editor()->selection().constFirst();
         QCOMPARE(d.editor()->layout().bands[std::size_t(ref.band)].kind, BandKind::Row);
@@ -259,7 +261,8 @@ private slots:
         fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LIST);
         QCOMPARE(prompt.dialogTitles, QStringList());
         QCOMPARE(prompt.shown.size(), 1);
-        QCOMPARE(prompt.shown.front().text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+        QCOMPARE(prompt.shown.front().text,
+                 QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
 
         grantPrintRight(true);
         QStringList names;

@@ -18,12 +18,24 @@ QVariantList fixtureRow(const PrintTable& t, int id)
     QVariantList row;
     for (const PrintColumn& c : t.columns) {
         switch (c.type) {
-        case PrintType::Long: row.append(id + 7); break;
-        case PrintType::Double: row.append(22.0); break;
-        case PrintType::Currency: row.append(QStringLiteral("12,5")); break;
-        case PrintType::Date: row.append(QStringLiteral("31/12/2024")); break;
-        case PrintType::Bool: row.append(true); break;
-        case PrintType::Text: row.append(QStringLiteral("%1 %2").arg(c.name).arg(id)); break;
+        case PrintType::Long:
+            row.append(id + 7);
+            break;
+        case PrintType::Double:
+            row.append(22.0);
+            break;
+        case PrintType::Currency:
+            row.append(QStringLiteral("12,5"));
+            break;
+        case PrintType::Date:
+            row.append(QStringLiteral("31/12/2024"));
+            break;
+        case PrintType::Bool:
+            row.append(true);
+            break;
+        case PrintType::Text:
+            row.append(QStringLiteral("%1 %2").arg(c.name).arg(id));
+            break;
         }
     }
     row[0] = id;
@@ -33,7 +45,8 @@ QVariantList fixtureRow(const PrintTable& t, int id)
 QStringList allTexts(const PageModel& model)
 {
     QStringList out;
-    for (const ReportPage& p : model.pages) out << p.texts();
+    for (const ReportPage& p : model.pages)
+        out << p.texts();
     return out;
 }
 
@@ -43,11 +56,19 @@ PageModel printShipped(const PrintReportRequest& request)
     ScriptedPrompt prompt;
     const PrintTable* table = printTable(request.sTable);
     fnPrintSetHeader(true, PrintHeaderParams{{1234.5, 0, 0, 0, 0, 0}, {}, {1, 1, 1, 1, 1, 1}}, 1);
-    for (int i = 0; i < 3; ++i) fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
+    for (int i = 0; i < 3; ++i)
+        fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
     if (!request.sExtraTable.isEmpty())
         fnPrintAddRow(request.sExtraTable, true, fixtureRow(*printTable(request.sExtraTable), 0));
-    if (request.bLabels) prompt.dialogs.push_back([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
-    prompt.dialogs.push_back([](QDialog* d) { d->reject(); return int(QDialog::Rejected); });
+    if (request.bLabels)
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->accept();
+            return int(QDialog::Accepted);
+        });
+    prompt.dialogs.push_back([](QDialog* d) {
+        d->reject();
+        return int(QDialog::Rejected);
+    });
     ReportEngine ll;
     fnLLRunReport(ll, nullptr, request, false);
     if (!prompt.shown.isEmpty()) qWarning() << prompt.shown.front().text;
@@ -75,7 +96,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<bool>("asVariables");
-        QTest::addColumn<QStringList>("expected");  // texts that must show on the first page
+        QTest::addColumn<QStringList>("expected"); // texts that must show on the first page
 
         const QStringList header{"Ferramenta Rossi", "P. IVA v-PartitaIVA", "Pagina 1 di 1"};
         const auto row = [&](const char* file, const char* table, const char* prefix, bool asVariables,
@@ -92,8 +113,10 @@ private slots:
         row("aliquote_iva.lst", "tblAliquoteIVA", "ALQ", false, {"Aliquote IVA", "22,00"});
         row("agenda.lst", "tblScadenze", "AGE", false, {"Agenda", "31/12/2024", "Note 2"});
         row("promozioni.lst", "tblPromozioni", "PRO", false, {"Promozioni", "31/12/2024", "22,00"});
-        row("movimenti_cassae.lst", "tblMovCassa", "CSS", false, {"Movimenti di cassa", "€ 12,50", "31/12/2024"});
-        row("codici_comuni.lst", "tblCodiciComuni", "CCM", true, {"Codici dei comuni", "Comune 2", "CodiceCatastale 0"});
+        row("movimenti_cassae.lst", "tblMovCassa", "CSS", false,
+            {"Movimenti di cassa", "€ 12,50", "31/12/2024"});
+        row("codici_comuni.lst", "tblCodiciComuni", "CCM", true,
+            {"Codici dei comuni", "Comune 2", "CodiceCatastale 0"});
         row("banche.lst", "tblBanche", "BNK", true, {"Banche", "Denominazione 1", "ABI 1"});
         row("anagrafiche.lst", "tblAnagrafiche", "ANA", true, {"Anagrafica", "CognomeRS 0", "31/12/2024"});
         row("utenti.lst", "tblAnagrafiche", "ANA", true, {"Utenti", "UserName 2"});
@@ -132,7 +155,8 @@ private slots:
         QVERIFY(!model.isEmpty());
         expected.replaceInStrings("Pagina 1 di 1", QStringLiteral("Pagina 1 di %1").arg(model.pages.size()));
         const QStringList texts = model.pages.front().texts();
-        for (const QString& e : expected) QVERIFY2(texts.contains(e), qPrintable(e + " not in " + texts.join('|')));
+        for (const QString& e : expected)
+            QVERIFY2(texts.contains(e), qPrintable(e + " not in " + texts.join('|')));
     }
 
     void itemsStayInsideTheirBands()
@@ -151,10 +175,13 @@ private slots:
                     QVERIFY2(it.rect.bottom() <= height + 0.01, qPrintable(where));
                 }
             };
-            for (const ReportBand& b : l->bands) check(b.items, b.height);
+            for (const ReportBand& b : l->bands)
+                check(b.items, b.height);
             check(l->labelItems, room.height());
-            if (l->type == ProjectType::List) QVERIFY2(l->itemsPerTable() > 0, qPrintable(f));
-            else QCOMPARE(l->itemsPerPage(), 24);
+            if (l->type == ProjectType::List)
+                QVERIFY2(l->itemsPerTable() > 0, qPrintable(f));
+            else
+                QCOMPARE(l->itemsPerPage(), 24);
         }
     }
 
@@ -163,21 +190,30 @@ private slots:
         ScriptedPrompt prompt;
         const PrintTable* table = printTable("tblArticoli");
         fnPrintSetHeader(true, PrintHeaderParams{}, 1);
-        for (int i = 0; i < 30; ++i) fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
-        prompt.dialogs.push_back([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
-        prompt.dialogs.push_back([](QDialog* d) { d->reject(); return int(QDialog::Rejected); });
+        for (int i = 0; i < 30; ++i)
+            fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->accept();
+            return int(QDialog::Accepted);
+        });
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
         ReportEngine ll;
         fnLLRunReport(ll, nullptr, {"articolo.lbl", "tblArticoli", "ART", false, {}, {}, {}, true}, false);
         QCOMPARE(int(ll.pages().pages.size()), 2);
         const QStringList first = ll.pages().pages.front().texts();
-        QVERIFY(first.contains("Descrizione 0") && first.contains("Descrizione 23") && !first.contains("Descrizione 24"));
+        QVERIFY(first.contains("Descrizione 0") && first.contains("Descrizione 23") &&
+                !first.contains("Descrizione 24"));
         QVERIFY(first.contains("BarCode 5"));
         QCOMPARE(first.count("€ 12,50"), 24);
     }
 
     void documentShowsRowsVatGroupsAndTotalsInItsPdf()
     {
-        PrintReportRequest request{"doc_fiscalie.lst", "tblRighe", "RIG", false, {}, "tblDocumentiFiscali", "DOC", false};
+        PrintReportRequest request{"doc_fiscalie.lst",    "tblRighe", "RIG", false, {},
+                                   "tblDocumentiFiscali", "DOC",      false};
         const PageModel model = printShipped(request);
         QCOMPARE(int(model.pages.size()), 1);
         const QStringList texts = allTexts(model);
@@ -192,7 +228,8 @@ private slots:
         p.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const char* e : {"Ferramenta Rossi", "Intestatario 0", "Importo dovuto", "Pagina 1 di 1", "€ 12,50"})
+        for (const char* e :
+             {"Ferramenta Rossi", "Intestatario 0", "Importo dovuto", "Pagina 1 di 1", "€ 12,50"})
             QVERIFY2(text.contains(QString::fromUtf8(e)), e);
     }
 

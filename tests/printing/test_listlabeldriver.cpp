@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -20,7 +20,8 @@ const QString kNotAllowed = QStringLiteral("L'Utente non è abilitato al tipo di
 PrintRecordset articles(int rows)
 {
     std::vector<QVariantList> data;
-    for (int i = 0; i < rows; ++i) data.push_back({i, QStringLiteral("Articolo %1").arg(i + 1)});
+    for (int i = 0; i < rows; ++i)
+        data.push_back({i, QStringLiteral("Articolo %1").arg(i + 1)});
     return PrintRecordset({{"ID", PrintType::Long}, {"Descrizione", PrintType::Text}}, std::move(data));
 }
 
@@ -73,7 +74,8 @@ int count(const PageModel& m, const QString& prefix)
 {
     int n = 0;
     for (const ReportPage& p : m.pages)
-        for (const QString& t : p.texts()) n += t.startsWith(prefix);
+        for (const QString& t : p.texts())
+            n += t.startsWith(prefix);
     return n;
 }
 
@@ -101,15 +103,16 @@ private slots:
     void variablesAndFieldsAreNamedAndTyped()
     {
         TestProgramFolder home;
-        const PrintRecordset rs({{"Codice", PrintType::Long},
-                                 {"Aliquota", PrintType::Double},
-                                 {"PrezzoE", PrintType::Currency},
-                                 {"Data", PrintType::Date},
-                                 {"DataNascita", PrintType::Date},
-                                 {"Fatto", PrintType::Bool},
-                                 {"Note", PrintType::Text}},
-                                {{qlonglong(42), 22.5, QVariant::fromValue(Decimal::fromRaw(1250000)),
-                                  QDate(2024, 12, 31), QVariant(QMetaType(QMetaType::QDate)), true, QVariant()}});
+        const PrintRecordset rs(
+            {{"Codice", PrintType::Long},
+             {"Aliquota", PrintType::Double},
+             {"PrezzoE", PrintType::Currency},
+             {"Data", PrintType::Date},
+             {"DataNascita", PrintType::Date},
+             {"Fatto", PrintType::Bool},
+             {"Note", PrintType::Text}},
+            {{qlonglong(42), 22.5, QVariant::fromValue(Decimal::fromRaw(1250000)), QDate(2024, 12, 31),
+              QVariant(QMetaType(QMetaType::QDate)), true, QVariant()}});
         ReportEngine ll;
         fnLLDefineRecordset(ll, rs, "ANA", true);
         fnLLDefineRecordset(ll, rs, "RUB", false);
@@ -119,13 +122,13 @@ private slots:
             const char* content;
             int type;
         };
-        const Expect vars[] = {{"ANA_Codice", "42", LL_NUMERIC},      {"ANA_Aliquota", "22,5", LL_NUMERIC},
-                               {"ANA_PrezzoE", "12,5", LL_TEXT},      {"ANA_Data", "45657", LL_DATE},
-                               {"ANA_DataNascita", "", LL_TEXT},      {"ANA_Fatto", "True", LL_BOOLEAN},
+        const Expect vars[] = {{"ANA_Codice", "42", LL_NUMERIC}, {"ANA_Aliquota", "22,5", LL_NUMERIC},
+                               {"ANA_PrezzoE", "12,5", LL_TEXT}, {"ANA_Data", "45657", LL_DATE},
+                               {"ANA_DataNascita", "", LL_TEXT}, {"ANA_Fatto", "True", LL_BOOLEAN},
                                {"ANA_Note", "", LL_TEXT}};
-        const Expect fields[] = {{"RUB_Codice", "42", LL_NUMERIC},    {"RUB_Aliquota", "22,5", LL_NUMERIC},
-                                 {"RUB_PrezzoE", "12,5", LL_TEXT},    {"RUB_Data", "45657", LL_DATE},
-                                 {"RUB_DataNascita", "", LL_DATE},    {"RUB_Fatto", "True", LL_BOOLEAN},
+        const Expect fields[] = {{"RUB_Codice", "42", LL_NUMERIC}, {"RUB_Aliquota", "22,5", LL_NUMERIC},
+                                 {"RUB_PrezzoE", "12,5", LL_TEXT}, {"RUB_Data", "45657", LL_DATE},
+                                 {"RUB_DataNascita", "", LL_DATE}, {"RUB_Fatto", "True", LL_BOOLEAN},
                                  {"RUB_Note", "", LL_TEXT}};
         for (const Expect& e : vars) {
             const auto v = ll.variable(e.name);
@@ -139,9 +142,9 @@ private slots:
             QCOMPARE(v->content, QString::fromUtf8(e.content));
             QCOMPARE(v->type, e.type);
         }
-        QCOMPARE(ll.fieldNames().first(), QStringLiteral("RUB_Codice"));  // column order
+        QCOMPARE(ll.fieldNames().first(), QStringLiteral("RUB_Codice")); // column order
 
-        PrintRecordset empty({{"Codice", PrintType::Long}}, {});  // no current row: published as Null
+        PrintRecordset empty({{"Codice", PrintType::Long}}, {}); // no current row: published as Null
         fnLLDefineRecordset(ll, empty, "X", false);
         QCOMPARE(ll.field("X_Codice")->content, QString());
         QCOMPARE(ll.field("X_Codice")->type, LL_NUMERIC);
@@ -176,12 +179,13 @@ private slots:
         ReportEngine ll;
         int previews = 0;
         prompt.dialogs.push_back(closePreview(&previews));
-        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, perPage), nullptr, false);
+        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, perPage),
+                      nullptr, false);
         QCOMPARE(previews, 1);
         QCOMPARE(ll.variable("INT_nPagine")->content, QString::number(pages));
         QCOMPARE(ll.variable("INT_nPagine")->type, LL_NUMERIC);
         const PrintRecordset written = PrintRecordset::open("tblAnagraficaDitta");
-        QCOMPARE(written.value(written.indexOf("nPagine")).toInt(), pages);  // nPagine in the header row
+        QCOMPARE(written.value(written.indexOf("nPagine")).toInt(), pages); // nPagine in the header row
         QCOMPARE(count(ll.pages(), "Articolo"), rows);
         QCOMPARE(ll.pages().pages.front().texts().value(0), QStringLiteral("Ferramenta Rossi"));
         QCOMPARE(prompt.shown.size(), 0);
@@ -197,7 +201,8 @@ private slots:
         connect(&ll, &ReportEngine::pageStarted, &ll, [&ll](int page) {
             if (page == 2) ll.abort();
         });
-        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, 3), nullptr, false);
+        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, 3), nullptr,
+                      false);
         QVERIFY(prompt.dialogTitles.isEmpty());
         QVERIFY(prompt.shown.isEmpty());
         QVERIFY(!ll.jobActive());
@@ -210,20 +215,23 @@ private slots:
         ScriptedPrompt prompt;
         grantPrintRight(false);
         bool designerRan = false;
-        ReportEngine::setDesigner([&designerRan](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-            designerRan = true;
-            return 0;
-        });
+        ReportEngine::setDesigner(
+            [&designerRan](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
+                designerRan = true;
+                return 0;
+            });
         PrintRecordset rsVars = header();
         PrintRecordset rsFields = articles(3);
         ReportEngine ll;
         QSignalSpy pages(&ll, &ReportEngine::pageStarted);
-        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, 3), nullptr, false);
+        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, listProject(home, 3), nullptr,
+                      false);
         fnLLPrintLabels(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, labelProject(home), nullptr);
         fnLLDesignLayout(ll, nullptr, listProject(home, 3), LL_PROJECT_LIST);
         ReportEngine::setDesigner({});
         QCOMPARE(prompt.shown.size(), 3);
-        for (const auto& s : prompt.shown) QCOMPARE(s.text, kNotAllowed);
+        for (const auto& s : prompt.shown)
+            QCOMPARE(s.text, kNotAllowed);
         QVERIFY(!designerRan);
         QCOMPARE(pages.count(), 0);
         QVERIFY(prompt.dialogTitles.isEmpty());
@@ -246,14 +254,14 @@ private slots:
         int previews = 0;
         prompt.dialogs.push_back(closePreview(&previews));
         fnLLPrintLabels(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, labelProject(home), nullptr);
-        QCOMPARE(dialogText, QStringLiteral("Stampa\n di 4 pagine"));  // 45 / 10 = 4.5, half to even
+        QCOMPARE(dialogText, QStringLiteral("Stampa\n di 4 pagine")); // 45 / 10 = 4.5, half to even
         QCOMPARE(previews, 1);
         QCOMPARE(count(ll.pages(), "Articolo"), 20);
         QCOMPARE(int(ll.pages().pages.size()), 2);
         // The sheets of the range: labels 11 to 30.
         QCOMPARE(ll.pages().pages[0].texts().value(0), QStringLiteral("Articolo 11"));
         QVERIFY(ll.pages().pages[1].texts().contains("Articolo 30"));
-        QCOMPARE(count(ll.pages(), "Ferramenta Rossi"), 20);  // the header under INT_ on every label
+        QCOMPARE(count(ll.pages(), "Ferramenta Rossi"), 20); // the header under INT_ on every label
     }
 
     void labelsCancelledInTheOptionsDialog()
@@ -265,7 +273,7 @@ private slots:
         ReportEngine ll;
         prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Rejected); });
         fnLLPrintLabels(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, labelProject(home), nullptr);
-        QCOMPARE(prompt.dialogTitles.size(), 1);  // the options dialog, no preview
+        QCOMPARE(prompt.dialogTitles.size(), 1); // the options dialog, no preview
         QVERIFY(!ll.jobActive());
         QVERIFY(ll.pages().isEmpty());
     }
@@ -277,7 +285,8 @@ private slots:
         PrintRecordset rsVars = header();
         PrintRecordset rsFields = articles(1);
         ReportEngine ll;
-        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, home.file("REPORTS/none.lst"), nullptr, false);
+        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, home.file("REPORTS/none.lst"),
+                      nullptr, false);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].icon, MsgIcon::Critical);
         QVERIFY(prompt.shown[0].text.endsWith(QStringLiteral(" - %1").arg(LL_ERR_BAD_PROJECT)));
@@ -296,8 +305,8 @@ private slots:
         ReportEngine ll;
         ll.defineFieldExt("OLD_Stale", "x", LL_TEXT);
         QStringList designed;
-        ReportEngine::setDesigner([&designed](QWidget*, const QString& title, ProjectType, const QString& path,
-                                              const ReportEngine& engine) {
+        ReportEngine::setDesigner([&designed](QWidget*, const QString& title, ProjectType,
+                                              const QString& path, const ReportEngine& engine) {
             designed << title << QDir::fromNativeSeparators(path) << engine.fieldNames();
             return 0;
         });

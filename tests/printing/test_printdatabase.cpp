@@ -19,7 +19,8 @@ QVariantList blankRow(const QString& table, const QVariant& id = 1)
 
 QVariant stored(const QString& table, const QString& column, const QVariant& id = 1)
 {
-    return sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, table), {id});
+    return sqlScalar(fnOpenPrintDatabase(),
+                     QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, table), {id});
 }
 
 int rowCount(const QString& table)
@@ -39,28 +40,57 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("written");
-        QTest::addColumn<QVariant>("expected");  // as stored; a null QVariant for an empty column
+        QTest::addColumn<QVariant>("expected"); // as stored; a null QVariant for an empty column
 
         const QVariant null;
         // Money is stored in 1/100000 euro.
-        QTest::newRow("unit price to 5 decimals") << "tblRighe" << "PrezzoUnitarioE" << QVariant(12.3456789) << true << QVariant(1234568);
-        QTest::newRow("price text in Italian form") << "tblRighe" << "PrezzoIVAInclusaE" << QVariant("7,000005") << true << QVariant(700000);
-        QTest::newRow("quantity half to even down") << "tblRighe" << "Quantita" << QVariant(2.125) << true << QVariant(2.12);
-        QTest::newRow("quantity half to even up") << "tblRighe" << "Quantita" << QVariant(2.135) << true << QVariant(2.14);
-        QTest::newRow("row total to 2 decimals") << "tblRighe" << "TotaleRigaE" << QVariant("10,125") << true << QVariant(1012000);
-        QTest::newRow("money as Decimal") << "tblMovCassa" << "ImportoAvereE" << QVariant::fromValue(Decimal::fromRaw(123456789)) << true << QVariant(123456789);
-        QTest::newRow("document date") << "tblDocumentiFiscali" << "Data" << QVariant("31/12/2024") << true << QVariant("2024-12-31");
-        QTest::newRow("document date as QDate") << "tblDocumentiFiscali" << "Data" << QVariant(QDate(2025, 2, 1)) << true << QVariant("2025-02-01");
-        QTest::newRow("empty transport date") << "tblDocumentiFiscali" << "DataTrasporto" << QVariant("") << true << null;
-        QTest::newRow("bad transport date fails the row") << "tblDocumentiFiscali" << "DataTrasporto" << QVariant("31/02/2024") << false << null;
-        QTest::newRow("text in a number fails the row") << "tblAliquoteIVA" << "Aliquota" << QVariant("ventidue") << false << null;
-        QTest::newRow("empty text in a number is empty") << "tblAnagrafiche" << "Codice" << QVariant("") << true << null;
-        QTest::newRow("birth date not a date") << "tblAnagrafiche" << "DataNascita" << QVariant("ieri") << true << null;
-        QTest::newRow("birth date") << "tblAnagrafiche" << "DataNascita" << QVariant("02/03/1970") << true << QVariant("1970-03-02");
-        QTest::newRow("password never stored") << "tblAnagrafiche" << "Password" << QVariant("segreta") << true << null;
-        QTest::newRow("article skips a bad value") << "tblArticoli" << "ScortaMinima" << QVariant("molta") << true << null;
-        QTest::newRow("article keeps a good value") << "tblArticoli" << "QuantitaDisponibile2" << QVariant("3,5") << true << QVariant(3.5);
-        QTest::newRow("long from a decimal text") << "tblArticoli" << "Codice" << QVariant("41") << true << QVariant(41);
+        QTest::newRow("unit price to 5 decimals")
+            << "tblRighe"
+            << "PrezzoUnitarioE" << QVariant(12.3456789) << true << QVariant(1234568);
+        QTest::newRow("price text in Italian form")
+            << "tblRighe"
+            << "PrezzoIVAInclusaE" << QVariant("7,000005") << true << QVariant(700000);
+        QTest::newRow("quantity half to even down")
+            << "tblRighe"
+            << "Quantita" << QVariant(2.125) << true << QVariant(2.12);
+        QTest::newRow("quantity half to even up") << "tblRighe"
+                                                  << "Quantita" << QVariant(2.135) << true << QVariant(2.14);
+        QTest::newRow("row total to 2 decimals")
+            << "tblRighe"
+            << "TotaleRigaE" << QVariant("10,125") << true << QVariant(1012000);
+        QTest::newRow("money as Decimal")
+            << "tblMovCassa"
+            << "ImportoAvereE" << QVariant::fromValue(Decimal::fromRaw(123456789)) << true
+            << QVariant(123456789);
+        QTest::newRow("document date") << "tblDocumentiFiscali"
+                                       << "Data" << QVariant("31/12/2024") << true << QVariant("2024-12-31");
+        QTest::newRow("document date as QDate")
+            << "tblDocumentiFiscali"
+            << "Data" << QVariant(QDate(2025, 2, 1)) << true << QVariant("2025-02-01");
+        QTest::newRow("empty transport date") << "tblDocumentiFiscali"
+                                              << "DataTrasporto" << QVariant("") << true << null;
+        QTest::newRow("bad transport date fails the row")
+            << "tblDocumentiFiscali"
+            << "DataTrasporto" << QVariant("31/02/2024") << false << null;
+        QTest::newRow("text in a number fails the row")
+            << "tblAliquoteIVA"
+            << "Aliquota" << QVariant("ventidue") << false << null;
+        QTest::newRow("empty text in a number is empty") << "tblAnagrafiche"
+                                                         << "Codice" << QVariant("") << true << null;
+        QTest::newRow("birth date not a date") << "tblAnagrafiche"
+                                               << "DataNascita" << QVariant("ieri") << true << null;
+        QTest::newRow("birth date") << "tblAnagrafiche"
+                                    << "DataNascita" << QVariant("02/03/1970") << true
+                                    << QVariant("1970-03-02");
+        QTest::newRow("password never stored") << "tblAnagrafiche"
+                                               << "Password" << QVariant("segreta") << true << null;
+        QTest::newRow("article skips a bad value") << "tblArticoli"
+                                                   << "ScortaMinima" << QVariant("molta") << true << null;
+        QTest::newRow("article keeps a good value")
+            << "tblArticoli"
+            << "QuantitaDisponibile2" << QVariant("3,5") << true << QVariant(3.5);
+        QTest::newRow("long from a decimal text") << "tblArticoli"
+                                                  << "Codice" << QVariant("41") << true << QVariant(41);
     }
 
     void writersConvertOnTheWayIn()
@@ -73,7 +103,8 @@ private slots:
         TestProgramFolder home;
         QVariantList row = blankRow(table);
         const PrintTable* t = printTable(table);
-        const auto it = std::find_if(t->columns.begin(), t->columns.end(), [&](const PrintColumn& c) { return c.name == column; });
+        const auto it = std::find_if(t->columns.begin(), t->columns.end(),
+                                     [&](const PrintColumn& c) { return c.name == column; });
         QVERIFY(it != t->columns.end());
         row[int(it - t->columns.begin())] = value;
         row[1] = row[1].isValid() ? row[1] : QVariant(1);
@@ -90,7 +121,8 @@ private slots:
         else
             QCOMPARE(got.toString(), expected.toString());
         if (table == "tblArticoli" && column != "Codice")
-            QCOMPARE(stored(table, "Descrizione").toString(), QStringLiteral("Vite M4"));  // the rest of the row is there
+            QCOMPARE(stored(table, "Descrizione").toString(),
+                     QStringLiteral("Vite M4")); // the rest of the row is there
     }
 
     void clearFlagAndEmptyKey()
@@ -99,12 +131,12 @@ private slots:
         QVERIFY(fnPrintAddAliquoteIVA(true, {1, 1, "Ordinaria", 22}));
         QVERIFY(fnPrintAddAliquoteIVA(false, {2, 2, "Ridotta", "10"}));
         QVERIFY(!fnPrintAddAliquoteIVA(false, {"", 3, "Minima", 4}));
-        QCOMPARE(rowCount("tblAliquoteIVA"), 2);  // a later empty key leaves the earlier rows
+        QCOMPARE(rowCount("tblAliquoteIVA"), 2); // a later empty key leaves the earlier rows
         QVERIFY(fnPrintAddAliquoteIVA(true, {5, 5, "Esente", 0}));
-        QCOMPARE(rowCount("tblAliquoteIVA"), 1);  // the first row of a print empties the table
+        QCOMPARE(rowCount("tblAliquoteIVA"), 1); // the first row of a print empties the table
         QVERIFY(!fnPrintAddAliquoteIVA(true, {QVariant(), 6, "Nulla", 0}));
-        QCOMPARE(rowCount("tblAliquoteIVA"), 0);  // emptied, and nothing written
-        QVERIFY(!fnPrintAddAliquoteIVA(true, {7, 7}));  // values missing: no row
+        QCOMPARE(rowCount("tblAliquoteIVA"), 0);       // emptied, and nothing written
+        QVERIFY(!fnPrintAddAliquoteIVA(true, {7, 7})); // values missing: no row
         QVERIFY(!fnPrintAddRow("tblNessuna", true, {1}));
     }
 
@@ -118,8 +150,9 @@ private slots:
         QVERIFY(QFile::remove(config().sPrintDatabase));
         QVERIFY(fnPrintAddPagamenti(true, {2, 2, "Bonifico"}));
         QCOMPARE(rowCount("tblPagamenti"), 1);
-        for (const PrintTable& t : printTables())  // every table is there
-            QVERIFY2(sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name)).isValid(),
+        for (const PrintTable& t : printTables()) // every table is there
+            QVERIFY2(sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name))
+                         .isValid(),
                      qPrintable(t.name));
     }
 
@@ -144,7 +177,7 @@ private slots:
 
         QVERIFY(fnPrintSetHeader(false, PrintHeaderParams{}, 5));
         QCOMPARE(h("nPagine").toInt(), 5);
-        QCOMPARE(h("numField6").toDouble(), -2.0);  // the parameters of the reset stay
+        QCOMPARE(h("numField6").toDouble(), -2.0); // the parameters of the reset stay
         QCOMPARE(h("strField1").toString(), QStringLiteral("Mario"));
         QCOMPARE(rowCount("tblAnagraficaDitta"), 1);
     }
@@ -154,11 +187,11 @@ private slots:
         TestProgramFolder home;
         makeCompanyArchive();
         fnOpenPrintDatabase();
-        QVERIFY(!fnPrintSetHeader(false, PrintHeaderParams{}, 5));  // nothing to edit
+        QVERIFY(!fnPrintSetHeader(false, PrintHeaderParams{}, 5)); // nothing to edit
         QCOMPARE(rowCount("tblAnagraficaDitta"), 0);
         QVERIFY(fnPrintSetHeader(true, PrintHeaderParams{}, 1));
         sqlExec(Archive::archive(), QStringLiteral("DELETE FROM tblAnagraficaDitta"));
-        QVERIFY(!fnPrintSetHeader(true, PrintHeaderParams{}, 1));  // no company record
+        QVERIFY(!fnPrintSetHeader(true, PrintHeaderParams{}, 1)); // no company record
         QCOMPARE(rowCount("tblAnagraficaDitta"), 0);
     }
 };

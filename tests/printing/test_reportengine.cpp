@@ -48,7 +48,9 @@ ReportLayout listLayout(int rowsPerPage)
     page.rect = QRectF(100, 0, 80, 5);
     l.bands = {{BandKind::PageHeader, 10, {title}},
                {BandKind::ColumnHeader, 6, {head}},
-               {BandKind::Row, 10, {field("ART_Descrizione", 0, 100), field("ART_Prezzo", 100, 40, ValueFormat::Euro)}},
+               {BandKind::Row,
+                10,
+                {field("ART_Descrizione", 0, 100), field("ART_Prezzo", 100, 40, ValueFormat::Euro)}},
                {BandKind::TableFooter, 6, {total}},
                {BandKind::PageFooter, 6, {page}}};
     return l;
@@ -65,7 +67,8 @@ QString saveLayout(const TestProgramFolder& home, const ReportLayout& l, const Q
 int runList(ReportEngine& ll, const QString& project, int rows, int destination = LL_PRINT_PREVIEW)
 {
     ll.defineVariableExt("INT_CognomeRS", "Ferramenta Rossi", LL_TEXT);
-    if (const int r = ll.printWithBoxStart(LL_PROJECT_LIST, project, destination, 2, nullptr, "Stampa"); r < 0)
+    if (const int r = ll.printWithBoxStart(LL_PROJECT_LIST, project, destination, 2, nullptr, "Stampa");
+        r < 0)
         return r;
     ll.print();
     for (int i = 1; i <= rows; ++i) {
@@ -78,7 +81,8 @@ int runList(ReportEngine& ll, const QString& project, int rows, int destination 
         }
     }
     int r = ll.printFieldsEnd();
-    while (r == LL_WRN_REPEAT_DATA) r = ll.printFieldsEnd();
+    while (r == LL_WRN_REPEAT_DATA)
+        r = ll.printFieldsEnd();
     ll.printEnd(0);
     return r;
 }
@@ -98,10 +102,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("text") << "Vite M4" << LL_TEXT << int(ValueFormat::Text) << 2 << "Vite M4";
         QTest::newRow("number") << "1234,5" << LL_NUMERIC << int(ValueFormat::Number) << 3 << "1.234,500";
-        QTest::newRow("number half to even") << "2,125" << LL_NUMERIC << int(ValueFormat::Number) << 2 << "2,12";
-        QTest::newRow("euro from money text") << "1234,56789" << LL_TEXT << int(ValueFormat::Euro) << 2 << "€ 1.234,57";
-        QTest::newRow("date from serial") << "45657" << LL_DATE << int(ValueFormat::Date) << 2 << "31/12/2024";
-        QTest::newRow("date with time of day") << "45657,75" << LL_DATE << int(ValueFormat::Date) << 2 << "31/12/2024";
+        QTest::newRow("number half to even")
+            << "2,125" << LL_NUMERIC << int(ValueFormat::Number) << 2 << "2,12";
+        QTest::newRow("euro from money text")
+            << "1234,56789" << LL_TEXT << int(ValueFormat::Euro) << 2 << "€ 1.234,57";
+        QTest::newRow("date from serial")
+            << "45657" << LL_DATE << int(ValueFormat::Date) << 2 << "31/12/2024";
+        QTest::newRow("date with time of day")
+            << "45657,75" << LL_DATE << int(ValueFormat::Date) << 2 << "31/12/2024";
         QTest::newRow("date shown as text") << "2" << LL_DATE << int(ValueFormat::Text) << 2 << "01/01/1900";
         QTest::newRow("yes") << "True" << LL_BOOLEAN << int(ValueFormat::YesNo) << 2 << "Si";
         QTest::newRow("no") << "False" << LL_BOOLEAN << int(ValueFormat::YesNo) << 2 << "No";
@@ -129,9 +137,9 @@ private slots:
         QCOMPARE(runList(ll, project, 7), 0);
         const PageModel& m = ll.pages();
         QCOMPARE(int(m.pages.size()), 3);
-        QCOMPARE(m.pages[0].texts(), QStringList({"Ferramenta Rossi", "Descrizione", "Articolo 1", "€ 1.000,50",
-                                                  "Articolo 2", "€ 2.000,50", "Articolo 3", "€ 3.000,50",
-                                                  "Pagina 1 di 3"}));
+        QCOMPARE(m.pages[0].texts(),
+                 QStringList({"Ferramenta Rossi", "Descrizione", "Articolo 1", "€ 1.000,50", "Articolo 2",
+                              "€ 2.000,50", "Articolo 3", "€ 3.000,50", "Pagina 1 di 3"}));
         QVERIFY(m.pages[2].texts().contains("Articolo 7"));
         QVERIFY(m.pages[2].texts().contains("Fine elenco"));
         QVERIFY(m.pages[2].texts().contains("Pagina 3 di 3"));
@@ -161,7 +169,8 @@ private slots:
         QCOMPARE(runList(ll, saveLayout(home, l, "p.lst"), 1), 0);
         const QStringList texts = ll.pages().pages.front().texts();
         QVERIFY(texts.contains("(MO)"));
-        for (const QString& t : texts) QVERIFY2(!t.startsWith("P. IVA") && t != "()", qPrintable(t));
+        for (const QString& t : texts)
+            QVERIFY2(!t.startsWith("P. IVA") && t != "()", qPrintable(t));
     }
 
     void tableFooterThatDoesNotFitAsksForAPage()
@@ -176,13 +185,15 @@ private slots:
         QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LIST, project, LL_PRINT_PREVIEW, 2, nullptr, "Stampa"), 0);
         QCOMPARE(ll.printGetItemsPerTable(), 24);
         ll.print();
-        for (int i = 0; i < 24; ++i) QCOMPARE(ll.printFields(), 0);
+        for (int i = 0; i < 24; ++i)
+            QCOMPARE(ll.printFields(), 0);
         QCOMPARE(ll.printFields(), LL_WRN_REPEAT_DATA);
         ll.printSetBoxText("Stampa", 100);
         ll.defineFieldExt("ART_Descrizione", "ultima", LL_TEXT);
         ll.print();
         QCOMPARE(ll.printFields(), 0);
-        for (int i = 0; i < 23; ++i) ll.printFields();  // fills the second page
+        for (int i = 0; i < 23; ++i)
+            ll.printFields(); // fills the second page
         QCOMPARE(ll.printFieldsEnd(), LL_WRN_REPEAT_DATA);
         QCOMPARE(ll.printFieldsEnd(), 0);
         ll.printEnd(0);
@@ -203,9 +214,11 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QCOMPARE(text.count("Ferramenta Rossi"), 3);
-        for (int i = 1; i <= 7; ++i) QVERIFY2(text.contains(QStringLiteral("Articolo %1").arg(i)), qPrintable(text));
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY2(text.contains(QStringLiteral("Articolo %1").arg(i)), qPrintable(text));
         QVERIFY(text.contains("€ 7.000,50"));
-        for (int i = 1; i <= 3; ++i) QVERIFY(text.contains(QStringLiteral("Pagina %1 di 3").arg(i)));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(text.contains(QStringLiteral("Pagina %1 di 3").arg(i)));
         QCOMPARE(text.count('\f'), 3);
     }
 
@@ -248,14 +261,17 @@ private slots:
         TestProgramFolder home;
         ScriptedPrompt prompt;
         ReportEngine ll;
-        QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LIST, home.file("none.lst"), LL_PRINT_PREVIEW, 2, nullptr, "x"),
-                 LL_ERR_BAD_PROJECT);
+        QCOMPARE(
+            ll.printWithBoxStart(LL_PROJECT_LIST, home.file("none.lst"), LL_PRINT_PREVIEW, 2, nullptr, "x"),
+            LL_ERR_BAD_PROJECT);
         QVERIFY(ll.errorText().contains("none.lst"));
         const QString project = saveLayout(home, listLayout(3), "p.lst");
-        QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LABEL, project, LL_PRINT_PREVIEW, 1, nullptr, "x"), LL_ERR_BAD_PROJECT);
+        QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LABEL, project, LL_PRINT_PREVIEW, 1, nullptr, "x"),
+                 LL_ERR_BAD_PROJECT);
         QCOMPARE(ll.print(), LL_ERR_BAD_JOB);
         QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LIST, project, LL_PRINT_PREVIEW, 2, nullptr, "x"), 0);
-        QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LIST, project, LL_PRINT_PREVIEW, 2, nullptr, "x"), LL_ERR_TASK_ACTIVE);
+        QCOMPARE(ll.printWithBoxStart(LL_PROJECT_LIST, project, LL_PRINT_PREVIEW, 2, nullptr, "x"),
+                 LL_ERR_TASK_ACTIVE);
         ll.printEnd(0);
         QVERIFY(ll.previewSetTempPath(home.file("no/such/dir")) != 0);
         QCOMPARE(ll.previewSetTempPath(QString()), 0);
@@ -316,8 +332,8 @@ private slots:
         QCOMPARE(ll.defineLayout(nullptr, "Designer", LL_PROJECT_LIST, "x.lst"), LL_ERR_NO_DESIGNER);
         QCOMPARE(prompt.shown.size(), 1);
         QStringList seen;
-        ReportEngine::setDesigner([&seen](QWidget*, const QString& title, ProjectType type, const QString& path,
-                                          const ReportEngine& engine) {
+        ReportEngine::setDesigner([&seen](QWidget*, const QString& title, ProjectType type,
+                                          const QString& path, const ReportEngine& engine) {
             seen << title << QString::number(int(type)) << path << engine.fieldNames();
             return 0;
         });

@@ -82,21 +82,26 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not json") << QByteArray("{ nope") << "";
         QTest::newRow("foreign json") << QByteArray(R"({"type":"list"})") << "not a report project";
-        QTest::newRow("newer version") << QByteArray(R"({"format":"tavendo4-report","version":99,"type":"list"})")
-                                       << "newer version";
-        QTest::newRow("unknown type") << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"chart"})")
-                                      << "unknown project type";
+        QTest::newRow("newer version")
+            << QByteArray(R"({"format":"tavendo4-report","version":99,"type":"list"})") << "newer version";
+        QTest::newRow("unknown type")
+            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"chart"})")
+            << "unknown project type";
         QTest::newRow("unknown band")
-            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"side"}]})")
+            << QByteArray(
+                   R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"side"}]})")
             << "unknown band kind";
         QTest::newRow("band twice")
-            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"row"},{"kind":"row"}]})")
+            << QByteArray(
+                   R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"row"},{"kind":"row"}]})")
             << "given twice";
         QTest::newRow("unknown item")
-            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"label","items":[{"kind":"chart"}]})")
+            << QByteArray(
+                   R"({"format":"tavendo4-report","version":1,"type":"label","items":[{"kind":"chart"}]})")
             << "unknown item kind";
         QTest::newRow("margins eat the page")
-            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list","page":{"width":100,"height":100,"margins":{"left":60,"right":60}}})")
+            << QByteArray(
+                   R"({"format":"tavendo4-report","version":1,"type":"list","page":{"width":100,"height":100,"margins":{"left":60,"right":60}}})")
             << "out of range";
     }
 
@@ -114,11 +119,11 @@ private slots:
 
     void rowsPerPageFollowBandsAndLimit()
     {
-        ReportLayout l = sampleList();  // content 297 - 24 = 273; bands 20 + 8 leave 245 for rows of 6
+        ReportLayout l = sampleList(); // content 297 - 24 = 273; bands 20 + 8 leave 245 for rows of 6
         QCOMPARE(l.itemsPerTable(), 40);
         l.rowsPerPage = 3;
         QCOMPARE(l.itemsPerTable(), 3);
-        l.rowsPerPage = 500;  // never more than fit
+        l.rowsPerPage = 500; // never more than fit
         QCOMPARE(l.itemsPerTable(), 40);
         l.ensureBand(BandKind::Row).height = 0;
         QCOMPARE(l.itemsPerTable(), 0);
@@ -134,8 +139,8 @@ private slots:
         l.label = LabelSetup{{70, 37}, 3, 8, 0, 0};
         QCOMPARE(l.itemsPerPage(), 24);
         QCOMPARE(l.labelRect(4), QRectF(70, 37, 70, 37));
-        QCOMPARE(l.labelRect(24), l.labelRect(0));  // the next page starts again at the top
-        l.label.columns = 5;  // only 3 fit across 210 mm
+        QCOMPARE(l.labelRect(24), l.labelRect(0)); // the next page starts again at the top
+        l.label.columns = 5;                       // only 3 fit across 210 mm
         l.label.columnGap = 2;
         QCOMPARE(l.itemsPerPage(), 2 * 8);
         QCOMPARE(l.labelRect(2), QRectF(0, 37, 70, 37));

@@ -1,8 +1,8 @@
 #include "ListLabelDriver.h"
 #include "PrintDatabase.h"
 #include "PrintFixture.h"
-#include "ReportPainter.h"
 #include "ProgramFolder.h"
+#include "ReportPainter.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -17,12 +17,24 @@ QVariantList fixtureRow(const PrintTable& t)
     QVariantList row;
     for (const PrintColumn& c : t.columns) {
         switch (c.type) {
-        case PrintType::Long: row.append(1); break;
-        case PrintType::Double: row.append(1.5); break;
-        case PrintType::Currency: row.append(QStringLiteral("12,5")); break;
-        case PrintType::Date: row.append(QStringLiteral("31/12/2024")); break;
-        case PrintType::Bool: row.append(true); break;
-        case PrintType::Text: row.append(c.name); break;
+        case PrintType::Long:
+            row.append(1);
+            break;
+        case PrintType::Double:
+            row.append(1.5);
+            break;
+        case PrintType::Currency:
+            row.append(QStringLiteral("12,5"));
+            break;
+        case PrintType::Date:
+            row.append(QStringLiteral("31/12/2024"));
+            break;
+        case PrintType::Bool:
+            row.append(true);
+            break;
+        case PrintType::Text:
+            row.append(c.name);
+            break;
         }
     }
     return row;
@@ -47,7 +59,8 @@ private slots:
         const QDir dir(qEnvironmentVariable("T4_SOURCE_DIR") + QStringLiteral("/resources/REPORTS"));
         const QStringList files = dir.entryList({"*.lst", "*.lbl"}, QDir::Files, QDir::Name);
         QVERIFY(!files.isEmpty());
-        for (const QString& f : files) QTest::newRow(qPrintable(f)) << f;
+        for (const QString& f : files)
+            QTest::newRow(qPrintable(f)) << f;
     }
 
     void everyLayoutLoadsAndRenders()
@@ -89,12 +102,19 @@ private slots:
             request.sExtraTable = doc->name;
             request.sExtraPrefix = doc->prefix;
         }
-        if (request.bLabels) prompt.dialogs.push_back([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
-        prompt.dialogs.push_back([](QDialog* d) { d->reject(); return int(QDialog::Rejected); });
+        if (request.bLabels)
+            prompt.dialogs.push_back([](QDialog* d) {
+                d->accept();
+                return int(QDialog::Accepted);
+            });
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
         ReportEngine ll;
         fnLLRunReport(ll, nullptr, request, false);
         QVERIFY2(prompt.shown.isEmpty(), prompt.shown.isEmpty() ? "" : qPrintable(prompt.shown.front().text));
-        QVERIFY(prompt.dialogs.empty());  // the preview ran
+        QVERIFY(prompt.dialogs.empty()); // the preview ran
         QVERIFY(!ll.pages().isEmpty());
         // Every name the layout shows is one the print tables publish.
         for (const QString& name : layout->referencedNames())

@@ -19,7 +19,7 @@ class ScriptedBackend : public RecordBackend
 public:
     QList<ScriptedRow> rows;
     int current = -1;
-    std::deque<int> results;  // answers of recordOperation; 1 when empty
+    std::deque<int> results; // answers of recordOperation; 1 when empty
     qint64 nextFreeId = 99;
     bool adding = false;
     bool pending = false;
@@ -43,8 +43,12 @@ public:
         }
         if (r != roDone) return r;
         switch (op) {
-        case RecordOp::Nuovo: adding = pending = true; break;
-        case RecordOp::Modifica: pending = true; break;
+        case RecordOp::Nuovo:
+            adding = pending = true;
+            break;
+        case RecordOp::Modifica:
+            pending = true;
+            break;
         case RecordOp::Salva:
             if (adding) rows.append({pendingKey, QStringLiteral("new")});
             adding = pending = false;
@@ -95,7 +99,8 @@ public:
     QVariant value(const QString& field) const override
     {
         if (adding || current < 0) return {};
-        return field == QLatin1String("sDescrizione") ? QVariant(rows[current].text) : QVariant(rows[current].key);
+        return field == QLatin1String("sDescrizione") ? QVariant(rows[current].text)
+                                                      : QVariant(rows[current].key);
     }
     bool setValue(const QString&, const QVariant&) override { return pending; }
     qint64 shownKey() const override { return current >= 0 ? rows[current].key : 0; }
@@ -121,9 +126,13 @@ public:
     void setHeader() override { log << QStringLiteral("header"); }
     void addRow(const QVariantList& values, bool first) override
     {
-        log << QStringLiteral("row:%1%2").arg(values.value(0).toString(), first ? QStringLiteral("*") : QString());
+        log << QStringLiteral("row:%1%2")
+                   .arg(values.value(0).toString(), first ? QStringLiteral("*") : QString());
     }
-    void run(bool designer) override { log << (designer ? QStringLiteral("designer") : QStringLiteral("preview")); }
+    void run(bool designer) override
+    {
+        log << (designer ? QStringLiteral("designer") : QStringLiteral("preview"));
+    }
 };
 
 class ScriptedHooks : public RecordFormHooks

@@ -36,7 +36,8 @@ private slots:
         QCOMPARE(fnDaysInMonth(2, year), days);
         CalendarMonth m(QDate(year, 2, 10));
         int inMonth = 0;
-        for (const auto& c : m.cells()) inMonth += c.otherMonth ? 0 : 1;
+        for (const auto& c : m.cells())
+            inMonth += c.otherMonth ? 0 : 1;
         QCOMPARE(inMonth, days);
     }
 
@@ -114,7 +115,7 @@ private slots:
         QLineEdit box(QStringLiteral("5/4/2004"));
         frmCalendar cal;
         cal.fnInit(&box);
-        cal.dayCell(40)->click();  // 7 May, greyed
+        cal.dayCell(40)->click(); // 7 May, greyed
         QCOMPARE(cal.month().current(), QDate(2004, 5, 7));
         QCOMPARE(cal.lbl_Month_and_Year->text(), QStringLiteral("Maggio 2004"));
         QVERIFY(!cal.month().cells()[cal.month().currentCell()].otherMonth);
@@ -133,7 +134,7 @@ private slots:
         prompt.dialogs.push_back([](QDialog* dlg) {
             auto* cal = qobject_cast<frmCalendar*>(dlg);
             if (!cal) return int(QDialog::Rejected);
-            cal->imgRight->click();  // 28 March
+            cal->imgRight->click(); // 28 March
             cal->accept();
             return int(QDialog::Accepted);
         });

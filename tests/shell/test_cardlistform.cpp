@@ -34,34 +34,38 @@ class PartyWindow : public frmCardListForm
 {
 public:
     PartyWindow()
-        : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
-                                                              QStringLiteral("IDAnagrafica"), QString()),
-                          {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
-                           QStringLiteral("anagrafiche.html")},
-                          QStringLiteral("sCognomeRS"),
-                          {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
-                           {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
+        : frmCardListForm(
+              std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                  QStringLiteral("IDAnagrafica"), QString()),
+              {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+               QStringLiteral("anagrafiche.html")},
+              QStringLiteral("sCognomeRS"),
+              {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
+               {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
     {
         cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
                                    QStringLiteral("IDTitolo"));
-        txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
-                                    QStringLiteral("sCognomeRS"), 60, QStringLiteral("Standard"));
+        txtCognomeRS =
+            addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
+                         QStringLiteral("sCognomeRS"), 60, QStringLiteral("Standard"));
         setDescriptionBox(txtCognomeRS);
-        txtCitta = addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), 30,
-                                QStringLiteral("Standard"));
+        txtCitta = addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"),
+                                30, QStringLiteral("Standard"));
         txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), 5,
                               QStringLiteral("Integer"));
         txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
                                     QStringLiteral("sProvincia"), 2, QStringLiteral("UCase"));
         txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
                                    QStringLiteral("sTelefono"), 30, QStringLiteral("Phone"));
-        txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"), 70,
-                                QStringLiteral("EMail"));
-        setTownLookup(txtCitta, {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
+        txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
+                                70, QStringLiteral("EMail"));
+        setTownLookup(txtCitta,
+                      {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
                       txtTelefono, false);
         imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
         auto* data = static_cast<DataSourceBackend*>(&backend());
-        model = new DataSourceModel(&data->source(), {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
+        model = new DataSourceModel(&data->source(),
+                                    {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
         setGridModel(model);
         model->attach(grdMainTable);
     }
@@ -85,7 +89,10 @@ public:
     ScriptedPrint print;
 
 protected:
-    QVariantList printRow(const QSqlRecord& row) override { return {row.value(QStringLiteral("IDAnagrafica"))}; }
+    QVariantList printRow(const QSqlRecord& row) override
+    {
+        return {row.value(QStringLiteral("IDAnagrafica"))};
+    }
     RecordPrintJob* printJob() override { return &print; }
 };
 
@@ -116,7 +123,8 @@ private slots:
         QSqlDatabase db = Archive::archive();
         int id = 0;
         for (const char* t : {"Sig.", "Dott."})
-            sqlExec(db, QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (?, ?)"),
+            sqlExec(db,
+                    QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (?, ?)"),
                     {++id, QString::fromUtf8(t)});
         const QList<std::tuple<int, const char*, int>> parties = {
             {1, "Bianchi", 2}, {2, "Rossi", 1}, {3, "bassi", 0}, {4, "Benè", 1}, {5, "Verdi", 0}};
@@ -124,7 +132,8 @@ private slots:
             sqlExec(db,
                     QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, IDTitolo, sEMail) "
                                    "VALUES (?, ?, ?, ?)"),
-                    {key, QString::fromUtf8(name), title, key == 1 ? QVariant(QStringLiteral("b@esempio.it")) : QVariant()});
+                    {key, QString::fromUtf8(name), title,
+                     key == 1 ? QVariant(QStringLiteral("b@esempio.it")) : QVariant()});
         sqlExec(db, QStringLiteral("INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES "
                                    "(1, 'Perugia', '06100', 'PG')"));
     }
@@ -154,7 +163,7 @@ private slots:
 
     void letterAndOrder_data()
     {
-        QTest::addColumn<int>("letter");  // index in the letter list; 0 the empty item
+        QTest::addColumn<int>("letter"); // index in the letter list; 0 the empty item
         QTest::addColumn<int>("order");
         QTest::addColumn<QList<qint64>>("keys");
         QTest::newRow("all, no order") << 0 << 0 << QList<qint64>{1, 2, 3, 4, 5};
@@ -173,7 +182,8 @@ private slots:
         w.cmbOrdinamento->setCurrentIndex(order);
         emit w.cmbOrdinamento->activated(order);
         QList<qint64> got;
-        w.backend().forEachRow([&](const QSqlRecord& r) { got << r.value(QStringLiteral("IDAnagrafica")).toLongLong(); });
+        w.backend().forEachRow(
+            [&](const QSqlRecord& r) { got << r.value(QStringLiteral("IDAnagrafica")).toLongLong(); });
         QCOMPARE(got, keys);
         QCOMPARE(w.button(B::Modifica)->isEnabled(), !keys.isEmpty());
     }
@@ -182,7 +192,7 @@ private slots:
     {
         PartyWindow w;
         w.fnInit();
-        w.cmbSelezione->setCurrentIndex(2);  // B
+        w.cmbSelezione->setCurrentIndex(2); // B
         emit w.cmbSelezione->activated(2);
         w.controller().press(B::Successivo);
         const QString shown = w.txtCodice->text();
@@ -211,7 +221,8 @@ private slots:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         w->grdMainTable->setFocus();
-        const int before = sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
+        const int before =
+            sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
         prompt.answers = {vbYes, vbYes};
         QTest::keyClick(w->grdMainTable, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(prompt.shown.size(), 1);
@@ -237,7 +248,8 @@ private slots:
         w.cmbTitolo->setCurrentIndex(fnFindItemIndex(w.cmbTitolo, 1));
         prompt.answers.push_back(vbYes);
         w.controller().press(B::Salva);
-        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT IDTitolo FROM tblAnagrafiche WHERE IDAnagrafica = 1"))
+        QCOMPARE(sqlScalar(Archive::archive(),
+                           QStringLiteral("SELECT IDTitolo FROM tblAnagrafiche WHERE IDAnagrafica = 1"))
                      .toInt(),
                  1);
         w.controller().press(B::Modifica);
@@ -254,9 +266,12 @@ private slots:
         ScriptedPrompt prompt;
         PartyWindow w;
         w.fnInit();
-        sqlExec(Archive::archive(), QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (3, 'Prof.')"));
-        sqlExec(Archive::archive(), QStringLiteral("UPDATE tblAnagrafiche SET IDTitolo = 3 WHERE IDAnagrafica = 1"));
-        w.fnCancelUpdate();  // the rows read again
+        sqlExec(
+            Archive::archive(),
+            QStringLiteral("INSERT INTO tblTitoliAnagrafici (IDTitolo, sDescrizione) VALUES (3, 'Prof.')"));
+        sqlExec(Archive::archive(),
+                QStringLiteral("UPDATE tblAnagrafiche SET IDTitolo = 3 WHERE IDAnagrafica = 1"));
+        w.fnCancelUpdate(); // the rows read again
         w.fnCallFindRecord(1);
         w.controller().press(B::Modifica);
         QCOMPARE(w.Operation(), 2);
@@ -265,8 +280,9 @@ private slots:
         prompt.answers.push_back(vbYes);
         w.controller().press(B::Salva);
         QCOMPARE(w.Operation(), 0);
-        QSqlQuery q = sqlExec(Archive::archive(),
-                              QStringLiteral("SELECT IDTitolo, sTelefono FROM tblAnagrafiche WHERE IDAnagrafica = 1"));
+        QSqlQuery q =
+            sqlExec(Archive::archive(),
+                    QStringLiteral("SELECT IDTitolo, sTelefono FROM tblAnagrafiche WHERE IDAnagrafica = 1"));
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), QStringLiteral("075 123456"));
         QCOMPARE(q.value(0).toInt(), 3);
@@ -280,7 +296,8 @@ private slots:
         w.fnInit();
         w.controller().press(B::Successivo);
         QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
-        sqlExec(Archive::archive(), QStringLiteral("UPDATE tblAnagrafiche SET sCognomeRS = 'Rossini' WHERE IDAnagrafica = 2"));
+        sqlExec(Archive::archive(),
+                QStringLiteral("UPDATE tblAnagrafiche SET sCognomeRS = 'Rossini' WHERE IDAnagrafica = 2"));
         w.fnCallFindRecord(0);
         QCOMPARE(w.txtCodice->text(), QStringLiteral("2"));
         QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Rossini"));
@@ -299,7 +316,7 @@ private slots:
         QVERIFY(w.txtCap->text().isEmpty());
 
         w.controller().press(B::Modifica);
-        QVERIFY(w.txtCognomeRS->hasFocus());  // edit puts the cursor in the first field, as new does
+        QVERIFY(w.txtCognomeRS->hasFocus()); // edit puts the cursor in the first field, as new does
         QVERIFY(w.imgEXECitta->isEnabled());
         w.txtCitta->setText(QStringLiteral("PERUGIA"));
         w.txtCitta->setFocus();
@@ -333,8 +350,10 @@ private slots:
         session().bScrittura = false;
         w.controller().press(B::Modifica);
         QCOMPARE(prompt.shown.size(), 1);
-        QCOMPARE(prompt.shown[0].text, QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
-        QVERIFY2(prompt.shown[0].title.contains(lng(kSection, QStringLiteral("Titolo"))), qPrintable(prompt.shown[0].title));
+        QCOMPARE(prompt.shown[0].text,
+                 QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
+        QVERIFY2(prompt.shown[0].title.contains(lng(kSection, QStringLiteral("Titolo"))),
+                 qPrintable(prompt.shown[0].title));
         QCOMPARE(w.Operation(), 0);
     }
 
@@ -347,7 +366,7 @@ private slots:
         QVERIFY(w.imgEXEEMail->isEnabled());
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:b@esempio.it"))});
-        w.controller().press(B::Successivo);  // no address: nothing opens
+        w.controller().press(B::Successivo); // no address: nothing opens
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened.size(), 1);
         setUrlOpener(nullptr);

@@ -12,11 +12,13 @@ namespace {
 QStringList namesFor(const QSqlDatabase& db, const QString& letter)
 {
     const SqlCondition c = fnInitialCondition(QStringLiteral("sCognomeRS"), letter);
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT sCognomeRS FROM tblAnagrafiche WHERE ") + c.sql +
-                                  QStringLiteral(" ORDER BY IDAnagrafica"),
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("SELECT sCognomeRS FROM tblAnagrafiche WHERE ") + c.sql +
+                              QStringLiteral(" ORDER BY IDAnagrafica"),
                           c.values);
     QStringList out;
-    while (q.next()) out << q.value(0).toString();
+    while (q.next())
+        out << q.value(0).toString();
     return out;
 }
 
@@ -43,7 +45,8 @@ private slots:
     {
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("E, any case and accent") << "E" << QStringList{"Èrba", "erba", "Elia", "ébano", "Ëlle"};
+        QTest::newRow("E, any case and accent")
+            << "E" << QStringList{"Èrba", "erba", "Elia", "ébano", "Ëlle"};
         QTest::newRow("Z") << "Z" << QStringList{"Zeta", "żubr"};
         QTest::newRow("digit") << "1" << QStringList{"1 Uno"};
         QTest::newRow("no wildcard from a name") << "%" << QStringList{"%Percento"};
@@ -53,8 +56,10 @@ private slots:
         QFETCH(QString, letter);
         QFETCH(QStringList, names);
         int id = 0;
-        for (const char* n : {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento"})
-            sqlExec(m_db, QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)"),
+        for (const char* n :
+             {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento"})
+            sqlExec(m_db,
+                    QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)"),
                     {++id, QString::fromUtf8(n)});
         QCOMPARE(namesFor(m_db, letter), names);
     }
@@ -63,7 +68,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("prefix");
-        QTest::addColumn<QString>("town");  // empty: none
+        QTest::addColumn<QString>("town"); // empty: none
         QTest::newRow("exact, any case") << "roma" << false << "Roma";
         QTest::newRow("exact is not a prefix") << "rom" << false << "";
         QTest::newRow("prefix") << "rom" << true << "Romano";
@@ -79,13 +84,15 @@ private slots:
         QFETCH(QString, town);
         int id = 0;
         for (const char* n : {"Romano", "Roma", "Èrba", "L'Aquila"})
-            sqlExec(m_db,
-                    QStringLiteral("INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES (?, ?, ?, ?)"),
-                    {++id, QString::fromUtf8(n), QStringLiteral("0010%1").arg(id), QVariant()});
+            sqlExec(
+                m_db,
+                QStringLiteral(
+                    "INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES (?, ?, ?, ?)"),
+                {++id, QString::fromUtf8(n), QStringLiteral("0010%1").arg(id), QVariant()});
         const auto row = fnLookupTown(m_db, typed, prefix);
         QCOMPARE(row ? row->sComune.toString() : QString(), town);
         if (row) {
-            QVERIFY(row->sProvincia.isNull());  // a Null field stays null, so the window skips it
+            QVERIFY(row->sProvincia.isNull()); // a Null field stays null, so the window skips it
             QVERIFY(!row->sCap.toString().isEmpty());
         }
     }

@@ -2,8 +2,8 @@
 // taken literally, silent misses, the call-back and the close.
 #include "Archive.h"
 #include "Config.h"
-#include "RecordFinder.h"
 #include "Language.h"
+#include "RecordFinder.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "frmCerca.h"
@@ -24,9 +24,10 @@ struct Host : RecordFinder
 QSqlDatabase makeArchive()
 {
     QSqlDatabase db = Archive::create(config().sDatabase);
-    sqlExec(db, QStringLiteral("CREATE TABLE tblArticoli (IDArticolo INTEGER PRIMARY KEY, sCodInterno TEXT)"));
-    const QList<QPair<int, QString>> rows = {
-        {12, "ZZ-9"}, {3, "AB-2"}, {7, "AB-1"}, {9, "A%C"}, {10, "AXC"}, {11, "O'BRIEN"}, {13, "A_D"}};
+    sqlExec(db,
+            QStringLiteral("CREATE TABLE tblArticoli (IDArticolo INTEGER PRIMARY KEY, sCodInterno TEXT)"));
+    const QList<QPair<int, QString>> rows = {{12, "ZZ-9"}, {3, "AB-2"},     {7, "AB-1"}, {9, "A%C"},
+                                             {10, "AXC"},  {11, "O'BRIEN"}, {13, "A_D"}};
     for (const auto& r : rows)
         sqlExec(db, QStringLiteral("INSERT INTO tblArticoli VALUES (?, ?)"), {r.first, r.second});
     return db;
@@ -57,16 +58,25 @@ private slots:
         QTest::addColumn<int>("valType");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");   // the box afterwards
-        QTest::addColumn<QVariant>("value");  // invalid: missing
-        QTest::newRow("long") << 3 << "12" << "12" << QVariant(qint64(12));
-        QTest::newRow("long, leading digits") << 3 << " 12abc" << "12" << QVariant(qint64(12));
-        QTest::newRow("long, no digits") << 3 << "abc" << "0" << QVariant();
-        QTest::newRow("long, zero") << 3 << "0" << "0" << QVariant();
-        QTest::newRow("long, empty") << 3 << "   " << "0" << QVariant();
-        QTest::newRow("long, sign is no digit") << 3 << "-5" << "0" << QVariant();
-        QTest::newRow("long, past 32 bits") << 3 << "99999999999" << "99999999999" << QVariant();
-        QTest::newRow("string, trimmed") << 8 << "  AB  " << "AB" << QVariant(QStringLiteral("AB"));
-        QTest::newRow("string, blanks") << 8 << "   " << "" << QVariant();
+        QTest::addColumn<QVariant>("value"); // invalid: missing
+        QTest::newRow("long") << 3 << "12"
+                              << "12" << QVariant(qint64(12));
+        QTest::newRow("long, leading digits") << 3 << " 12abc"
+                                              << "12" << QVariant(qint64(12));
+        QTest::newRow("long, no digits") << 3 << "abc"
+                                         << "0" << QVariant();
+        QTest::newRow("long, zero") << 3 << "0"
+                                    << "0" << QVariant();
+        QTest::newRow("long, empty") << 3 << "   "
+                                     << "0" << QVariant();
+        QTest::newRow("long, sign is no digit") << 3 << "-5"
+                                                << "0" << QVariant();
+        QTest::newRow("long, past 32 bits") << 3 << "99999999999"
+                                            << "99999999999" << QVariant();
+        QTest::newRow("string, trimmed") << 8 << "  AB  "
+                                         << "AB" << QVariant(QStringLiteral("AB"));
+        QTest::newRow("string, blanks") << 8 << "   "
+                                        << "" << QVariant();
     }
     void valueTable()
     {
@@ -85,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("valType");
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<qint64>("found");  // 0: none
+        QTest::addColumn<qint64>("found"); // 0: none
         QTest::newRow("key") << "IDArticolo" << 3 << QVariant(7) << qint64(7);
         QTest::newRow("missing key") << "IDArticolo" << 3 << QVariant(8) << qint64(0);
         QTest::newRow("prefix, first in code order") << "sCodInterno" << 8 << QVariant("AB") << qint64(7);
@@ -104,9 +114,8 @@ private slots:
         QFETCH(qint64, found);
         TestProgramFolder folder;
         const QSqlDatabase db = makeArchive();
-        const auto got = fnCercaFind(db, {QStringLiteral("IDArticolo"), field, QStringLiteral("tblArticoli"),
-                                          short(valType)},
-                                     value);
+        const auto got = fnCercaFind(
+            db, {QStringLiteral("IDArticolo"), field, QStringLiteral("tblArticoli"), short(valType)}, value);
         QCOMPARE(got.value_or(0), found);
     }
 
@@ -115,10 +124,18 @@ private slots:
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("table");
-        QTest::newRow("statement in the table") << "IDArticolo" << "IDArticolo" << "tblArticoli; DROP TABLE x";
-        QTest::newRow("expression as field") << "IDArticolo" << "1=1 OR IDArticolo" << "tblArticoli";
-        QTest::newRow("field of another table") << "IDArticolo" << "sComune" << "tblArticoli";
-        QTest::newRow("unknown table") << "IDArticolo" << "IDArticolo" << "tblNessuna";
+        QTest::newRow("statement in the table") << "IDArticolo"
+                                                << "IDArticolo"
+                                                << "tblArticoli; DROP TABLE x";
+        QTest::newRow("expression as field") << "IDArticolo"
+                                             << "1=1 OR IDArticolo"
+                                             << "tblArticoli";
+        QTest::newRow("field of another table") << "IDArticolo"
+                                                << "sComune"
+                                                << "tblArticoli";
+        QTest::newRow("unknown table") << "IDArticolo"
+                                       << "IDArticolo"
+                                       << "tblNessuna";
     }
     void namesComeFromTheLayout()
     {

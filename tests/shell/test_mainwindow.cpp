@@ -334,8 +334,8 @@ private slots:
         articles->setOperation(operation);
         QMdiSubWindow* sub = m_main->workArea()->subWindowList().value(0);
         QVERIFY(sub);
-        QVERIFY(!(sub->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                        Qt::WindowMinMaxButtonsHint)));
+        QVERIFY(!(sub->windowFlags() &
+                  (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
 
         m_prompt->answers.push_back(answer);
         sub->close();

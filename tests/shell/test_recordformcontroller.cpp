@@ -34,7 +34,8 @@ struct Fixture
 
     Fixture()
     {
-        backend.rows = {{1, QStringLiteral("Uno")}, {2, QStringLiteral("Due")}, {4, QStringLiteral("Quattro")}};
+        backend.rows = {
+            {1, QStringLiteral("Uno")}, {2, QStringLiteral("Due")}, {4, QStringLiteral("Quattro")}};
         form.init();
         backend.log.clear();
     }
@@ -96,7 +97,8 @@ void TestRecordFormController::enablingTable_data()
     QTest::newRow("browsing, no row") << 0 << false << true << QStringLiteral("Nuovo Aiuto Chiudi");
     QTest::newRow("browsing, limit reached")
         << 0 << true << false
-        << QStringLiteral("Modifica Elimina Stampa Primo Precedente Successivo Ultimo Aiuto Chiudi Seleziona");
+        << QStringLiteral(
+               "Modifica Elimina Stampa Primo Precedente Successivo Ultimo Aiuto Chiudi Seleziona");
     QTest::newRow("empty, limit reached") << 0 << false << false << QStringLiteral("Aiuto Chiudi");
     QTest::newRow("new") << 1 << true << true << QStringLiteral("Annulla Salva Aiuto");
     QTest::newRow("editing") << 2 << true << true << QStringLiteral("Annulla Salva Aiuto");
@@ -144,7 +146,7 @@ void TestRecordFormController::actionResults_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
-    QTest::addColumn<int>("operation");  // afterwards
+    QTest::addColumn<int>("operation"); // afterwards
     QTest::addColumn<bool>("reloaded");
     QTest::addColumn<bool>("buttonsSet");
     QTest::addColumn<int>("status");
@@ -196,8 +198,7 @@ void TestRecordFormController::actionResults()
     QCOMPARE(f.hooks.buttonSettings > settings, buttonsSet);
     QCOMPARE(f.hooks.status, status);
     QCOMPARE(f.hooks.editing, operation != 0);
-    if (buttonsSet)
-        QCOMPARE(f.hooks.buttons[B::Salva], operation != 0);
+    if (buttonsSet) QCOMPARE(f.hooks.buttons[B::Salva], operation != 0);
     QCOMPARE(f.prompt.unexpected, 0);
 }
 
@@ -215,7 +216,8 @@ void TestRecordFormController::saveOrder_data()
     QTest::newRow("key 0 runs no operation")
         << true << int(vbYes) << qint64(0) << QStringList{"check", "freeId"} << 1 << 1;
     QTest::newRow("yes stores with the free key")
-        << true << int(vbYes) << qint64(3) << QStringList{"check", "freeId", "key:3", "write", "op:Salva", "load"} << 1 << 0;
+        << true << int(vbYes) << qint64(3)
+        << QStringList{"check", "freeId", "key:3", "write", "op:Salva", "load"} << 1 << 0;
 }
 
 void TestRecordFormController::saveOrder()
@@ -251,10 +253,11 @@ void TestRecordFormController::cancelAfterNewShowsRowBefore()
     f.form.press(B::Successivo);
     QCOMPARE(f.backend.shownKey(), qint64(4));
     f.form.press(B::Nuovo);
-    f.backend.current = -1;  // the new, empty row is shown
+    f.backend.current = -1; // the new, empty row is shown
     f.prompt.answers.push_back(vbYes);
     f.form.press(B::Annulla);
-    QCOMPARE(f.prompt.shown.last().text, QStringLiteral("Confermi l'annullamento delle operazioni in corso?"));
+    QCOMPARE(f.prompt.shown.last().text,
+             QStringLiteral("Confermi l'annullamento delle operazioni in corso?"));
     QCOMPARE(f.form.operation(), short(opBrowse));
     QCOMPARE(f.backend.shownKey(), qint64(4));
     QCOMPARE(f.hooks.status, 0);
@@ -295,7 +298,7 @@ void TestRecordFormController::deleteLastRowLeavesNewHelpClose()
 void TestRecordFormController::disabledButtonDoesNothing()
 {
     Fixture f;
-    f.form.press(B::Salva);  // disabled in browsing
+    f.form.press(B::Salva); // disabled in browsing
     f.form.press(B::Annulla);
     QVERIFY(f.backend.log.isEmpty());
     QVERIFY(f.prompt.shown.isEmpty());
@@ -307,7 +310,7 @@ void TestRecordFormController::disabledButtonDoesNothing()
     QVERIFY(f.hooks.log.isEmpty());
     QVERIFY(f.backend.log.isEmpty());
     QVERIFY(f.hooks.print.log.isEmpty());
-    f.form.press(B::Aiuto);  // always available
+    f.form.press(B::Aiuto); // always available
     QCOMPARE(f.hooks.log, QStringList{QStringLiteral("help")});
 }
 
@@ -364,11 +367,11 @@ void TestRecordFormController::refreshVariant()
     Fixture f;
     f.form.setRefreshVariant(true);
     f.form.press(B::Successivo);
-    f.form.fnCallFindRecord(0);  // browsing: the row shown is found again
+    f.form.fnCallFindRecord(0); // browsing: the row shown is found again
     QCOMPARE(f.backend.log.last(), QStringLiteral("find:2"));
     f.form.press(B::Modifica);
     f.backend.log.clear();
-    f.form.fnCallFindRecord(0);  // pending: returns at once, no question
+    f.form.fnCallFindRecord(0); // pending: returns at once, no question
     QVERIFY(f.prompt.shown.isEmpty());
     QVERIFY(f.backend.log.isEmpty());
     QCOMPARE(f.form.operation(), short(opEdit));
@@ -396,12 +399,14 @@ void TestRecordFormController::printWalksRowsAndRestoresShown()
     QFETCH(bool, designer);
     Fixture f;
     // A filtered list: only the loaded rows are printed.
-    f.backend.rows = {{7, QStringLiteral("Alfa")}, {3, QStringLiteral("Anice")}, {9, QStringLiteral("Arancio")}};
+    f.backend.rows = {
+        {7, QStringLiteral("Alfa")}, {3, QStringLiteral("Anice")}, {9, QStringLiteral("Arancio")}};
     f.form.init();
     f.form.press(B::Successivo);
     f.form.press(B::Stampa, designer);
-    QCOMPARE(f.hooks.print.log, (QStringList{"header", "row:7*", "row:3", "row:9",
-                                             designer ? QStringLiteral("designer") : QStringLiteral("preview")}));
+    QCOMPARE(f.hooks.print.log,
+             (QStringList{"header", "row:7*", "row:3", "row:9",
+                          designer ? QStringLiteral("designer") : QStringLiteral("preview")}));
     QCOMPARE(f.backend.shownKey(), qint64(3));
 }
 
@@ -412,7 +417,7 @@ void TestRecordFormController::shortcutTable_data()
     QTest::addColumn<quint32>("scanCode");
     QTest::addColumn<quint32>("virtualKey");
     QTest::addColumn<QString>("platform");
-    QTest::addColumn<int>("button");  // -1 none
+    QTest::addColumn<int>("button"); // -1 none
 
     const int cs = int(Qt::ControlModifier | Qt::ShiftModifier);
     const QString x = QStringLiteral("xcb");
@@ -430,19 +435,24 @@ void TestRecordFormController::shortcutTable_data()
     QTest::newRow("it 9 next") << int(Qt::Key_ParenRight) << cs << 18u << 0x29u << x << int(B::Successivo);
     QTest::newRow("it 0 last") << int(Qt::Key_Equal) << cs << 19u << 0x3du << x << int(B::Ultimo);
     QTest::newRow("it 1 none") << int(Qt::Key_Exclam) << cs << 10u << 0x21u << x << -1;
-    QTest::newRow("wayland 7") << int(Qt::Key_Slash) << cs << 16u << 0x2fu << QStringLiteral("wayland") << int(B::Primo);
+    QTest::newRow("wayland 7") << int(Qt::Key_Slash) << cs << 16u << 0x2fu << QStringLiteral("wayland")
+                               << int(B::Primo);
     // US layout on X11: & * ( ).
     QTest::newRow("us 7 first") << int(Qt::Key_Ampersand) << cs << 16u << 0x26u << x << int(B::Primo);
     // A layout that reports the digit itself; Windows and macOS by their virtual keys.
-    QTest::newRow("digit key") << int(Qt::Key_9) << cs << 0u << 0u << QStringLiteral("offscreen") << int(B::Successivo);
-    QTest::newRow("windows 0") << int(Qt::Key_Equal) << cs << 11u << 0x30u << QStringLiteral("windows") << int(B::Ultimo);
+    QTest::newRow("digit key") << int(Qt::Key_9) << cs << 0u << 0u << QStringLiteral("offscreen")
+                               << int(B::Successivo);
+    QTest::newRow("windows 0") << int(Qt::Key_Equal) << cs << 11u << 0x30u << QStringLiteral("windows")
+                               << int(B::Ultimo);
     QTest::newRow("cocoa 8") << int(Qt::Key_ParenLeft) << cs << 0u << 0x1cu << QStringLiteral("cocoa")
                              << int(B::Precedente);
     // Only exactly Ctrl+Shift.
-    QTest::newRow("ctrl alt shift N") << int(Qt::Key_N) << int(cs | Qt::AltModifier) << 57u << 0x4eu << x << -1;
+    QTest::newRow("ctrl alt shift N")
+        << int(Qt::Key_N) << int(cs | Qt::AltModifier) << 57u << 0x4eu << x << -1;
     QTest::newRow("ctrl N") << int(Qt::Key_N) << int(Qt::ControlModifier) << 57u << 0x6eu << x << -1;
     QTest::newRow("shift N") << int(Qt::Key_N) << int(Qt::ShiftModifier) << 57u << 0x4eu << x << -1;
-    QTest::newRow("meta ctrl shift N") << int(Qt::Key_N) << int(cs | Qt::MetaModifier) << 57u << 0x4eu << x << -1;
+    QTest::newRow("meta ctrl shift N")
+        << int(Qt::Key_N) << int(cs | Qt::MetaModifier) << 57u << 0x4eu << x << -1;
     QTest::newRow("keypad 7") << int(Qt::Key_7) << int(cs | Qt::KeypadModifier) << 79u << 0xffb7u << x << -1;
 }
 

@@ -14,7 +14,8 @@ ScriptedPrompt::~ScriptedPrompt()
     setPromptService(nullptr);
 }
 
-int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text, QWidget*)
+int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                            QWidget*)
 {
     shown.append({icon, buttons, title, text});
     if (!answers.empty()) {
@@ -22,7 +23,7 @@ int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& tit
         answers.pop_front();
         return a;
     }
-    if (buttons == MsgButtons::Ok) return vbOK;  // a plain notice needs no script
+    if (buttons == MsgButtons::Ok) return vbOK; // a plain notice needs no script
     ++unexpected;
     return buttons == MsgButtons::OkCancel ? vbCancel : vbNo;
 }

@@ -20,21 +20,21 @@ public:
         QString text;
     };
 
-    ScriptedPrompt();   // installs itself
-    ~ScriptedPrompt() override;  // restores the Qt service
+    ScriptedPrompt();           // installs itself
+    ~ScriptedPrompt() override; // restores the Qt service
 
     // Answers for message(), in order (vbYes, vbNo, vbOK...).
     std::deque<int> answers;
     // Answers for the file, folder and text dialogs (empty string = cancelled).
     std::deque<QString> files;
-    std::deque<QString> texts;  // a null QString() answers Cancel
+    std::deque<QString> texts; // a null QString() answers Cancel
     std::deque<bool> printerAnswers;
     // Handlers for modal windows: each receives the dialog and returns its result.
     std::deque<std::function<int(QDialog*)>> dialogs;
 
-    QList<Shown> shown;             // every message shown, in order
-    QStringList dialogTitles;       // window titles of every modal window run
-    int unexpected = 0;             // prompts that found no scripted answer
+    QList<Shown> shown;       // every message shown, in order
+    QStringList dialogTitles; // window titles of every modal window run
+    int unexpected = 0;       // prompts that found no scripted answer
 
     // A dialog handler that lets the dialog run its own event loop until it closes by itself,
     // after calling act (if given) once it is shown.
