@@ -1,8 +1,10 @@
 # Shared helpers for the folders' CMakeLists.
 
-# t4_library(name [DEPS targets...]): one static library from every source of the calling folder.
+# t4_library(name [DEPS targets...] [PRIVATE_DEPS targets...]): one static library from every source of
+# the calling folder. Its own folder is its only include folder, so a library sees its own headers and
+# those of the libraries it depends on, never those of a library above it.
 function(t4_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(NOT _src)
     # A folder whose code has not arrived yet still builds as an empty library.
@@ -11,8 +13,8 @@ function(t4_library name)
     set(_src ${_stub})
   endif()
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # t4_tests(folder LIBS targets...): one test executable per test_*.cpp of the calling folder.
