@@ -122,12 +122,12 @@ void fnResetLanguage()
 
 void fnLoadLanguage()
 {
-    const QString file = programPath(QStringLiteral("Language.lng"));
+    const ProfileReader file(programPath(QStringLiteral("Language.lng")));
     Table& t = table();
     for (int i = 0; i < kEntryCount; ++i) {
         const auto& e = kLanguageEntries[i];
-        t.texts[i] = fnReadINI(QString::fromUtf16(e.section), QString::fromUtf16(e.key),
-                               QString::fromUtf16(e.text), file);
+        t.texts[i] =
+            file.value(QString::fromUtf16(e.section), QString::fromUtf16(e.key), QString::fromUtf16(e.text));
     }
 }
 
