@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QAction;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,8 @@ public:
     RecordBackend& backend() { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
+    // What a button runs: a click triggers it, and it enables the button and its shortcut.
+    QAction* action(RecordButton b) const { return m_actions[static_cast<int>(b)]; }
 
     // The controls every record window has.
     QLabel* lblFrmTitle = nullptr;
@@ -113,7 +116,8 @@ protected:
     void unload() override;
     void openFinder() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Ctrl+Shift shortcuts: the keys that the focused control leaves come up to the window.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -125,6 +129,8 @@ private:
     };
 
     void buildToolBar(class QHBoxLayout* bar);
+    // A button's action triggered: a click, or an activation by the accessibility tools.
+    void triggered(RecordButton b);
     void applyLanguage();
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
@@ -134,6 +140,7 @@ private:
     Identity m_identity;
     RecordFormController m_controller;
     std::array<QToolButton*, kRecordButtonCount> m_buttons{};
+    std::array<QAction*, kRecordButtonCount> m_actions{};
     QHBoxLayout* m_toolBar = nullptr;
     QGridLayout* m_card = nullptr;
     class QVBoxLayout* m_top = nullptr;

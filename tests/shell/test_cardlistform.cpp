@@ -27,7 +27,7 @@ using B = RecordButton;
 
 namespace {
 
-const QString kSection = QStringLiteral("ANAGRAFICHE");
+const QString kSection = Lng::Anagrafiche::Section.toString();
 
 // A party window reduced to what the variant works on.
 class PartyWindow : public frmCardListForm
@@ -40,8 +40,8 @@ public:
               {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
                QStringLiteral("anagrafiche.html")},
               QStringLiteral("sCognomeRS"),
-              {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
-               {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
+              {{Lng::Anagrafiche::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
+               {Lng::Anagrafiche::Codice, QStringLiteral("IDAnagrafica DESC")}})
     {
         cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
                                    QStringLiteral("IDTitolo"));
