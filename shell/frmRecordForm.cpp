@@ -15,13 +15,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableView>
@@ -54,6 +54,26 @@ const ButtonLook kButtonLooks[] = {
     {RecordButton::EXECodice, "imgEXECodice", IconRole::Lookup},
 };
 static_assert(std::size(kButtonLooks) == kRecordButtonCount, "a look for every button");
+
+// The print button keeps the keys held on the click that triggers it, and only for that click: Shift,
+// Ctrl or Alt open the designer, while a click by program or by the accessibility tools prints.
+class PrintButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    Qt::KeyboardModifiers clickModifiers() const { return m_modifiers; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_modifiers = event->modifiers();
+        QToolButton::mouseReleaseEvent(event); // the click triggers the action
+        m_modifiers = {};
+    }
+
+private:
+    Qt::KeyboardModifiers m_modifiers;
+};
 
 } // namespace
 
@@ -166,7 +186,7 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
     m_toolBar = bar;
     for (const ButtonLook& look : kButtonLooks) {
         const RecordButton b = look.button;
-        auto* tb = new QToolButton(this);
+        auto* tb = b == RecordButton::Stampa ? new PrintButton(this) : new QToolButton(this);
         tb->setObjectName(QLatin1String(look.name));
         QAction* action = fnPictureButton(tb, look.picture, QString());
         action->setObjectName(QStringLiteral("act") + tb->objectName().mid(3));
@@ -187,8 +207,8 @@ void frmRecordForm::triggered(RecordButton b)
 {
     // Only a click on print reads the keys held: Shift, Ctrl or Alt open the designer.
     const bool designer =
-        b == RecordButton::Stampa &&
-        (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        b == RecordButton::Stampa && (static_cast<PrintButton*>(button(b))->clickModifiers() &
+                                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     m_controller.press(b, designer);
 }
 
