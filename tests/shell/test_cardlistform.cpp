@@ -34,14 +34,13 @@ class PartyWindow : public frmCardListForm
 {
 public:
     PartyWindow()
-        : frmCardListForm(
-              std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
-                                                  QStringLiteral("IDAnagrafica"), QString()),
-              {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
-               QStringLiteral("anagrafiche.html")},
-              QStringLiteral("sCognomeRS"),
-              {{Lng::Anagrafiche::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
-               {Lng::Anagrafiche::Codice, QStringLiteral("IDAnagrafica DESC")}})
+        : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                              QStringLiteral("IDAnagrafica"), QString()),
+                          {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+                           QStringLiteral("anagrafiche.html")},
+                          QStringLiteral("sCognomeRS"),
+                          {{Lng::Anagrafiche::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
+                           {Lng::Anagrafiche::Codice, QStringLiteral("IDAnagrafica DESC")}})
     {
         cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
                                    QStringLiteral("IDTitolo"));
