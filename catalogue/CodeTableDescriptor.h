@@ -12,9 +12,10 @@ struct CodeTableDescriptor
     QString table;    // tblAliquoteIVA
     QString keyField; // IDAliquota
     // The third value, when the table has one.
-    QString thirdField; // dAliquota
-    QString thirdBox;   // txtAliquota
-    QString thirdLabel; // language key and grid caption: Aliquota
+    QString thirdField;       // dAliquota
+    QString thirdBox;         // txtAliquota
+    QString thirdLabel;       // language key and grid caption: Aliquota
+    QString thirdPrintColumn; // its column of the print table
     int thirdMaxLength = 0;
     QString thirdTag;             // key filter rule
     bool thirdNumeric = false;    // a whole percentage, stored as a number

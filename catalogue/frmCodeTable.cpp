@@ -86,12 +86,12 @@ bool frmCodeTable::newAllowed() const
     return m_d.maxRows == 0 || m_data->rowCount() < m_d.maxRows;
 }
 
-QVariantList frmCodeTable::printRow(const QSqlRecord& row)
+void frmCodeTable::printRow(const QSqlRecord& row, PrintRow& print)
 {
-    QVariantList values{row.value(m_d.keyField), row.value(m_d.keyField),
-                        row.value(QStringLiteral("sDescrizione"))};
-    if (m_d.hasThird()) values << row.value(m_d.thirdField);
-    return values;
+    print.set(QStringLiteral("ID"), row.value(m_d.keyField))
+        .set(QStringLiteral("Codice"), row.value(m_d.keyField))
+        .set(QStringLiteral("Descrizione"), row.value(QStringLiteral("sDescrizione")));
+    if (m_d.hasThird()) print.set(m_d.thirdPrintColumn, row.value(m_d.thirdField));
 }
 
 RecordPrintJob* frmCodeTable::printJob()

@@ -88,6 +88,7 @@ class TestCodeTables : public QObject
 private slots:
     void everyWindow_data();
     void everyWindow();
+    void misnamedPrintColumnEmptiesTheReport();
     void checks_data();
     void checks();
     void vatLimitAtNew_data();
@@ -108,6 +109,11 @@ void TestCodeTables::everyWindow_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("third");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("printColumn"); // where the third value is printed
+    const QHash<QString, QString> printColumns{
+        {QStringLiteral("frmAliquoteIVA"), QStringLiteral("Aliquota")},
+        {QStringLiteral("frmUnitaDiMisura"), QStringLiteral("Abbreviazione")},
+        {QStringLiteral("frmSconti"), QStringLiteral("Sconto")}};
     for (const CodeTableDescriptor& d : codeTables()) {
         QString third;
         QVariant stored;
@@ -118,7 +124,7 @@ void TestCodeTables::everyWindow_data()
             third = QStringLiteral("PZ");
             stored = QStringLiteral("PZ");
         }
-        QTest::newRow(qPrintable(d.window)) << d.window << third << stored;
+        QTest::newRow(qPrintable(d.window)) << d.window << third << stored << printColumns.value(d.window);
     }
 }
 
@@ -127,6 +133,7 @@ void TestCodeTables::everyWindow()
     QFETCH(QString, window);
     QFETCH(QString, third);
     QFETCH(QVariant, stored);
+    QFETCH(QString, printColumn);
     const CodeTableDescriptor& d = *codeTable(window);
     Shop shop;
 
@@ -183,7 +190,7 @@ void TestCodeTables::everyWindow()
         QCOMPARE(p.value(QStringLiteral("ID")), p.value(QStringLiteral("Codice")));
         QString row = p.value(QStringLiteral("Codice")).toString() + QLatin1Char(':') +
                       p.value(QStringLiteral("Descrizione")).toString();
-        if (d.hasThird()) row += QLatin1Char(':') + p.value(d.thirdLabel).toString();
+        if (!printColumn.isEmpty()) row += QLatin1Char(':') + p.value(printColumn).toString();
         printed << row;
     }
     const QString t = d.hasThird() ? QLatin1String(":") + stored.toString() : QString();
@@ -201,6 +208,42 @@ void TestCodeTables::everyWindow()
                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(d.table, d.keyField))
                  .toBool());
     QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+// A window that names a print column the table lacks prints nothing rather than a misplaced value,
+// and says so; the rows of an earlier print do not show in its place.
+void TestCodeTables::misnamedPrintColumnEmptiesTheReport()
+{
+    struct Misnamed : frmCodeTable
+    {
+        using frmCodeTable::frmCodeTable;
+        bool misname = false;
+        void printRow(const QSqlRecord& row, PrintRow& print) override
+        {
+            frmCodeTable::printRow(row, print);
+            if (misname) print.set(QStringLiteral("Aliqota"), row.value(QStringLiteral("dAliquota")));
+        }
+    };
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(d, {1, 2});
+    Misnamed w(d);
+    w.fnInit();
+    const auto printed = [] {
+        return sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM tblAliquoteIVA"))
+            .toInt();
+    };
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 2);
+
+    w.misname = true;
+    for (int i = 0; i < 2; ++i)
+        QTest::ignoreMessage(QtCriticalMsg, "PrintRow: print table tblAliquoteIVA has no column Aliqota");
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 0);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); // the window stays on its row
 }
 
 void TestCodeTables::checks_data()

@@ -68,6 +68,7 @@ public:
                                     {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
         setGridModel(model);
         model->attach(grdMainTable);
+        print.table = QStringLiteral("tblAnagrafiche");
     }
 
     void fnFillControls() override
@@ -89,9 +90,9 @@ public:
     ScriptedPrint print;
 
 protected:
-    QVariantList printRow(const QSqlRecord& row) override
+    void printRow(const QSqlRecord& row, PrintRow& out) override
     {
-        return {row.value(QStringLiteral("IDAnagrafica"))};
+        out.set(QStringLiteral("ID"), row.value(QStringLiteral("IDAnagrafica")));
     }
     RecordPrintJob* printJob() override { return &print; }
 };
