@@ -45,7 +45,7 @@ std::vector<CodeTableDescriptor> build()
     all.push_back(withThird(
         plain("frmUnitaDiMisura", "mnuARUnitaDiMisura", "UNITA DI MISURA", "tblUnitaDiMisura",
               "IDUnitaDiMisura", "unita_di_misura.html", "unita_di_misura.lst", "UMS"),
-        "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", "Abbreviazione", 3, "Serial", false));
+        "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", "Abbreviazione", 0, "Serial", false));
     all.push_back(withThird(plain("frmSconti", "mnuARSconti", "SCONTI", "tblSconti", "IDSconto",
                                   "sconti.html", "sconti.lst", "SCO"),
                             "dSconto", "txtSconto", "Sconto", "Sconto", 2, "Integer", true));

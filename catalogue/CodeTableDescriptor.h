@@ -12,11 +12,11 @@ struct CodeTableDescriptor
     QString table;    // tblAliquoteIVA
     QString keyField; // IDAliquota
     // The third value, when the table has one.
-    QString thirdField;       // dAliquota
-    QString thirdBox;         // txtAliquota
-    QString thirdLabel;       // language key and grid caption: Aliquota
-    QString thirdPrintColumn; // its column of the print table
-    int thirdMaxLength = 0;
+    QString thirdField;           // dAliquota
+    QString thirdBox;             // txtAliquota
+    QString thirdLabel;           // language key and grid caption: Aliquota
+    QString thirdPrintColumn;     // its column of the print table
+    int thirdMaxLength = 0;       // the box's own limit (two digits of a rate); 0: the field's width
     QString thirdTag;             // key filter rule
     bool thirdNumeric = false;    // a whole percentage, stored as a number
     bool thirdRequired = false;   // an empty value is refused

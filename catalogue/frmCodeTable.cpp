@@ -25,20 +25,20 @@ frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSou
     m_data->setWindow(this);
 
     txtDescrizione = addLineField(QStringLiteral("txtDescrizione"), QStringLiteral("Descrizione"),
-                                  QStringLiteral("sDescrizione"), 30, QStringLiteral("Standard"));
+                                  QStringLiteral("sDescrizione"), QStringLiteral("Standard"));
     QFont bold = txtDescrizione->font();
     bold.setBold(true);
     txtDescrizione->setFont(bold);
     if (!d.wideDescription) txtDescrizione->setMaximumWidth(320);
     setDescriptionBox(txtDescrizione);
     if (d.hasThird()) {
-        txtThird = addLineField(d.thirdBox, d.thirdLabel, d.thirdField, d.thirdMaxLength, d.thirdTag,
-                                d.thirdNumeric ? FieldKind::Number : FieldKind::Text);
+        txtThird = addLineField(d.thirdBox, d.thirdLabel, d.thirdField, d.thirdTag,
+                                d.thirdNumeric ? FieldKind::Number : FieldKind::Text, d.thirdMaxLength);
         txtThird->setAlignment(Qt::AlignCenter);
         txtThird->setMaximumWidth(110);
     }
-    txtNote = addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), 255,
-                           d.notesTag);
+    txtNote =
+        addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), d.notesTag);
 
     std::vector<DataSourceModel::Column> columns{
         {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};

@@ -88,6 +88,8 @@ class TestCodeTables : public QObject
 private slots:
     void everyWindow_data();
     void everyWindow();
+    void boxesTakeTheLayoutWidths_data();
+    void boxesTakeTheLayoutWidths();
     void misnamedPrintColumnEmptiesTheReport();
     void checks_data();
     void checks();
@@ -208,6 +210,58 @@ void TestCodeTables::everyWindow()
                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(d.table, d.keyField))
                  .toBool());
     QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length"); // the most the box takes
+    for (const CodeTableDescriptor& d : codeTables()) {
+        const QByteArray w = d.window.toLatin1();
+        QTest::newRow(w + " description") << d.window << "txtDescrizione"
+                                          << "sDescrizione" << 30;
+        QTest::newRow(w + " notes") << d.window << "txtNote"
+                                    << "sNote" << 255;
+    }
+    // The rates are numbers, whose fields have no width: their boxes keep two digits of their own.
+    QTest::newRow("rate") << "frmAliquoteIVA"
+                          << "txtAliquota"
+                          << "dAliquota" << 2;
+    QTest::newRow("discount") << "frmSconti"
+                              << "txtSconto"
+                              << "dSconto" << 2;
+    QTest::newRow("abbreviation") << "frmUnitaDiMisura"
+                                  << "txtAbbreviazione"
+                                  << "sAbbreviazione" << 3;
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    frmCodeTable w(d);
+    w.fnInit();
+    const int width = fieldWidth(d.table, field);
+    QVERIFY(width == length || width == 0); // a text field's width is the layout's
+    w.controller().press(B::Nuovo);
+    const QString tooLong(length + 20, QLatin1Char('7'));
+    if (auto* line = w.findChild<QLineEdit*>(box)) {
+        QCOMPARE(line->maxLength(), length);
+        line->setFocus();
+        QTest::keyClicks(line, tooLong);
+        QCOMPARE(line->text().size(), length);
+    } else {
+        auto* memo = w.findChild<QPlainTextEdit*>(box);
+        QVERIFY(memo);
+        memo->setPlainText(tooLong);
+        QCOMPARE(memo->toPlainText().size(), length);
+    }
 }
 
 // A window that names a print column the table lacks prints nothing rather than a misplaced value,
