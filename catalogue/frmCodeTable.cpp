@@ -40,10 +40,11 @@ frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSou
     txtNote =
         addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), d.notesTag);
 
+    // The grid's captions are fixed texts; only the card's labels follow the language table.
     std::vector<DataSourceModel::Column> columns{
         {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};
     if (d.hasThird())
-        columns.push_back({d.thirdField, d.thirdLabel, 0, Qt::AlignCenter,
+        columns.push_back({d.thirdField, d.thirdCaption, 0, Qt::AlignCenter,
                            d.thirdNumeric
                                ? std::function<QString(const QVariant&)>(&frmRecordForm::numberText)
                                : std::function<QString(const QVariant&)>()});

@@ -17,6 +17,7 @@
 #include "frmCerca.h"
 #include "frmCodeTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,6 +91,8 @@ private slots:
     void everyWindow();
     void boxesTakeTheLayoutWidths_data();
     void boxesTakeTheLayoutWidths();
+    void gridCaptionsAreFixedTexts_data();
+    void gridCaptionsAreFixedTexts();
     void misnamedPrintColumnEmptiesTheReport();
     void checks_data();
     void checks();
@@ -262,6 +265,41 @@ void TestCodeTables::boxesTakeTheLayoutWidths()
         memo->setPlainText(tooLong);
         QCOMPARE(memo->toPlainText().size(), length);
     }
+}
+
+void TestCodeTables::gridCaptionsAreFixedTexts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("rates") << "frmAliquoteIVA" << QStringList{"Descrizione", "Aliquota"};
+    QTest::newRow("units") << "frmUnitaDiMisura" << QStringList{"Descrizione", "Abbreviazione"};
+    QTest::newRow("discounts") << "frmSconti" << QStringList{"Descrizione", "Sconto"};
+    QTest::newRow("payment terms") << "frmPagamenti" << QStringList{"Descrizione"};
+}
+
+// The card's labels follow the language table; the grid's column captions stay as they are.
+void TestCodeTables::gridCaptionsAreFixedTexts()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, captions);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    QByteArray language = "[" + d.section.toUtf8() + "]\nDescrizione=Testo\nNote=Appunti\n";
+    if (d.hasThird()) language += d.thirdLabel.toUtf8() + "=Valore\n";
+    shop.folder.writeFile("Language.lng", language);
+    fnLoadLanguage();
+    frmCodeTable w(d);
+    w.fnInit();
+    fnResetLanguage();
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblDescrizione"))->text(), QStringLiteral("Testo"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNote"))->text(), QStringLiteral("Appunti"));
+    if (d.hasThird())
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbl") + d.thirdLabel)->text(),
+                 QStringLiteral("Valore"));
+    QStringList shown;
+    for (int c = 0; c < w.grdMainTable->model()->columnCount(); ++c)
+        shown << w.grdMainTable->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(shown, captions);
 }
 
 // A window that names a print column the table lacks prints nothing rather than a misplaced value,
