@@ -18,7 +18,7 @@ public:
     struct Column
     {
         QString field;
-        QString title;
+        QString title; // the caption as shown: the fixed text a grid gives, or a language text looked up
         int width = 0; // pixels; 0 leaves it to the view
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // The shown text of a value; empty means the standard form of its type.
