@@ -69,8 +69,3 @@ void PrintOptionsDialog::setRange(int first, int last)
     m_to->setValue(std::max(first, last));
     m_range->setChecked(true);
 }
-
-void PrintOptionsDialog::setAllPages()
-{
-    m_all->setChecked(true);
-}

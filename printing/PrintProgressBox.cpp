@@ -19,7 +19,6 @@ PrintProgressBox::PrintProgressBox(QWidget* parent, const QString& title)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_aborted = true;
         m_cancel->setEnabled(false);
-        emit aborted();
     });
 }
 

@@ -50,11 +50,6 @@ void ReportEngine::setDesigner(Designer designer)
     designerHook() = std::move(designer);
 }
 
-bool ReportEngine::hasDesigner()
-{
-    return bool(designerHook());
-}
-
 ReportEngine::ReportEngine(QObject* parent) : QObject(parent) {}
 
 ReportEngine::~ReportEngine()
@@ -353,7 +348,6 @@ int ReportEngine::printOptionsDialog(QWidget* parent, const QString& text)
     if (!m_active) return fail(LL_ERR_BAD_JOB, QStringLiteral("Nessuna stampa in corso."));
     const int copies = printGetOption(LL_OPTION_COPIES);
     PrintOptionsDialog dialog(parent, text, copies == LL_COPIES_HIDE ? 0 : copies);
-    emit optionsDialogCreated(&dialog);
     if (prompt().execDialog(&dialog) != QDialog::Accepted) return LL_ERR_USER_ABORTED;
     m_options.insert(LL_OPTION_FIRSTPAGE, dialog.firstPage());
     m_options.insert(LL_OPTION_LASTPAGE, dialog.lastPage());
