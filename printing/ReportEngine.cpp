@@ -133,7 +133,9 @@ int ReportEngine::printWithBoxStart(int projectType, const QString& projectPath,
     QString error;
     auto layout = ReportLayout::load(projectPath, &error);
     if (!layout)
-        return fail(LL_ERR_BAD_PROJECT, QStringLiteral("Progetto di stampa non valido: %1").arg(error));
+        return fail(
+            LL_ERR_BAD_PROJECT,
+            QStringLiteral("Impossibile aprire il progetto di stampa %1: %2.").arg(projectPath, error));
     if (int(layout->type) != projectType)
         return fail(LL_ERR_BAD_PROJECT,
                     QStringLiteral("Il progetto %1 non è del tipo richiesto.").arg(projectPath));
