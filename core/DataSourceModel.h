@@ -28,8 +28,6 @@ public:
     explicit DataSourceModel(DataSource* source, std::vector<Column> columns = {}, QObject* parent = nullptr);
 
     void setColumns(std::vector<Column> columns);
-    const std::vector<Column>& columns() const { return m_columns; }
-    DataSource* source() const { return m_source; }
 
     // The standard text of a value: money with two decimals and grouping, dates dd/MM/yyyy, numbers
     // with a decimal comma, yes/no as "Sì"/"No".
