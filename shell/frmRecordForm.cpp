@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -193,6 +194,12 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
         action->setObjectName(QStringLiteral("act") + tb->objectName().mid(3));
         action->setEnabled(m_controller.currentButtons()[b]);
         connect(action, &QAction::triggered, this, [this, b] { triggered(b); });
+        if (const QKeySequence key = fnShortcutKey(b); !key.isEmpty()) {
+            // The shortcut belongs to this window: it runs while the focus is inside it.
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
         if (b != RecordButton::EXECodice) {
             tb->setIconSize(QSize(28, 28));
             tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -202,6 +209,13 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
         m_actions[static_cast<int>(b)] = action;
     }
     bar->addStretch(1);
+
+    // The digits are those of the top row: Ctrl+Shift with a keypad digit, which the shortcuts above
+    // would take for want of a keypad shortcut, does nothing.
+    for (Qt::Key digit : {Qt::Key_0, Qt::Key_7, Qt::Key_8, Qt::Key_9})
+        new QShortcut(
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::KeypadModifier | digit), this, [] {},
+            Qt::WidgetWithChildrenShortcut);
 }
 
 void frmRecordForm::triggered(RecordButton b)
@@ -507,12 +521,13 @@ void frmRecordForm::openFinder()
 
 void frmRecordForm::keyPressEvent(QKeyEvent* event)
 {
+    // A key that matched no shortcut: on a layout where Shift makes another character of a top-row
+    // digit, the platform may report that character; the physical key still names the digit.
     const auto b = fnShortcutButton(*event);
     if (!b) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // The shortcut always prints (no designer), and a disabled button's shortcut does nothing.
-    if (action(*b)->isEnabled()) m_controller.press(*b);
+    action(*b)->trigger(); // nothing when disabled
     event->accept();
 }

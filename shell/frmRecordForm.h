@@ -55,7 +55,7 @@ public:
     RecordBackend& backend() { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
-    // What a button runs: a click triggers it, and it enables the button and its shortcut.
+    // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
     QAction* action(RecordButton b) const { return m_actions[static_cast<int>(b)]; }
 
     // The controls every record window has.
@@ -118,7 +118,7 @@ protected:
     void unload() override;
     void openFinder() override;
 
-    // The Ctrl+Shift shortcuts: the keys that the focused control leaves come up to the window.
+    // The Ctrl+Shift shortcuts are the actions' own; here come the keys the focused control leaves.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -704,6 +704,7 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     w.fnInit();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grdMainTable->setFocus();
     const Qt::KeyboardModifiers cs = Qt::ControlModifier | Qt::ShiftModifier;
 
     // An action disabled by hand keeps its key from running it, though browsing would allow editing.
@@ -729,9 +730,18 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     // A key typed in another window is not this window's.
     QLineEdit elsewhere;
     elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.setFocus();
     QTest::keyClick(&elsewhere, Qt::Key_0, cs);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grdMainTable->setFocus();
     QTest::keyClick(w.grdMainTable, Qt::Key_0, cs);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    // Ctrl+Shift with a keypad digit is no move.
+    QTest::keyClick(w.grdMainTable, Qt::Key_7, cs | Qt::KeypadModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QCOMPARE(shop.prompt.unexpected, 0);
 }
