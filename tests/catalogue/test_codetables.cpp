@@ -80,6 +80,15 @@ struct OpenedUrls : UrlOpener
     }
 };
 
+// Shows the window as the user finds it: active, the focus in the grid.
+void showFocused(frmCodeTable& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grdMainTable->setFocus();
+}
+
 bool enabled(frmCodeTable& w, RecordButton b)
 {
     return w.button(b)->isEnabled();
@@ -563,9 +572,7 @@ void TestCodeTables::keyboard()
     shop.insert(d, {1, 2, 3});
     frmCodeTable w(d);
     w.fnInit();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.grdMainTable->setFocus();
+    showFocused(w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
@@ -702,9 +709,7 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     shop.insert(d, {1, 2, 3});
     frmCodeTable w(d);
     w.fnInit();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.grdMainTable->setFocus();
+    showFocused(w);
     const Qt::KeyboardModifiers cs = Qt::ControlModifier | Qt::ShiftModifier;
 
     // An action disabled by hand keeps its key from running it, though browsing would allow editing.
@@ -735,9 +740,7 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     elsewhere.setFocus();
     QTest::keyClick(&elsewhere, Qt::Key_0, cs);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.grdMainTable->setFocus();
+    showFocused(w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, cs);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     // Ctrl+Shift with a keypad digit is no move.
