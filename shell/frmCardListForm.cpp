@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -121,7 +120,11 @@ void frmCardListForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> 
     m_townAction = fnPictureButton(imgEXECitta, IconRole::Lookup, runToolTip(QStringLiteral("Citta")));
     m_townAction->setEnabled(false);
     connect(m_townAction, &QAction::triggered, this, &frmCardListForm::lookupTown);
-    town->installEventFilter(this);
+    // Shift+Enter in the town box runs it too.
+    m_townAction->setShortcuts(
+        {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
+    m_townAction->setShortcutContext(Qt::WidgetShortcut);
+    town->addAction(m_townAction);
     besideBox(town, imgEXECitta);
 }
 
@@ -185,17 +188,4 @@ void frmCardListForm::beforeEditing()
 QString frmCardListForm::runToolTip(const QString& labelKey) const
 {
     return lng(Lng::Pulsanti::Esegui) + QStringLiteral(" [") + labelText(labelKey) + QLatin1Char(']');
-}
-
-bool frmCardListForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_town && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
-            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-            lookupTown();
-            return true;
-        }
-    }
-    return frmRecordForm::eventFilter(watched, event);
 }

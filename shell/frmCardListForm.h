@@ -49,7 +49,6 @@ protected:
     void showButtons(const ButtonStates& states) override;
     void lockControls(bool editing) override;
     void beforeEditing() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadFiltered();
