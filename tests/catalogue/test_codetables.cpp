@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
 
@@ -410,10 +411,12 @@ void TestCodeTables::keyboard()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
+    QWidget host; // the work area of the main window, where record windows live
     frmCodeTable w(d);
+    (new QVBoxLayout(&host))->addWidget(&w);
     w.fnInit();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
     w.grdMainTable->setFocus();
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
@@ -431,6 +434,10 @@ void TestCodeTables::keyboard()
     QVERIFY(!designer);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
     ReportEngine::setDesigner({});
+    // Back from the preview, the window is active again with the focus where it was.
+    host.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &host);
+    w.grdMainTable->setFocus();
     // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
     QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(w.Operation(), 0);

@@ -223,7 +223,7 @@ private slots:
         w->grdMainTable->setFocus();
         const int before =
             sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
-        prompt.answers = {vbYes, vbYes};
+        prompt.answers = {vbYes}; // a second run would meet a question nobody scripted
         QTest::keyClick(w->grdMainTable, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt(),

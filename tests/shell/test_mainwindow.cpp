@@ -238,7 +238,7 @@ private slots:
         QFETCH(bool, opens);
         grant(rights);
         const bool modal = kModalWindows.contains(window);
-        if (modal) m_prompt->dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+        if (modal && opens) m_prompt->dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
 
         QAction* action = fromToolBar ? m_main->toolBarAction(tool) : m_main->menuAction(tool);
         QVERIFY(action);
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!(sub->windowFlags() &
                   (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
 
-        m_prompt->answers.push_back(answer);
+        if (asked) m_prompt->answers.push_back(answer);
         sub->close();
         flushDeletes();
         QCOMPARE(m_prompt->shown.size(), asked ? 1 : 0);
