@@ -8,8 +8,10 @@
 #include "Language.h"
 #include "Platform.h"
 #include "PrintDatabase.h"
+#include "RecordingUrlOpener.h"
 #include "ReportEngine.h"
 #include "Schema.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -383,7 +385,8 @@ void TestCodeTables::designerAndPrintRight()
     Shop shop;
     shop.insert(d, {1, 2});
     QStringList opened;
-    ReportEngine::setDesigner(
+    const ScopedHook designer(
+        &ReportEngine::setDesigner,
         [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
             opened << QFileInfo(path).fileName();
             return 0;
@@ -403,7 +406,6 @@ void TestCodeTables::designerAndPrintRight()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(shop.prompt.shown.last().text,
              QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
-    ReportEngine::setDesigner({});
 }
 
 void TestCodeTables::keyboard()
@@ -424,16 +426,15 @@ void TestCodeTables::keyboard()
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
     bool designer = false;
-    ReportEngine::setDesigner(
-        [&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-            designer = true;
-            return 0;
-        });
+    const ScopedHook hook(&ReportEngine::setDesigner, [&designer](QWidget*, const QString&, ProjectType,
+                                                                  const QString&, const ReportEngine&) {
+        designer = true;
+        return 0;
+    });
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!designer);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
-    ReportEngine::setDesigner({});
     // Back from the preview, the window is active again with the focus where it was.
     host.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &host);
@@ -457,16 +458,7 @@ void TestCodeTables::keyboard()
 
 void TestCodeTables::helpPages()
 {
-    struct Recorder : UrlOpener
-    {
-        QList<QUrl> opened;
-        bool openUrl(const QUrl& url) override
-        {
-            opened << url;
-            return true;
-        }
-    } recorder;
-    setUrlOpener(&recorder);
+    RecordingUrlOpener recorder;
     Shop shop;
     for (const CodeTableDescriptor& d : codeTables()) {
         frmCodeTable w(d);
@@ -479,7 +471,6 @@ void TestCodeTables::helpPages()
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(d.helpPage));
         QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
     }
-    setUrlOpener(nullptr);
 }
 
 void TestCodeTables::openedByName()

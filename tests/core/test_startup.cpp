@@ -38,6 +38,7 @@ class TestStartup : public QObject
     std::unique_ptr<TestProgramFolder> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
     int m_conversions = 0;
+    bool m_converts = false; // whether the conversion window converts the archive
 
     QSqlDatabase archive()
     {
@@ -63,7 +64,11 @@ private slots:
         fnResetLanguage();
         bArchivioOK = 0;
         m_conversions = 0;
-        setConversionWindow([this] { ++m_conversions; });
+        m_converts = false;
+        setConversionWindow([this] {
+            ++m_conversions;
+            if (m_converts) bArchivioOK = -1;
+        });
         setScreenWidthOverride(1024);
     }
     void cleanup()
@@ -149,10 +154,7 @@ private slots:
         QFETCH(int, archivioOK);
         archive();
         if (!setup.isEmpty()) exec(setup);
-        setConversionWindow([&] {
-            ++m_conversions;
-            if (converts) bArchivioOK = -1;
-        });
+        m_converts = converts;
         bArchivioOK = -1; // left over from an earlier check; the check decides afresh
         QCOMPARE(fnCheckVersion(1), 0);
         QCOMPARE(m_conversions, conversions);

@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
 #include "ReportDesigner.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -255,6 +256,8 @@ private slots:
         ScriptedPrompt prompt;
         makeCompanyArchive();
         home.installResources();
+        // The program's own designer, for this test only: none again when it ends.
+        const ScopedHook designer(&ReportEngine::setDesigner, ReportEngine::Designer{});
         registerReportDesigner();
         ReportEngine ll;
         grantPrintRight(false);
@@ -280,7 +283,6 @@ private slots:
         fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LABEL);
         QCOMPARE(prompt.dialogTitles.size(), 1);
         QCOMPARE(prompt.shown.size(), 2);
-        ReportEngine::setDesigner({});
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
+#include "RecordingUrlOpener.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "ShellWindows.h"
@@ -131,16 +132,6 @@ void flushDeletes()
 }
 
 // Records the addresses handed to the desktop instead of opening them.
-struct RecordingOpener : UrlOpener
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-};
-
 const QStringList kModelessWindows = {"frmAnagrafiche",     "frmDocFiscali",    "frmArticoli",
                                       "frmAgenda",          "frmGestioneCassa", "frmGestioneUtenti",
                                       "frmAnagraficaDitta", "frmWebBrowser"};
@@ -398,10 +389,8 @@ private slots:
         QFETCH(bool, installed);
         if (installed) m_folder->installResources();
         grant(QString());
-        RecordingOpener opener;
-        setUrlOpener(&opener);
+        RecordingUrlOpener opener;
         m_main->menuAction(tool)->trigger();
-        setUrlOpener(nullptr);
 
         if (installed) {
             QVERIFY(m_prompt->shown.isEmpty());
