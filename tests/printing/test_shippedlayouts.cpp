@@ -178,13 +178,7 @@ class TestShippedLayouts : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestProgramFolder>();
-        grantPrintRight();
-        makeCompanyArchive();
-        m_home->installResources();
-    }
+    void init() { m_home = shopWithReports(); }
     void cleanup() { m_home.reset(); }
 
     void everyLayoutPrintsItsRow_data()

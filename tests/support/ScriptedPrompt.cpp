@@ -5,6 +5,17 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+// Fails the running test function (its check has no caller's place to name, so the message says all).
+void failTest(const QString& message)
+{
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    else
+        qCritical("%s", qPrintable(message));
+}
+} // namespace
+
 ScriptedPrompt::ScriptedPrompt()
 {
     setPromptService(this);
@@ -22,23 +33,14 @@ ScriptedPrompt::~ScriptedPrompt()
     if (!texts.empty()) left << QStringLiteral("%1 text answer(s)").arg(texts.size());
     if (!printerAnswers.empty()) left << QStringLiteral("%1 printer answer(s)").arg(printerAnswers.size());
     if (!dialogs.empty()) left << QStringLiteral("%1 dialog handler(s)").arg(dialogs.size());
-    if (left.isEmpty()) return;
-    const QString message = QStringLiteral("scripted but never asked: ") + left.join(QStringLiteral(", "));
-    if (QTest::currentTestFunction())
-        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-    else
-        qCritical("%s", qPrintable(message));
+    if (!left.isEmpty())
+        failTest(QStringLiteral("scripted but never asked: ") + left.join(QStringLiteral(", ")));
 }
 
 void ScriptedPrompt::unscripted(const QString& what, const QString& title)
 {
     ++unexpected;
-    if (allowUnscripted) return;
-    const QString message = QStringLiteral("nobody scripted the %1 \"%2\"").arg(what, title);
-    if (QTest::currentTestFunction())
-        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-    else
-        qCritical("%s", qPrintable(message));
+    if (!allowUnscripted) failTest(QStringLiteral("nobody scripted the %1 \"%2\"").arg(what, title));
 }
 
 int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
