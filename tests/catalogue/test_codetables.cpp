@@ -9,8 +9,10 @@
 #include "Language.h"
 #include "Platform.h"
 #include "PrintDatabase.h"
+#include "RecordingUrlOpener.h"
 #include "ReportEngine.h"
 #include "Schema.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
 
@@ -69,24 +72,20 @@ struct Shop
     }
 };
 
-// The pages a window asked the system to open.
-struct OpenedUrls : UrlOpener
+// Brings the work area holding w to the front, the focus in w's grid, as the user finds the window.
+void focusGrid(QWidget& host, frmCodeTable& w)
 {
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-};
-
-// Shows the window as the user finds it: active, the focus in the grid.
-void showFocused(frmCodeTable& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
     w.grdMainTable->setFocus();
+}
+
+// Puts w in a work area like the main window's, where record windows live, and focuses its grid.
+void showInWorkArea(QWidget& host, frmCodeTable& w)
+{
+    (new QVBoxLayout(&host))->addWidget(&w);
+    focusGrid(host, w);
 }
 
 bool enabled(frmCodeTable& w, RecordButton b)
@@ -542,7 +541,8 @@ void TestCodeTables::designerAndPrintRight()
     Shop shop;
     shop.insert(d, {1, 2});
     QStringList opened;
-    ReportEngine::setDesigner(
+    const ScopedHook designer(
+        &ReportEngine::setDesigner,
         [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
             opened << QFileInfo(path).fileName();
             return 0;
@@ -562,7 +562,6 @@ void TestCodeTables::designerAndPrintRight()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(shop.prompt.shown.last().text,
              QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
-    ReportEngine::setDesigner({});
 }
 
 void TestCodeTables::keyboard()
@@ -570,25 +569,29 @@ void TestCodeTables::keyboard()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
+    QWidget host;
     frmCodeTable w(d);
     w.fnInit();
-    showFocused(w);
+    showInWorkArea(host, w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
     bool designer = false;
-    ReportEngine::setDesigner(
-        [&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-            designer = true;
-            return 0;
-        });
+    const ScopedHook hook(&ReportEngine::setDesigner, [&designer](QWidget*, const QString&, ProjectType,
+                                                                  const QString&, const ReportEngine&) {
+        designer = true;
+        return 0;
+    });
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!designer);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
-    ReportEngine::setDesigner({});
+    // Back from the preview, the window is active again with the focus where it was.
+    host.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &host);
+    w.grdMainTable->setFocus();
     // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
     QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(w.Operation(), 0);
@@ -611,8 +614,7 @@ void TestCodeTables::everyButtonRunsItsActionOnClick()
 {
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
     Shop shop;
-    OpenedUrls urls;
-    setUrlOpener(&urls);
+    RecordingUrlOpener urls;
     const auto description = [&d](qint64 key) {
         return sqlScalar(Archive::archive(),
                          QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = ?").arg(d.table, d.keyField),
@@ -698,7 +700,6 @@ void TestCodeTables::everyButtonRunsItsActionOnClick()
         QVERIFY(shop.prompt.answers.empty() && shop.prompt.dialogs.empty());
     }
     QCOMPARE(shop.prompt.unexpected, 0);
-    setUrlOpener(nullptr);
 }
 
 // The Ctrl+Shift keys act on the window they are typed in, and only through an enabled action.
@@ -707,9 +708,10 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
+    QWidget host;
     frmCodeTable w(d);
     w.fnInit();
-    showFocused(w);
+    showInWorkArea(host, w);
     const Qt::KeyboardModifiers cs = Qt::ControlModifier | Qt::ShiftModifier;
 
     // An action disabled by hand keeps its key from running it, though browsing would allow editing.
@@ -740,7 +742,7 @@ void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
     elsewhere.setFocus();
     QTest::keyClick(&elsewhere, Qt::Key_0, cs);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
-    showFocused(w);
+    focusGrid(host, w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, cs);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     // Ctrl+Shift with a keypad digit is no move.
@@ -807,8 +809,7 @@ void TestCodeTables::operationsFollowTheirTypeNotTheirTexts()
 
 void TestCodeTables::helpPages()
 {
-    OpenedUrls recorder;
-    setUrlOpener(&recorder);
+    RecordingUrlOpener recorder;
     Shop shop;
     for (const CodeTableDescriptor& d : codeTables()) {
         frmCodeTable w(d);
@@ -821,7 +822,6 @@ void TestCodeTables::helpPages()
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(d.helpPage));
         QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
     }
-    setUrlOpener(nullptr);
 }
 
 void TestCodeTables::openedByName()
