@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "Config.h"
+#include "SqlLike.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,8 @@
 namespace {
 int g_busyTimeoutMs = 200;
 QThreadStorage<DbError> t_lastError;
+// The engine's description of the first failure since clearEngineErrorText(), per thread.
+thread_local QString t_engineErrorText;
 // Prepared statements of sqlExecCached, per connection name of this thread.
 thread_local QHash<QString, QHash<QString, QSqlQuery>> t_prepared;
 
@@ -52,6 +55,8 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
         QSqlDatabase::removeDatabase(name);
         return QSqlDatabase();
     }
+    // Text look-ups of every connection compare through the program's case folding.
+    if (!registerTextFunctions(db)) qWarning("Archive: no case folding on %s", qPrintable(file));
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -164,6 +169,21 @@ QString sqlSameAs(const QString& column)
     return column + QStringLiteral(" IS ?");
 }
 
+void noteEngineError(const QSqlError& error)
+{
+    if (error.type() != QSqlError::NoError && t_engineErrorText.isEmpty()) t_engineErrorText = error.text();
+}
+
+QString engineErrorText()
+{
+    return t_engineErrorText;
+}
+
+void clearEngineErrorText()
+{
+    t_engineErrorText.clear();
+}
+
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
 {
     QSqlQuery q(db);
@@ -173,12 +193,14 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
         return q;
     }
     if (!q.prepare(sql)) {
+        noteEngineError(q.lastError());
         if (error) *error = Archive::classify(q.lastError());
         return q;
     }
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec()) {
+        noteEngineError(q.lastError());
         if (error) *error = Archive::classify(q.lastError());
     }
     return q;
@@ -191,13 +213,17 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
     auto it = prepared.find(sql);
     if (it == prepared.end()) {
         QSqlQuery q(db);
-        if (!q.prepare(sql)) return Archive::classify(q.lastError());
+        if (!q.prepare(sql)) {
+            noteEngineError(q.lastError());
+            return Archive::classify(q.lastError());
+        }
         it = prepared.insert(sql, q);
     }
     QSqlQuery& q = *it;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     const bool ok = q.exec();
+    if (!ok) noteEngineError(q.lastError());
     const DbError error = ok ? DbError::None : Archive::classify(q.lastError());
     q.finish();
     return error;

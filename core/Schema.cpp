@@ -334,6 +334,44 @@ const TableDef* archiveTable(const QString& name)
     return nullptr;
 }
 
+QString tableCaption(const QString& table)
+{
+    // The names of the windows and menus that show each archive.
+    static const std::pair<const char*, const char*> captions[] = {
+        {"tblAnagraficaDitta", "Anagrafica Ditta"},
+        {"tblAnagrafiche", "Anagrafiche"},
+        {"tblCatAnagrafiche", "Categorie Anagrafiche"},
+        {"tblTipiPorto", "Tipi di Porto"},
+        {"tblTipoScadenze", "Tipi di Scadenza"},
+        {"tblTipoDocFiscali", "Tipi di Documento"},
+        {"tblTitoliAnagrafici", "Titoli Anagrafici"},
+        {"tblPagamenti", "Pagamenti"},
+        {"tblAspetti", "Aspetti"},
+        {"tblClassiArticoli", "Classi Articoli"},
+        {"tblGruppiArticoli", "Gruppi Articoli"},
+        {"tblCodiciComuni", "Codici Comuni"},
+        {"tblBanche", "Banche"},
+        {"tblAliquoteIVA", "Aliquote IVA"},
+        {"tblSconti", "Sconti"},
+        {"tblPromozioni", "Promozioni"},
+        {"tblUnitaDiMisura", "Unità di Misura"},
+        {"tblArticoli", "Articoli"},
+        {"tblMagazzino", "Magazzino"},
+        {"tblMovMagazzino", "Movimenti di Magazzino"},
+        {"tblDocumentiFiscali", "Documenti Fiscali"},
+        {"tblRighe", "Righe dei Documenti"},
+        {"tblMovCassa", "Movimenti di Cassa"},
+        {"tblScadenze", "Scadenze"},
+        {"tblUtenti", "Utenti"},
+        {"tblEMail", "E-Mail"},
+        {"tblDestinatari", "Destinatari E-Mail"},
+        {"tblUpdate", "Versione dell'Archivio"},
+    };
+    for (const auto& [name, caption] : captions)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(caption);
+    return table;
+}
+
 int fieldWidth(const QString& table, const QString& field)
 {
     const TableDef* t = archiveTable(table);

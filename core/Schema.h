@@ -51,6 +51,9 @@ struct Reference
 const std::vector<TableDef>& archiveTables();
 // nullptr when the archive has no such table (case-insensitive).
 const TableDef* archiveTable(const QString& name);
+// The name of a table as the user knows the archive it holds ("Articoli" for tblArticoli); the table's
+// own name for a table the layout does not have.
+QString tableCaption(const QString& table);
 // The width of a text field of the layout, the most an entry box may take; 0 for a field without
 // one (numbers, dates, memos) and for a table or field the layout does not have.
 int fieldWidth(const QString& table, const QString& field);

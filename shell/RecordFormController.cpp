@@ -243,12 +243,13 @@ void RecordFormController::actPrint(bool designer)
     job->setHeader();
     const qint64 shown = m_backend.shownKey();
     bool first = true;
-    m_backend.forEachRow([&](const QSqlRecord& record) {
+    const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {
         PrintRow row(job->printTable());
         m_hooks.printRow(record, row);
         job->addRow(row, first);
         first = false;
     });
+    if (!whole) return; // a report of some of the rows would pass for all of them
     fnCallFindRecord(shown);
     job->run(designer);
 }

@@ -106,7 +106,7 @@ public:
     bool setValue(const QString&, const QVariant&) override { return pending; }
     qint64 shownKey() const override { return current >= 0 ? rows[current].key : 0; }
     int rowCount() const override { return int(rows.size()); }
-    void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
+    bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
     {
         // Walking moves the current row, as a record set does.
         for (current = 0; current < rows.size(); ++current) {
@@ -117,6 +117,7 @@ public:
             r.setValue(1, rows[current].text);
             visit(r);
         }
+        return true;
     }
 };
 
