@@ -20,8 +20,8 @@ enum class DbError {
     FieldNotFound = 3265,
     OpenedExclusively = 3356,
     TypeConversion = 3421,
-    Constraint = 3022, // a unique index refused the row
-    Referenced = 3200, // the row cannot be deleted: rows of other tables still name it
+    Constraint = 3022,  // a unique index refused the row
+    Referenced = 3200,  // the row cannot be deleted: rows of other tables still name it
     RuleRefused = 3317, // a rule of the program, checked in the unit of work, refused the row
     Other = -1,
 };

@@ -14,12 +14,13 @@ LoginLookup fnLookupUser(const QString& sUserName, const QString& sPassword, Ses
     const QSqlDatabase db = Archive::archive();
     if (!db.isOpen()) return LoginLookup::Failed;
     DbError error = DbError::None;
-    QSqlQuery q = sqlExec(db,
-                          QStringLiteral("SELECT IDUtente, sPassword, sCognomeRS, sNome, bLettura, "
-                                         "bScrittura, bStampa, bDocumenti, bPreferenze, bGestioneUtenti "
-                                         "FROM tblUtenti WHERE ") +
-                              sqlTextEquals(QStringLiteral("sUserName")) + QStringLiteral(" ORDER BY IDUtente"),
-                          {sUserName}, &error);
+    QSqlQuery q =
+        sqlExec(db,
+                QStringLiteral("SELECT IDUtente, sPassword, sCognomeRS, sNome, bLettura, "
+                               "bScrittura, bStampa, bDocumenti, bPreferenze, bGestioneUtenti "
+                               "FROM tblUtenti WHERE ") +
+                    sqlTextEquals(QStringLiteral("sUserName")) + QStringLiteral(" ORDER BY IDUtente"),
+                {sUserName}, &error);
     if (error != DbError::None) return LoginLookup::Failed;
     while (q.next()) {
         const QSqlRecord row = q.record();

@@ -265,7 +265,8 @@ private slots:
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.at(0).icon, MsgIcon::Critical);
         QCOMPARE(prompt.shown.at(0).title, QStringLiteral("[ 35601 ]"));
-        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("Elemento non trovato: il gruppo \"M\" non è nell'albero."));
+        QCOMPARE(prompt.shown.at(0).text,
+                 QStringLiteral("Elemento non trovato: il gruppo \"M\" non è nell'albero."));
     }
 };
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kStored = {"ROSSI", "Rossini", "Èrba", "erba", "Straße", "100% SCONTO", "1000 PEZZI",
-                             "A_B",   "AXB",     "Ωμέγα", "d'Este"};
+const QStringList kStored = {"ROSSI",      "Rossini", "Èrba", "erba",  "Straße", "100% SCONTO",
+                             "1000 PEZZI", "A_B",     "AXB",  "Ωμέγα", "d'Este"};
 
 // The stored descriptions that match typed, in key order.
 QStringList matches(const QString& typed, bool prefix)
@@ -88,8 +88,9 @@ private slots:
         if (prefix) return;
         // The access layer's look-ups on a text field compare the same way.
         DbError err = DbError::Other;
-        QCOMPARE(fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), typed}}, &err),
-                 !expected.isEmpty());
+        QCOMPARE(
+            fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), typed}}, &err),
+            !expected.isEmpty());
         QCOMPARE(err, DbError::None);
         const QVariant found = fnLookupValue(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione"),
                                              {{QStringLiteral("sDescrizione"), typed}});
@@ -100,11 +101,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");
-        QTest::newRow("ASCII") << "Rossi & C." << "rossi & c.";
-        QTest::newRow("accented capitals") << "ÈÉÀÙ" << "èéàù";
-        QTest::newRow("sharp s") << "Straße" << "strasse";
+        QTest::newRow("ASCII") << "Rossi & C."
+                               << "rossi & c.";
+        QTest::newRow("accented capitals") << "ÈÉÀÙ"
+                                           << "èéàù";
+        QTest::newRow("sharp s") << "Straße"
+                                 << "strasse";
         QTest::newRow("ligature") << QStringLiteral("\uFB00") << "ff";
-        QTest::newRow("final sigma") << "ΟΔΟΣ οδος" << "οδοσ οδοσ";
+        QTest::newRow("final sigma") << "ΟΔΟΣ οδος"
+                                     << "οδοσ οδοσ";
     }
     void foldingIsFullUnicodeFolding()
     {
@@ -112,7 +117,8 @@ private slots:
         QFETCH(QString, folded);
         QCOMPARE(fnCaseFold(text), folded);
         // The engine's casefold() is the program's.
-        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(?)"), {text}).toString(), folded);
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(?)"), {text}).toString(),
+                 folded);
     }
 
     void nullAndNumbers()
@@ -121,7 +127,8 @@ private slots:
         QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(12)")).toString(),
                  QStringLiteral("12"));
         // A null description still matches a look-up for null.
-        QVERIFY(fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), QVariant()}}));
+        QVERIFY(
+            fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), QVariant()}}));
     }
 
 private:

@@ -21,9 +21,9 @@ struct Host : RecordFinder
 };
 
 // Articles with internal codes that hold wildcards, quotes, an accented capital and a double s.
-const QList<QPair<int, QString>> kRows = {{12, "ZZ-9"}, {3, "AB-2"},     {7, "AB-1"}, {9, "A%C"},
-                                          {10, "AXC"},  {11, "O'BRIEN"}, {13, "A_D"}, {14, "ÈLLE-1"},
-                                          {15, "STRASSE"}};
+const QList<QPair<int, QString>> kRows = {{12, "ZZ-9"}, {3, "AB-2"},    {7, "AB-1"},
+                                          {9, "A%C"},   {10, "AXC"},    {11, "O'BRIEN"},
+                                          {13, "A_D"},  {14, "ÈLLE-1"}, {15, "STRASSE"}};
 
 // A small archive holding those articles.
 QSqlDatabase makeArchive()
