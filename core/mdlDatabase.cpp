@@ -192,7 +192,9 @@ int reportRecordOperation(DataSource& dc, DbError err, const QString& title, con
         fnShowMessage(Msg::NonRiuscita, title);
         return roInterrupted;
     default:
-        fnShowMessageDetail(Msg::NonRiuscita, title, engineText);
+        // A damaged row met by the operation is told once, by the window of the data source, with the
+        // remedy (fnShowReadError).
+        if (!dc.hasReadError()) fnShowMessageDetail(Msg::NonRiuscita, title, engineText);
         return roInterrupted;
     }
 }
@@ -245,8 +247,11 @@ int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt,
 
 void fnShowReadError(const DataSource& dc, const QString& sTitle)
 {
-    fnShowMessageDetail(Msg::NonRiuscita, sTitle,
-                        dc.lastErrorText() + QStringLiteral("\n") + QString::fromUtf8(kReadErrorRemedy));
+    fnShowMessageDetail(
+        Msg::NonRiuscita, sTitle,
+        dc.lastErrorText() +
+            QStringLiteral("\nL'archivio potrebbe essere danneggiato: chiudere il programma e "
+                           "controllarlo con Ordalin (Compatta)."));
 }
 
 bool fnRecordExists(const QString& sTable, const FieldConditions& conditions, DbError* error)

@@ -58,11 +58,9 @@ using RecordAttempt = std::function<DbError()>;
 int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt, const QString& sTitle,
                       QWidget* parent = nullptr);
 
-// What a read of the archive that failed (other than on a lock) tells the user: the standard failure
-// message, the engine's description and the remedy.
-inline constexpr const char* kReadErrorRemedy =
-    "L'archivio potrebbe essere danneggiato: chiudere il programma e controllarlo con Ordalin (Compatta).";
-// Shows that message for dc's last read failure, titled sTitle.
+// What a read of the archive that failed (other than on a lock) tells the user, titled sTitle: the
+// standard failure message, the engine's description of dc's last read failure and the remedy, the
+// check of the maintenance tool.
 void fnShowReadError(const DataSource& dc, const QString& sTitle);
 
 // One attempt of a record operation on dc, without the right check or messages (the retry window
