@@ -1,7 +1,8 @@
 // The eight code-table windows on a real archive: new, save with the lowest free key, print rows,
-// delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
-// named elsewhere; the lookup by code, the designer and the keyboard; a click on every button; operations
-// that follow their type whatever the language file calls them.
+// delete; their checks; the VAT-rate limit at New and inside the save, and that save waiting for a busy
+// archive; deletes refused while a row is named elsewhere; the lookup by code, the designer and the
+// keyboard; a click on every button; operations that follow their type whatever the language file
+// calls them.
 #include "Archive.h"
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
@@ -17,6 +18,7 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
+#include "frmAggiornaRecord.h"
 #include "frmCerca.h"
 #include "frmCodeTable.h"
 
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -119,6 +122,7 @@ private slots:
     void vatLimitAtNew_data();
     void vatLimitAtNew();
     void vatLimitInsideTheSave();
+    void vatSaveWaitsForABusyArchive();
     void deleteRefusedWhileNamed();
     void lookupByCode();
     void designerAndPrintRight();
@@ -493,6 +497,44 @@ void TestCodeTables::vatLimitInsideTheSave()
     w.controller().press(B::Annulla);
     QCOMPARE(w.Operation(), 0);
     QCOMPARE(shop.count(vat.table), 4);
+}
+
+void TestCodeTables::vatSaveWaitsForABusyArchive()
+{
+    const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(vat, {1});
+    frmCodeTable w(vat);
+    w.fnInit();
+    w.controller().press(B::Nuovo);
+    typeRow(w, QStringLiteral("Seconda"), QStringLiteral("10"));
+
+    // Another user's save holds the archive until the retry window has tried twice.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(config().sDatabase);
+    QVERIFY(other.open());
+    QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&other](QDialog* d) {
+        auto* retry = qobject_cast<frmAggiornaRecord*>(d);
+        QVERIFY(retry);
+        retry->setInterval(10);
+        auto* watch = new QTimer(retry);
+        QObject::connect(watch, &QTimer::timeout, retry, [&other, retry, watch] {
+            if (retry->attempts() < 2) return;
+            watch->stop();
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("COMMIT")));
+        });
+        watch->start(1);
+    }));
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Salva);
+    QCOMPARE(shop.prompt.dialogTitles, QStringList{"Aggiornamento dell'archivio in corso..."});
+    QCOMPARE(shop.prompt.shown.size(), 1); // the save question alone: no "interrupted"
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(shop.count(vat.table), 2);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 void TestCodeTables::deleteRefusedWhileNamed()
