@@ -189,7 +189,7 @@ int fnShowMessageDetail(Msg message, const QString& sTitle, const QString& sDeta
     for (const Policy& p : kPolicies)
         if (p.message == message) {
             const QString text = lng(p.entry);
-            return show(p, sDetail.isEmpty() ? text : text + QLatin1Char('\n') + sDetail, sTitle, {});
+            return show(p, sDetail.isEmpty() ? text : text + QStringLiteral("\n\n") + sDetail, sTitle, {});
         }
     return 0;
 }

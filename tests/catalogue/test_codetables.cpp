@@ -553,7 +553,7 @@ void TestCodeTables::deleteRefusedWhileNamed()
     shop.prompt.answers.push_back(vbYes);
     w.controller().press(B::Elimina);
     QCOMPARE(shop.prompt.shown.last().text,
-             kNotDone + QStringLiteral("\nIl record è utilizzato in: Articoli"));
+             kNotDone + QStringLiteral("\n\nIl record è utilizzato in: Articoli"));
     QCOMPARE(shop.prompt.shown.last().title, QStringLiteral("Aliquote IVA"));
     QCOMPARE(shop.count(vat.table), 1);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(fnRecordOperation(ds, deleteOp(), kCaption), 0);
         QCOMPARE(prompt.shown.size(), 1);
         // The standard text, and the archive that still uses the row, under the window's caption.
-        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("L'operazione richiesta non è stata effettuata!\n"
+        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("L'operazione richiesta non è stata effettuata!\n\n"
                                                          "Il record è utilizzato in: Articoli"));
         QCOMPARE(prompt.shown.at(0).title, kCaption);
         QCOMPARE(rows("SELECT COUNT(*) FROM tblAliquoteIVA"), 2);

@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(prompt.shown.size(), 1);
         const QString text = prompt.shown.at(0).text;
         QVERIFY2(
-            text.startsWith(QStringLiteral("L'operazione richiesta non è stata effettuata!\nno such table: "
+            text.startsWith(QStringLiteral("L'operazione richiesta non è stata effettuata!\n\nno such table: "
                                            "tblVoci")),
             qPrintable(text));
         QCOMPARE(prompt.shown.at(0).title, kCaption);

@@ -92,7 +92,7 @@ void checkReadFailureShown(const ScriptedPrompt& prompt)
 {
     QTRY_COMPARE(prompt.shown.size(), 1);
     const QString text = prompt.shown.at(0).text;
-    QVERIFY2(text.startsWith(kNotDone + QLatin1Char('\n')), qPrintable(text));
+    QVERIFY2(text.startsWith(kNotDone + QStringLiteral("\n\n")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("malformed")), qPrintable(text)); // the engine's own words
     QVERIFY2(text.contains(QLatin1String("Ordalin")), qPrintable(text));   // and the remedy
     QCOMPARE(prompt.shown.at(0).title, kCaption);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(prompt.dialogTitles.isEmpty());
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.at(0).title, kCaption);
-        QVERIFY2(prompt.shown.at(0).text.startsWith(kNotDone + QLatin1Char('\n')),
+        QVERIFY2(prompt.shown.at(0).text.startsWith(kNotDone + QStringLiteral("\n\n")),
                  qPrintable(prompt.shown.at(0).text));
         QVERIFY2(prompt.shown.at(0).text.contains(QLatin1String("readonly")),
                  qPrintable(prompt.shown.at(0).text));
