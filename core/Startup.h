@@ -21,11 +21,11 @@ int fnCheckVersion(int iVersion);
 // archive. Without one, an archive to convert stays unusable.
 void setConversionWindow(std::function<void()> run);
 
-// Horizontal resolution of the primary screen in pixels.
+// Horizontal resolution of the primary screen in pixels (the whole screen, panels included).
 int fnScreenWidth();
 // Tests pretend another width; 0 restores the real one.
 void setScreenWidthOverride(int width);
-// Places a top-level window in the middle of the primary screen.
+// Places a top-level window in the middle of the primary screen's available area (without panels).
 void fnCenterForm(QWidget* frm);
 
 // Takes the lock "Tavendo4.lock" in the program folder for the life of the process; false when another
@@ -33,6 +33,10 @@ void fnCenterForm(QWidget* frm);
 bool fnSingleInstance();
 // Gives the lock back (tests).
 void fnReleaseSingleInstance();
+
+// Loads Qt's own Italian texts (standard dialogs, context menus, the print dialog); false when the
+// translation is not installed, which is said on standard error.
+bool fnLoadQtTranslation();
 
 // Start-up steps that come before the login, in order: lock, settings, language, archive, version,
 // screen. 0 when the start-up may go on, otherwise the exit code (messages already shown).
