@@ -42,6 +42,8 @@ void fitIntoScreen(QWidget* window)
     const QRect frame = window->frameGeometry();
     const QSize margins = frame.size() - window->size();
     const QSize size = frame.size().boundedTo(area.size());
+    // On the narrowest screen allowed the frame itself would not fit beside the minimum width.
+    window->setMinimumSize(window->minimumSize().boundedTo(area.size() - margins));
     if (size != frame.size()) window->resize(size - margins);
     const int x = qBound(area.left(), frame.x(), area.right() + 1 - size.width());
     const int y = qBound(area.top(), frame.y(), area.bottom() + 1 - size.height());
@@ -88,6 +90,8 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     pause(splashMs);
     splash.reset();
     QCoreApplication::processEvents();
+    // The window manager has framed the window by now.
+    fitIntoScreen(main.get());
     main->activateWindow();
 
     fnUpgradeNotice();

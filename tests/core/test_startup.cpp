@@ -76,7 +76,7 @@ class TestStartup : public QObject
     static QString notDoneText() { return QString::fromUtf8(kNotDone); }
 
     // Runs one row of this test as the unprivileged user "nobody", for whom file permissions hold.
-    void runUnprivileged(const char* tag)
+    void runUnprivileged(const char* tag = nullptr)
     {
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
         if (setpriv.isEmpty()) QSKIP("running as root without setpriv: file permissions cannot be tested");
@@ -343,6 +343,55 @@ private slots:
             QSqlDatabase::removeDatabase("another program");
         }
         QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A build killed part-way leaves its files; the next start removes them, but not those of a build
+    // still running, nor files of other names.
+    void staleNewArchiveFilesGo()
+    {
+        archive();
+        const QString killed = m_home->file("Data/dbTavendo4.db.new-1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+        const QString running = m_home->file("Data/dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d");
+        for (const QString& file : {killed, killed + "-wal", killed + "-journal", running, running + "-wal",
+                                    m_home->file("Data/note.new-bozza")})
+            m_home->writeFile(QDir(m_home->path()).relativeFilePath(file), "x");
+        QLockFile build(running + ".lock");
+        QVERIFY(build.tryLock(0));
+
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(
+            QDir(m_home->file("Data")).entryList({"*.new-*"}, QDir::Files),
+            (QStringList{"dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d",
+                         "dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d-wal",
+                         "dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d.lock", "note.new-bozza"}));
+    }
+
+    // An archive that may only be read cannot take write-ahead logging: the program says so once and
+    // reads it in its own journal mode.
+    void readOnlyArchiveKeepsItsJournalMode()
+    {
+        if (geteuid() == 0) {
+            runUnprivileged();
+            return;
+        }
+        archive();
+        exec("PRAGMA journal_mode=DELETE");
+        Archive::closeAll();
+        QFile::setPermissions(config().sDatabase, QFile::ReadOwner);
+        StderrCapture err;
+        fnCheckVersion(1);
+        Archive::closeAll();
+        fnCheckVersion(1);
+        QCOMPARE(err.text(),
+                 QStringList{"Tavendo4: " + config().sDatabase +
+                             ": write-ahead logging is not available; working in journal mode delete."});
+        QCOMPARE(bArchivioOK, -1);
+    }
+
+    void qtOwnTextsAreItalian()
+    {
+        QVERIFY(fnLoadQtTranslation());
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copia"));
     }
 
     void screenWidth_data()
