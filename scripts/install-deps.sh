@@ -10,7 +10,7 @@ PACKAGES=(
   # run
   qt6-qpa-plugins libqt6svg6 libsane1 sane-utils fonts-dejavu-core qt6-translations-l10n xdg-utils
   # test peers
-  python3 python3-aiosmtpd sharutils poppler-utils sqlite3 unzip zip xvfb xauth
+  python3 python3-aiosmtpd sharutils poppler-utils sqlite3 unzip zip xvfb xauth x11-utils
 )
 
 missing=()

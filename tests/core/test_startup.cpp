@@ -2,7 +2,9 @@
 #include "Config.h"
 #include "Language.h"
 #include "PasswordHash.h"
+#include "ProfileFile.h"
 #include "Schema.h"
+#include "Scrambler.h"
 #include "ScriptedPrompt.h"
 #include "Startup.h"
 #include "TestSupport.h"
@@ -450,33 +452,114 @@ private slots:
         QVERIFY(again.tryLock(0));
     }
 
+    // The built program; empty (the test skipped, or failed in CI, where it is always built) when absent.
+    QString builtProgram()
+    {
+        const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
+        if (QFileInfo(program).isExecutable()) return program;
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            [&] { QFAIL(qPrintable("the built program is missing in CI: " + program)); }();
+        else
+            [] { QSKIP("the built program is not at T4_PROGRAM_DIR"); }();
+        return {};
+    }
+
+    // Starts the built program on the test's program folder, with no keyring and no administrator
+    // given in the environment; env adds NAME=value pairs.
+    void startProgram(QProcess& p, const QString& program, const QStringList& args, const QStringList& env)
+    {
+        const QString runtime = m_home->file("run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TAVENDO4_HOME", m_home->path());
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_RUNTIME_DIR", runtime);
+        e.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/no-bus");
+        e.remove("TAVENDO4_ADMIN_USER");
+        e.remove("TAVENDO4_ADMIN_PASSWORD");
+        for (const QString& pair : env)
+            e.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        p.setProcessEnvironment(e);
+        p.start(program, args);
+    }
+
+    // Two real starts of the program on a till without a keyring, on a virtual X display: both log in
+    // automatically (the main window comes up, no login window or error box stays), and the settings
+    // file then keeps the password scrambled and private.
+    void programLogsInAutomaticallyWithoutKeyring()
+    {
+        const QString program = builtProgram();
+        if (program.isEmpty()) return;
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+        if (xvfb.isEmpty() || xwininfo.isEmpty()) QSKIP("Xvfb and xwininfo (x11-utils) are needed");
+
+        QProcess create;
+        startProgram(create, program, {"--new-archive"},
+                     {"TAVENDO4_ADMIN_USER=mario", "TAVENDO4_ADMIN_PASSWORD=Segreto-1"});
+        QVERIFY(create.waitForFinished(60000));
+        QCOMPARE(create.exitCode(), 0);
+        const QString scrambled = fnEnCrypt("SEGRETO-1", "KT2461");
+        m_home->writeFile("Tavendo4.ini", "[AVVIO]\r\nCollegati=1\r\nUserName=MARIO\r\nPassword=" +
+                                              scrambled.toUtf8() + "\r\nAgenda=0\r\n[UPG]\r\nUpg01=1\r\n");
+
+        QProcess display;
+        display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+        QVERIFY(display.waitForReadyRead(20000));
+        const QString name = ":" + QString::fromLatin1(display.readAllStandardOutput()).trimmed();
+        const auto windows = [&] {
+            QProcess list;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("DISPLAY", name);
+            list.setProcessEnvironment(e);
+            list.start(xwininfo, {"-root", "-tree"});
+            list.waitForFinished(10000);
+            return QString::fromLocal8Bit(list.readAllStandardOutput());
+        };
+        for (int start = 1; start <= 2; ++start) {
+            QProcess tavendo;
+            startProgram(tavendo, program, {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + name});
+            QString shown;
+            const bool mainWindow = QTest::qWaitFor(
+                [&] {
+                    shown = windows();
+                    return shown.contains("\"Progetto Vendaro\": (") ||
+                           tavendo.state() == QProcess::NotRunning;
+                },
+                60000);
+            QTest::qWait(500); // an error box would come up right after
+            shown = windows();
+            tavendo.kill();
+            tavendo.waitForFinished(10000);
+            QVERIFY2(mainWindow && shown.contains("\"Progetto Vendaro\": ("), qPrintable(shown));
+            QVERIFY2(!shown.contains("Errore!") && !shown.contains("Login"), qPrintable(shown));
+            QFile::remove(m_home->file("Tavendo4.lock"));
+        }
+        display.kill();
+        display.waitForFinished(10000);
+
+        QCOMPARE(QFile::permissions(m_home->file("Tavendo4.ini")) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFileDevice::Permissions());
+        QFile ini(m_home->file("Tavendo4.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray contents = ini.readAll();
+        QVERIFY(!contents.toUpper().contains("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", {}, m_home->file("Tavendo4.ini")), scrambled);
+    }
+
     // The built program: a new archive from the terminal and the environment, hashed at the program's
     // full cost, the refusal to overwrite, and a second instance that ends silently. In CI the program is
     // always built, so there a missing program fails instead of skipping.
     void programNewArchiveAndSecondInstance()
     {
-        const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
-        if (!QFileInfo(program).isExecutable()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL(qPrintable("the built program is missing in CI: " + program));
-            QSKIP("the built program is not at T4_PROGRAM_DIR");
-        }
+        const QString program = builtProgram();
+        if (program.isEmpty()) return;
         const QString archivePath = m_home->file("Data/dbTavendo4.db");
-        const QString runtime = m_home->file("run");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const auto run = [&](const QStringList& args, const QByteArray& input, const QStringList& env) {
             QProcess p;
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert("TAVENDO4_HOME", m_home->path());
-            e.insert("QT_QPA_PLATFORM", "offscreen");
-            e.insert("XDG_RUNTIME_DIR", runtime);
-            e.remove("TAVENDO4_ADMIN_USER");
-            e.remove("TAVENDO4_ADMIN_PASSWORD");
-            for (const QString& pair : env)
-                e.insert(pair.section('=', 0, 0), pair.section('=', 1));
-            p.setProcessEnvironment(e);
-            p.start(program, args);
+            startProgram(p, program, args, env);
             p.write(input);
             p.closeWriteChannel();
             if (!p.waitForFinished(60000)) p.kill();
