@@ -10,8 +10,10 @@ class QWidget;
 // -1 once the archive's version is accepted or the conversion window has converted it; 0 at start.
 extern int bArchivioOK;
 
-// False when the archive is missing: the message titled with its path has been shown and the settings
-// file deleted, so the caller ends. Otherwise tidies the archive (rows without a name or with key 0).
+// False when the archive is missing or cannot be read (the message titled with its path has been shown
+// and the settings file deleted) or is no usable archive file (empty, truncated, not an archive: the
+// failure message saying so); the caller ends. Otherwise tidies the archive: rows without a name or
+// with key 0 that no other row names.
 bool fnCheckDatabase();
 
 // Sets bArchivioOK to -1 when tblUpdate holds iVersion; an archive of another or no version goes to
@@ -39,5 +41,6 @@ void fnReleaseSingleInstance();
 bool fnLoadQtTranslation();
 
 // Start-up steps that come before the login, in order: lock, settings, language, archive, version,
-// screen. 0 when the start-up may go on, otherwise the exit code (messages already shown).
+// screen. 0 when the start-up may go on, otherwise the exit code; every failure has then shown its
+// message (a second instance none) and written one line on standard error.
 int fnStartupChecks();
