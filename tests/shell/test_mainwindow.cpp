@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <deque>
@@ -395,6 +396,8 @@ private slots:
         if (installed) {
             QVERIFY(m_prompt->shown.isEmpty());
             QCOMPARE(opener.opened.size(), 1);
+            // A path the system opener can find: the page itself, not a name that merely compares equal.
+            QVERIFY(QFileInfo(opener.opened.first().toLocalFile()).isFile());
             QCOMPARE(QFileInfo(opener.opened.first().toLocalFile()).canonicalFilePath(),
                      QFileInfo(m_folder->file(page)).canonicalFilePath());
         } else {
@@ -633,6 +636,8 @@ private slots:
         m_main = StartupSequence::fnRun(0);
 
         QVERIFY(m_main->isVisible());
+        // Frame and status bar within the part of the screen that panels leave free.
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(m_main->frameGeometry()));
         QVERIFY(m_prompt->shown.isEmpty());
         auto* pane = qobject_cast<frmTView*>(m_main->paneDock()->widget());
         QVERIFY(pane);
