@@ -295,7 +295,7 @@ int ReportEngine::printFields()
                        bandHeight(BandKind::ColumnHeader);
     const bool firstOnPage = m_cursor <= top + kEpsilon;
     const int perPage = m_layout.itemsPerTable();
-    const int onPage = row->height > 0 ? int((m_cursor - top) / row->height + 0.5) : 0;
+    const int onPage = row->height > 0 ? saturatedCount((m_cursor - top) / row->height + 0.5) : 0;
     const bool full = m_cursor + row->height > m_tableBottom + kEpsilon || (perPage > 0 && onPage >= perPage);
     // A row taller than an empty page still goes on it, or the job would ask for pages forever.
     if (full && !firstOnPage) return LL_WRN_REPEAT_DATA;

@@ -9,9 +9,16 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 ReportItem field(const QString& name, double x, double w, ValueFormat format = ValueFormat::Text)
@@ -221,6 +228,42 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QVERIFY(text.contains(QStringLiteral("Pagina %1 di 3").arg(i)));
         QCOMPARE(text.count('\f'), 3);
+    }
+
+    // A picture item that names a pipe is passed over: reading it would wait for a writer for ever.
+    void pictureThatIsNoFileIsSkipped()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString fifo = home.file("logo.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ReportLayout l = listLayout(3);
+        ReportItem logo;
+        logo.kind = ItemKind::Picture;
+        logo.name = QStringLiteral("logo.png");
+        logo.rect = QRectF(150, 0, 20, 8);
+        l.bands[0].items.push_back(logo);
+        const QString project = saveLayout(home, l, "p.lst");
+        // Should the job read the pipe after all, a writer that comes and goes lets it end, and says so.
+        std::atomic<bool> finished = false;
+        std::atomic<bool> released = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (finished) return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        ReportEngine ll;
+        ll.setExportPath(home.file("out.pdf"));
+        const int r = runList(ll, project, 2, LL_PRINT_FILE);
+        finished = true;
+        watchdog.join();
+        QVERIFY(!released);
+        QCOMPARE(r, 0);
+        QVERIFY(QFileInfo(home.file("out.pdf")).size() > 0);
+        QVERIFY(ll.pages().pages.front().texts().contains("Articolo 2"));
     }
 
     void abortInTheProgressBox_data()
