@@ -7,6 +7,7 @@
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -365,6 +366,50 @@ private slots:
         QCOMPARE(prompt.dialogTitles, QStringList({"Prova"}));
         QVERIFY(painted > 0);
         QCOMPARE(prompt.unexpected, 0);
+    }
+
+    // The preview's PDF button proposes the report's name, and a name typed without ".pdf" gets it.
+    void pdfExportProposesTheReportsName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "aliquote"
+                                      << "aliquote.pdf";
+        QTest::newRow("extension in capitals") << "aliquote.PDF"
+                                               << "aliquote.PDF";
+        QTest::newRow("another extension") << "aliquote.txt"
+                                           << "aliquote.txt.pdf";
+        QTest::newRow("proposed name") << "Prova.pdf"
+                                       << "Prova.pdf";
+    }
+
+    void pdfExportProposesTheReportsName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        const QString project = saveLayout(home, listLayout(3), "p.lst");
+        QCOMPARE(runList(ll, project, 4), 0);
+        prompt.files.push_back(home.file(typed));
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->findChild<QAction*>("actPdf")->trigger();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(ll.previewDisplay(project, QString(), nullptr), 0);
+        QCOMPARE(prompt.fileRequests.size(), 1);
+        const FileDialogRequest& asked = prompt.fileRequests.front();
+        QCOMPARE(QFileInfo(asked.directory).fileName(), QStringLiteral("Prova.pdf"));
+        QVERIFY(QFileInfo(asked.directory).isAbsolute());
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
+        QCOMPARE(prompt.shown.size(), 0);
+        QVERIFY(QFileInfo(home.file(written)).size() > 0);
+        if (written != typed) QVERIFY(!QFileInfo::exists(home.file(typed)));
+        QProcess p;
+        p.start("pdftotext", {home.file(written), "-"});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Articolo 4"));
     }
 
     void designerHook()
