@@ -123,6 +123,7 @@ private slots:
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void tabLeavesTheNotesBox();
     void everyButtonRunsItsActionOnClick();
     void shortcutsAreTheWindowsAndFollowTheActions();
     void operationsFollowTheirTypeNotTheirTexts_data();
@@ -607,6 +608,30 @@ void TestCodeTables::keyboard()
     QTest::keyClick(w.txtDescrizione, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shop.prompt.shown.size(), 1);
     QCOMPARE(w.Operation(), 2);
+}
+
+// Tab in the notes box moves on to the next box, as in every other box; Shift+Tab comes back.
+void TestCodeTables::tabLeavesTheNotesBox()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(d, {1});
+    QWidget host;
+    frmCodeTable w(d);
+    w.fnInit();
+    showInWorkArea(host, w);
+    w.controller().press(B::Modifica);
+    QCOMPARE(w.Operation(), 2);
+    w.txtNote->setFocus();
+    QVERIFY(w.txtNote->hasFocus());
+    QTest::keyClicks(w.txtNote, QStringLiteral("nota"));
+    QTest::keyClick(w.txtNote, Qt::Key_Tab);
+    QCOMPARE(w.txtNote->toPlainText(), QStringLiteral("nota"));
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next && next != w.txtNote);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(w.txtNote->hasFocus());
+    QCOMPARE(w.txtNote->toPlainText(), QStringLiteral("nota"));
 }
 
 // A click on each button runs what the button stands for.
