@@ -70,6 +70,16 @@ void drag(DesignerCanvas* c, QPointF fromMm, QPointF toMm)
     mouse(c, QEvent::MouseButtonRelease, b, Qt::NoButton);
 }
 
+// The sample list saved as a project, in a fresh program folder, with scripted answers.
+struct SampleProject
+{
+    TestProgramFolder home;
+    ScriptedPrompt prompt;
+    ReportEngine ll;
+    const QString path = home.file("prova.lst");
+    SampleProject() { QVERIFY(sample().save(path)); }
+};
+
 QByteArray contents(const QString& path)
 {
     QFile f(path);
@@ -277,12 +287,9 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        TestProgramFolder home;
-        ScriptedPrompt prompt;
-        const QString path = home.file("prova.lst");
-        QVERIFY(sample().save(path));
-        ReportEngine ll;
-        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+        SampleProject project;
+        ScriptedPrompt& prompt = project.prompt;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, project.path, project.ll);
         d.show();
         d.addItem(ItemKind::Text);
         const ItemRef ref = d.editor()->selection().constFirst();
@@ -405,12 +412,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
-        TestProgramFolder home;
-        ScriptedPrompt prompt;
-        const QString path = home.file("prova.lst");
-        QVERIFY(sample().save(path));
-        ReportEngine ll;
-        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+        SampleProject project;
+        ScriptedPrompt& prompt = project.prompt;
+        const QString& path = project.path;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, project.ll);
         d.show();
         d.editor()->setBandHeight(BandKind::Row, 12);
         prompt.answers.push_back(answer);
