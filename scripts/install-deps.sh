@@ -9,9 +9,9 @@ PACKAGES=(
   qtkeychain-qt6-dev libzip-dev libsane-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   libsqlite3-dev
   # run
-  qt6-qpa-plugins libqt6svg6 libsane1 sane-utils fonts-dejavu-core
+  qt6-qpa-plugins libqt6svg6 libsane1 sane-utils fonts-dejavu-core qt6-translations-l10n xdg-utils
   # test peers
-  python3 python3-aiosmtpd sharutils poppler-utils sqlite3 unzip zip xvfb xauth
+  python3 python3-aiosmtpd sharutils poppler-utils sqlite3 unzip zip xvfb xauth x11-utils
 )
 
 missing=()
