@@ -5,7 +5,6 @@
 #include "Language.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
-#include "PromptService.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -83,9 +82,7 @@ QString notAnArchive(const QString& path)
 int endStartup(const QString& line, const QString& description = {}, bool showMessage = true)
 {
     std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(line));
-    if (showMessage)
-        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramShortTitle),
-                         lng(Lng::MessaggiDiErrore::NonRiuscita) + QStringLiteral("\n\n") + description);
+    if (showMessage) fnShowMessageDetail(Msg::NonRiuscita, {}, description);
     return 1;
 }
 
