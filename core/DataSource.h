@@ -88,8 +88,9 @@ public:
     // Drops the buffer.
     void cancelUpdate();
     // Deletes the current row when it still holds the values that were read (ChangedByOther when not),
-    // refusing (Referenced) a row that rows of other tables still name and deleting with it the rows
-    // that belong to it. The next row becomes current.
+    // refusing (Referenced) a row that rows of other tables still name, deleting with it the rows
+    // that belong to it and setting to 0 the references cleared on delete, all in one transaction. The
+    // next row becomes current.
     DbError deleteCurrent();
 
 signals:
