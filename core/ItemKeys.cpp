@@ -11,17 +11,12 @@ QString digits(qint64 n, int width)
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 
-QString buildKey(const QString& kind, const QString& level, qint64 id1, qint64 id2, int counter)
-{
-    return kind + level + digits(id1, 8) + digits(id2, 8) + digits(counter, 4);
-}
-
 // The first counter whose key none of the given keys is.
 QString firstFreeKey(const QSet<QString>& taken, const QString& kind, const QString& level, qint64 id1,
                      qint64 id2)
 {
     for (int n = 1;; ++n) {
-        const QString key = buildKey(kind, level, id1, id2, n);
+        const QString key = fnBuildItemKey(kind, level, id1, id2, n);
         if (!taken.contains(key)) return key;
     }
 }
@@ -44,6 +39,17 @@ bool hasSelection(const QTreeWidget* w)
     return w && w->topLevelItemCount() > 0 && !w->selectedItems().isEmpty();
 }
 } // namespace
+
+QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
+{
+    return sKind + sLevel + digits(lID1, 8) + digits(lID2, 8) + digits(iCounter, 4);
+}
+
+qint64 fnNodeGroupID(const QString& sText)
+{
+    const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
+    return first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
+}
 
 QString fnItemKey(const QTreeWidgetItem* item)
 {
@@ -87,9 +93,9 @@ void fnFindListItem(QTreeWidget* lvw, const QString& sText)
 QString fnMakeNodeKey(const QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2, int iMode)
 {
-    if (iMode == nkGroup) return buildKey(sKind, sLevel, lID1, lID2, 1);
+    if (iMode == nkGroup) return fnBuildItemKey(sKind, sLevel, lID1, lID2, 1);
     // Only the keys that differ in the counter can clash.
-    const QString prefix = buildKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
+    const QString prefix = fnBuildItemKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
     QSet<QString> taken;
     if (tvw)
         for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tvw)); *it; ++it) {
@@ -108,12 +114,11 @@ bool fnAddNode(QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qi
     if (sLevel == QLatin1String("00")) {
         node = new QTreeWidgetItem(tvw);
     } else {
-        const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
-        const char16_t group = first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
+        const qint64 group = fnNodeGroupID(sText);
         QTreeWidgetItem* parent =
             fnFindNode(tvw, fnMakeNodeKey(tvw, sKind, QStringLiteral("00"), group, 0, nkGroup));
         if (!parent) {
-            qWarning("Tree: no group node for \"%s\"", qPrintable(QString(QChar(group))));
+            qWarning("Tree: no group node for \"%s\"", qPrintable(QString(QChar(char16_t(group)))));
             return false;
         }
         node = new QTreeWidgetItem(parent);
