@@ -18,12 +18,16 @@ CodeTableDescriptor plain(const char* window, const char* tool, const char* sect
     return d;
 }
 
+// The third value: its field and box, then its label's language key, grid caption and print column.
 CodeTableDescriptor withThird(CodeTableDescriptor d, const char* field, const char* box, const char* label,
-                              int maxLength, const char* tag, bool numeric)
+                              const char* caption, const char* printColumn, int maxLength, const char* tag,
+                              bool numeric)
 {
     d.thirdField = QLatin1String(field);
     d.thirdBox = QLatin1String(box);
     d.thirdLabel = QLatin1String(label);
+    d.thirdCaption = QLatin1String(caption);
+    d.thirdPrintColumn = QLatin1String(printColumn);
     d.thirdMaxLength = maxLength;
     d.thirdTag = QLatin1String(tag);
     d.thirdNumeric = numeric;
@@ -37,16 +41,17 @@ std::vector<CodeTableDescriptor> build()
     CodeTableDescriptor vat =
         withThird(plain("frmAliquoteIVA", "mnuARAliquoteIVA", "ALIQUOTE IVA", "tblAliquoteIVA", "IDAliquota",
                         "aliquote_iva.html", "aliquote_iva.lst", "ALQ"),
-                  "dAliquota", "txtAliquota", "Aliquota", 2, "Integer", true);
+                  "dAliquota", "txtAliquota", "Aliquota", "Aliquota", "Aliquota", 2, "Integer", true);
     vat.maxRows = 4; // a document has four VAT slots
     all.push_back(vat);
     all.push_back(
         withThird(plain("frmUnitaDiMisura", "mnuARUnitaDiMisura", "UNITA DI MISURA", "tblUnitaDiMisura",
                         "IDUnitaDiMisura", "unita_di_misura.html", "unita_di_misura.lst", "UMS"),
-                  "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", 3, "Serial", false));
+                  "sAbbreviazione", "txtAbbreviazione", "Abbreviazione", "Abbreviazione", "Abbreviazione", 0,
+                  "Serial", false));
     all.push_back(withThird(plain("frmSconti", "mnuARSconti", "SCONTI", "tblSconti", "IDSconto",
                                   "sconti.html", "sconti.lst", "SCO"),
-                            "dSconto", "txtSconto", "Sconto", 2, "Integer", true));
+                            "dSconto", "txtSconto", "Sconto", "Sconto", "Sconto", 2, "Integer", true));
     CodeTableDescriptor groups = plain("frmGruppiArticoli", "mnuARGruppiArticoli", "GRUPPI ARTICOLI",
                                        "tblGruppiArticoli", "IDGruppo", "gruppi.html", "gruppi.lst", "GRP");
     groups.notesTag = QStringLiteral("Standard");

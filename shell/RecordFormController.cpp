@@ -219,8 +219,10 @@ void RecordFormController::actPrint(bool designer)
     job->setHeader();
     const qint64 shown = m_backend.shownKey();
     bool first = true;
-    m_backend.forEachRow([&](const QSqlRecord& row) {
-        job->addRow(m_hooks.printRow(row), first);
+    m_backend.forEachRow([&](const QSqlRecord& record) {
+        PrintRow row(job->printTable());
+        m_hooks.printRow(record, row);
+        job->addRow(row, first);
         first = false;
     });
     fnCallFindRecord(shown);

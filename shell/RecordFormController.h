@@ -3,6 +3,8 @@
 // A window supplies its data through RecordBackend and its screen through RecordFormHooks.
 #pragma once
 
+#include "PrintRow.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -98,8 +100,10 @@ public:
     virtual ~RecordPrintJob() = default;
     // Rebuilds the header row (company data, parameters reset).
     virtual void setHeader() = 0;
-    // Writes one row of the window's print table; the first row empties the table.
-    virtual void addRow(const QVariantList& values, bool first) = 0;
+    // The window's print table, whose rows the window fills by column name.
+    virtual QString printTable() const = 0;
+    // Writes one row of that table; the first row empties the table.
+    virtual void addRow(const PrintRow& row, bool first) = 0;
     // Publishes header and table and shows the preview, or opens the designer.
     virtual void run(bool designer) = 0;
 };
@@ -131,8 +135,8 @@ public:
     virtual void openHelp() {}
     virtual void unload() {}
     virtual void openFinder() {}
-    // The values of one row for the print table.
-    virtual QVariantList printRow(const QSqlRecord& row) = 0;
+    // Fills the print row of one row of the list, by the print table's column names.
+    virtual void printRow(const QSqlRecord& row, PrintRow& print) = 0;
     // The print job; nullptr: the window prints nothing.
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "Schema.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
 
@@ -206,11 +207,17 @@ QWidget* frmRecordForm::addRow(const QString& labelKey, QWidget* box)
     return label;
 }
 
+int frmRecordForm::boxLength(const QString& field, int maxLength) const
+{
+    return maxLength > 0 ? maxLength : fieldWidth(m_identity.table, field);
+}
+
 QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& labelKey, const QString& field,
-                                       int maxLength, const QString& tag, FieldKind kind)
+                                       const QString& tag, FieldKind kind, int maxLength)
 {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
+    maxLength = boxLength(field, maxLength);
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->setProperty("Tag", tag);
     if (kind == FieldKind::Number) {
@@ -223,8 +230,9 @@ QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& label
 }
 
 QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey,
-                                            const QString& field, int maxLength, const QString& tag)
+                                            const QString& field, const QString& tag, int maxLength)
 {
+    maxLength = boxLength(field, maxLength);
     auto* box = new QPlainTextEdit(this);
     box->setObjectName(name);
     box->setProperty("Tag", tag);

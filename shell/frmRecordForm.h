@@ -68,12 +68,14 @@ protected:
     // How a box shows and stores its field.
     enum class FieldKind { Text, Number, Memo, Choice };
 
-    // Adds a labelled box on the card, bound to a field. The label text is the language key of the
-    // window's section; tag is the key filter's rule.
-    QLineEdit* addLineField(const QString& name, const QString& labelKey, const QString& field, int maxLength,
-                            const QString& tag, FieldKind kind = FieldKind::Text);
+    // Adds a labelled box on the card, bound to a field of the window's table. The label text is the
+    // language key of the window's section; tag is the key filter's rule. The box takes as many
+    // characters as the archive layout gives the field; maxLength sets another limit where the window
+    // has one of its own (a number box, whose field has no width).
+    QLineEdit* addLineField(const QString& name, const QString& labelKey, const QString& field,
+                            const QString& tag, FieldKind kind = FieldKind::Text, int maxLength = 0);
     QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
-                                 int maxLength, const QString& tag);
+                                 const QString& tag, int maxLength = 0);
     // A drop-down list bound to a key field: its items carry the keys as their values.
     class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field);
     // The box whose text says that a record is shown; it also takes the focus on New.
@@ -129,6 +131,8 @@ private:
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
     QWidget* addRow(const QString& labelKey, QWidget* box);
+    // The window's own limit, else the field's width in the layout (0: none).
+    int boxLength(const QString& field, int maxLength) const;
 
     std::unique_ptr<RecordBackend> m_backend;
     Identity m_identity;

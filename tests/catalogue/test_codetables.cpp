@@ -17,6 +17,7 @@
 #include "frmCerca.h"
 #include "frmCodeTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -88,6 +89,11 @@ class TestCodeTables : public QObject
 private slots:
     void everyWindow_data();
     void everyWindow();
+    void boxesTakeTheLayoutWidths_data();
+    void boxesTakeTheLayoutWidths();
+    void gridCaptionsAreFixedTexts_data();
+    void gridCaptionsAreFixedTexts();
+    void misnamedPrintColumnEmptiesTheReport();
     void checks_data();
     void checks();
     void vatLimitAtNew_data();
@@ -108,6 +114,11 @@ void TestCodeTables::everyWindow_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("third");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("printColumn"); // where the third value is printed
+    const QHash<QString, QString> printColumns{
+        {QStringLiteral("frmAliquoteIVA"), QStringLiteral("Aliquota")},
+        {QStringLiteral("frmUnitaDiMisura"), QStringLiteral("Abbreviazione")},
+        {QStringLiteral("frmSconti"), QStringLiteral("Sconto")}};
     for (const CodeTableDescriptor& d : codeTables()) {
         QString third;
         QVariant stored;
@@ -118,7 +129,7 @@ void TestCodeTables::everyWindow_data()
             third = QStringLiteral("PZ");
             stored = QStringLiteral("PZ");
         }
-        QTest::newRow(qPrintable(d.window)) << d.window << third << stored;
+        QTest::newRow(qPrintable(d.window)) << d.window << third << stored << printColumns.value(d.window);
     }
 }
 
@@ -127,6 +138,7 @@ void TestCodeTables::everyWindow()
     QFETCH(QString, window);
     QFETCH(QString, third);
     QFETCH(QVariant, stored);
+    QFETCH(QString, printColumn);
     const CodeTableDescriptor& d = *codeTable(window);
     Shop shop;
 
@@ -183,7 +195,7 @@ void TestCodeTables::everyWindow()
         QCOMPARE(p.value(QStringLiteral("ID")), p.value(QStringLiteral("Codice")));
         QString row = p.value(QStringLiteral("Codice")).toString() + QLatin1Char(':') +
                       p.value(QStringLiteral("Descrizione")).toString();
-        if (d.hasThird()) row += QLatin1Char(':') + p.value(d.thirdLabel).toString();
+        if (!printColumn.isEmpty()) row += QLatin1Char(':') + p.value(printColumn).toString();
         printed << row;
     }
     const QString t = d.hasThird() ? QLatin1String(":") + stored.toString() : QString();
@@ -201,6 +213,129 @@ void TestCodeTables::everyWindow()
                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(d.table, d.keyField))
                  .toBool());
     QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length"); // the most the box takes
+    for (const CodeTableDescriptor& d : codeTables()) {
+        const QByteArray w = d.window.toLatin1();
+        QTest::newRow(w + " description") << d.window << "txtDescrizione"
+                                          << "sDescrizione" << 30;
+        QTest::newRow(w + " notes") << d.window << "txtNote"
+                                    << "sNote" << 255;
+    }
+    // The rates are numbers, whose fields have no width: their boxes keep two digits of their own.
+    QTest::newRow("rate") << "frmAliquoteIVA"
+                          << "txtAliquota"
+                          << "dAliquota" << 2;
+    QTest::newRow("discount") << "frmSconti"
+                              << "txtSconto"
+                              << "dSconto" << 2;
+    QTest::newRow("abbreviation") << "frmUnitaDiMisura"
+                                  << "txtAbbreviazione"
+                                  << "sAbbreviazione" << 3;
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    frmCodeTable w(d);
+    w.fnInit();
+    const int width = fieldWidth(d.table, field);
+    QVERIFY(width == length || width == 0); // a text field's width is the layout's
+    w.controller().press(B::Nuovo);
+    const QString tooLong(length + 20, QLatin1Char('7'));
+    if (auto* line = w.findChild<QLineEdit*>(box)) {
+        QCOMPARE(line->maxLength(), length);
+        line->setFocus();
+        QTest::keyClicks(line, tooLong);
+        QCOMPARE(line->text().size(), length);
+    } else {
+        auto* memo = w.findChild<QPlainTextEdit*>(box);
+        QVERIFY(memo);
+        memo->setPlainText(tooLong);
+        QCOMPARE(memo->toPlainText().size(), length);
+    }
+}
+
+void TestCodeTables::gridCaptionsAreFixedTexts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("rates") << "frmAliquoteIVA" << QStringList{"Descrizione", "Aliquota"};
+    QTest::newRow("units") << "frmUnitaDiMisura" << QStringList{"Descrizione", "Abbreviazione"};
+    QTest::newRow("discounts") << "frmSconti" << QStringList{"Descrizione", "Sconto"};
+    QTest::newRow("payment terms") << "frmPagamenti" << QStringList{"Descrizione"};
+}
+
+// The card's labels follow the language table; the grid's column captions stay as they are.
+void TestCodeTables::gridCaptionsAreFixedTexts()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, captions);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    QByteArray language = "[" + d.section.toUtf8() + "]\nDescrizione=Testo\nNote=Appunti\n";
+    if (d.hasThird()) language += d.thirdLabel.toUtf8() + "=Valore\n";
+    shop.folder.writeFile("Language.lng", language);
+    fnLoadLanguage();
+    frmCodeTable w(d);
+    w.fnInit();
+    fnResetLanguage();
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblDescrizione"))->text(), QStringLiteral("Testo"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNote"))->text(), QStringLiteral("Appunti"));
+    if (d.hasThird())
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbl") + d.thirdLabel)->text(),
+                 QStringLiteral("Valore"));
+    QStringList shown;
+    for (int c = 0; c < w.grdMainTable->model()->columnCount(); ++c)
+        shown << w.grdMainTable->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(shown, captions);
+}
+
+// A window that names a print column the table lacks prints nothing rather than a misplaced value,
+// and says so; the rows of an earlier print do not show in its place.
+void TestCodeTables::misnamedPrintColumnEmptiesTheReport()
+{
+    struct Misnamed : frmCodeTable
+    {
+        using frmCodeTable::frmCodeTable;
+        bool misname = false;
+        void printRow(const QSqlRecord& row, PrintRow& print) override
+        {
+            frmCodeTable::printRow(row, print);
+            if (misname) print.set(QStringLiteral("Aliqota"), row.value(QStringLiteral("dAliquota")));
+        }
+    };
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(d, {1, 2});
+    Misnamed w(d);
+    w.fnInit();
+    const auto printed = [] {
+        return sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM tblAliquoteIVA"))
+            .toInt();
+    };
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 2);
+
+    w.misname = true;
+    for (int i = 0; i < 2; ++i)
+        QTest::ignoreMessage(QtCriticalMsg, "PrintRow: print table tblAliquoteIVA has no column Aliqota");
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 0);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); // the window stays on its row
 }
 
 void TestCodeTables::checks_data()

@@ -47,18 +47,18 @@ public:
                                    QStringLiteral("IDTitolo"));
         txtCognomeRS =
             addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
-                         QStringLiteral("sCognomeRS"), 60, QStringLiteral("Standard"));
+                         QStringLiteral("sCognomeRS"), QStringLiteral("Standard"));
         setDescriptionBox(txtCognomeRS);
         txtCitta = addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"),
-                                30, QStringLiteral("Standard"));
-        txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), 5,
+                                QStringLiteral("Standard"));
+        txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"),
                               QStringLiteral("Integer"));
         txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                                    QStringLiteral("sProvincia"), 2, QStringLiteral("UCase"));
+                                    QStringLiteral("sProvincia"), QStringLiteral("UCase"));
         txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                                   QStringLiteral("sTelefono"), 30, QStringLiteral("Phone"));
+                                   QStringLiteral("sTelefono"), QStringLiteral("Phone"));
         txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                                70, QStringLiteral("EMail"));
+                                QStringLiteral("EMail"));
         setTownLookup(txtCitta,
                       {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
                       txtTelefono, false);
@@ -68,6 +68,7 @@ public:
                                     {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
         setGridModel(model);
         model->attach(grdMainTable);
+        print.table = QStringLiteral("tblAnagrafiche");
     }
 
     void fnFillControls() override
@@ -89,9 +90,9 @@ public:
     ScriptedPrint print;
 
 protected:
-    QVariantList printRow(const QSqlRecord& row) override
+    void printRow(const QSqlRecord& row, PrintRow& out) override
     {
-        return {row.value(QStringLiteral("IDAnagrafica"))};
+        out.set(QStringLiteral("ID"), row.value(QStringLiteral("IDAnagrafica")));
     }
     RecordPrintJob* printJob() override { return &print; }
 };
@@ -150,6 +151,10 @@ private slots:
         QCOMPARE(w.cmbSelezione->count(), 37);
         QCOMPARE(w.cmbOrdinamento->count(), 3);
         QCOMPARE(w.cmbScheda->currentText(), QStringLiteral("Anagrafica"));
+        // The boxes take the widths of the archive layout.
+        QCOMPARE((QList<int>{w.txtCognomeRS->maxLength(), w.txtCitta->maxLength(), w.txtCap->maxLength(),
+                             w.txtProvincia->maxLength(), w.txtEMail->maxLength()}),
+                 (QList<int>{60, 30, 5, 2, 70}));
         auto* pages = w.findChild<QStackedWidget*>();
         QCOMPARE(pages->currentWidget(), w.picAnagrafica);
         w.cmbScheda->setCurrentText(QStringLiteral("Lista"));
