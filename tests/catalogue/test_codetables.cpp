@@ -8,8 +8,10 @@
 #include "Language.h"
 #include "Platform.h"
 #include "PrintDatabase.h"
+#include "RecordingUrlOpener.h"
 #include "ReportEngine.h"
 #include "Schema.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
 
@@ -517,7 +520,8 @@ void TestCodeTables::designerAndPrintRight()
     Shop shop;
     shop.insert(d, {1, 2});
     QStringList opened;
-    ReportEngine::setDesigner(
+    const ScopedHook designer(
+        &ReportEngine::setDesigner,
         [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
             opened << QFileInfo(path).fileName();
             return 0;
@@ -537,7 +541,6 @@ void TestCodeTables::designerAndPrintRight()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(shop.prompt.shown.last().text,
              QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
-    ReportEngine::setDesigner({});
 }
 
 void TestCodeTables::keyboard()
@@ -545,10 +548,12 @@ void TestCodeTables::keyboard()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
+    QWidget host; // the work area of the main window, where record windows live
     frmCodeTable w(d);
+    (new QVBoxLayout(&host))->addWidget(&w);
     w.fnInit();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
     w.grdMainTable->setFocus();
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
@@ -556,16 +561,19 @@ void TestCodeTables::keyboard()
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
     bool designer = false;
-    ReportEngine::setDesigner(
-        [&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-            designer = true;
-            return 0;
-        });
+    const ScopedHook hook(&ReportEngine::setDesigner, [&designer](QWidget*, const QString&, ProjectType,
+                                                                  const QString&, const ReportEngine&) {
+        designer = true;
+        return 0;
+    });
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!designer);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
-    ReportEngine::setDesigner({});
+    // Back from the preview, the window is active again with the focus where it was.
+    host.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &host);
+    w.grdMainTable->setFocus();
     // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
     QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(w.Operation(), 0);
@@ -585,16 +593,7 @@ void TestCodeTables::keyboard()
 
 void TestCodeTables::helpPages()
 {
-    struct Recorder : UrlOpener
-    {
-        QList<QUrl> opened;
-        bool openUrl(const QUrl& url) override
-        {
-            opened << url;
-            return true;
-        }
-    } recorder;
-    setUrlOpener(&recorder);
+    RecordingUrlOpener recorder;
     Shop shop;
     for (const CodeTableDescriptor& d : codeTables()) {
         frmCodeTable w(d);
@@ -607,7 +606,6 @@ void TestCodeTables::helpPages()
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(d.helpPage));
         QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
     }
-    setUrlOpener(nullptr);
 }
 
 void TestCodeTables::openedByName()

@@ -1,5 +1,6 @@
 #include "Config.h"
 #include "Platform.h"
+#include "RecordingUrlOpener.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "clsCommonDialog.h"
@@ -16,19 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-class RecordingOpener : public UrlOpener
-{
-public:
-    RecordingOpener() { setUrlOpener(this); }
-    ~RecordingOpener() override { setUrlOpener(nullptr); }
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // A pseudo-terminal pair standing in for the modem: the program writes to the slave side, the test
 // reads the master side.
@@ -134,7 +122,7 @@ private slots:
         QFETCH(QString, opened);
         TestProgramFolder home;
         home.writeFile("Tavendo4.ini", "[AVVIO]\n");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         QCOMPARE(fnShellOpen(nullptr, target, prefix), !opened.isEmpty());
         QCOMPARE(opener.opened.size(), opened.isEmpty() ? 0 : 1);
         if (!opened.isEmpty()) QCOMPARE(opener.opened.constFirst(), QUrl(opened));
@@ -145,7 +133,7 @@ private slots:
         TestProgramFolder home;
         home.writeFile("HELP/index.html", "<html></html>");
         home.writeFile("HELP/aliquote_iva.html", "<html></html>");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         QVERIFY(fnShellOpen(nullptr, home.file("HELP/aliquote_iva.html")));
         QVERIFY(fnShellOpen(nullptr, home.path() + "/HELP/INDEX.HTML")); // the menu names it in capitals
         QVERIFY(!fnShellOpen(nullptr, home.file("HELP/missing.html")));
@@ -157,7 +145,7 @@ private slots:
     {
         TestProgramFolder home;
         home.writeFile("HELP/sconti.html", "<html></html>");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         ScriptedPrompt prompt;
         QWidget window;
         window.setWindowTitle(QStringLiteral("Sconti"));

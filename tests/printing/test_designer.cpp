@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
 #include "ReportDesigner.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -275,6 +276,8 @@ private slots:
         ScriptedPrompt prompt;
         makeCompanyArchive();
         home.installResources();
+        // The program's own designer, for this test only: none again when it ends.
+        const ScopedHook designer(&ReportEngine::setDesigner, ReportEngine::Designer{});
         registerReportDesigner();
         ReportEngine ll;
         grantPrintRight(false);
@@ -300,7 +303,6 @@ private slots:
         fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LABEL);
         QCOMPARE(prompt.dialogTitles.size(), 1);
         QCOMPARE(prompt.shown.size(), 2);
-        ReportEngine::setDesigner({});
     }
 
     // What the user reads about a damaged project, from the print button and from the designer, is

@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
+#include "RecordingUrlOpener.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedRecord.h"
@@ -95,16 +96,6 @@ protected:
         out.set(QStringLiteral("ID"), row.value(QStringLiteral("IDAnagrafica")));
     }
     RecordPrintJob* printJob() override { return &print; }
-};
-
-struct Recorder : UrlOpener
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 } // namespace
@@ -228,7 +219,7 @@ private slots:
         w->grdMainTable->setFocus();
         const int before =
             sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
-        prompt.answers = {vbYes, vbYes};
+        prompt.answers = {vbYes}; // a second run would meet a question nobody scripted
         QTest::keyClick(w->grdMainTable, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt(),
@@ -364,8 +355,7 @@ private slots:
 
     void mailButton()
     {
-        Recorder recorder;
-        setUrlOpener(&recorder);
+        RecordingUrlOpener recorder;
         PartyWindow w;
         w.fnInit();
         QVERIFY(w.imgEXEEMail->isEnabled());
@@ -374,7 +364,6 @@ private slots:
         w.controller().press(B::Successivo); // no address: nothing opens
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened.size(), 1);
-        setUrlOpener(nullptr);
     }
 
 private:
