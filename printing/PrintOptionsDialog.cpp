@@ -43,9 +43,8 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, const QString& text, int
     m_copies->setVisible(m_offerCopies);
     form->labelForField(m_copies)->setVisible(m_offerCopies);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")));
+    buttons->button(QDialogButtonBox::Ok)->setText(lng(Lng::Pulsanti::OK));
+    buttons->button(QDialogButtonBox::Cancel)->setText(lng(Lng::Pulsanti::Annulla));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -9,7 +9,7 @@
 
 PrintProgressBox::PrintProgressBox(QWidget* parent, const QString& title)
     : QDialog(parent), m_text(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")), this))
+      m_cancel(new QPushButton(lng(Lng::Pulsanti::Annulla), this))
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);

@@ -120,8 +120,7 @@ void ReportDesigner::build(const QString& title)
         connect(a, &QAction::triggered, this, [this, kind = kind] { addItem(kind); });
     }
     bar->addSeparator();
-    QAction* del =
-        add(QStringLiteral("actDelete"), lng(QStringLiteral("PULSANTI"), QStringLiteral("Elimina")));
+    QAction* del = add(QStringLiteral("actDelete"), lng(Lng::Pulsanti::Elimina));
     connect(del, &QAction::triggered, m_editor, &LayoutEditor::deleteSelection);
     m_selectionActions.push_back(del);
     const std::pair<AlignEdge, QString> edges[] = {{AlignEdge::Left, QStringLiteral("⇤ Sinistra")},
@@ -151,8 +150,7 @@ void ReportDesigner::build(const QString& title)
     QAction* zoomIn = add(QStringLiteral("actZoomIn"), QStringLiteral("Zoom +"), QKeySequence::ZoomIn);
     QAction* zoomOut = add(QStringLiteral("actZoomOut"), QStringLiteral("Zoom −"), QKeySequence::ZoomOut);
     bar->addSeparator();
-    QAction* save = add(QStringLiteral("actSave"), lng(QStringLiteral("PULSANTI"), QStringLiteral("Salva")),
-                        QKeySequence::Save);
+    QAction* save = add(QStringLiteral("actSave"), lng(Lng::Pulsanti::Salva), QKeySequence::Save);
     connect(save, &QAction::triggered, this, &ReportDesigner::save);
     QAction* show = add(QStringLiteral("actPreview"), QStringLiteral("Anteprima"));
     connect(show, &QAction::triggered, this, &ReportDesigner::preview);
@@ -183,8 +181,7 @@ void ReportDesigner::build(const QString& title)
 
     m_status = new QLabel;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)
-        ->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("Chiudi")));
+    buttons->button(QDialogButtonBox::Close)->setText(lng(Lng::Pulsanti::Chiudi));
     connect(buttons, &QDialogButtonBox::rejected, this, &ReportDesigner::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);

@@ -3,7 +3,9 @@
 // A window supplies its data through RecordBackend and its screen through RecordFormHooks.
 #pragma once
 
+#include "LanguageKeys.h"
 #include "PrintRow.h"
+#include "RecordOp.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -11,6 +13,8 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+
+enum class Msg;
 
 // The picture buttons, in tool-bar order, then the lookup button on the key.
 enum class RecordButton {
@@ -31,14 +35,12 @@ enum class RecordButton {
 inline constexpr int kToolButtonCount = 12;
 inline constexpr int kRecordButtonCount = 13;
 
-// The language key of a tool-bar button ([PULSANTI] tool tip).
+// The entry of a button's caption and tool tip ([PULSANTI]; the lookup button's "Seleziona").
+LngKey recordButtonEntry(RecordButton button);
+// The key of that entry.
 QString recordButtonKey(RecordButton button);
 
 enum RecordOperationState : short { opBrowse = 0, opNew = 1, opEdit = 2 };
-
-// The four record operations and their results.
-enum class RecordOp { Nuovo, Modifica, Salva, Elimina };
-enum RecordOpResult { roDone = 1, roInterrupted = 0, roChanged = -1, roNotAllowed = -2 };
 
 struct ButtonStates
 {
@@ -181,7 +183,7 @@ public:
     void fnCancelUpdate();
 
 private:
-    bool ask(const QString& key) const;
+    bool ask(Msg question) const;
     void backToBrowsing();
 
     RecordBackend& m_backend;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QAction;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,8 @@ public:
     RecordBackend& backend() { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
+    // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
+    QAction* action(RecordButton b) const { return m_actions[static_cast<int>(b)]; }
 
     // The controls every record window has.
     QLabel* lblFrmTitle = nullptr;
@@ -115,7 +118,8 @@ protected:
     void unload() override;
     void openFinder() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Ctrl+Shift shortcuts are the actions' own; here come the keys the focused control leaves.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -127,6 +131,8 @@ private:
     };
 
     void buildToolBar(class QHBoxLayout* bar);
+    // A button's action triggered: a click, or an activation by the accessibility tools.
+    void triggered(RecordButton b);
     void applyLanguage();
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
@@ -138,6 +144,7 @@ private:
     Identity m_identity;
     RecordFormController m_controller;
     std::array<QToolButton*, kRecordButtonCount> m_buttons{};
+    std::array<QAction*, kRecordButtonCount> m_actions{};
     QHBoxLayout* m_toolBar = nullptr;
     QGridLayout* m_card = nullptr;
     class QVBoxLayout* m_top = nullptr;

@@ -1,6 +1,7 @@
 // The eight code-table windows on a real archive: new, save with the lowest free key, print rows,
 // delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
-// named elsewhere; the lookup by code, the designer and the keyboard.
+// named elsewhere; the lookup by code, the designer and the keyboard; a click on every button; operations
+// that follow their type whatever the language file calls them.
 #include "Archive.h"
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
@@ -71,6 +72,22 @@ struct Shop
     }
 };
 
+// Brings the work area holding w to the front, the focus in w's grid, as the user finds the window.
+void focusGrid(QWidget& host, frmCodeTable& w)
+{
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    w.grdMainTable->setFocus();
+}
+
+// Puts w in a work area like the main window's, where record windows live, and focuses its grid.
+void showInWorkArea(QWidget& host, frmCodeTable& w)
+{
+    (new QVBoxLayout(&host))->addWidget(&w);
+    focusGrid(host, w);
+}
+
 bool enabled(frmCodeTable& w, RecordButton b)
 {
     return w.button(b)->isEnabled();
@@ -106,6 +123,10 @@ private slots:
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void everyButtonRunsItsActionOnClick();
+    void shortcutsAreTheWindowsAndFollowTheActions();
+    void operationsFollowTheirTypeNotTheirTexts_data();
+    void operationsFollowTheirTypeNotTheirTexts();
     void buttonsStandInOrderWithTheirLanguageTexts();
     void narrowWindowShowsPicturesOnly();
     void helpPages();
@@ -548,13 +569,10 @@ void TestCodeTables::keyboard()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
-    QWidget host; // the work area of the main window, where record windows live
+    QWidget host;
     frmCodeTable w(d);
-    (new QVBoxLayout(&host))->addWidget(&w);
     w.fnInit();
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    w.grdMainTable->setFocus();
+    showInWorkArea(host, w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
@@ -589,6 +607,204 @@ void TestCodeTables::keyboard()
     QTest::keyClick(w.txtDescrizione, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shop.prompt.shown.size(), 1);
     QCOMPARE(w.Operation(), 2);
+}
+
+// A click on each button runs what the button stands for.
+void TestCodeTables::everyButtonRunsItsActionOnClick()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
+    Shop shop;
+    RecordingUrlOpener urls;
+    const auto description = [&d](qint64 key) {
+        return sqlScalar(Archive::archive(),
+                         QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = ?").arg(d.table, d.keyField),
+                         {key})
+            .toString();
+    };
+    struct Case
+    {
+        RecordButton button;
+        std::function<void(frmCodeTable&)> before; // brings the button to life, scripts the answers
+        std::function<void(frmCodeTable&)> ran;    // what shows that its action ran
+    };
+    const QList<Case> cases{
+        {B::Nuovo, {}, [](frmCodeTable& w) { QCOMPARE(w.Operation(), 1); }},
+        {B::Modifica, {}, [](frmCodeTable& w) { QCOMPARE(w.Operation(), 2); }},
+        {B::Annulla,
+         [&shop](frmCodeTable& w) {
+             w.controller().press(B::Modifica);
+             shop.prompt.answers.push_back(vbYes);
+         },
+         [&shop](frmCodeTable& w) {
+             QCOMPARE(shop.prompt.shown.last().text, lng(Lng::MessaggiDiConfema::Annulla));
+             QCOMPARE(w.Operation(), 0);
+         }},
+        {B::Salva,
+         [&shop](frmCodeTable& w) {
+             w.controller().press(B::Modifica);
+             w.txtDescrizione->setText(QStringLiteral("Cambiata"));
+             shop.prompt.answers.push_back(vbYes);
+         },
+         [&description](frmCodeTable& w) {
+             QCOMPARE(w.Operation(), 0);
+             QCOMPARE(description(1), QStringLiteral("Cambiata"));
+         }},
+        {B::Elimina, [&shop](frmCodeTable&) { shop.prompt.answers.push_back(vbYes); },
+         [&shop, &d](frmCodeTable&) { QCOMPARE(shop.count(d.table), 2); }},
+        {B::Stampa,
+         [&shop](frmCodeTable&) {
+             shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); }); // the preview
+         },
+         [&shop, &d](frmCodeTable&) {
+             QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
+             QCOMPARE(sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM ") + d.printTable)
+                          .toInt(),
+                      3);
+         }},
+        {B::Primo, [](frmCodeTable& w) { w.controller().press(B::Ultimo); },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); }},
+        {B::Precedente, [](frmCodeTable& w) { w.controller().press(B::Ultimo); },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("2")); }},
+        {B::Successivo, {}, [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("2")); }},
+        {B::Ultimo, {}, [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("3")); }},
+        {B::Aiuto,
+         {},
+         [&urls, &d](frmCodeTable&) {
+             QCOMPARE(urls.opened.size(), 1);
+             QCOMPARE(QFileInfo(urls.opened.takeFirst().toLocalFile()).fileName(), d.helpPage);
+         }},
+        {B::Chiudi, {}, [](frmCodeTable& w) { QVERIFY(!w.isVisible()); }},
+        {B::EXECodice,
+         [&shop](frmCodeTable&) {
+             shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([](QDialog* dlg) {
+                 auto* cerca = qobject_cast<frmCerca*>(dlg);
+                 cerca->txtCerca->setText(QStringLiteral("3"));
+                 cerca->cmdOK->click();
+             }));
+         },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("3")); }},
+    };
+    QCOMPARE(cases.size(), kRecordButtonCount);
+    for (const Case& c : cases) {
+        sqlExec(Archive::archive(), QStringLiteral("DELETE FROM ") + d.table);
+        shop.insert(d, {1, 2, 3});
+        frmCodeTable w(d);
+        w.fnInit();
+        w.show();
+        if (c.before) c.before(w);
+        QVERIFY2(w.button(c.button)->isEnabled(), qPrintable(recordButtonKey(c.button)));
+        w.button(c.button)->click();
+        c.ran(w);
+        if (QTest::currentTestFailed())
+            qWarning("after the %s button", qPrintable(recordButtonKey(c.button)));
+        QVERIFY(shop.prompt.answers.empty() && shop.prompt.dialogs.empty());
+    }
+    QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+// The Ctrl+Shift keys act on the window they are typed in, and only through an enabled action.
+void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
+    Shop shop;
+    shop.insert(d, {1, 2, 3});
+    QWidget host;
+    frmCodeTable w(d);
+    w.fnInit();
+    showInWorkArea(host, w);
+    const Qt::KeyboardModifiers cs = Qt::ControlModifier | Qt::ShiftModifier;
+
+    // An action disabled by hand keeps its key from running it, though browsing would allow editing.
+    w.action(B::Modifica)->setEnabled(false);
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, cs);
+    QCOMPARE(w.Operation(), 0);
+    w.action(B::Modifica)->setEnabled(true);
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, cs);
+    QCOMPARE(w.Operation(), 2);
+
+    // While editing, the keys of the disabled buttons do nothing.
+    for (Qt::Key key :
+         {Qt::Key_N, Qt::Key_E, Qt::Key_P, Qt::Key_C, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0})
+        QTest::keyClick(w.txtDescrizione, key, cs);
+    QCOMPARE(w.Operation(), 2);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    QVERIFY(w.isVisible());
+    QVERIFY(shop.prompt.shown.isEmpty() && shop.prompt.dialogTitles.isEmpty());
+    shop.prompt.answers.push_back(vbYes);
+    QTest::keyClick(w.txtDescrizione, Qt::Key_A, cs);
+    QCOMPARE(w.Operation(), 0);
+
+    // A key typed in another window is not this window's.
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.setFocus();
+    QTest::keyClick(&elsewhere, Qt::Key_0, cs);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    focusGrid(host, w);
+    QTest::keyClick(w.grdMainTable, Qt::Key_0, cs);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    // Ctrl+Shift with a keypad digit is no move.
+    QTest::keyClick(w.grdMainTable, Qt::Key_7, cs | Qt::KeypadModifier);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+// New adds, Salva saves and Elimina deletes whatever the language file calls them.
+void TestCodeTables::operationsFollowTheirTypeNotTheirTexts_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::newRow("Elimina and Salva share one text")
+        << QByteArray("[AGGIORNA RECORD]\nElimina=Operazione\nSalva=Operazione\n");
+    QTest::newRow("blank entries") << QByteArray("[AGGIORNA RECORD]\nElimina=\nModifica=\nNuovo=\nSalva=\n");
+    QTest::newRow("Nuovo=Eliminazione") << QByteArray("[AGGIORNA RECORD]\nNuovo=Eliminazione\n");
+}
+
+void TestCodeTables::operationsFollowTheirTypeNotTheirTexts()
+{
+    QFETCH(QByteArray, language);
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAspetti"));
+    Shop shop;
+    shop.folder.writeFile("Language.lng", language);
+    fnLoadLanguage();
+    shop.insert(d, {1, 2});
+    const auto description = [&d](qint64 key) {
+        return sqlScalar(Archive::archive(),
+                         QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = ?").arg(d.table, d.keyField),
+                         {key});
+    };
+    frmCodeTable w(d);
+    w.fnInit();
+
+    w.button(B::Nuovo)->click();
+    QCOMPARE(w.Operation(), 1);
+    QCOMPARE(shop.count(d.table), 2);
+    w.txtDescrizione->setText(QStringLiteral("Nuova"));
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Salva)->click();
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(shop.count(d.table), 3);
+    QCOMPARE(description(3).toString(), QStringLiteral("Nuova"));
+
+    w.fnCallFindRecord(1);
+    w.button(B::Modifica)->click();
+    QCOMPARE(w.Operation(), 2);
+    w.txtDescrizione->setText(QStringLiteral("Cambiata"));
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Salva)->click();
+    QCOMPARE(description(1).toString(), QStringLiteral("Cambiata"));
+    QCOMPARE(shop.count(d.table), 3);
+
+    w.fnCallFindRecord(2);
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Elimina)->click();
+    QCOMPARE(shop.count(d.table), 2);
+    QVERIFY(description(2).isNull());
+    // Only the three questions: no operation failed.
+    QCOMPARE(shop.prompt.shown.size(), 3);
+    QCOMPARE(shop.prompt.unexpected, 0);
+    fnResetLanguage();
 }
 
 void TestCodeTables::helpPages()

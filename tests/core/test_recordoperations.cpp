@@ -309,6 +309,36 @@ private slots:
         QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
     }
 
+    // The program passes the operation's type, and the retry window repeats that operation, whatever
+    // the language file calls it: with Elimina and Salva sharing one text, a save held up by another
+    // user still saves once the archive is free, and deletes nothing.
+    void retryRepeatsTheOperationByItsType()
+    {
+        BoundItems items({1, 2});
+        items.home.writeFile("Language.lng", "[AGGIORNA RECORD]\nElimina=Operazione\nSalva=Operazione\n");
+        fnLoadLanguage();
+        QCOMPARE(recordOpFromText(QStringLiteral("Operazione")), std::optional(RecordOp::Elimina));
+        DataSource& ds = items.ds;
+        ScriptedPrompt prompt;
+        QCOMPARE(fnRecordOperation(ds, RecordOp::Modifica, kCaption), 1);
+        ds.setValue("sDescrizione", "Salvata");
+        OtherUser other;
+        QVERIFY(other.hold());
+        QString shownOperation;
+        prompt.dialogs.push_back(runAndAfter(600, [&](QDialog* d) {
+            shownOperation = d->findChild<QLabel*>("lblOperazioneValue")->text();
+            QVERIFY(other.commit());
+        }));
+        QCOMPARE(fnRecordOperation(ds, RecordOp::Salva, kCaption), 1);
+        QCOMPARE(prompt.dialogTitles.size(), 1);
+        QCOMPARE(shownOperation, QStringLiteral("Operazione"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
+        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 1").toString(),
+                 QStringLiteral("Salvata"));
+        QVERIFY(prompt.shown.isEmpty());
+        fnResetLanguage();
+    }
+
     void rowGoneWhileRetryingGivesMinusOne()
     {
         BoundItems items({1, 2});

@@ -28,21 +28,20 @@ using B = RecordButton;
 
 namespace {
 
-const QString kSection = QStringLiteral("ANAGRAFICHE");
+const QString kSection = Lng::Anagrafiche::Section.toString();
 
 // A party window reduced to what the variant works on.
 class PartyWindow : public frmCardListForm
 {
 public:
     PartyWindow()
-        : frmCardListForm(
-              std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
-                                                  QStringLiteral("IDAnagrafica"), QString()),
-              {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
-               QStringLiteral("anagrafiche.html")},
-              QStringLiteral("sCognomeRS"),
-              {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
-               {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
+        : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                              QStringLiteral("IDAnagrafica"), QString()),
+                          {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+                           QStringLiteral("anagrafiche.html")},
+                          QStringLiteral("sCognomeRS"),
+                          {{Lng::Anagrafiche::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
+                           {Lng::Anagrafiche::Codice, QStringLiteral("IDAnagrafica DESC")}})
     {
         cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
                                    QStringLiteral("IDTitolo"));
@@ -224,6 +223,45 @@ private slots:
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt(),
                  before - 1);
+    }
+
+    // A shortcut typed in a drop-down list runs its button and leaves the list as it was.
+    void shortcutFromAFocusedList()
+    {
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbScheda->setCurrentIndex(1); // the list page with its combos
+        w.cmbOrdinamento->setFocus();
+        const int order = w.cmbOrdinamento->currentIndex();
+        const QString first = w.txtCodice->text();
+        QTest::keyClick(w.cmbOrdinamento, Qt::Key_9, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w.txtCodice->text() != first);
+        QCOMPARE(w.cmbOrdinamento->currentIndex(), order);
+        QTest::keyClick(w.cmbOrdinamento, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.txtCodice->text(), first);
+        QCOMPARE(w.cmbOrdinamento->currentIndex(), order);
+    }
+
+    // The page follows the item chosen, not its text: a language file may give both items one text.
+    void pagesFollowTheirItemNotTheirText()
+    {
+        m_folder->writeFile("Language.lng", "[COMBO]\nAnagrafica=Scheda\nLista=Scheda\n");
+        fnLoadLanguage();
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        fnResetLanguage();
+        auto* pages = w.findChild<QStackedWidget*>();
+        QCOMPARE(w.cmbScheda->currentText(), QStringLiteral("Scheda"));
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
+        w.cmbScheda->setCurrentIndex(1);
+        QCOMPARE(pages->currentWidget(), w.picLista);
+        w.controller().press(B::Nuovo); // brings the card forward
+        QCOMPARE(w.cmbScheda->currentIndex(), 0);
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
     }
 
     void titleFollowsTheRow()
