@@ -48,7 +48,8 @@ enum class Msg {
 };
 
 // Shows a standard message; returns the button (vbYes, vbNo, vbOK). The program's own callers name
-// the message, so that a language file cannot make one message pass for another.
+// the message, so that a language file cannot make one message pass for another. sExtra is the second
+// title of a pair message; for any other message it follows the text as its details.
 int fnShowMessage(Msg message, const QString& sTitle = {}, const QString& sExtra = {});
 // The same for a message given by its text: the first message entry equal to sMessage decides;
 // 0 without showing anything when sMessage is no message entry.

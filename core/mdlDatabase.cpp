@@ -167,10 +167,12 @@ std::optional<RecordOp> recordOpFromText(const QString& sOperation)
 
 namespace {
 // The operation with its check, retry and message; no operation: nothing is done, and that is no failure.
-int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString& sTitle, QWidget* parent)
+int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString& sTitle, QWidget* parent,
+                       bool asUnit = false)
 {
     const QString title = sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : sTitle;
     std::optional<Msg> message;
+    QString extra;
     if (!session().bScrittura) {
         iRecordOpResult = roNotAllowed;
     } else {
@@ -195,6 +197,10 @@ int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString
             break;
         default:
             iRecordOpResult = roInterrupted;
+            if (asUnit) {
+                message = Msg::NonRiuscita;
+                extra = dc.lastErrorText();
+            }
             break;
         }
     }
@@ -213,10 +219,15 @@ int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString
             break;
         }
     }
-    if (message) fnShowMessage(*message, title);
+    if (message) fnShowMessage(*message, title, extra);
     return iRecordOpResult;
 }
 } // namespace
+
+int fnRecordOperationAsUnit(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent)
+{
+    return runRecordOperation(dc, op, sTitle, parent, true);
+}
 
 int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent)
 {

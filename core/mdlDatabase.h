@@ -43,6 +43,10 @@ qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyF
 // the message of a result other than 1, titled with sTitle (the window's caption, the program's title
 // when empty), and returns the result.
 int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent = nullptr);
+// The same for a record stored or deleted together with the rows that belong with it, in one unit of
+// work: a failure other than a busy archive, a changed row or a refused delete shows the standard
+// "not done" message with the engine's description, and nothing of the work is written.
+int fnRecordOperationAsUnit(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent = nullptr);
 // The same for an operation named by its [AGGIORNA RECORD] text (recordOpFromText); any other text does
 // nothing and is no failure.
 int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle,

@@ -1,5 +1,6 @@
 #include "frmRecordForm.h"
 
+#include "CalendarMonth.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -283,7 +284,7 @@ QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& label
     maxLength = boxLength(field, maxLength);
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->setProperty("Tag", tag);
-    if (kind == FieldKind::Number) {
+    if (kind == FieldKind::Number || kind == FieldKind::Date) {
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(110);
     }
@@ -465,7 +466,9 @@ void frmRecordForm::showFields()
     for (const Binding& b : m_bindings) {
         const QVariant v = m_backend->value(b.field);
         if (auto* line = qobject_cast<QLineEdit*>(b.box))
-            line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
+            line->setText(b.kind == FieldKind::Number ? numberText(v)
+                          : b.kind == FieldKind::Date ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                      : v.toString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
         if (auto* choice = qobject_cast<QComboBox*>(b.box))
             choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
@@ -485,6 +488,9 @@ void frmRecordForm::writeFields()
             v = fnGetComboID(choice);
         } else if (b.kind == FieldKind::Number) {
             v = fnNumVal(text);
+        } else if (b.kind == FieldKind::Date) {
+            // Day first, whatever the system's format; a text that is no date cannot be stored.
+            if (!text.isEmpty()) v = fnParseDayFirst(text);
         } else if (!text.isEmpty()) {
             v = text;
         }
