@@ -3,6 +3,7 @@
 #include "CodeTableDescriptor.h"
 #include "WindowManager.h"
 #include "frmCodeTable.h"
+#include "frmPromozioni.h"
 
 void registerCatalogueWindows()
 {
@@ -10,4 +11,5 @@ void registerCatalogueWindows()
         const CodeTableDescriptor* desc = &d;
         registerWindow(d.window, [desc]() -> QWidget* { return new frmCodeTable(*desc); });
     }
+    registerWindow(QStringLiteral("frmPromozioni"), []() -> QWidget* { return new frmPromozioni; });
 }
