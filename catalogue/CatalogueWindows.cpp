@@ -2,6 +2,7 @@
 
 #include "CodeTableDescriptor.h"
 #include "WindowManager.h"
+#include "frmArticoli.h"
 #include "frmCodeTable.h"
 #include "frmPromozioni.h"
 
@@ -12,4 +13,5 @@ void registerCatalogueWindows()
         registerWindow(d.window, [desc]() -> QWidget* { return new frmCodeTable(*desc); });
     }
     registerWindow(QStringLiteral("frmPromozioni"), []() -> QWidget* { return new frmPromozioni; });
+    registerWindow(QStringLiteral("frmArticoli"), []() -> QWidget* { return new frmArticoli; });
 }

@@ -19,7 +19,7 @@ bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbEr
     return false;
 }
 
-DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key)
+DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key, QString* errorText)
 {
     for (const Reference& r : referencesTo(table)) {
         QString sql;
@@ -30,8 +30,11 @@ DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 ke
         else
             continue;
         DbError err = DbError::None;
-        sqlExec(db, sql, {key}, &err);
-        if (err != DbError::None) return err;
+        const QSqlQuery q = sqlExec(db, sql, {key}, &err);
+        if (err != DbError::None) {
+            if (errorText) *errorText = q.lastError().databaseText();
+            return err;
+        }
     }
     return DbError::None;
 }

@@ -8,5 +8,7 @@
 // True when a row of another table names key of table through a reference that blocks its delete.
 bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error = nullptr);
 // Deletes the rows that belong to key of table (the cascading references) and sets to 0 the references
-// that are cleared on delete; call inside the transaction that deletes the row itself.
-DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key);
+// that are cleared on delete; call inside the transaction that deletes the row itself. A failure leaves
+// the engine's description in *errorText.
+DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key,
+                         QString* errorText = nullptr);

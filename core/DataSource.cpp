@@ -546,7 +546,7 @@ DbError DataSource::insertBuffer(const QSqlDatabase& db, qint64* newKey)
             .arg(m_table, fields.join(QStringLiteral(", ")), placeholders(static_cast<int>(fields.size()))),
         values, &err);
     if (err != DbError::None) {
-        m_errorText = q.lastError().text();
+        m_errorText = q.lastError().databaseText();
         return err;
     }
     *newKey = key;
@@ -567,7 +567,7 @@ DbError DataSource::updateBuffer(const QSqlDatabase& db)
         db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
         values, &err);
     if (err != DbError::None) {
-        m_errorText = q.lastError().text();
+        m_errorText = q.lastError().databaseText();
         return err;
     }
     if (q.numRowsAffected() != 1) return DbError::ChangedByOther;
@@ -592,10 +592,13 @@ DbError DataSource::deleteCurrent()
     if (err != DbError::None) return m_lastError = err;
     QSqlQuery q =
         sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);
-    if (err != DbError::None) return m_lastError = err;
+    if (err != DbError::None) {
+        m_errorText = q.lastError().databaseText();
+        return m_lastError = err;
+    }
     if (q.numRowsAffected() != 1) return m_lastError = DbError::ChangedByOther;
     q.finish();
-    err = deleteDependents(tx.db(), m_table, key);
+    err = deleteDependents(tx.db(), m_table, key, &m_errorText);
     if (err != DbError::None) return m_lastError = err;
     if (!tx.commit()) return m_lastError = tx.error();
 

@@ -31,9 +31,14 @@ bool DataSourceBackend::loadData()
     return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
 }
 
+QString DataSourceBackend::windowCaption() const
+{
+    return m_window ? m_window->windowTitle() : QString();
+}
+
 int DataSourceBackend::recordOperation(RecordOp op)
 {
-    const QString title = m_window ? m_window->windowTitle() : QString();
+    const QString title = windowCaption();
     if (op == RecordOp::Salva && m_saveGuard) return guardedSave(title);
     return fnRecordOperation(m_source, op, title, m_window);
 }

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-TypingLimit::TypingLimit(QLineEdit* box, int maxLength) : QValidator(box), m_maxLength(maxLength)
+TypingLimit::TypingLimit(QLineEdit* box, int maxLength) : QValidator(box), m_box(box), m_maxLength(maxLength)
 {
-    // A text put in by the program is not validated: remember its length, so that shortening it is allowed.
+    // The length of the text before each edit, so that shortening a long text is allowed.
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = int(text.size()); });
     m_shown = int(box->text().size());
     box->setValidator(this);
@@ -13,5 +13,7 @@ TypingLimit::TypingLimit(QLineEdit* box, int maxLength) : QValidator(box), m_max
 QValidator::State TypingLimit::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
+    // A text the program puts in (the box unmodified since) goes in whole.
+    if (!m_box->isModified()) return Acceptable;
     return input.size() <= m_maxLength || input.size() < m_shown ? Acceptable : Invalid;
 }

@@ -19,6 +19,7 @@ public:
     State validate(QString& input, int& pos) const override;
 
 private:
+    QLineEdit* m_box;
     int m_maxLength;
     int m_shown = 0; // the length of the text last shown, set by the program or typed
 };

@@ -73,7 +73,7 @@ void frmCardListForm::fnFillControls()
         const QSignalBlocker block(cmbScheda);
         cmbScheda->clear();
         cmbScheda->addItem(lng(Lng::Combo::Anagrafica), int(pageCard));
-        cmbScheda->addItem(lng(Lng::Combo::Lista), int(pageList));
+        cmbScheda->addItem(lng(m_listCaption), int(pageList));
         // The window's own pages stand after the list in the stack, in the order they were added.
         for (int i = 0; i < m_extraPages.size(); ++i)
             cmbScheda->addItem(lng(m_extraPages.at(i).first), int(pageList) + 1 + i);

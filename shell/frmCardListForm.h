@@ -47,6 +47,8 @@ protected:
     QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
     // Runs the town look-up.
     void lookupTown();
+    // The caption of the list page in cmbScheda, when the window's section names it; call before fnInit.
+    void setListCaption(const LngKey& caption) { m_listCaption = caption; }
     // A page after the card and the list, chosen in cmbScheda by its caption; call before fnInit.
     void addPage(const LngKey& caption, QWidget* page);
     // Ctrl+Shift with 1, 2, ... chooses the pages in the order of cmbScheda, in every state; the digits
@@ -73,6 +75,7 @@ private:
     QWidget* m_afterTown = nullptr;
     bool m_townPrefix = false;
     QAction* m_townAction = nullptr;
+    LngKey m_listCaption = Lng::Combo::Lista;
     QList<QPair<LngKey, QWidget*>> m_extraPages;
     bool m_pageShortcuts = false;
     QList<QAction*> m_linkActions;

@@ -6,6 +6,7 @@
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
+#include "PrintButton.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
 #include "Schema.h"
@@ -57,26 +58,6 @@ const ButtonLook kButtonLooks[] = {
     {RecordButton::EXECodice, "imgEXECodice", IconRole::Lookup},
 };
 static_assert(std::size(kButtonLooks) == kRecordButtonCount, "a look for every button");
-
-// The print button keeps the keys held on the click that triggers it, and only for that click: Shift,
-// Ctrl or Alt open the designer, while a click by program or by the accessibility tools prints.
-class PrintButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-    Qt::KeyboardModifiers clickModifiers() const { return m_modifiers; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        m_modifiers = event->modifiers();
-        QToolButton::mouseReleaseEvent(event); // the click triggers the action
-        m_modifiers = {};
-    }
-
-private:
-    Qt::KeyboardModifiers m_modifiers;
-};
 
 } // namespace
 
@@ -222,9 +203,7 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
 void frmRecordForm::triggered(RecordButton b)
 {
     // Only a click on print reads the keys held: Shift, Ctrl or Alt open the designer.
-    const bool designer =
-        b == RecordButton::Stampa && (static_cast<PrintButton*>(button(b))->clickModifiers() &
-                                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const bool designer = b == RecordButton::Stampa && static_cast<PrintButton*>(button(b))->designerClick();
     m_controller.press(b, designer);
 }
 

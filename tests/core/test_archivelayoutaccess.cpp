@@ -135,6 +135,7 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM tblArticoli WHERE IDPromozione = 0"), clearingFails ? 0 : 2);
         QCOMPARE(rows("SELECT IDPromozione FROM tblArticoli WHERE IDArticolo = 2"), 2);
         QCOMPARE(prompt.shown.size(), clearingFails ? 1 : 0);
+        QCOMPARE(ds.lastErrorText().contains("injected"), clearingFails);
     }
 
     void valuesAreTypedByTheLayout()
