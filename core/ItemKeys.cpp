@@ -6,9 +6,13 @@
 #include <functional>
 
 namespace {
-QString digits(qint64 n, int width)
+// Appends n with leading zeros to width digits (a tree of many nodes builds one key per node).
+void appendDigits(QString& to, qint64 n, int width)
 {
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    const QString number = QString::number(n);
+    for (qsizetype i = number.size(); i < width; ++i)
+        to += QLatin1Char('0');
+    to += number;
 }
 
 // The first counter whose key none of the given keys is.
@@ -42,7 +46,14 @@ bool hasSelection(const QTreeWidget* w)
 
 QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
 {
-    return sKind + sLevel + digits(lID1, 8) + digits(lID2, 8) + digits(iCounter, 4);
+    QString key;
+    key.reserve(sKind.size() + sLevel.size() + 20);
+    key += sKind;
+    key += sLevel;
+    appendDigits(key, lID1, 8);
+    appendDigits(key, lID2, 8);
+    appendDigits(key, iCounter, 4);
+    return key;
 }
 
 qint64 fnNodeGroupID(const QString& sText)
