@@ -135,13 +135,13 @@ frmArticoli::frmArticoli(QWidget* parent)
     grdMovimenti->setObjectName(QStringLiteral("grdMovimenti"));
     grdMovimenti->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdMovimenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_logModel =
-        new DataSourceModel(&m_data->log(),
-                            {{QStringLiteral("dtData"), QStringLiteral("Data"), 130},
-                             {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320},
-                             {QStringLiteral("iQtaIn"), QStringLiteral("Q.tà IN"), 90, Qt::AlignRight},
-                             {QStringLiteral("iQtaOut"), QStringLiteral("Q.tà OUT"), 90, Qt::AlignRight}},
-                            this);
+    m_logModel = new DataSourceModel(
+        &m_data->log(),
+        {{QStringLiteral("dtData"), QStringLiteral("Data"), 130},
+         {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320},
+         {QStringLiteral("iQtaIn"), QStringLiteral("Q.tà IN"), 90, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("iQtaOut"), QStringLiteral("Q.tà OUT"), 90, Qt::AlignRight | Qt::AlignVCenter}},
+        this);
     m_logModel->attach(grdMovimenti);
     auto* movimentiLayout = new QVBoxLayout(movimenti);
     movimentiLayout->setContentsMargins(0, 0, 0, 0);

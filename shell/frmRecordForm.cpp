@@ -306,8 +306,11 @@ void frmRecordForm::besideBox(QWidget* box, QWidget* button)
     auto* h = new QHBoxLayout(pair);
     h->setContentsMargins(0, 0, 0, 0);
     m_card->removeWidget(box);
-    h->addWidget(box, 1);
+    // A box of limited width keeps its button beside it, the room left over going after both.
+    const bool narrow = box->maximumWidth() < QWIDGETSIZE_MAX;
+    h->addWidget(box, narrow ? 0 : 1);
     h->addWidget(button);
+    if (narrow) h->addStretch(1);
     m_card->addWidget(pair, row, column, rows, columns);
 }
 
