@@ -4,6 +4,7 @@
 // the resident memory each step adds.
 #include "Archive.h"
 #include "ArticleBackend.h"
+#include "BenchSupport.h"
 #include "Config.h"
 #include "Language.h"
 #include "Schema.h"
@@ -30,38 +31,6 @@ namespace {
 constexpr int kArticles = 100000;
 constexpr int kStockLog = 200000;
 
-// Resident memory of the process, in kB.
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Inserts rows made by row(i) for i in 1..n through one prepared statement of the given columns.
-template <typename RowFn>
-void fill(QSqlDatabase& db, const QString& table, const QStringList& columns, int n, RowFn row)
-{
-    QStringList marks;
-    for (qsizetype c = 0; c < columns.size(); ++c)
-        marks << QStringLiteral("?");
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int i = 1; i <= n; ++i) {
-        const QVariantList values = row(i);
-        for (int c = 0; c < values.size(); ++c)
-            q.bindValue(c, values.at(c));
-        q.exec();
-    }
-}
-
 QString word(QRandomGenerator& rng, int length)
 {
     static const QString letters =
@@ -83,13 +52,16 @@ bool generate()
     QSqlDatabase db = Archive::archive();
     QRandomGenerator rng(12);
     Transaction tx(db);
-    fill(db, "tblArticoli", {"IDArticolo", "sCodInterno", "sDescrizione", "IDAliquota", "IDPromozione"},
-         kArticles, [&](int i) -> QVariantList {
-             return {i, QStringLiteral("A%1").arg(i), word(rng, 8) + QLatin1Char(' ') + word(rng, 12), 0, 0};
-         });
-    fill(db, "tblMagazzino",
-         {"IDMagArticolo", "IDArticolo", "sBarCode", "iScortaMinima", "iQtaDisp1", "curPrzAcquistoE",
-          "dRicListino1", "curPrzIVAEsclusa1E", "curPrzIVAInclusa1E"},
+    fill(
+        db,
+        insertSql("tblArticoli", {"IDArticolo", "sCodInterno", "sDescrizione", "IDAliquota", "IDPromozione"}),
+        kArticles, [&](int i) -> QVariantList {
+            return {i, QStringLiteral("A%1").arg(i), word(rng, 8) + QLatin1Char(' ') + word(rng, 12), 0, 0};
+        });
+    fill(db,
+         insertSql("tblMagazzino",
+                   {"IDMagArticolo", "IDArticolo", "sBarCode", "iScortaMinima", "iQtaDisp1",
+                    "curPrzAcquistoE", "dRicListino1", "curPrzIVAEsclusa1E", "curPrzIVAInclusa1E"}),
          kArticles, [&](int i) -> QVariantList {
              return {i,
                      i,
@@ -101,9 +73,10 @@ bool generate()
                      qint64(rng.bounded(10000)) * 130000,
                      qint64(rng.bounded(10000)) * 158600};
          });
-    fill(db, "tblMovMagazzino",
-         {"IDMovMagazzino", "IDArticolo", "dtData", "iQtaIn", "iQtaOut", "sDescrizione"}, kStockLog,
-         [&](int i) -> QVariantList {
+    fill(db,
+         insertSql("tblMovMagazzino",
+                   {"IDMovMagazzino", "IDArticolo", "dtData", "iQtaIn", "iQtaOut", "sDescrizione"}),
+         kStockLog, [&](int i) -> QVariantList {
              return {i,
                      1 + rng.bounded(kArticles),
                      QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),

@@ -1,11 +1,12 @@
 // The set-up of the article window's tests: the catalogue shop with its navigation pane loaded, the
-// code tables the lists show, articles with their stock cards, and another user's connection.
+// code tables the lists show, articles with their stock cards, and another user's stock postings.
 #pragma once
 
 #include "ArticleBackend.h"
 #include "CatalogueShop.h"
 #include "ItemKeys.h"
 #include "ListHelpers.h"
+#include "OtherUser.h"
 #include "ShellWindows.h"
 #include "StockCardPages.h"
 #include "WindowManager.h"
@@ -74,42 +75,17 @@ struct ArticleShop : CatalogueShop
     }
 };
 
-// Another user, on a connection of its own to the same archive.
-class OtherUser
+// A stock posting by another user: warehouse 1 of the article receives qty, with its log row.
+inline void postStock(OtherUser& other, qint64 article, double qty)
 {
-public:
-    OtherUser()
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-user"));
-        m_db.setDatabaseName(config().sDatabase);
-        m_db.open();
-    }
-    ~OtherUser()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other-user"));
-    }
-    void run(const QString& sql, const QVariantList& values = {})
-    {
-        DbError err = DbError::None;
-        sqlExec(m_db, sql, values, &err);
-        QCOMPARE(err, DbError::None);
-    }
-    // A stock posting: warehouse 1 of the article receives qty, with its log row.
-    void post(qint64 article, double qty)
-    {
-        run("UPDATE tblMagazzino SET iQtaDisp1 = iQtaDisp1 + ? WHERE IDArticolo = ?", {qty, article});
-        run("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, sDescrizione) "
-            "VALUES ((SELECT COALESCE(MAX(IDMovMagazzino), 0) + 1 FROM tblMovMagazzino), ?, '2024-03-05 "
-            "10:00:00', "
-            "?, 0, 'Carico da fornitore')",
-            {article, qty});
-    }
-
-private:
-    QSqlDatabase m_db;
-};
+    QVERIFY(
+        other.exec("UPDATE tblMagazzino SET iQtaDisp1 = iQtaDisp1 + ? WHERE IDArticolo = ?", {qty, article}));
+    QVERIFY(other.exec(
+        "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, "
+        "sDescrizione) VALUES ((SELECT COALESCE(MAX(IDMovMagazzino), 0) + 1 FROM tblMovMagazzino), "
+        "?, '2024-03-05 10:00:00', ?, 0, 'Carico da fornitore')",
+        {article, qty}));
+}
 
 inline void press(frmArticoli& w, RecordButton b)
 {

@@ -157,8 +157,8 @@ private slots:
         OtherUser other;
 
         press(w, B::Modifica);
-        other.post(1, 7);
-        other.run("UPDATE tblArticoli SET sNote = 'riordinare' WHERE IDArticolo = 1");
+        postStock(other, 1, 7);
+        QVERIFY(other.exec("UPDATE tblArticoli SET sNote = 'riordinare' WHERE IDArticolo = 1"));
         w.fnCallFindRecord(0);
         QCOMPARE(w.Operation(), 2);
         QCOMPARE(w.stock->txtQtaDisp[0]->text(), QStringLiteral("10"));
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(w.txtNote->toPlainText(), QStringLiteral("riordinare"));
         QCOMPARE(w.data().log().count(), 1);
 
-        other.post(1, 3);
+        postStock(other, 1, 3);
         press(w, B::Modifica);
         QCOMPARE(shop.lastMessage(), QStringLiteral("Record non trovato in archivio!"));
         QCOMPARE(w.Operation(), 0);

@@ -164,7 +164,7 @@ private slots:
         w.txtDescrizione->setText(QStringLiteral("Vite autofilettante"));
         type(w.stock->txtPrzAcquistoE, QStringLiteral("9"));
         OtherUser other;
-        if (posted) other.post(1, 5);
+        if (posted) postStock(other, 1, 5);
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Salva);
         QCOMPARE(w.Operation(), 0);
