@@ -235,7 +235,9 @@ void frmArticoli::removeNode(qint64 key)
 
 void frmArticoli::emptyTree()
 {
-    if (m_pane) m_pane->fnClear();
+    if (!m_pane) return;
+    m_pane->fnClear();
+    m_pane->tvwMain()->setEnabled(true); // a window closed by the shell while editing leaves it usable
 }
 
 void frmArticoli::unload()

@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(shop.pane->tvwMain()->topLevelItemCount(), 0);
     }
 
+    // The shell closes the window while an article is being edited: the tree is emptied and usable.
+    void closedByTheShellWhileEditing()
+    {
+        ArticleShop shop;
+        ArticleShop::article(1, QStringLiteral("Ago"));
+        registerCatalogueWindows();
+        QVERIFY(fnOpenForm(QStringLiteral("frmArticoli")));
+        press(*qobject_cast<frmArticoli*>(frmCurrentChild()), B::Modifica);
+        QVERIFY(!shop.pane->tvwMain()->isEnabled());
+        fnCloseAllForms(shop.pane);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shop.pane->tvwMain()->topLevelItemCount(), 0);
+        QVERIFY(shop.pane->tvwMain()->isEnabled());
+        QCOMPARE(ArticleShop::count("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione = 'Ago'"), 1);
+    }
+
     // The letter filter takes any case and accent; a new article it excludes is saved, filed and not
     // listed.
     void letterFilter()
