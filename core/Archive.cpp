@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QThreadStorage>
+#include <cstdio>
 
 namespace {
 int g_busyTimeoutMs = 200;
@@ -23,6 +26,43 @@ QString connectionName(const QString& canonical)
 QString canonicalPath(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// Write-ahead logging lets readers go on while one user saves. A file that cannot take it (a folder
+// that cannot hold the log beside it, a file system without shared memory) keeps the journal mode it
+// allows, which is said once per file on standard error. A file that the engine cannot read or lock
+// now says nothing here: whoever reads it reports the error.
+void useWriteAheadLog(QSqlQuery& q, const QString& file)
+{
+    constexpr int kSqliteReadOnly = 8;
+    int failure = 0; // the engine's primary result code of the last pragma that failed
+    const auto pragma = [&q, &failure](const QString& sql) {
+        QString value;
+        if (q.exec(sql) && q.next())
+            value = q.value(0).toString().toLower();
+        else
+            failure = q.lastError().nativeErrorCode().toInt() & 0xff;
+        q.finish();
+        return value;
+    };
+    QString mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (mode == QLatin1String("wal")) {
+        // NORMAL is safe only with the log; in the other modes the engine's default (FULL) stays.
+        if (q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return;
+        mode = QStringLiteral("wal with synchronous FULL");
+    } else if (mode.isEmpty()) {
+        // A file that may only be read keeps its mode; any other failure is the reader's to report.
+        if (failure != kSqliteReadOnly) return;
+        mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+        if (mode.isEmpty()) return;
+    }
+    static QMutex toldLock;
+    static QSet<QString> told;
+    const QMutexLocker locker(&toldLock);
+    if (told.contains(file)) return;
+    told.insert(file);
+    std::fprintf(stderr, "Tavendo4: %s: write-ahead logging is not available; working in journal mode %s.\n",
+                 qPrintable(file), qPrintable(mode));
 }
 
 QSqlDatabase openConnection(const QString& path, bool mayCreate)
@@ -53,9 +93,8 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
         return QSqlDatabase();
     }
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog(q, file);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Reads through a memory map and a larger page cache: a window that opens over a large table
     // walks an index and its rows, which the default 2 MB cache and read() calls make several times
     // slower.

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -314,6 +316,13 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// The lock that a build holds on its files while it runs; it names the building process, so a lock
+// whose process is gone is stale.
+QString buildLockName(const QString& building)
+{
+    return building + QStringLiteral(".lock");
+}
+
 } // namespace
 
 const FieldDef* TableDef::field(const QString& name) const
@@ -427,11 +436,16 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     if (!problem.isEmpty()) return fail(error, problem);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(error, QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+    fnRemoveStaleNewArchives(target.absolutePath());
 
     // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
     // and an archive that appears meanwhile is never overwritten.
     const QString building = target.absoluteFilePath() + QStringLiteral(".new-") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QLockFile buildingLock(buildLockName(building));
+    buildingLock.setStaleLockTime(0);
+    if (!buildingLock.tryLock(0))
+        return fail(error, QStringLiteral("Cannot write in the folder %1").arg(target.absolutePath()));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(building);
@@ -450,4 +464,25 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     }
     removeDatabaseFiles(building);
     return ok;
+}
+
+void fnRemoveStaleNewArchives(const QString& folder)
+{
+    const QDir dir(folder);
+    QSet<QString> builds;
+    for (const QString& name : dir.entryList({QStringLiteral("*.new-*")}, QDir::Files | QDir::Hidden)) {
+        // name.new-<id>, with -wal, -shm, -journal or .lock after the id.
+        const int at = name.indexOf(QStringLiteral(".new-"));
+        const QString id = name.mid(at + 5, 36);
+        if (QUuid::fromString(id).isNull()) continue;
+        builds.insert(dir.absoluteFilePath(name.left(at + 5) + id));
+    }
+    for (const QString& building : std::as_const(builds)) {
+        QLockFile lock(buildLockName(building));
+        lock.setStaleLockTime(0);
+        // Only a build whose process is gone gives its lock away.
+        if (!lock.tryLock(0)) continue;
+        removeDatabaseFiles(building);
+        lock.unlock();
+    }
 }

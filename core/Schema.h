@@ -82,3 +82,6 @@ QString adminLoginProblem(const QString& user, const QString& password);
 // Returns false with *error set on failure, leaving no partial file behind.
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
                      QString* error = nullptr);
+// Removes from folder the files of new archives whose building process is gone (killed part-way);
+// a build still running keeps its files.
+void fnRemoveStaleNewArchives(const QString& folder);

@@ -282,6 +282,8 @@ QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& 
     box->setProperty("MaxLength", maxLength);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setMaximumHeight(80);
+    // Tab moves on to the next box, as in every other box; a note has no use for tab characters.
+    box->setTabChangesFocus(true);
     if (maxLength > 0) {
         connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
             const QString t = box->toPlainText();

@@ -70,11 +70,13 @@ QString ScriptedPrompt::nextFile(const QString& title)
 
 QString ScriptedPrompt::openFileName(const FileDialogRequest& request)
 {
+    fileRequests.append(request);
     return nextFile(request.title);
 }
 
 QString ScriptedPrompt::saveFileName(const FileDialogRequest& request)
 {
+    fileRequests.append(request);
     return nextFile(request.title);
 }
 
