@@ -1,6 +1,7 @@
 // Archive access on a large archive: opening a bound data source over 100 000 articles against reading
 // the whole query, the memory the binding adds, and the free key against a seek per key.
 #include "Archive.h"
+#include "BenchSupport.h"
 #include "DataSource.h"
 #include "mdlDatabase.h"
 
@@ -19,36 +20,11 @@ constexpr int kStockLog = 200000;
 constexpr int kParties = 20000;
 constexpr qint64 kGapKey = kArticles - 10; // the free key, near the end
 
-// Resident memory of the process, in kB.
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
-}
-
 void exec(QSqlDatabase& db, const QString& sql)
 {
     DbError err = DbError::None;
     sqlExec(db, sql, {}, &err);
     if (err != DbError::None) std::fprintf(stderr, "failed: %s\n", qPrintable(sql));
-}
-
-// Inserts rows made by row(i) for i in 1..n through one prepared statement.
-template <typename RowFn> void fill(QSqlDatabase& db, const QString& table, int columns, int n, RowFn row)
-{
-    QStringList marks;
-    for (int c = 0; c < columns; ++c)
-        marks << QStringLiteral("?");
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))));
-    for (int i = 1; i <= n; ++i) {
-        const QVariantList values = row(i);
-        for (int c = 0; c < values.size(); ++c)
-            q.bindValue(c, values.at(c));
-        q.exec();
-    }
 }
 
 QString word(QRandomGenerator& rng, int length)
@@ -85,7 +61,7 @@ void generate(const QString& path)
     for (const QString& s : ddl)
         exec(db, s);
     Transaction tx(db);
-    fill(db, "tblArticoli", 9, kArticles, [&](int i) -> QVariantList {
+    fill(db, insertSql("tblArticoli", 9), kArticles, [&](int i) -> QVariantList {
         const int key = i < kGapKey ? i : i + 1; // every key but kGapKey up to kArticles + 1
         return {key,
                 QStringLiteral("A%1").arg(key),
@@ -97,7 +73,7 @@ void generate(const QString& path)
                 0,
                 QString()};
     });
-    fill(db, "tblMagazzino", 11, kArticles, [&](int i) -> QVariantList {
+    fill(db, insertSql("tblMagazzino", 11), kArticles, [&](int i) -> QVariantList {
         const int key = i < kGapKey ? i : i + 1;
         return {i,
                 key,
@@ -111,7 +87,7 @@ void generate(const QString& path)
                 qint64(rng.bounded(10000)) * 130000,
                 qint64(rng.bounded(10000)) * 158600};
     });
-    fill(db, "tblMovMagazzino", 6, kStockLog, [&](int i) -> QVariantList {
+    fill(db, insertSql("tblMovMagazzino", 6), kStockLog, [&](int i) -> QVariantList {
         return {i,
                 1 + rng.bounded(kArticles),
                 QStringLiteral("2004-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
@@ -119,17 +95,13 @@ void generate(const QString& path)
                 0,
                 QStringLiteral("Carico manuale")};
     });
-    fill(db, "tblAnagrafiche", 10, kParties, [&](int i) -> QVariantList {
+    fill(db, insertSql("tblAnagrafiche", 10), kParties, [&](int i) -> QVariantList {
         return {i,       word(rng, 10), word(rng, 7), word(rng, 20),   word(rng, 10),
                 "20100", "MI",          "02 1234567", "x@example.org", "01234567890"};
     });
     tx.commit();
 }
 
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 } // namespace
 
 int main(int argc, char** argv)

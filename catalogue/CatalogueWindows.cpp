@@ -2,7 +2,9 @@
 
 #include "CodeTableDescriptor.h"
 #include "WindowManager.h"
+#include "frmArticoli.h"
 #include "frmCodeTable.h"
+#include "frmPromozioni.h"
 
 void registerCatalogueWindows()
 {
@@ -10,4 +12,6 @@ void registerCatalogueWindows()
         const CodeTableDescriptor* desc = &d;
         registerWindow(d.window, [desc]() -> QWidget* { return new frmCodeTable(*desc); });
     }
+    registerWindow(QStringLiteral("frmPromozioni"), []() -> QWidget* { return new frmPromozioni; });
+    registerWindow(QStringLiteral("frmArticoli"), []() -> QWidget* { return new frmArticoli; });
 }

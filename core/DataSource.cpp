@@ -501,23 +501,38 @@ QString DataSource::optimisticWhere(const QVariantList& original, QVariantList& 
     return terms.join(QStringLiteral(" AND "));
 }
 
+DbError DataSource::store(qint64* key)
+{
+    if (m_mode == EditMode::None) return m_lastError = DbError::NoCurrentRecord;
+    m_errorText.clear();
+    Transaction tx(db());
+    if (!tx.ok()) return m_lastError = tx.error();
+    DbError err = DbError::None;
+    if (m_mode == EditMode::New) {
+        err = insertBuffer(tx.db(), key);
+    } else {
+        *key = currentKey();
+        err = updateBuffer(tx.db());
+    }
+    if (err == DbError::None && m_companion) err = m_companion(tx.db(), *key, &m_errorText);
+    if (err == DbError::None && !tx.commit()) err = tx.error();
+    return m_lastError = err;
+}
+
 DbError DataSource::update()
 {
     if (m_mode == EditMode::None) return m_lastError = DbError::NoCurrentRecord;
-    if (m_mode == EditMode::New) {
-        qint64 key = 0;
-        const DbError err = insertBuffer(&key);
-        if (err != DbError::None) return m_lastError = err;
-        clearBuffer();
+    const bool wasNew = m_mode == EditMode::New;
+    qint64 key = 0;
+    if (const DbError err = store(&key); err != DbError::None) return err;
+    clearBuffer();
+    if (wasNew) {
         m_keys.append(key);
         m_index.clear();
         emit rowsReset();
         setCurrent(count() - 1);
         return m_lastError = DbError::None;
     }
-    const DbError err = updateBuffer();
-    if (err != DbError::None) return m_lastError = err;
-    clearBuffer();
     DbError readErr = DbError::None;
     readRow(currentKey(), &readErr);
     emit rowChanged(m_current);
@@ -543,42 +558,42 @@ DbError DataSource::changedForStorage(const QString& skipLower, QStringList* nam
     return DbError::None;
 }
 
-DbError DataSource::insertBuffer(qint64* newKey)
+DbError DataSource::insertBuffer(const QSqlDatabase& db, qint64* newKey)
 {
     QStringList fields;
     QVariantList values;
     const QString keyLower = m_keyField.toLower();
     if (const DbError e = changedForStorage(keyLower, &fields, &values); e != DbError::None) return e;
-    Transaction tx(db());
-    if (!tx.ok()) return tx.error();
     DbError err = DbError::None;
-    // The key chosen before saving is kept while still free; the free key is read inside this
+    // The key chosen before saving is kept while still free; the free key is read inside the caller's
     // transaction, which holds the archive's write lock, so two savers never take the same key.
     qint64 key = m_buffer.value(keyLower).toLongLong();
     if (key > 0) {
         const QVariant taken = sqlScalar(
-            tx.db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField), {key}, &err);
+            db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField), {key}, &err);
         if (err != DbError::None) return err;
         if (taken.isValid()) key = 0;
     }
     if (key <= 0) {
-        key = freeKey(tx.db(), m_table, m_keyField, &err);
+        key = freeKey(db, m_table, m_keyField, &err);
         if (err != DbError::None) return err;
     }
     fields.prepend(m_keyField);
     values.prepend(key);
-    sqlExec(
-        tx.db(),
+    QSqlQuery q = sqlExec(
+        db,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(m_table, fields.join(QStringLiteral(", ")), placeholders(static_cast<int>(fields.size()))),
         values, &err);
-    if (err != DbError::None) return err;
-    if (!tx.commit()) return tx.error();
+    if (err != DbError::None) {
+        m_errorText = q.lastError().databaseText();
+        return err;
+    }
     *newKey = key;
     return DbError::None;
 }
 
-DbError DataSource::updateBuffer()
+DbError DataSource::updateBuffer(const QSqlDatabase& db)
 {
     if (m_changed.isEmpty()) return DbError::None;
     QStringList sets;
@@ -587,21 +602,21 @@ DbError DataSource::updateBuffer()
     for (QString& field : sets)
         field += QStringLiteral(" = ?");
     const QString where = optimisticWhere(m_original, values);
-    Transaction tx(db());
-    if (!tx.ok()) return tx.error();
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(
-        tx.db(),
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
+        db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
         values, &err);
-    if (err != DbError::None) return err;
+    if (err != DbError::None) {
+        m_errorText = q.lastError().databaseText();
+        return err;
+    }
     if (q.numRowsAffected() != 1) return DbError::ChangedByOther;
-    if (!tx.commit()) return tx.error();
     return DbError::None;
 }
 
 DbError DataSource::deleteCurrent()
 {
+    m_errorText.clear();
     if (!hasCurrent()) return m_lastError = DbError::NoCurrentRecord;
     const qint64 key = currentKey();
     const QVariantList* row = rowData(key);
@@ -617,10 +632,13 @@ DbError DataSource::deleteCurrent()
     if (err != DbError::None) return m_lastError = err;
     QSqlQuery q =
         sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);
-    if (err != DbError::None) return m_lastError = err;
+    if (err != DbError::None) {
+        m_errorText = q.lastError().databaseText();
+        return m_lastError = err;
+    }
     if (q.numRowsAffected() != 1) return m_lastError = DbError::ChangedByOther;
     q.finish();
-    err = deleteDependents(tx.db(), m_table, key);
+    err = deleteDependents(tx.db(), m_table, key, &m_errorText);
     if (err != DbError::None) return m_lastError = err;
     if (!tx.commit()) return m_lastError = tx.error();
 

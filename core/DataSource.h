@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class DataSource : public QObject
@@ -42,7 +43,7 @@ public:
     // Reads the keys again with the same query and values, keeping the current key where it still is.
     bool requery();
     DbError lastError() const { return m_lastError; }
-    // The engine's description of the last failed read.
+    // The engine's description of the last failed read or write; empty after a write that went through.
     QString lastErrorText() const { return m_errorText; }
     // A read failed since the set was bound, for a reason other than a busy archive (a damaged file, a
     // disk error): the set is dropped rather than shown in part, and readFailed() tells the window.
@@ -88,11 +89,19 @@ public:
     // if it still holds the values that were read; otherwise ChangedByOther. Locked when another
     // writer holds the archive. On failure the buffer stays, for another attempt or cancelUpdate().
     DbError update();
+    // Writes the buffer inside the caller's unit of work (a savepoint when one is open) and leaves the
+    // source as it is, still editing; *key receives the row's key. For a row stored along with another.
+    DbError store(qint64* key);
+    // Work that belongs to every store of the buffer: run in the same unit of work, after the row, with
+    // the row's key; its failure (with the engine's description in *errorText) undoes the row too.
+    using Companion = std::function<DbError(const QSqlDatabase& db, qint64 key, QString* errorText)>;
+    void setCompanion(Companion work) { m_companion = std::move(work); }
     // Drops the buffer.
     void cancelUpdate();
     // Deletes the current row when it still holds the values that were read (ChangedByOther when not),
-    // refusing (Referenced) a row that rows of other tables still name and deleting with it the rows
-    // that belong to it. The next row becomes current.
+    // refusing (Referenced) a row that rows of other tables still name, deleting with it the rows
+    // that belong to it and setting to 0 the references cleared on delete, all in one transaction. The
+    // next row becomes current.
     DbError deleteCurrent();
     // The table whose rows still name the row that deleteCurrent() refused (Referenced).
     QString referencedBy() const { return m_referencedBy; }
@@ -130,8 +139,8 @@ private:
     QString optimisticWhere(const QVariantList& original, QVariantList& values) const;
     // The changed fields of the edit buffer (but skipLower) with their values in storage form.
     DbError changedForStorage(const QString& skipLower, QStringList* names, QVariantList* values) const;
-    DbError insertBuffer(qint64* newKey);
-    DbError updateBuffer();
+    DbError insertBuffer(const QSqlDatabase& db, qint64* newKey);
+    DbError updateBuffer(const QSqlDatabase& db);
     void setCurrent(int row);
     void clearBuffer();
     void resetSet();
@@ -161,4 +170,5 @@ private:
     QHash<QString, QVariant> m_buffer; // lower-case field -> program value
     QSet<QString> m_changed;           // lower-case fields set since addNew()/edit()
     QVariantList m_original;           // stored values read, for the optimistic WHERE
+    Companion m_companion;
 };

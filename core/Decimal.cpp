@@ -203,6 +203,15 @@ QString Decimal::toString(int decimals) const
     return digitsWithComma(m_raw, clampDecimals(decimals), false, QLatin1Char(','));
 }
 
+QString Decimal::toShortString() const
+{
+    QString text = toString(kScale);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(','))) text.chop(1);
+    return text;
+}
+
 QString Decimal::toPlainString(int decimals) const
 {
     return digitsWithComma(m_raw, clampDecimals(decimals), false, QLatin1Char('.'));

@@ -41,6 +41,8 @@ public:
     Decimal rounded(int decimals) const;
     // The text with exactly `decimals` decimals (rounded half to even), decimal comma, no grouping.
     QString toString(int decimals = kScale) const;
+    // The shortest text of the value: decimal comma, no grouping, no trailing zeros ("10,4", "0", "-3").
+    QString toShortString() const;
     // The text with "." as decimal separator (for files and peers that want it).
     QString toPlainString(int decimals = kScale) const;
     // Italian display form with grouping: "1.234,56".

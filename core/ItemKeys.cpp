@@ -8,14 +8,13 @@
 #include <functional>
 
 namespace {
-QString digits(qint64 n, int width)
+// Appends n with leading zeros to width digits (a tree of many nodes builds one key per node).
+void appendDigits(QString& to, qint64 n, int width)
 {
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
-
-QString buildKey(const QString& kind, const QString& level, qint64 id1, qint64 id2, int counter)
-{
-    return kind + level + digits(id1, 8) + digits(id2, 8) + digits(counter, 4);
+    const QString number = QString::number(n);
+    for (qsizetype i = number.size(); i < width; ++i)
+        to += QLatin1Char('0');
+    to += number;
 }
 
 // The first counter whose key none of the given keys is.
@@ -23,7 +22,7 @@ QString firstFreeKey(const QSet<QString>& taken, const QString& kind, const QStr
                      qint64 id2)
 {
     for (int n = 1;; ++n) {
-        const QString key = buildKey(kind, level, id1, id2, n);
+        const QString key = fnBuildItemKey(kind, level, id1, id2, n);
         if (!taken.contains(key)) return key;
     }
 }
@@ -55,6 +54,24 @@ void reportMissingGroup(QTreeWidget* tvw, const QString& group)
                      tvw);
 }
 } // namespace
+
+QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
+{
+    QString key;
+    key.reserve(sKind.size() + sLevel.size() + 20);
+    key += sKind;
+    key += sLevel;
+    appendDigits(key, lID1, 8);
+    appendDigits(key, lID2, 8);
+    appendDigits(key, iCounter, 4);
+    return key;
+}
+
+qint64 fnNodeGroupID(const QString& sText)
+{
+    const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
+    return first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
+}
 
 QString fnItemKey(const QTreeWidgetItem* item)
 {
@@ -98,9 +115,9 @@ void fnFindListItem(QTreeWidget* lvw, const QString& sText)
 QString fnMakeNodeKey(const QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2, int iMode)
 {
-    if (iMode == nkGroup) return buildKey(sKind, sLevel, lID1, lID2, 1);
+    if (iMode == nkGroup) return fnBuildItemKey(sKind, sLevel, lID1, lID2, 1);
     // Only the keys that differ in the counter can clash.
-    const QString prefix = buildKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
+    const QString prefix = fnBuildItemKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
     QSet<QString> taken;
     if (tvw)
         for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tvw)); *it; ++it) {
@@ -119,12 +136,11 @@ bool fnAddNode(QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qi
     if (sLevel == QLatin1String("00")) {
         node = new QTreeWidgetItem(tvw);
     } else {
-        const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
-        const char16_t group = first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
+        const qint64 group = fnNodeGroupID(sText);
         QTreeWidgetItem* parent =
             fnFindNode(tvw, fnMakeNodeKey(tvw, sKind, QStringLiteral("00"), group, 0, nkGroup));
         if (!parent) {
-            reportMissingGroup(tvw, QString(QChar(group)));
+            reportMissingGroup(tvw, QString(QChar(char16_t(group))));
             return false;
         }
         node = new QTreeWidgetItem(parent);

@@ -173,6 +173,8 @@ int show(const Policy& p, const QString& sMessage, const QString& sTitle, const 
     }
     QString body = sMessage;
     if (p.appendConfirm) body += QLatin1Char(' ') + lng(Confema::Confermi);
+    // Beside a single title the extra text says more of the failure (the engine's description).
+    if (p.title != TitleRule::ErrorPair && !sExtra.isEmpty()) body += QStringLiteral("\n\n") + sExtra;
     return prompt().message(p.icon, p.buttons, title, body);
 }
 } // namespace

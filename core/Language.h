@@ -48,7 +48,8 @@ enum class Msg {
 };
 
 // Shows a standard message; returns the button (vbYes, vbNo, vbOK). The program's own callers name
-// the message, so that a language file cannot make one message pass for another.
+// the message, so that a language file cannot make one message pass for another. sExtra is the second
+// title of a pair message; for any other message it follows the text as its details.
 int fnShowMessage(Msg message, const QString& sTitle = {}, const QString& sExtra = {});
 // A standard message with a detail under its text, after a blank line (the engine's description of a failure,
 // the archive that still uses a row); no detail shows the message alone.

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSqlRecord>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 // The items of a combo box or of a list box, seen alike.
@@ -39,7 +40,7 @@ public:
             m_combo->setCurrentIndex(i);
         } else if (m_list) {
             m_list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-            m_list->scrollToItem(m_list->item(i));
+            if (i >= 0) m_list->scrollToItem(m_list->item(i));
         }
     }
     void clear()
@@ -137,6 +138,33 @@ void fnFillAlphabet(QComboBox* cmb, bool bDigits, bool bEmpty)
     if (bDigits)
         for (int d = 0; d < 10; ++d)
             items.add(QString(QChar(u'0' + d)), 27 + d);
+}
+
+void fnSortItems(QWidget* ctl)
+{
+    ItemList items(ctl);
+    if (!items.valid()) return;
+    struct Item
+    {
+        QString text;
+        qint64 value;
+        bool selected;
+    };
+    QList<Item> all;
+    const int current = items.current();
+    for (int i = 0; i < items.count(); ++i)
+        all.append({items.text(i), items.value(i), i == current});
+    std::stable_sort(all.begin(), all.end(), [](const Item& a, const Item& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    items.clear();
+    for (const Item& item : std::as_const(all))
+        items.add(item.text, item.value);
+    int selected = -1;
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i).selected) selected = i;
+    // A combo selects its first item as it is filled: no selection before, none after.
+    if (selected >= 0 || items.current() >= 0) items.select(selected);
 }
 
 DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QVariantList& values,

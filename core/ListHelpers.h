@@ -23,6 +23,9 @@ int fnFindItemIndex(const QWidget* ctl, qint64 lID);
 // Selects in a combo box or list box the first item whose text begins with sText, in any case.
 // Returns its index; -1 when none matches (the selection stays) or ctl is another kind of control.
 int fnSelectString(QWidget* ctl, const QString& sText);
+// Orders the items of a combo box or list box by their text, in any case, as a sorted list keeps them
+// (texts, not numbers: "10" before "5"; an empty item first). The selected item stays selected.
+void fnSortItems(QWidget* ctl);
 // Fills cmb with an optional empty item (value 0), "A" to "Z" (1 to 26) and optionally "0" to "9"
 // (27 to 36).
 void fnFillAlphabet(QComboBox* cmb, bool bDigits, bool bEmpty);

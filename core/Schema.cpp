@@ -32,9 +32,9 @@ FieldDef text(const QString& name, int width)
 {
     return {name, FieldType::Text, width};
 }
-FieldDef ref(const QString& name, const QString& target, bool cascade = false)
+FieldDef ref(const QString& name, const QString& target, RefKind onDelete = RefKind::Blocks)
 {
-    return {name, FieldType::Ref, 0, target, cascade};
+    return {name, FieldType::Ref, 0, target, onDelete};
 }
 // Numbered fields: the stem, n and the suffix ("curPrzIVAEsclusa" 2 "E").
 QString numbered(const char* stem, int n, const char* suffix = "")
@@ -143,13 +143,15 @@ std::vector<TableDef> buildTables()
     add(TableBuilder("tblArticoli", "IDArticolo")
         << text("sCodInterno", 10) << text("sDescrizione", 80) << ref("IDClasse", "tblClassiArticoli")
         << ref("IDGruppo", "tblGruppiArticoli") << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
-        << ref("IDAliquota", "tblAliquoteIVA") << ref("IDPromozione", "tblPromozioni") << text("sNote", 255));
+        << ref("IDAliquota", "tblAliquoteIVA")
+        // A promotion is a label: deleting it takes it off its articles.
+        << ref("IDPromozione", "tblPromozioni", RefKind::Clears) << text("sNote", 255));
 
     // The stock card goes with its article; the four classification numbers are never set.
     TableBuilder stock("tblMagazzino", "IDMagArticolo");
-    stock << ref("IDArticolo", "tblArticoli", true) << whole("IDCategoria") << whole("IDSubCategoria")
-          << whole("IDSubTipo1") << whole("IDSubTipo2") << text("sCodInterno", 10) << text("sBarCode", 13)
-          << qty("iScortaMinima") << qty("iScortaAllarme");
+    stock << ref("IDArticolo", "tblArticoli", RefKind::Cascades) << whole("IDCategoria")
+          << whole("IDSubCategoria") << whole("IDSubTipo1") << whole("IDSubTipo2") << text("sCodInterno", 10)
+          << text("sBarCode", 13) << qty("iScortaMinima") << qty("iScortaAllarme");
     for (int n = 1; n <= 3; ++n) {
         stock << text(numbered("sPosizione", n), 30) << qty(numbered("iQtaDisp", n))
               << qty(numbered("iQtaImp", n)) << qty(numbered("iQtaOrd", n));
@@ -162,8 +164,8 @@ std::vector<TableDef> buildTables()
     add(stock);
 
     add(TableBuilder("tblMovMagazzino", "IDMovMagazzino")
-        << ref("IDArticolo", "tblArticoli", true) << dateTime("dtData") << qty("iQtaIn") << qty("iQtaOut")
-        << text("sDescrizione", 255));
+        << ref("IDArticolo", "tblArticoli", RefKind::Cascades) << dateTime("dtData") << qty("iQtaIn")
+        << qty("iQtaOut") << text("sDescrizione", 255));
     add(TableBuilder("tblDocumentiFiscali", "IDDocFiscale")
         << ref("IDTipoDocFiscale", "tblTipoDocFiscali") << whole("lNumero") << date("dtData")
         << text("sFile", 255) << ref("IDIntestatario", "tblAnagrafiche") << ref("IDPagamento", "tblPagamenti")
@@ -176,7 +178,7 @@ std::vector<TableDef> buildTables()
         << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa") << yesNo("bStornato"));
     // Warehouse and price-list numbers 1 to 3, not keys of any table.
     add(TableBuilder("tblRighe", "IDRiga")
-        << ref("IDDocFiscale", "tblDocumentiFiscali", true) << ref("IDArticolo", "tblArticoli")
+        << ref("IDDocFiscale", "tblDocumentiFiscali", RefKind::Cascades) << ref("IDArticolo", "tblArticoli")
         << text("sCodInterno", 10) << text("sBarCode", 13) << text("sDescrizione", 80) << whole("IDMagazzino")
         << whole("IDListino") << cur("curPrzIVAEsclusaE") << ref("IDAliquota", "tblAliquoteIVA")
         << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
@@ -199,7 +201,7 @@ std::vector<TableDef> buildTables()
     add(TableBuilder("tblEMail", "IDEMail")
         << date("dtData") << text("sOggetto", 255) << memo("sCorpo") << memo("sAllegati"));
     add(TableBuilder("tblDestinatari", "IDDestinatario")
-        << ref("IDEMail", "tblEMail", true) << ref("IDAnagrafica", "tblAnagrafiche"));
+        << ref("IDEMail", "tblEMail", RefKind::Cascades) << ref("IDAnagrafica", "tblAnagrafiche"));
     add(TableBuilder("tblUpdate", nullptr) << whole("iVersione"));
     return t;
 }
@@ -394,7 +396,7 @@ const std::vector<Reference>& archiveReferences()
         std::vector<Reference> r;
         for (const TableDef& t : archiveTables())
             for (const FieldDef& f : t.fields)
-                if (f.type == FieldType::Ref) r.push_back({t.name, f.name, f.target, f.cascade});
+                if (f.type == FieldType::Ref) r.push_back({t.name, f.name, f.target, f.onDelete});
         return r;
     }();
     return refs;

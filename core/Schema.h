@@ -20,13 +20,20 @@ enum class FieldType {
     Bool,     // INTEGER 0/1
 };
 
+// What deleting a row does to the rows of other tables that name it.
+enum class RefKind {
+    Blocks,   // the delete is refused while a row names it
+    Cascades, // owned rows: deleted with the row they name
+    Clears,   // the reference is set to 0 by the delete, in its own transaction
+};
+
 struct FieldDef
 {
     QString name;
     FieldType type;
-    int width = 0;        // Text only
-    QString target = {};  // Ref only: the table whose key it names
-    bool cascade = false; // Ref only: see Reference::cascade
+    int width = 0;                      // Text only
+    QString target = {};                // Ref only: the table whose key it names
+    RefKind onDelete = RefKind::Blocks; // Ref only
 };
 
 struct TableDef
@@ -41,10 +48,10 @@ struct TableDef
 // Which field of which table names which table's key.
 struct Reference
 {
-    QString table;        // the table holding the reference
-    QString field;        // its field
-    QString targetTable;  // the table whose key it names
-    bool cascade = false; // owned rows: deleted with the row they name instead of blocking its delete
+    QString table;       // the table holding the reference
+    QString field;       // its field
+    QString targetTable; // the table whose key it names
+    RefKind onDelete = RefKind::Blocks;
 };
 
 // The 28 tables in archive order.

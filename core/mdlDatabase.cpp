@@ -224,7 +224,9 @@ int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const RecordA
         prompt().execDialog(&window);
         err = window.lastError();
     }
-    iRecordOpResult = reportRecordOperation(dc, err, title, engineErrorText());
+    // The source keeps the engine's own words for its writes, work stored along with the row included.
+    const QString engineText = dc.lastErrorText().isEmpty() ? engineErrorText() : dc.lastErrorText();
+    iRecordOpResult = reportRecordOperation(dc, err, title, engineText);
     return iRecordOpResult;
 }
 } // namespace

@@ -15,12 +15,7 @@ DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyFie
     m_source.setTable(table, keyField);
     QObject::connect(&m_source, &DataSource::Reposition, &m_source, [this] { notifyReposition(); });
     QObject::connect(&m_source, &DataSource::readFailed, &m_source,
-                     [this] { fnShowReadError(m_source, title()); });
-}
-
-QString DataSourceBackend::title() const
-{
-    return m_window ? m_window->windowTitle() : QString();
+                     [this] { fnShowReadError(m_source, windowCaption()); });
 }
 
 void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy)
@@ -38,10 +33,15 @@ bool DataSourceBackend::loadData()
     return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
 }
 
+QString DataSourceBackend::windowCaption() const
+{
+    return m_window ? m_window->windowTitle() : QString();
+}
+
 int DataSourceBackend::recordOperation(RecordOp op)
 {
-    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(title());
-    return fnRecordOperation(m_source, op, title(), m_window);
+    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(windowCaption());
+    return fnRecordOperation(m_source, op, windowCaption(), m_window);
 }
 
 int DataSourceBackend::guardedSave(const QString& title)

@@ -21,6 +21,9 @@ public:
     void setFilter(const QString& where, const QVariantList& values, const QString& orderBy);
     // The window: the parent and the title of the messages.
     void setWindow(QWidget* window) { m_window = window; }
+    QWidget* window() const { return m_window; }
+    // The title of the messages: the window's caption.
+    QString windowCaption() const;
     // A rule checked on the archive, inside the unit of work that stores a row; false refuses the save
     // with the standard "not done" message.
     void setSaveGuard(std::function<bool(const QSqlDatabase&)> guard) { m_saveGuard = std::move(guard); }
@@ -43,7 +46,6 @@ public:
 
 private:
     int guardedSave(const QString& title);
-    QString title() const;
 
     DataSource m_source;
     QString m_table;

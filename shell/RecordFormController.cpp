@@ -241,6 +241,13 @@ void RecordFormController::actPrint(bool designer)
     RecordPrintJob* job = m_hooks.printJob();
     if (!job) return;
     job->setHeader();
+    if (m_hooks.printsShownRecord()) {
+        PrintRow row(job->printTable());
+        m_hooks.printRow(QSqlRecord(), row);
+        job->addRow(row, true);
+        job->run(designer);
+        return;
+    }
     const qint64 shown = m_backend.shownKey();
     bool first = true;
     const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {

@@ -140,6 +140,8 @@ public:
     virtual void openFinder() {}
     // Fills the print row of one row of the list, by the print table's column names.
     virtual void printRow(const QSqlRecord& row, PrintRow& print) = 0;
+    // A card prints the record shown, one row from its boxes (an empty record), instead of the list.
+    virtual bool printsShownRecord() const { return false; }
     // The print job; nullptr: the window prints nothing.
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.

@@ -36,18 +36,11 @@ int physicalDigit(quint32 scanCode, quint32 virtualKey, const QString& platform)
         return -1;
     }
     if (platform == QLatin1String("cocoa")) {
-        switch (virtualKey) {
-        case 0x1D:
-            return 0;
-        case 0x1A:
-            return 7;
-        case 0x1C:
-            return 8;
-        case 0x19:
-            return 9;
-        default:
-            return -1;
-        }
+        // The top row's virtual keys, 0 to 9, are not in the order of the digits.
+        static const quint32 keys[] = {0x1D, 0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C, 0x19};
+        for (int digit = 0; digit < 10; ++digit)
+            if (keys[digit] == virtualKey) return digit;
+        return -1;
     }
     return -1;
 }
@@ -61,15 +54,28 @@ QKeySequence fnShortcutKey(RecordButton button)
     return {};
 }
 
+int fnShortcutDigit(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                    quint32 nativeVirtualKey, const QString& platform)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::GroupSwitchModifier;
+    if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return -1; // the keypad too
+    return key >= Qt::Key_0 && key <= Qt::Key_9 ? key - Qt::Key_0
+                                                : physicalDigit(nativeScanCode, nativeVirtualKey, platform);
+}
+
+int fnShortcutDigit(const QKeyEvent& event)
+{
+    return fnShortcutDigit(event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                           QGuiApplication::platformName());
+}
+
 std::optional<RecordButton> fnShortcutButton(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
                                              quint32 nativeVirtualKey, const QString& platform)
 {
     const Qt::KeyboardModifiers held = modifiers & ~Qt::GroupSwitchModifier;
     if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return std::nullopt; // the keypad too
 
-    const int digit = key >= Qt::Key_0 && key <= Qt::Key_9
-                          ? key - Qt::Key_0
-                          : physicalDigit(nativeScanCode, nativeVirtualKey, platform);
+    const int digit = fnShortcutDigit(key, modifiers, nativeScanCode, nativeVirtualKey, platform);
     const int wanted = digit >= 0 ? Qt::Key_0 + digit : key;
     for (const ShortcutKey& k : kShortcutKeys)
         if (k.key == wanted) return k.button;

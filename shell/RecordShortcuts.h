@@ -17,5 +17,10 @@ QKeySequence fnShortcutKey(RecordButton button);
 // modifier set. The digits 0, 7, 8 and 9 are the physical keys of the top row, whatever character
 // Shift makes of them on the keyboard layout in use (on an Italian layout Shift+7 types "/").
 std::optional<RecordButton> fnShortcutButton(const QKeyEvent& event);
+// The top-row digit of a key pressed with exactly Ctrl and Shift held, by the physical key where the
+// platform reports another character for it; -1 for any other key or modifier set.
+int fnShortcutDigit(const QKeyEvent& event);
+int fnShortcutDigit(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                    quint32 nativeVirtualKey, const QString& platform);
 std::optional<RecordButton> fnShortcutButton(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
                                              quint32 nativeVirtualKey, const QString& platform);

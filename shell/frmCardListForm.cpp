@@ -6,12 +6,15 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
+#include "RecordShortcuts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,7 +73,10 @@ void frmCardListForm::fnFillControls()
         const QSignalBlocker block(cmbScheda);
         cmbScheda->clear();
         cmbScheda->addItem(lng(Lng::Combo::Anagrafica), int(pageCard));
-        cmbScheda->addItem(lng(Lng::Combo::Lista), int(pageList));
+        cmbScheda->addItem(lng(m_listCaption), int(pageList));
+        // The window's own pages stand after the list in the stack, in the order they were added.
+        for (int i = 0; i < m_extraPages.size(); ++i)
+            cmbScheda->addItem(lng(m_extraPages.at(i).first), int(pageList) + 1 + i);
     }
     showCard();
     loadFiltered();
@@ -81,7 +87,49 @@ void frmCardListForm::showPage(int index)
     // The item's page decides, not its text: a language file may give both items one text.
     const QVariant page = cmbScheda->itemData(index);
     if (!page.isValid()) return;
-    usePages()->setCurrentWidget(page.toInt() == pageList ? picLista : picAnagrafica);
+    QStackedWidget* pages = usePages();
+    if (QWidget* shown = pages->widget(page.toInt())) pages->setCurrentWidget(shown);
+}
+
+void frmCardListForm::selectPage(int position)
+{
+    if (position >= 0 && position < cmbScheda->count()) cmbScheda->setCurrentIndex(position);
+}
+
+void frmCardListForm::addPage(const LngKey& caption, QWidget* page)
+{
+    usePages()->addWidget(page);
+    m_extraPages.append({caption, page});
+}
+
+void frmCardListForm::usePageShortcuts()
+{
+    m_pageShortcuts = true;
+    const int pages = 2 + int(m_extraPages.size());
+    for (int n = 1; n <= pages && n <= 9; ++n) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("actPagina%1").arg(n));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + n)));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, n] { selectPage(n - 1); });
+        addAction(action);
+        // A keypad digit is no page's key.
+        new QShortcut(
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::KeypadModifier | (Qt::Key_0 + n)), this, [] {},
+            Qt::WidgetWithChildrenShortcut);
+    }
+}
+
+void frmCardListForm::keyPressEvent(QKeyEvent* event)
+{
+    // A key that matched no shortcut: the physical top-row digit still names the page.
+    const int digit = m_pageShortcuts ? fnShortcutDigit(*event) : -1;
+    if (digit >= 1 && digit <= cmbScheda->count()) {
+        selectPage(digit - 1);
+        event->accept();
+        return;
+    }
+    frmRecordForm::keyPressEvent(event);
 }
 
 void frmCardListForm::showCard()

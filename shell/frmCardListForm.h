@@ -34,8 +34,10 @@ public:
     virtual void fnFillControls();
     void fnInit() override;
 
-    // Shows the page of an item of cmbScheda (the card, then the list).
+    // Shows the page of an item of cmbScheda (the card, the list, then the pages a window adds).
     void showPage(int index);
+    // Chooses the page at a place of cmbScheda (0 the card, 1 the list).
+    void selectPage(int position);
 
 protected:
     // The town box and the boxes the look-up fills by the municipality table's field names (sCap,
@@ -45,6 +47,14 @@ protected:
     QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
     // Runs the town look-up.
     void lookupTown();
+    // The caption of the list page in cmbScheda, when the window's section names it; call before fnInit.
+    void setListCaption(const LngKey& caption) { m_listCaption = caption; }
+    // A page after the card and the list, chosen in cmbScheda by its caption; call before fnInit.
+    void addPage(const LngKey& caption, QWidget* page);
+    // Ctrl+Shift with 1, 2, ... chooses the pages in the order of cmbScheda, in every state; the digits
+    // are those of the top row, whatever character Shift makes of them.
+    void usePageShortcuts();
+    void keyPressEvent(QKeyEvent* event) override;
 
     void showButtons(const ButtonStates& states) override;
     void lockControls(bool editing) override;
@@ -65,5 +75,8 @@ private:
     QWidget* m_afterTown = nullptr;
     bool m_townPrefix = false;
     QAction* m_townAction = nullptr;
+    LngKey m_listCaption = Lng::Combo::Lista;
+    QList<QPair<LngKey, QWidget*>> m_extraPages;
+    bool m_pageShortcuts = false;
     QList<QAction*> m_linkActions;
 };

@@ -1,10 +1,12 @@
 #include "frmRecordForm.h"
 
+#include "CalendarMonth.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
+#include "PrintButton.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
 #include "Schema.h"
@@ -56,26 +58,6 @@ const ButtonLook kButtonLooks[] = {
     {RecordButton::EXECodice, "imgEXECodice", IconRole::Lookup},
 };
 static_assert(std::size(kButtonLooks) == kRecordButtonCount, "a look for every button");
-
-// The print button keeps the keys held on the click that triggers it, and only for that click: Shift,
-// Ctrl or Alt open the designer, while a click by program or by the accessibility tools prints.
-class PrintButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-    Qt::KeyboardModifiers clickModifiers() const { return m_modifiers; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        m_modifiers = event->modifiers();
-        QToolButton::mouseReleaseEvent(event); // the click triggers the action
-        m_modifiers = {};
-    }
-
-private:
-    Qt::KeyboardModifiers m_modifiers;
-};
 
 } // namespace
 
@@ -221,9 +203,7 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
 void frmRecordForm::triggered(RecordButton b)
 {
     // Only a click on print reads the keys held: Shift, Ctrl or Alt open the designer.
-    const bool designer =
-        b == RecordButton::Stampa && (static_cast<PrintButton*>(button(b))->clickModifiers() &
-                                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const bool designer = b == RecordButton::Stampa && static_cast<PrintButton*>(button(b))->designerClick();
     m_controller.press(b, designer);
 }
 
@@ -283,7 +263,7 @@ QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& label
     maxLength = boxLength(field, maxLength);
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->setProperty("Tag", tag);
-    if (kind == FieldKind::Number) {
+    if (kind == FieldKind::Number || kind == FieldKind::Date) {
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(110);
     }
@@ -328,8 +308,11 @@ void frmRecordForm::besideBox(QWidget* box, QWidget* button)
     auto* h = new QHBoxLayout(pair);
     h->setContentsMargins(0, 0, 0, 0);
     m_card->removeWidget(box);
-    h->addWidget(box, 1);
+    // A box of limited width keeps its button beside it, the room left over going after both.
+    const bool narrow = box->maximumWidth() < QWIDGETSIZE_MAX;
+    h->addWidget(box, narrow ? 0 : 1);
     h->addWidget(button);
+    if (narrow) h->addStretch(1);
     m_card->addWidget(pair, row, column, rows, columns);
 }
 
@@ -467,7 +450,9 @@ void frmRecordForm::showFields()
     for (const Binding& b : m_bindings) {
         const QVariant v = m_backend->value(b.field);
         if (auto* line = qobject_cast<QLineEdit*>(b.box))
-            line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
+            line->setText(b.kind == FieldKind::Number ? numberText(v)
+                          : b.kind == FieldKind::Date ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                      : v.toString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
         if (auto* choice = qobject_cast<QComboBox*>(b.box))
             choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
@@ -487,6 +472,9 @@ void frmRecordForm::writeFields()
             v = fnGetComboID(choice);
         } else if (b.kind == FieldKind::Number) {
             v = fnNumVal(text);
+        } else if (b.kind == FieldKind::Date) {
+            // Day first, whatever the system's format; a text that is no date cannot be stored.
+            if (!text.isEmpty()) v = fnParseDayFirst(text);
         } else if (!text.isEmpty()) {
             v = text;
         }

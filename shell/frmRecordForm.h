@@ -68,8 +68,8 @@ public:
     QWidget* picLista = nullptr;      // the list
 
 protected:
-    // How a box shows and stores its field.
-    enum class FieldKind { Text, Number, Memo, Choice };
+    // How a box shows and stores its field. A date is typed and shown "dd/mm/yyyy", read day first.
+    enum class FieldKind { Text, Number, Memo, Choice, Date };
 
     // Adds a labelled box on the card, bound to a field of the window's table. The label text is the
     // language key of the window's section; tag is the key filter's rule. The box takes as many

@@ -4,10 +4,13 @@
 
 #include "T4Window.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QList>
 #include <QWidget>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class frmTView : public QWidget, public T4Window
 {
@@ -19,10 +22,26 @@ public:
     void fnCallMenu() {}
 
     QTreeWidget* tvwMain() const { return m_tvwMain; }
-    // The tree helpers, offered to the article window.
+
+    // The tree helpers, offered to the article window: the keys and the placement of the list helpers
+    // (group nodes at the top, other nodes under the group of their first letter). The pane keeps an
+    // index of its keys, so that no call walks the tree; change the tree only through these members.
     bool fnAddNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                    const QString& sText, const QIcon& icon = {});
+    // Many nodes of one kind and level, in order: the same keys and placement as one fnAddNode each,
+    // added to each group at once. The number of nodes added (a node without its group is left out).
+    struct NodeRow
+    {
+        qint64 lID1 = 0;
+        qint64 lID2 = 0;
+        QString sText;
+    };
+    int fnAddNodes(const QString& sKind, const QString& sLevel, const QList<NodeRow>& rows,
+                   const QIcon& icon = {});
+    // Removes the node with that key and its children; a missing key is no failure.
     bool fnRemoveNode(const QString& sKey);
+    // The node with that key, or nullptr.
+    QTreeWidgetItem* node(const QString& sKey) const { return m_nodes.value(sKey); }
     // Empties the tree (the article window closes).
     void fnClear();
 
@@ -34,5 +53,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A new node, keyed and indexed; its parent (nullptr for a group node) in *parent. nullptr when the
+    // group it belongs to is missing.
+    QTreeWidgetItem* makeNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
+                              const QString& sText, const QIcon& icon, QTreeWidgetItem** parent);
+    void unindex(QTreeWidgetItem* node);
+
     QTreeWidget* m_tvwMain;
+    QHash<QString, QTreeWidgetItem*> m_nodes; // every node by its key
 };

@@ -4,6 +4,7 @@
 // keyboard; a click on every button; operations that follow their type whatever the language file
 // calls them.
 #include "Archive.h"
+#include "CatalogueShop.h"
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
 #include "Config.h"
@@ -42,24 +43,9 @@ namespace {
 const QString kNotDone = QStringLiteral("L'operazione richiesta non è stata effettuata!");
 const QString kOmitted = QStringLiteral("Uno o più campi obbligatori sono stati omessi!");
 
-// A program folder with a new archive, its report layouts, and a user holding every right.
-struct Shop
+// The catalogue shop, with the rows of a code table.
+struct Shop : CatalogueShop
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
-
-    Shop()
-    {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = true;
-    }
-    ~Shop() { session().clearUser(); }
-
     void insert(const CodeTableDescriptor& d, const QList<qint64>& keys)
     {
         for (qint64 k : keys) {

@@ -108,6 +108,38 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
     }
 
+    // A promotion is a label: its delete takes it off the articles that carry it, in the delete's own
+    // transaction, so a failure of that second write leaves promotion and articles as they were.
+    void promotionDeleteClearsItsArticles_data()
+    {
+        QTest::addColumn<bool>("clearingFails");
+        QTest::newRow("cleared") << false;
+        QTest::newRow("clearing aborted") << true;
+    }
+    void promotionDeleteClearsItsArticles()
+    {
+        QFETCH(bool, clearingFails);
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        makeLayout();
+        run("INSERT INTO tblPromozioni (IDPromozione, sDescrizione) VALUES (1, 'Estate'), (2, 'Natale')");
+        run("INSERT INTO tblArticoli (IDArticolo, sDescrizione, IDPromozione) VALUES (1, 'Vite', 1), "
+            "(2, 'Dado', 2), (3, 'Rondella', 1)");
+        if (clearingFails)
+            run("CREATE TRIGGER noClear BEFORE UPDATE OF IDPromozione ON tblArticoli "
+                "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+
+        DataSource ds;
+        QVERIFY(fnSetRecordSource(ds, "SELECT * FROM tblPromozioni", "IDPromozione"));
+        QCOMPARE(fnRecordOperation(ds, deleteOp(), "Promozioni"), clearingFails ? 0 : 1);
+        QCOMPARE(rows("SELECT COUNT(*) FROM tblPromozioni"), clearingFails ? 2 : 1);
+        QCOMPARE(rows("SELECT COUNT(*) FROM tblArticoli WHERE IDPromozione = 1"), clearingFails ? 2 : 0);
+        QCOMPARE(rows("SELECT COUNT(*) FROM tblArticoli WHERE IDPromozione = 0"), clearingFails ? 0 : 2);
+        QCOMPARE(rows("SELECT IDPromozione FROM tblArticoli WHERE IDArticolo = 2"), 2);
+        QCOMPARE(prompt.shown.size(), clearingFails ? 1 : 0);
+        QCOMPARE(ds.lastErrorText().contains("injected"), clearingFails);
+    }
+
     void valuesAreTypedByTheLayout()
     {
         TestProgramFolder home;

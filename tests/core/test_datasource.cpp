@@ -223,6 +223,80 @@ private slots:
             QStringLiteral("Tre"));
     }
 
+    // The companion's writes share the row's unit of work: when they fail, the row is not written
+    // either and the buffer stays for another attempt, which then writes both.
+    void companionFailureUndoesTheRow_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new row") << true;
+        QTest::newRow("edited row") << false;
+    }
+    void companionFailureUndoesTheRow()
+    {
+        QFETCH(bool, adding);
+        BoundItems items({1, 2});
+        DataSource& ds = items.ds;
+        DbError err = DbError::None;
+        sqlExec(Archive::archive(),
+                "CREATE TRIGGER noGroup BEFORE INSERT ON tblGruppi BEGIN SELECT RAISE(ABORT, 'gruppo "
+                "rifiutato'); "
+                "END",
+                {}, &err);
+        QCOMPARE(err, DbError::None);
+        QList<qint64> companionKeys;
+        ds.setCompanion([&](const QSqlDatabase& db, qint64 key, QString* errorText) {
+            companionKeys << key;
+            DbError err = DbError::None;
+            QSqlQuery q =
+                sqlExec(db, "INSERT INTO tblGruppi (IDGruppo, sDescrizione) VALUES (?, 'x')", {key}, &err);
+            if (err != DbError::None) *errorText = q.lastError().text();
+            return err;
+        });
+        QCOMPARE(adding ? ds.addNew() : ds.edit(), DbError::None);
+        QVERIFY(ds.setValue("sDescrizione", "Nuova"));
+
+        QVERIFY(ds.update() != DbError::None);
+        QVERIFY2(ds.lastErrorText().contains("gruppo rifiutato"), qPrintable(ds.lastErrorText()));
+        QCOMPARE(ds.editMode(), adding ? DataSource::EditMode::New : DataSource::EditMode::Editing);
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT COUNT(*) FROM tblVoci WHERE sDescrizione = 'Nuova'")
+                     .toInt(),
+                 0);
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT COUNT(*) FROM tblVoci").toInt(), 2);
+
+        sqlExec(Archive::archive(), "DROP TRIGGER noGroup", {}, &err);
+        QCOMPARE(err, DbError::None);
+        QCOMPARE(ds.update(), DbError::None);
+        QVERIFY(ds.lastErrorText().isEmpty());
+        const qint64 key = adding ? 3 : 1;
+        QCOMPARE(companionKeys, (QList<qint64>{key, key}));
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = ?", {key})
+                     .toString(),
+                 QStringLiteral("Nuova"));
+        QCOMPARE(
+            sqlScalar(Archive::archive(), "SELECT COUNT(*) FROM tblGruppi WHERE IDGruppo = ?", {key}).toInt(),
+            1);
+    }
+
+    // A row stored inside another unit of work goes or stays with it, and the source keeps its buffer.
+    void storeFollowsTheCallersUnit()
+    {
+        BoundItems items({1});
+        DataSource& ds = items.ds;
+        QCOMPARE(ds.addNew(), DbError::None);
+        ds.setValue("sDescrizione", "Dentro");
+        {
+            Transaction outer(Archive::archive());
+            qint64 key = 0;
+            QCOMPARE(ds.store(&key), DbError::None);
+            QCOMPARE(key, 2);
+            QCOMPARE(sqlScalar(outer.db(), "SELECT COUNT(*) FROM tblVoci").toInt(), 2);
+            outer.rollback();
+        }
+        QCOMPARE(sqlScalar(Archive::archive(), "SELECT COUNT(*) FROM tblVoci").toInt(), 1);
+        QCOMPARE(ds.editMode(), DataSource::EditMode::New);
+        QCOMPARE(ds.count(), 1);
+    }
+
     void cancelUpdateDropsTheBuffer()
     {
         BoundItems items({1});

@@ -129,6 +129,15 @@ private slots:
                  QStringLiteral("-92233720368547,75808"));
     }
 
+    void shortTextDropsTrailingZeros()
+    {
+        QCOMPARE(Decimal::fromRaw(1040000).toShortString(), QStringLiteral("10,4"));
+        QCOMPARE(Decimal::fromRaw(1000000).toShortString(), QStringLiteral("10")); // not "1"
+        QCOMPARE(Decimal().toShortString(), QStringLiteral("0"));
+        QCOMPARE(Decimal::fromRaw(-3333333).toShortString(), QStringLiteral("-33,33333"));
+        QCOMPARE(Decimal::fromRaw(1).toShortString(), QStringLiteral("0,00001"));
+    }
+
     void multiplyAndDivide_data()
     {
         QTest::addColumn<qint64>("a");

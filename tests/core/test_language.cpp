@@ -94,6 +94,10 @@ private slots:
                                        << "Banche"
                                        << "" << crit << ok << "Banche"
                                        << "archivio!";
+        QTest::newRow("details after the text") << kErr << "Non Riuscita"
+                                                << "Articoli"
+                                                << "disk I/O error" << crit << ok << "Articoli"
+                                                << "effettuata!\n\ndisk I/O error";
         QTest::newRow("file path as title") << kErr << "File non trovato"
                                             << "/srv/dati/dbTavendo4.db"
                                             << "" << crit << ok << "/srv/dati/dbTavendo4.db"

@@ -113,6 +113,35 @@ private slots:
         QCOMPARE(fnFindItemIndex(&other, 7), -1);
     }
 
+    // A sorted list orders texts, not numbers, in any case; the selection follows its item.
+    void sortedItems()
+    {
+        QComboBox cmb;
+        QListWidget lst;
+        for (auto [text, id] : {std::pair{"5", 1}, {"", 0}, {"10", 2}, {"bulloni", 3}, {"Anelli", 4}}) {
+            cmb.addItem(QString::fromLatin1(text), id);
+            auto* item = new QListWidgetItem(QString::fromLatin1(text), &lst);
+            item->setData(kItemValueRole, id);
+        }
+        const QStringList sorted{"", "10", "5", "Anelli", "bulloni"};
+        cmb.setCurrentIndex(0); // "5"
+        fnSortItems(&cmb);
+        QStringList texts;
+        for (int i = 0; i < cmb.count(); ++i)
+            texts << cmb.itemText(i);
+        QCOMPARE(texts, sorted);
+        QCOMPARE(fnGetComboID(&cmb), 1);
+
+        cmb.setCurrentIndex(-1);
+        fnSortItems(&cmb);
+        QCOMPARE(cmb.currentIndex(), -1); // no selection stays none
+
+        fnSortItems(&lst);
+        QCOMPARE(lst.item(1)->text(), QStringLiteral("10"));
+        QCOMPARE(fnFindItemIndex(&lst, 3), 4);
+        QCOMPARE(fnGetComboID(&lst), 0);
+    }
+
     void fillCombo_data()
     {
         QTest::addColumn<QString>("fields");

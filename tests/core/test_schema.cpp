@@ -11,7 +11,10 @@
 namespace {
 QString refName(const Reference& r)
 {
-    return r.table + '.' + r.field + "->" + r.targetTable + (r.cascade ? " cascade" : "");
+    const char* kind = r.onDelete == RefKind::Cascades ? " cascade"
+                       : r.onDelete == RefKind::Clears ? " clear"
+                                                       : "";
+    return r.table + '.' + r.field + "->" + r.targetTable + kind;
 }
 
 QSet<QString> refNames(const std::vector<Reference>& refs)
@@ -247,14 +250,15 @@ private slots:
             QVERIFY2(target && !target->keyField.isEmpty(), qPrintable(refName(r)));
             QCOMPARE(archiveTable(r.table)->field(r.field)->type, FieldType::Ref);
         }
-        // Owned rows go with their parent; nothing else cascades.
-        QSet<QString> cascades;
+        // Owned rows go with their parent, an article's promotion is cleared; every other reference blocks.
+        QSet<QString> notBlocking;
         for (const Reference& r : archiveReferences())
-            if (r.cascade) cascades.insert(refName(r));
-        QCOMPARE(cascades, (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
-                                          "tblMovMagazzino.IDArticolo->tblArticoli cascade",
-                                          "tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
-                                          "tblDestinatari.IDEMail->tblEMail cascade"}));
+            if (r.onDelete != RefKind::Blocks) notBlocking.insert(refName(r));
+        QCOMPARE(notBlocking, (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
+                                             "tblMovMagazzino.IDArticolo->tblArticoli cascade",
+                                             "tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
+                                             "tblDestinatari.IDEMail->tblEMail cascade",
+                                             "tblArticoli.IDPromozione->tblPromozioni clear"}));
         QCOMPARE(refNames(referencesTo("tblArticoli")),
                  (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
                                 "tblMovMagazzino.IDArticolo->tblArticoli cascade",

@@ -174,8 +174,14 @@ public:
     void openFinder() override { log << QStringLiteral("finder"); }
     void printRow(const QSqlRecord& row, PrintRow& print) override
     {
+        if (row.isEmpty()) { // a card: the record shown
+            print.set(QStringLiteral("ID"), m_backend.shownKey());
+            return;
+        }
         print.set(QStringLiteral("ID"), row.value(0)).set(QStringLiteral("Descrizione"), row.value(1));
     }
+    bool card = false;
+    bool printsShownRecord() const override { return card; }
     RecordPrintJob* printJob() override { return &print; }
 
 private:

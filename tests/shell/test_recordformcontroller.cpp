@@ -79,6 +79,9 @@ private slots:
 
     void printWalksRowsAndRestoresShown_data();
     void printWalksRowsAndRestoresShown();
+    void cardPrintsTheRecordShown();
+    void shortcutDigits_data();
+    void shortcutDigits();
 
     void shortcutTable_data();
     void shortcutTable();
@@ -412,6 +415,19 @@ void TestRecordFormController::printWalksRowsAndRestoresShown()
     QCOMPARE(f.backend.shownKey(), qint64(3));
 }
 
+void TestRecordFormController::cardPrintsTheRecordShown()
+{
+    Fixture f;
+    f.hooks.card = true;
+    f.backend.rows = {{7, QStringLiteral("Alfa")}, {3, QStringLiteral("Anice")}};
+    f.form.init();
+    f.form.press(B::Successivo);
+    f.backend.log.clear();
+    f.form.press(B::Stampa);
+    QCOMPARE(f.hooks.print.log, (QStringList{"header", "row:3*", "preview"}));
+    QCOMPARE(f.backend.log, QStringList{}); // no walk over the list, no find afterwards
+}
+
 void TestRecordFormController::shortcutTable_data()
 {
     QTest::addColumn<int>("key");
@@ -468,6 +484,41 @@ void TestRecordFormController::shortcutTable()
     QFETCH(int, button);
     const auto got = fnShortcutButton(key, Qt::KeyboardModifiers(modifiers), scanCode, virtualKey, platform);
     QCOMPARE(got ? int(*got) : -1, button);
+}
+
+// The pages' shortcuts take the digits of the top row, whatever character Shift makes of them.
+void TestRecordFormController::shortcutDigits_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<quint32>("virtualKey");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("digit"); // -1 none
+
+    const int cs = int(Qt::ControlModifier | Qt::ShiftModifier);
+    const QString x = QStringLiteral("xcb");
+    QTest::newRow("digit key") << int(Qt::Key_3) << cs << 0u << 0u << QStringLiteral("offscreen") << 3;
+    QTest::newRow("it 1") << int(Qt::Key_Exclam) << cs << 10u << 0x21u << x << 1;
+    QTest::newRow("it 2") << int(Qt::Key_QuoteDbl) << cs << 11u << 0x22u << x << 2;
+    QTest::newRow("it 5") << int(Qt::Key_Percent) << cs << 14u << 0x25u << x << 5;
+    QTest::newRow("windows 4") << int(Qt::Key_Dollar) << cs << 5u << 0x34u << QStringLiteral("windows") << 4;
+    QTest::newRow("cocoa 1") << int(Qt::Key_Exclam) << cs << 0u << 0x12u << QStringLiteral("cocoa") << 1;
+    QTest::newRow("cocoa 5") << int(Qt::Key_Percent) << cs << 0u << 0x17u << QStringLiteral("cocoa") << 5;
+    QTest::newRow("letter") << int(Qt::Key_Q) << cs << 24u << 0x51u << x << -1;
+    QTest::newRow("ctrl only") << int(Qt::Key_1) << int(Qt::ControlModifier) << 10u << 0x31u << x << -1;
+    QTest::newRow("keypad 1") << int(Qt::Key_1) << int(cs | Qt::KeypadModifier) << 87u << 0xffb1u << x << -1;
+}
+
+void TestRecordFormController::shortcutDigits()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(quint32, scanCode);
+    QFETCH(quint32, virtualKey);
+    QFETCH(QString, platform);
+    QFETCH(int, digit);
+    QCOMPARE(fnShortcutDigit(key, Qt::KeyboardModifiers(modifiers), scanCode, virtualKey, platform), digit);
 }
 
 void TestRecordFormController::shortcutFromKeyEvent()
