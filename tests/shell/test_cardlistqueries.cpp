@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(namesFor(m_db, letter), names);
     }
 
+    // On the municipalities every new archive holds.
     void townLookup_data()
     {
         QTest::addColumn<QString>("typed");
@@ -71,30 +72,31 @@ private slots:
         QTest::addColumn<QString>("town"); // empty: none
         QTest::newRow("exact, any case") << "roma" << false << "Roma";
         QTest::newRow("exact is not a prefix") << "rom" << false << "";
-        QTest::newRow("prefix") << "rom" << true << "Romano";
-        QTest::newRow("accented capital") << "ÈRBA" << false << "Èrba";
+        QTest::newRow("prefix, the first in the table") << "romagnano" << true << "Romagnano al Monte";
+        QTest::newRow("accented capital") << "FORLÌ" << false << "Forlì";
+        QTest::newRow("accented prefix") << "forlì d" << true << "Forlì del Sannio";
         QTest::newRow("typed % is literal") << "R%" << true << "";
         QTest::newRow("typed _ is literal") << "R_ma" << false << "";
-        QTest::newRow("quote") << "L'Aquila" << false << "L'Aquila";
+        QTest::newRow("quote") << "l'aquila" << false << "L'Aquila";
     }
     void townLookup()
     {
         QFETCH(QString, typed);
         QFETCH(bool, prefix);
         QFETCH(QString, town);
-        int id = 0;
-        for (const char* n : {"Romano", "Roma", "Èrba", "L'Aquila"})
-            sqlExec(
-                m_db,
-                QStringLiteral(
-                    "INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES (?, ?, ?, ?)"),
-                {++id, QString::fromUtf8(n), QStringLiteral("0010%1").arg(id), QVariant()});
         const auto row = fnLookupTown(m_db, typed, prefix);
         QCOMPARE(row ? row->sComune.toString() : QString(), town);
-        if (row) {
-            QVERIFY(row->sProvincia.isNull()); // a Null field stays null, so the window skips it
-            QVERIFY(!row->sCap.toString().isEmpty());
-        }
+        if (row) QCOMPARE(row->sCap.toString().size(), 5);
+    }
+
+    void townLookupKeepsNull()
+    {
+        // A Null field stays null, so the window skips it: Kosovo has no nation code.
+        const auto row = fnLookupTown(m_db, QStringLiteral("Kosovo"), false);
+        QVERIFY(row);
+        QCOMPARE(row->sRegione.toString(), QStringLiteral("EE"));
+        QVERIFY(row->sNazione.isNull());
+        QVERIFY(row->sCap.isNull());
     }
 
 private:
