@@ -3,6 +3,7 @@
 #include "SqlLike.h"
 
 #include <QSet>
+#include <functional>
 
 QString fnFoldText(const QString& text)
 {
@@ -34,9 +35,18 @@ QStringList letterSpellings(const QString& letter)
 
 SqlCondition fnInitialCondition(const QString& field, const QString& letter)
 {
+    QStringList initials{letter};
+    if (letter.size() == 3 && letter[1] == QLatin1Char('-') && letter[0] <= letter[2]) {
+        initials.clear();
+        for (char16_t c = letter[0].unicode(); c <= letter[2].unicode(); ++c)
+            initials << QString(QChar(c));
+    }
+    QStringList spellings;
+    for (const QString& initial : std::as_const(initials))
+        spellings << letterSpellings(initial);
     SqlCondition cond;
     QStringList parts;
-    for (const QString& s : letterSpellings(letter)) {
+    for (const QString& s : std::as_const(spellings)) {
         parts << sqlLikeCondition(field);
         cond.values << sqlLikePrefix(s);
     }
@@ -44,7 +54,13 @@ SqlCondition fnInitialCondition(const QString& field, const QString& letter)
     return cond;
 }
 
-std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed, bool prefix, DbError* error)
+namespace {
+
+// The rows of the municipality table whose town is the typed one (prefix: begins with it), ignoring
+// case in full Unicode, with the given columns after sComune; visit gets each and answers whether to
+// go on.
+void forEachTown(const QSqlDatabase& db, const QString& typed, bool prefix, const QString& columns,
+                 DbError* error, const std::function<bool(const QSqlQuery&)>& visit)
 {
     // The engine compares only ASCII letters in any case: every other character of the pattern is a
     // one-character wildcard here, and the program compares the candidates in full.
@@ -56,17 +72,38 @@ std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed
             pattern += QLatin1Char('_');
     }
     if (prefix) pattern += QLatin1Char('%');
-    QSqlQuery q =
-        sqlExec(db,
-                QStringLiteral("SELECT sComune, sCap, sProvincia, sRegione, sNazione FROM tblCodiciComuni "
-                               "WHERE ") +
-                    sqlLikeCondition(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
-                {pattern}, error);
+    QSqlQuery q = sqlExec(
+        db,
+        QStringLiteral("SELECT sComune, ") + columns + QStringLiteral(" FROM tblCodiciComuni WHERE ") +
+            sqlLikeCondition(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
+        {pattern}, error);
     const QString want = typed.toCaseFolded();
     while (q.next()) {
         const QString town = q.value(0).toString().toCaseFolded();
-        if (prefix ? town.startsWith(want) : town == want)
-            return TownRow{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+        if ((prefix ? town.startsWith(want) : town == want) && !visit(q)) return;
     }
-    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed, bool prefix, DbError* error)
+{
+    std::optional<TownRow> found;
+    forEachTown(db, typed, prefix, QStringLiteral("sCap, sProvincia, sRegione, sNazione"), error,
+                [&](const QSqlQuery& q) {
+                    found = TownRow{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+                    return false;
+                });
+    return found;
+}
+
+QList<TownMatch> fnFindTowns(const QSqlDatabase& db, const QString& typed, DbError* error)
+{
+    QList<TownMatch> found;
+    forEachTown(db, typed, false, QStringLiteral("sProvincia, sRegione, sCodiceCatastale"), error,
+                [&](const QSqlQuery& q) {
+                    found << TownMatch{q.value(0), q.value(1), q.value(2), q.value(3)};
+                    return true;
+                });
+    return found;
 }

@@ -66,6 +66,19 @@ std::optional<QString> ScriptedPrompt::text(QWidget*, const QString&, const QStr
     return t;
 }
 
+std::optional<int> ScriptedPrompt::pick(QWidget*, const QString&, const QString&, const QStringList& items)
+{
+    pickLists.append(items);
+    if (picks.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    const int a = picks.front();
+    picks.pop_front();
+    if (a < 0 || a >= items.size()) return std::nullopt;
+    return a;
+}
+
 bool ScriptedPrompt::printerSetup(QWidget*, QPrinter&)
 {
     if (printerAnswers.empty()) {
