@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
+#include "RecordingOpener.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedRecord.h"
@@ -94,16 +95,6 @@ protected:
         return {row.value(QStringLiteral("IDAnagrafica"))};
     }
     RecordPrintJob* printJob() override { return &print; }
-};
-
-struct Recorder : UrlOpener
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 } // namespace
@@ -357,8 +348,7 @@ private slots:
 
     void mailButton()
     {
-        Recorder recorder;
-        setUrlOpener(&recorder);
+        RecordingOpener recorder;
         PartyWindow w;
         w.fnInit();
         QVERIFY(w.imgEXEEMail->isEnabled());
@@ -367,7 +357,6 @@ private slots:
         w.controller().press(B::Successivo); // no address: nothing opens
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened.size(), 1);
-        setUrlOpener(nullptr);
     }
 
 private:
