@@ -1,7 +1,6 @@
 #include "Config.h"
 #include "FakeModem.h"
 #include "Platform.h"
-#include "RecordingOpener.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "clsCommonDialog.h"
@@ -11,6 +10,23 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QUrl>
+
+namespace {
+
+class RecordingOpener : public UrlOpener
+{
+public:
+    RecordingOpener() { setUrlOpener(this); }
+    ~RecordingOpener() override { setUrlOpener(nullptr); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
 
 class TestPlatform : public QObject
 {

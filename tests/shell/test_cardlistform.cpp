@@ -8,7 +8,6 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
-#include "RecordingOpener.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedRecord.h"
@@ -95,6 +94,16 @@ protected:
         return {row.value(QStringLiteral("IDAnagrafica"))};
     }
     RecordPrintJob* printJob() override { return &print; }
+};
+
+struct Recorder : UrlOpener
+{
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
 };
 
 } // namespace
@@ -348,7 +357,8 @@ private slots:
 
     void mailButton()
     {
-        RecordingOpener recorder;
+        Recorder recorder;
+        setUrlOpener(&recorder);
         PartyWindow w;
         w.fnInit();
         QVERIFY(w.imgEXEEMail->isEnabled());
@@ -357,6 +367,7 @@ private slots:
         w.controller().press(B::Successivo); // no address: nothing opens
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened.size(), 1);
+        setUrlOpener(nullptr);
     }
 
 private:
