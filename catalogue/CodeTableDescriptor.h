@@ -12,10 +12,12 @@ struct CodeTableDescriptor
     QString table;    // tblAliquoteIVA
     QString keyField; // IDAliquota
     // The third value, when the table has one.
-    QString thirdField; // dAliquota
-    QString thirdBox;   // txtAliquota
-    QString thirdLabel; // language key and grid caption: Aliquota
-    int thirdMaxLength = 0;
+    QString thirdField;           // dAliquota
+    QString thirdBox;             // txtAliquota
+    QString thirdLabel;           // the label's language key: Aliquota
+    QString thirdCaption;         // the grid column's caption, a fixed text
+    QString thirdPrintColumn;     // its column of the print table
+    int thirdMaxLength = 0;       // the box's own limit (two digits of a rate); 0: the field's width
     QString thirdTag;             // key filter rule
     bool thirdNumeric = false;    // a whole percentage, stored as a number
     bool thirdRequired = false;   // an empty value is refused

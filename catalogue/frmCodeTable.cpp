@@ -25,25 +25,26 @@ frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSou
     m_data->setWindow(this);
 
     txtDescrizione = addLineField(QStringLiteral("txtDescrizione"), QStringLiteral("Descrizione"),
-                                  QStringLiteral("sDescrizione"), 30, QStringLiteral("Standard"));
+                                  QStringLiteral("sDescrizione"), QStringLiteral("Standard"));
     QFont bold = txtDescrizione->font();
     bold.setBold(true);
     txtDescrizione->setFont(bold);
     if (!d.wideDescription) txtDescrizione->setMaximumWidth(320);
     setDescriptionBox(txtDescrizione);
     if (d.hasThird()) {
-        txtThird = addLineField(d.thirdBox, d.thirdLabel, d.thirdField, d.thirdMaxLength, d.thirdTag,
-                                d.thirdNumeric ? FieldKind::Number : FieldKind::Text);
+        txtThird = addLineField(d.thirdBox, d.thirdLabel, d.thirdField, d.thirdTag,
+                                d.thirdNumeric ? FieldKind::Number : FieldKind::Text, d.thirdMaxLength);
         txtThird->setAlignment(Qt::AlignCenter);
         txtThird->setMaximumWidth(110);
     }
-    txtNote = addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), 255,
-                           d.notesTag);
+    txtNote =
+        addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), d.notesTag);
 
+    // The grid's captions are fixed texts; only the card's labels follow the language table.
     std::vector<DataSourceModel::Column> columns{
         {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 320}};
     if (d.hasThird())
-        columns.push_back({d.thirdField, d.thirdLabel, 0, Qt::AlignCenter,
+        columns.push_back({d.thirdField, d.thirdCaption, 0, Qt::AlignCenter,
                            d.thirdNumeric
                                ? std::function<QString(const QVariant&)>(&frmRecordForm::numberText)
                                : std::function<QString(const QVariant&)>()});
@@ -86,12 +87,12 @@ bool frmCodeTable::newAllowed() const
     return m_d.maxRows == 0 || m_data->rowCount() < m_d.maxRows;
 }
 
-QVariantList frmCodeTable::printRow(const QSqlRecord& row)
+void frmCodeTable::printRow(const QSqlRecord& row, PrintRow& print)
 {
-    QVariantList values{row.value(m_d.keyField), row.value(m_d.keyField),
-                        row.value(QStringLiteral("sDescrizione"))};
-    if (m_d.hasThird()) values << row.value(m_d.thirdField);
-    return values;
+    print.set(QStringLiteral("ID"), row.value(m_d.keyField))
+        .set(QStringLiteral("Codice"), row.value(m_d.keyField))
+        .set(QStringLiteral("Descrizione"), row.value(QStringLiteral("sDescrizione")));
+    if (m_d.hasThird()) print.set(m_d.thirdPrintColumn, row.value(m_d.thirdField));
 }
 
 RecordPrintJob* frmCodeTable::printJob()

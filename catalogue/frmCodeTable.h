@@ -28,7 +28,7 @@ public:
 protected:
     bool checkMember() override;
     bool newAllowed() const override;
-    QVariantList printRow(const QSqlRecord& row) override;
+    void printRow(const QSqlRecord& row, PrintRow& print) override;
     RecordPrintJob* printJob() override;
 
 private:

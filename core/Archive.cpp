@@ -114,11 +114,6 @@ void Archive::setBusyTimeout(int ms)
     g_busyTimeoutMs = ms < 0 ? 0 : ms;
 }
 
-int Archive::busyTimeout()
-{
-    return g_busyTimeoutMs;
-}
-
 DbError Archive::lastError()
 {
     return t_lastError.hasLocalData() ? t_lastError.localData() : DbError::None;

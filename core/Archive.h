@@ -42,7 +42,6 @@ public:
 
     // How long a statement waits for another writer before it reports Locked, in milliseconds.
     static void setBusyTimeout(int ms);
-    static int busyTimeout();
 
     static DbError classify(const QSqlError& error);
     static DbError lastError(); // of the last database() call of this thread

@@ -42,7 +42,6 @@ public:
     // Reads the keys again with the same query and values, keeping the current key where it still is.
     bool requery();
     DbError lastError() const { return m_lastError; }
-    bool isBound() const { return m_bound; }
 
     int count() const { return static_cast<int>(m_keys.size()); }
     // -1 before the first row (BOF), count() after the last (EOF); always -1 on an empty set.
@@ -51,7 +50,6 @@ public:
     bool isEOF() const { return m_current >= count() || m_keys.isEmpty(); }
     bool hasCurrent() const { return m_current >= 0 && m_current < count(); }
     qint64 currentKey() const { return hasCurrent() ? m_keys.at(m_current) : 0; }
-    qint64 keyAt(int row) const { return row >= 0 && row < count() ? m_keys.at(row) : 0; }
     int indexOfKey(qint64 key) const;
 
     // Moves within the set; a move past either end leaves BOF or EOF. False on an empty set.

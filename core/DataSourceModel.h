@@ -18,7 +18,7 @@ public:
     struct Column
     {
         QString field;
-        QString title;
+        QString title; // the caption as shown: the fixed text a grid gives, or a language text looked up
         int width = 0; // pixels; 0 leaves it to the view
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // The shown text of a value; empty means the standard form of its type.
@@ -28,8 +28,6 @@ public:
     explicit DataSourceModel(DataSource* source, std::vector<Column> columns = {}, QObject* parent = nullptr);
 
     void setColumns(std::vector<Column> columns);
-    const std::vector<Column>& columns() const { return m_columns; }
-    DataSource* source() const { return m_source; }
 
     // The standard text of a value: money with two decimals and grouping, dates dd/MM/yyyy, numbers
     // with a decimal comma, yes/no as "Sì"/"No".

@@ -36,7 +36,6 @@ public:
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return static_cast<double>(m_raw) / kOne; }
     bool isZero() const { return m_raw == 0; }
-    bool isNegative() const { return m_raw < 0; }
 
     // Rounded half to even to 0..5 decimals.
     Decimal rounded(int decimals) const;

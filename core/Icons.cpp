@@ -1,5 +1,6 @@
 #include "Icons.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QToolButton>
@@ -144,11 +145,13 @@ QPixmap t4Pixmap(IconRole role, QSize size)
     return pixmap;
 }
 
-void fnPictureButton(QToolButton* button, IconRole role, const QString& toolTip)
+QAction* fnPictureButton(QToolButton* button, IconRole role, const QString& toolTip)
 {
-    button->setIcon(t4Icon(role));
+    auto* action = new QAction(t4Icon(role), QString(), button);
+    action->setToolTip(toolTip);
+    button->setDefaultAction(action);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(toolTip);
     button->setFocusPolicy(Qt::NoFocus);
+    return action;
 }

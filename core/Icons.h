@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 
+class QAction;
 class QToolButton;
 
 // The numbers in the comments are the picture numbers the windows' designs refer to.
@@ -110,5 +111,7 @@ QString t4IconPath(IconRole role);
 // One of the ten lock-retry frames, frame 1 to 10.
 IconRole lockRetryFrame(int frame);
 
-// Makes button a picture button: the role's icon, flat until hovered, the hand cursor and the tool tip.
-void fnPictureButton(QToolButton* button, IconRole role, const QString& toolTip);
+// Makes button a picture button: flat until hovered, with the hand cursor. Its action (returned, owned by
+// the button) carries the role's icon and the tool tip; the action is what a click triggers, and what
+// enables the button.
+QAction* fnPictureButton(QToolButton* button, IconRole role, const QString& toolTip);

@@ -13,8 +13,7 @@
 namespace {
 struct LanguageEntry
 {
-    const char16_t* section;
-    const char16_t* key;
+    LngKey entry;
     const char16_t* text;
 };
 
@@ -22,9 +21,11 @@ struct LanguageEntry
 
 constexpr int kEntryCount = int(std::size(kLanguageEntries));
 
-QString entryKey(const QString& section, const QString& key)
+QString entryKey(QStringView section, QStringView key)
 {
-    return section + QChar(0x1f) + key;
+    QString k;
+    k.reserve(section.size() + key.size() + 1);
+    return k.append(section).append(QChar(0x1f)).append(key);
 }
 
 struct Table
@@ -38,7 +39,7 @@ struct Table
         for (int i = 0; i < kEntryCount; ++i) {
             const auto& e = kLanguageEntries[i];
             texts.append(QString::fromUtf16(e.text));
-            index[entryKey(QString::fromUtf16(e.section), QString::fromUtf16(e.key))].append(i);
+            index[entryKey(e.entry.section, e.entry.key)].append(i);
         }
     }
 };
@@ -54,7 +55,7 @@ const QString& text(int i)
     return table().texts.at(i);
 }
 
-int position(const QString& section, const QString& key, int occurrence = 1)
+int position(QStringView section, QStringView key, int occurrence = 1)
 {
     const auto it = table().index.constFind(entryKey(section, key));
     if (it == table().index.constEnd() || occurrence < 1 || occurrence > it->size()) return -1;
@@ -66,45 +67,46 @@ enum class TitleRule { Base, ErrorBase, ErrorPair, ErrorAlone };
 
 struct Policy
 {
-    const char* section;
-    const char* key;
+    Msg message;
+    LngKey entry;
     MsgIcon icon;
     MsgButtons buttons;
     TitleRule title;
     bool appendConfirm; // the text gets a blank and [MESSAGGI DI CONFEMA] "Confermi"
 };
 
+namespace Confema = Lng::MessaggiDiConfema;
+namespace Informativi = Lng::MessaggiInformativi;
+namespace Errore = Lng::MessaggiDiErrore;
+constexpr MsgIcon kExcl = MsgIcon::Exclamation, kInfo = MsgIcon::Information, kCrit = MsgIcon::Critical;
+constexpr MsgButtons kYesNo = MsgButtons::YesNo, kOk = MsgButtons::Ok;
+
 // In the order in which a message text is recognised: the first equal entry decides.
 const Policy kPolicies[] = {
-    {"MESSAGGI DI CONFEMA", "Annulla", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Confermi", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Elimina", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Esci", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Salva", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, false},
-    {"MESSAGGI DI CONFEMA", "Documento Definitivo", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base,
-     true},
-    {"MESSAGGI DI CONFEMA", "Sottoscorta", MsgIcon::Exclamation, MsgButtons::YesNo, TitleRule::Base, true},
-    {"MESSAGGI INFORMATIVI", "Riavviare", MsgIcon::Information, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI INFORMATIVI", "Riuscita", MsgIcon::Information, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI DI ERRORE", "Campo Omesso", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Formato Dati", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Lunghezza Dati", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Record Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
-     false},
-    {"MESSAGGI DI ERRORE", "Risoluzione Video", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
-     false},
-    {"MESSAGGI DI ERRORE", "Usr Inesistente", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase, false},
-    {"MESSAGGI DI ERRORE", "Usr Non Abilitato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorBase,
-     false},
-    {"MESSAGGI DI ERRORE", "Confronto", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorPair, false},
-    {"MESSAGGI DI ERRORE", "Documento Duplicato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorPair,
-     false},
-    {"MESSAGGI DI ERRORE", "File non trovato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI DI ERRORE", "Interrotta", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI DI ERRORE", "Non Riuscita", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI DI ERRORE", "Non Trovato", MsgIcon::Critical, MsgButtons::Ok, TitleRule::Base, false},
-    {"MESSAGGI DI ERRORE", "Pwd Diverse", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorAlone, false},
-    {"MESSAGGI DI ERRORE", "Pwd Errata", MsgIcon::Critical, MsgButtons::Ok, TitleRule::ErrorAlone, false},
+    {Msg::Annulla, Confema::Annulla, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::Confermi, Confema::Confermi, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::Elimina, Confema::Elimina, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::Esci, Confema::Esci, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::Salva, Confema::Salva, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::DocumentoDefinitivo, Confema::DocumentoDefinitivo, kExcl, kYesNo, TitleRule::Base, true},
+    {Msg::Sottoscorta, Confema::Sottoscorta, kExcl, kYesNo, TitleRule::Base, true},
+    {Msg::Riavviare, Informativi::Riavviare, kInfo, kOk, TitleRule::Base, false},
+    {Msg::Riuscita, Informativi::Riuscita, kInfo, kOk, TitleRule::Base, false},
+    {Msg::CampoOmesso, Errore::CampoOmesso, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::FormatoDati, Errore::FormatoDati, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::LunghezzaDati, Errore::LunghezzaDati, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::RecordDuplicato, Errore::RecordDuplicato, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::RisoluzioneVideo, Errore::RisoluzioneVideo, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::UsrInesistente, Errore::UsrInesistente, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::UsrNonAbilitato, Errore::UsrNonAbilitato, kCrit, kOk, TitleRule::ErrorBase, false},
+    {Msg::Confronto, Errore::Confronto, kCrit, kOk, TitleRule::ErrorPair, false},
+    {Msg::DocumentoDuplicato, Errore::DocumentoDuplicato, kCrit, kOk, TitleRule::ErrorPair, false},
+    {Msg::FileNonTrovato, Errore::FileNonTrovato, kCrit, kOk, TitleRule::Base, false},
+    {Msg::Interrotta, Errore::Interrotta, kCrit, kOk, TitleRule::Base, false},
+    {Msg::NonRiuscita, Errore::NonRiuscita, kCrit, kOk, TitleRule::Base, false},
+    {Msg::NonTrovato, Errore::NonTrovato, kCrit, kOk, TitleRule::Base, false},
+    {Msg::PwdDiverse, Errore::PwdDiverse, kCrit, kOk, TitleRule::ErrorAlone, false},
+    {Msg::PwdErrata, Errore::PwdErrata, kCrit, kOk, TitleRule::ErrorAlone, false},
 };
 
 QString withoutAmpersands(QString s)
@@ -122,77 +124,93 @@ void fnResetLanguage()
 
 void fnLoadLanguage()
 {
-    const QString file = programPath(QStringLiteral("Language.lng"));
+    const ProfileReader file(programPath(QStringLiteral("Language.lng")));
     Table& t = table();
     for (int i = 0; i < kEntryCount; ++i) {
         const auto& e = kLanguageEntries[i];
-        t.texts[i] = fnReadINI(QString::fromUtf16(e.section), QString::fromUtf16(e.key),
-                               QString::fromUtf16(e.text), file);
+        t.texts[i] =
+            file.value(e.entry.section.toString(), e.entry.key.toString(), QString::fromUtf16(e.text));
     }
 }
 
-QString lng(const QString& section, const QString& key, int occurrence)
+QString lng(const LngKey& entry)
 {
-    const int i = position(section, key, occurrence);
+    const int i = position(entry.section, entry.key, entry.occurrence);
     if (i < 0) {
-        qWarning("Language table: no entry [%s] \"%s\"", qPrintable(section), qPrintable(key));
+        qWarning("Language table: no entry [%s] \"%s\"", qPrintable(entry.section.toString()),
+                 qPrintable(entry.key.toString()));
         return QString();
     }
     return text(i);
 }
 
-int fnShowMessage(const QString& sMessage, const QString& sTitle, const QString& sExtra)
+QString lng(const QString& section, const QString& key, int occurrence)
+{
+    return lng(LngKey{section, key, occurrence});
+}
+
+namespace {
+int show(const Policy& p, const QString& sMessage, const QString& sTitle, const QString& sExtra)
 {
     const QString baseTitle =
         sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : withoutAmpersands(sTitle);
-    const QString errorTitle = lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Titolo"));
-    for (const Policy& p : kPolicies) {
-        if (sMessage != lng(QString::fromLatin1(p.section), QString::fromLatin1(p.key))) continue;
-        QString title;
-        switch (p.title) {
-        case TitleRule::Base:
-            title = baseTitle;
-            break;
-        case TitleRule::ErrorBase:
-            title = errorTitle + QStringLiteral(" [") + baseTitle + QLatin1Char(']');
-            break;
-        case TitleRule::ErrorPair:
-            title = errorTitle + QStringLiteral(" [") + withoutAmpersands(sTitle) + QStringLiteral(" - ") +
-                    sExtra + QLatin1Char(']');
-            break;
-        case TitleRule::ErrorAlone:
-            title = errorTitle;
-            break;
-        }
-        QString body = sMessage;
-        if (p.appendConfirm)
-            body += QLatin1Char(' ') + lng(QStringLiteral("MESSAGGI DI CONFEMA"), QStringLiteral("Confermi"));
-        return prompt().message(p.icon, p.buttons, title, body);
+    const QString errorTitle = lng(Errore::Titolo);
+    QString title;
+    switch (p.title) {
+    case TitleRule::Base:
+        title = baseTitle;
+        break;
+    case TitleRule::ErrorBase:
+        title = errorTitle + QStringLiteral(" [") + baseTitle + QLatin1Char(']');
+        break;
+    case TitleRule::ErrorPair:
+        title = errorTitle + QStringLiteral(" [") + withoutAmpersands(sTitle) + QStringLiteral(" - ") +
+                sExtra + QLatin1Char(']');
+        break;
+    case TitleRule::ErrorAlone:
+        title = errorTitle;
+        break;
     }
+    QString body = sMessage;
+    if (p.appendConfirm) body += QLatin1Char(' ') + lng(Confema::Confermi);
+    return prompt().message(p.icon, p.buttons, title, body);
+}
+} // namespace
+
+int fnShowMessage(Msg message, const QString& sTitle, const QString& sExtra)
+{
+    for (const Policy& p : kPolicies)
+        if (p.message == message) return show(p, lng(p.entry), sTitle, sExtra);
+    return 0;
+}
+
+int fnShowMessage(const QString& sMessage, const QString& sTitle, const QString& sExtra)
+{
+    for (const Policy& p : kPolicies)
+        if (sMessage == lng(p.entry)) return show(p, sMessage, sTitle, sExtra);
     return 0;
 }
 
 int fnShowOwnError(int number, const QString& label, const QString& label2, bool recordDuplicate)
 {
-    const QString section = QStringLiteral("MESSAGGI DI ERRORE");
     switch (number) {
     case errCampoOmesso:
-        return fnShowMessage(lng(section, QStringLiteral("Campo Omesso")), label);
+        return fnShowMessage(Msg::CampoOmesso, label);
     case errConfronto:
-        return fnShowMessage(lng(section, QStringLiteral("Confronto")), label, label2);
+        return fnShowMessage(Msg::Confronto, label, label2);
     case errFileNonTrovato:
-        return fnShowMessage(lng(section, QStringLiteral("File non trovato")), label);
+        return fnShowMessage(Msg::FileNonTrovato, label);
     case errFormatoDati:
-        return fnShowMessage(lng(section, QStringLiteral("Formato Dati")), label);
+        return fnShowMessage(Msg::FormatoDati, label);
     case errLunghezzaDati:
-        return fnShowMessage(lng(section, QStringLiteral("Lunghezza Dati")), label);
+        return fnShowMessage(Msg::LunghezzaDati, label);
     case errDuplicato:
-        if (recordDuplicate) return fnShowMessage(lng(section, QStringLiteral("Record Duplicato")), label);
-        return fnShowMessage(lng(section, QStringLiteral("Documento Duplicato")), label, label2);
+        if (recordDuplicate) return fnShowMessage(Msg::RecordDuplicato, label);
+        return fnShowMessage(Msg::DocumentoDuplicato, label, label2);
     case errUsrInesistente:
-        return fnShowMessage(lng(section, QStringLiteral("Usr Inesistente")), label);
+        return fnShowMessage(Msg::UsrInesistente, label);
     case errUsrNonAbilitato:
-        return fnShowMessage(lng(section, QStringLiteral("Usr Non Abilitato")), label);
+        return fnShowMessage(Msg::UsrNonAbilitato, label);
     default:
         return 0; // errSoggettoNonTrovato and unknown numbers show nothing
     }

@@ -1,6 +1,8 @@
 // The language table (captions, tool tips, standard messages) and the standard message box.
 #pragma once
 
+#include "LanguageKeys.h"
+
 #include <QString>
 
 // Reads every entry from Language.lng in the program folder, each with its built-in default.
@@ -8,12 +10,48 @@ void fnLoadLanguage();
 // Restores the built-in defaults (tests, and before the first load).
 void fnResetLanguage();
 
-// The text of an entry; occurrence 2 addresses the second entry of a key read twice
-// ([CALENDARIO] "Titolo": 1 = the browser's title, 2 = the date picker's).
+// The text of an entry.
+QString lng(const LngKey& entry);
+// The text of an entry by its names, for a window that reads the keys of its own section; occurrence 2
+// addresses the second entry of a key read twice ([CALENDARIO] "Titolo").
 QString lng(const QString& section, const QString& key, int occurrence = 1);
 
-// Shows the standard message whose text is sMessage; returns the button (vbYes, vbNo, vbOK),
-// or 0 without showing anything when sMessage is no message entry.
+// The standard messages, by their keys in the message sections.
+enum class Msg {
+    // [MESSAGGI DI CONFEMA]: questions
+    Annulla,
+    Confermi,
+    Elimina,
+    Esci,
+    Salva,
+    DocumentoDefinitivo,
+    Sottoscorta,
+    // [MESSAGGI INFORMATIVI]
+    Riavviare,
+    Riuscita,
+    // [MESSAGGI DI ERRORE]
+    CampoOmesso,
+    Confronto,
+    DocumentoDuplicato,
+    FileNonTrovato,
+    FormatoDati,
+    Interrotta,
+    LunghezzaDati,
+    NonRiuscita,
+    NonTrovato,
+    PwdDiverse,
+    PwdErrata,
+    RecordDuplicato,
+    RisoluzioneVideo,
+    UsrInesistente,
+    UsrNonAbilitato,
+};
+
+// Shows a standard message; returns the button (vbYes, vbNo, vbOK). The program's own callers name
+// the message, so that a language file cannot make one message pass for another.
+int fnShowMessage(Msg message, const QString& sTitle = {}, const QString& sExtra = {});
+// The same for a message given by its text: the first message entry equal to sMessage decides;
+// 0 without showing anything when sMessage is no message entry.
 int fnShowMessage(const QString& sMessage, const QString& sTitle = {}, const QString& sExtra = {});
 
 // The program's own error numbers.

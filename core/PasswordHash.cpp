@@ -7,7 +7,7 @@
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-constexpr int kIterations = 100000; // about 0.4 s with Qt's digestor on a desktop of today
+int g_iterations = kPasswordHashIterations; // the cost of new hashes, lowered only by tests
 // A stored value may come from an older or later setting; beyond this it is taken as damaged rather
 // than worked through for minutes.
 constexpr int kMaxIterations = 10000000;
@@ -34,8 +34,9 @@ QString fnHashPassword(const QString& password)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
-    const QByteArray hash = derive(password, salt, kIterations, kHashBytes);
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+    const int iterations = g_iterations;
+    const QByteArray hash = derive(password, salt, iterations, kHashBytes);
+    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(hash.toBase64())}
         .join(QLatin1Char('$'));
 }
@@ -57,4 +58,14 @@ bool fnVerifyPassword(const QString& stored, const QString& typed)
     QByteArray salt, expected;
     if (!decode(parts[2], &salt) || !decode(parts[3], &expected)) return false;
     return sameBytes(derive(typed, salt, iterations, int(expected.size())), expected);
+}
+
+PasswordHashCostForTests::PasswordHashCostForTests(int iterations) : m_previous(g_iterations)
+{
+    g_iterations = qBound(1, iterations, kMaxIterations);
+}
+
+PasswordHashCostForTests::~PasswordHashCostForTests()
+{
+    g_iterations = m_previous;
 }

@@ -163,7 +163,6 @@ bool fnShowHelp(QWidget* frm, const QString& page)
 {
     if (fnShellOpen(frm, programPath(QStringLiteral("HELP/") + page))) return true;
     // A help button that does nothing would leave the user guessing: say that it did not work.
-    fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")),
-                  frm ? frm->windowTitle() : QString());
+    fnShowMessage(Msg::NonRiuscita, frm ? frm->windowTitle() : QString());
     return false;
 }

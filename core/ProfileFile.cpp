@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -44,10 +45,15 @@ QStringList readLines(const QString& file, bool* exists = nullptr)
     return lines;
 }
 
+// Names compare without case and without surrounding blanks.
+QString foldedName(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
 bool sameName(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 ||
-           a.trimmed().toCaseFolded() == b.trimmed().toCaseFolded();
+    return foldedName(a) == foldedName(b);
 }
 
 // Section name of a "[name]" line, or a null string for any other line.
@@ -114,19 +120,43 @@ bool writeLines(const QString& file, const QStringList& lines)
 }
 } // namespace
 
+ProfileReader::ProfileReader(const QString& file)
+{
+    const QStringList lines = readLines(file, &m_exists);
+    // Only the first section of a name counts, and in it the first line of a key.
+    QSet<QString> seen;
+    QHash<QString, QString>* current = nullptr;
+    for (const QString& line : lines) {
+        const QString s = sectionOf(line);
+        if (!s.isNull()) {
+            const QString name = foldedName(s);
+            current = seen.contains(name) ? nullptr : &m_sections[name];
+            seen.insert(name);
+            continue;
+        }
+        QString k, v;
+        if (!current || !splitEntry(line, &k, &v) || current->contains(foldedName(k))) continue;
+        // A value quoted at both ends is read without its quotes, as the system reader does.
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
+                              (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+            v = v.mid(1, v.size() - 2);
+        current->insert(foldedName(k), v.left(kMaxValue));
+    }
+}
+
+QString ProfileReader::value(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const auto s = m_sections.constFind(foldedName(section));
+    if (s != m_sections.constEnd()) {
+        const auto v = s->constFind(foldedName(key));
+        if (v != s->constEnd()) return *v;
+    }
+    return defaultValue.left(kMaxValue);
+}
+
 QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault, const QString& sFile)
 {
-    const QStringList lines = readLines(sFile);
-    int sectionLine = -1, sectionEnd = -1;
-    const int at = findKey(lines, sSection, sKey, &sectionLine, &sectionEnd);
-    if (at < 0) return sDefault.left(kMaxValue);
-    QString k, v;
-    splitEntry(lines[at], &k, &v);
-    // A value quoted at both ends is read without its quotes, as the system reader does.
-    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
-                          (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-        v = v.mid(1, v.size() - 2);
-    return v.left(kMaxValue);
+    return ProfileReader(sFile).value(sSection, sKey, sDefault);
 }
 
 bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sValue, const QString& sFile)

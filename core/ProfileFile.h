@@ -3,7 +3,21 @@
 // writes are atomic.
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+// A profile file read once, for a caller that reads many entries: the same answers as fnReadINI.
+class ProfileReader
+{
+public:
+    explicit ProfileReader(const QString& file);
+    bool exists() const { return m_exists; }
+    QString value(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    bool m_exists = false;
+    QHash<QString, QHash<QString, QString>> m_sections; // folded section -> folded key -> value
+};
 
 QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault,
                   const QString& sFile);

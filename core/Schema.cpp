@@ -336,6 +336,13 @@ const TableDef* archiveTable(const QString& name)
     return nullptr;
 }
 
+int fieldWidth(const QString& table, const QString& field)
+{
+    const TableDef* t = archiveTable(table);
+    const FieldDef* f = t ? t->field(field) : nullptr;
+    return f && f->type == FieldType::Text ? f->width : 0;
+}
+
 const std::vector<Reference>& archiveReferences()
 {
     static const std::vector<Reference> refs = [] {

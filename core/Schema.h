@@ -51,6 +51,9 @@ struct Reference
 const std::vector<TableDef>& archiveTables();
 // nullptr when the archive has no such table (case-insensitive).
 const TableDef* archiveTable(const QString& name);
+// The width of a text field of the layout, the most an entry box may take; 0 for a field without
+// one (numbers, dates, memos) and for a table or field the layout does not have.
+int fieldWidth(const QString& table, const QString& field);
 // Every reference between tables.
 const std::vector<Reference>& archiveReferences();
 // The references that name targetTable's key.

@@ -47,8 +47,7 @@ bool fnCheckDatabase()
 {
     const Config& c = config();
     if (!QFileInfo(c.sDatabase).isFile()) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("File non trovato")),
-                      c.sDatabase);
+        fnShowMessage(Msg::FileNonTrovato, c.sDatabase);
         // The next start takes the default data folder again.
         if (QFileInfo::exists(c.sIniFile)) QFile::remove(c.sIniFile);
         return false;
@@ -149,8 +148,7 @@ int fnStartupChecks()
     fnCheckVersion(1);
     if (bArchivioOK != -1) return 1;
     if (fnScreenWidth() < kMinScreenWidth) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Risoluzione Video")),
-                      QString());
+        fnShowMessage(Msg::RisoluzioneVideo);
         return 1;
     }
     return 0;

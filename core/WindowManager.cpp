@@ -216,8 +216,7 @@ bool fnQueryCancel(QWidget* frm)
 {
     auto* t = dynamic_cast<T4Window*>(frm);
     if (!t || t->Operation() == 0) return true;
-    const QString question = lng(QStringLiteral("MESSAGGI DI CONFEMA"), QStringLiteral("Annulla"));
-    if (fnShowMessage(question, t->caption()) != vbYes) return false;
+    if (fnShowMessage(Msg::Annulla, t->caption()) != vbYes) return false;
     t->fnCancelUpdate();
     return true;
 }

@@ -43,8 +43,7 @@ void LockAnimation::paintEvent(QPaintEvent*)
     // The ten frames of the icon set, one per tick.
     QPainter p(this);
     const int side = qMin(width(), height());
-    const QPixmap frame = t4Pixmap(
-        static_cast<IconRole>(static_cast<int>(IconRole::LockRetry1) + m_frame - 1), QSize(side, side));
+    const QPixmap frame = t4Pixmap(lockRetryFrame(m_frame), QSize(side, side));
     p.drawPixmap((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
 }
 
@@ -56,12 +55,11 @@ frmAggiornaRecord::frmAggiornaRecord(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(303, 185);
 
-    const QString section = QStringLiteral("AGGIORNA RECORD");
-    auto caption = [&](const QString& key) { return lng(section, key) + QStringLiteral(" :"); };
-    lblOperazione = new QLabel(caption(QStringLiteral("Operazione")), this);
-    lblInizio = new QLabel(caption(QStringLiteral("Inizio")), this);
-    lblTrascorso = new QLabel(caption(QStringLiteral("Trascorso")), this);
-    lblTentativi = new QLabel(caption(QStringLiteral("Tentativi")), this);
+    auto caption = [](const LngKey& key) { return lng(key) + QStringLiteral(" :"); };
+    lblOperazione = new QLabel(caption(Lng::AggiornaRecord::Operazione), this);
+    lblInizio = new QLabel(caption(Lng::AggiornaRecord::Inizio), this);
+    lblTrascorso = new QLabel(caption(Lng::AggiornaRecord::Trascorso), this);
+    lblTentativi = new QLabel(caption(Lng::AggiornaRecord::Tentativi), this);
     lblOperazioneValue = new QLabel(this);
     lblOperazioneValue->setObjectName(QStringLiteral("lblOperazioneValue"));
     lblInizioValue = new QLabel(this);
@@ -72,7 +70,7 @@ frmAggiornaRecord::frmAggiornaRecord(QWidget* parent) : QDialog(parent)
     lblTentativiValue->setObjectName(QStringLiteral("lblTentativiValue"));
     imgRete = new LockAnimation(this);
 
-    cmdAnnulla = new QPushButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")), this);
+    cmdAnnulla = new QPushButton(lng(Lng::Pulsanti::Annulla), this);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     cmdAnnulla->setDefault(true);
     cmdAiuto = new QPushButton(QStringLiteral("?"), this);
@@ -110,17 +108,17 @@ frmAggiornaRecord::frmAggiornaRecord(QWidget* parent) : QDialog(parent)
     tmrTentativi->start();
 }
 
-void frmAggiornaRecord::fnInit(DataSource* dcArgData, const QString& sArgOperation)
+void frmAggiornaRecord::fnInit(DataSource* dcArgData, RecordOp argOperation)
 {
     m_dc = dcArgData;
-    m_operation = sArgOperation;
+    m_operation = argOperation;
     m_start = QTime::currentTime();
     m_clock.start();
     m_attempts = 0;
     m_frame = 0;
     iRecordOpResult = 0;
-    setWindowTitle(lng(QStringLiteral("AGGIORNA RECORD"), QStringLiteral("Titolo")));
-    lblOperazioneValue->setText(sArgOperation);
+    setWindowTitle(lng(Lng::AggiornaRecord::Titolo));
+    lblOperazioneValue->setText(lng(recordOpEntry(argOperation)));
     lblInizioValue->setText(QLocale::system().toString(m_start, QLocale::ShortFormat));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Archive.h"
+#include "RecordOp.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -39,8 +40,9 @@ class frmAggiornaRecord : public QDialog
 public:
     explicit frmAggiornaRecord(QWidget* parent = nullptr);
 
-    // Keeps the data source and the operation text and starts the clock.
-    void fnInit(DataSource* dcArgData, const QString& sArgOperation);
+    // Keeps the data source and the operation and starts the clock; the window shows the operation's
+    // text of the language table.
+    void fnInit(DataSource* dcArgData, RecordOp argOperation);
 
     int attempts() const { return m_attempts; }
     // The outcome of the last attempt (Locked while still held).
@@ -58,7 +60,7 @@ private:
     DbError tryAgain();
 
     DataSource* m_dc = nullptr;
-    QString m_operation;
+    RecordOp m_operation = RecordOp::Salva;
     QTime m_start;
     QElapsedTimer m_clock;
     int m_attempts = 0;

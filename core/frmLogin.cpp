@@ -89,14 +89,13 @@ frmLogin::frmLogin(QWidget* parent)
 
 void frmLogin::fnInit()
 {
-    const QString login = QStringLiteral("LOGIN");
-    const QString title = lng(login, QStringLiteral("Titolo"));
+    const QString title = lng(Lng::Login::Titolo);
     setWindowTitle(title);
     lblFrmTitle->setText(title);
-    lblUserName->setText(lng(login, QStringLiteral("UserName")));
-    lblPassword->setText(lng(login, QStringLiteral("Password")));
-    cmdOK->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")));
-    cmdAnnulla->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")));
+    lblUserName->setText(lng(Lng::Login::UserName));
+    lblPassword->setText(lng(Lng::Login::Password));
+    cmdOK->setText(lng(Lng::Pulsanti::OK));
+    cmdAnnulla->setText(lng(Lng::Pulsanti::Annulla));
 }
 
 void frmLogin::fnCallUnload()
@@ -145,7 +144,7 @@ void frmLogin::cmdOK_Click()
         return;
     case LoginLookup::Failed:
         // Say so and let the user try again, rather than close the window without a word.
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")));
+        fnShowMessage(Msg::NonRiuscita);
         return;
     }
 }

@@ -12,8 +12,6 @@
 int iRecordOpResult = 0;
 
 namespace {
-const QString kOpSection = QStringLiteral("AGGIORNA RECORD");
-const QString kErrSection = QStringLiteral("MESSAGGI DI ERRORE");
 
 // "f1 = ? AND f2 IS NULL ..." for the look-ups, with the stored values appended to values.
 bool conditionsSql(const QString& table, const FieldConditions& conditions, QString* where,
@@ -130,63 +128,104 @@ qint64 fnGetFreeID(const QString& sTable, const QString& sIndex, DbError* error)
     return freeKey(db, def->name, keyField, error);
 }
 
-DbError recordOperationStep(DataSource& dc, const QString& sOperation)
+DbError recordOperationStep(DataSource& dc, RecordOp op)
 {
-    if (sOperation == lng(kOpSection, QStringLiteral("Elimina"))) return dc.deleteCurrent();
-    if (sOperation == lng(kOpSection, QStringLiteral("Modifica"))) return dc.edit();
-    if (sOperation == lng(kOpSection, QStringLiteral("Nuovo"))) return dc.addNew();
-    if (sOperation == lng(kOpSection, QStringLiteral("Salva"))) return dc.update();
+    switch (op) {
+    case RecordOp::Elimina:
+        return dc.deleteCurrent();
+    case RecordOp::Modifica:
+        return dc.edit();
+    case RecordOp::Nuovo:
+        return dc.addNew();
+    case RecordOp::Salva:
+        return dc.update();
+    }
     return DbError::None;
 }
 
-int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle, QWidget* parent)
+LngKey recordOpEntry(RecordOp op)
+{
+    switch (op) {
+    case RecordOp::Nuovo:
+        return Lng::AggiornaRecord::Nuovo;
+    case RecordOp::Modifica:
+        return Lng::AggiornaRecord::Modifica;
+    case RecordOp::Salva:
+        return Lng::AggiornaRecord::Salva;
+    case RecordOp::Elimina:
+        break;
+    }
+    return Lng::AggiornaRecord::Elimina;
+}
+
+std::optional<RecordOp> recordOpFromText(const QString& sOperation)
+{
+    for (RecordOp op : {RecordOp::Elimina, RecordOp::Modifica, RecordOp::Nuovo, RecordOp::Salva})
+        if (sOperation == lng(recordOpEntry(op))) return op;
+    return std::nullopt;
+}
+
+namespace {
+// The operation with its check, retry and message; no operation: nothing is done, and that is no failure.
+int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString& sTitle, QWidget* parent)
 {
     const QString title = sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : sTitle;
-    QString message;
+    std::optional<Msg> message;
     if (!session().bScrittura) {
-        iRecordOpResult = -2;
+        iRecordOpResult = roNotAllowed;
     } else {
-        iRecordOpResult = 0;
-        DbError err = recordOperationStep(dc, sOperation);
+        iRecordOpResult = roInterrupted;
+        DbError err = op ? recordOperationStep(dc, *op) : DbError::None;
         if (err == DbError::Locked) {
             frmAggiornaRecord window(parent);
-            window.fnInit(&dc, sOperation);
+            window.fnInit(&dc, *op);
             prompt().execDialog(&window);
             err = window.lastError();
         }
         switch (err) {
         case DbError::None:
-            iRecordOpResult = 1;
+            iRecordOpResult = roDone;
             break;
         case DbError::ChangedByOther:
-            iRecordOpResult = -1;
+            iRecordOpResult = roChanged;
             break;
         case DbError::Referenced:
-            iRecordOpResult = 0;
-            message = lng(kErrSection, QStringLiteral("Non Riuscita"));
+            iRecordOpResult = roInterrupted;
+            message = Msg::NonRiuscita;
             break;
         default:
-            iRecordOpResult = 0;
+            iRecordOpResult = roInterrupted;
             break;
         }
     }
-    if (message.isEmpty()) {
+    if (!message) {
         switch (iRecordOpResult) {
-        case 0:
-            message = lng(kErrSection, QStringLiteral("Interrotta"));
+        case roInterrupted:
+            message = Msg::Interrotta;
             break;
-        case -1:
-            message = lng(kErrSection, QStringLiteral("Non Trovato"));
+        case roChanged:
+            message = Msg::NonTrovato;
             break;
-        case -2:
-            message = lng(kErrSection, QStringLiteral("Usr Non Abilitato"));
+        case roNotAllowed:
+            message = Msg::UsrNonAbilitato;
             break;
         default:
             break;
         }
     }
-    if (!message.isEmpty()) fnShowMessage(message, title);
+    if (message) fnShowMessage(*message, title);
     return iRecordOpResult;
+}
+} // namespace
+
+int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent)
+{
+    return runRecordOperation(dc, op, sTitle, parent);
+}
+
+int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle, QWidget* parent)
+{
+    return runRecordOperation(dc, recordOpFromText(sOperation), sTitle, parent);
 }
 
 bool fnRecordExists(const QString& sTable, const FieldConditions& conditions, DbError* error)

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "Archive.h"
+#include "LanguageKeys.h"
+#include "RecordOp.h"
 
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <optional>
 
 class DataSource;
 class QWidget;
@@ -36,16 +39,24 @@ qint64 fnGetFreeID(const QString& sTable, const QString& sIndex = QStringLiteral
 qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField,
                DbError* error = nullptr);
 
-// Runs one record operation on dc, named by its [AGGIORNA RECORD] text ("Nuovo", "Modifica", "Salva",
-// "Elimina" entries); shows the message of a result other than 1, titled with sTitle (the window's
-// caption, the program's title when empty), and returns the result.
+// Runs one record operation on dc with the write-right check and the retry of a busy archive; shows
+// the message of a result other than 1, titled with sTitle (the window's caption, the program's title
+// when empty), and returns the result.
+int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent = nullptr);
+// The same for an operation named by its [AGGIORNA RECORD] text (recordOpFromText); any other text does
+// nothing and is no failure.
 int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle,
                       QWidget* parent = nullptr);
 
 // One attempt of a record operation on dc, without the right check or messages (the retry window
-// repeats it): "Nuovo" starts a new row, "Modifica" edits, "Salva" stores, "Elimina" deletes; any
-// other text does nothing.
-DbError recordOperationStep(DataSource& dc, const QString& sOperation);
+// repeats it): Nuovo starts a new row, Modifica edits, Salva stores, Elimina deletes.
+DbError recordOperationStep(DataSource& dc, RecordOp op);
+
+// The [AGGIORNA RECORD] entry that names an operation on screen.
+LngKey recordOpEntry(RecordOp op);
+// The operation whose [AGGIORNA RECORD] text is sOperation: the entries are compared in the order
+// Elimina, Modifica, Nuovo, Salva and the first equal one decides; none for any other text.
+std::optional<RecordOp> recordOpFromText(const QString& sOperation);
 
 // Field = value conditions of the look-ups, joined with AND; a null value matches NULL.
 using FieldConditions = QList<QPair<QString, QVariant>>;

@@ -29,27 +29,28 @@ void choose(QComboBox* box, int value)
 ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor)
 {
-    m_kind = newChoice(QStringLiteral("cboKind"), {{tr("Testo"), int(ItemKind::Text)},
-                                                   {tr("Variabile"), int(ItemKind::Variable)},
-                                                   {tr("Campo"), int(ItemKind::Field)},
-                                                   {tr("Linea"), int(ItemKind::Line)},
-                                                   {tr("Rettangolo"), int(ItemKind::Rectangle)},
-                                                   {tr("Immagine"), int(ItemKind::Picture)},
-                                                   {tr("Numero di pagina"), int(ItemKind::PageNumber)}});
+    m_kind = newChoice(QStringLiteral("cboKind"),
+                       {{QStringLiteral("Testo"), int(ItemKind::Text)},
+                        {QStringLiteral("Variabile"), int(ItemKind::Variable)},
+                        {QStringLiteral("Campo"), int(ItemKind::Field)},
+                        {QStringLiteral("Linea"), int(ItemKind::Line)},
+                        {QStringLiteral("Rettangolo"), int(ItemKind::Rectangle)},
+                        {QStringLiteral("Immagine"), int(ItemKind::Picture)},
+                        {QStringLiteral("Numero di pagina"), int(ItemKind::PageNumber)}});
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("txtTesto"));
     m_text->setToolTip(
-        tr("Testo fisso; per variabili e campi un modello con {value}; per il numero di pagina "
-           "{page} e {pages}"));
+        QStringLiteral("Testo fisso; per variabili e campi un modello con {value}; per il numero di pagina "
+                       "{page} e {pages}"));
     m_name = new QComboBox;
     m_name->setObjectName(QStringLiteral("cboNome"));
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_format = newChoice(QStringLiteral("cboFormato"), {{tr("Testo"), int(ValueFormat::Text)},
-                                                        {tr("Numero"), int(ValueFormat::Number)},
-                                                        {tr("Euro"), int(ValueFormat::Euro)},
-                                                        {tr("Data"), int(ValueFormat::Date)},
-                                                        {tr("Sì/No"), int(ValueFormat::YesNo)}});
+    m_format = newChoice(QStringLiteral("cboFormato"), {{QStringLiteral("Testo"), int(ValueFormat::Text)},
+                                                        {QStringLiteral("Numero"), int(ValueFormat::Number)},
+                                                        {QStringLiteral("Euro"), int(ValueFormat::Euro)},
+                                                        {QStringLiteral("Data"), int(ValueFormat::Date)},
+                                                        {QStringLiteral("Sì/No"), int(ValueFormat::YesNo)}});
     m_decimals = new QSpinBox;
     m_decimals->setObjectName(QStringLiteral("spnDecimali"));
     m_decimals->setRange(0, 5);
@@ -61,20 +62,21 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     m_size->setDecimals(1);
     m_size->setSuffix(QStringLiteral(" pt"));
     m_size->setKeyboardTracking(false);
-    m_bold = new QCheckBox(tr("Grassetto"));
+    m_bold = new QCheckBox(QStringLiteral("Grassetto"));
     m_bold->setObjectName(QStringLiteral("chkGrassetto"));
-    m_italic = new QCheckBox(tr("Corsivo"));
+    m_italic = new QCheckBox(QStringLiteral("Corsivo"));
     m_italic->setObjectName(QStringLiteral("chkCorsivo"));
-    m_underline = new QCheckBox(tr("Sottolineato"));
+    m_underline = new QCheckBox(QStringLiteral("Sottolineato"));
     m_underline->setObjectName(QStringLiteral("chkSottolineato"));
-    m_align = newChoice(QStringLiteral("cboAllineamento"), {{tr("A sinistra"), int(Qt::AlignLeft)},
-                                                            {tr("Al centro"), int(Qt::AlignHCenter)},
-                                                            {tr("A destra"), int(Qt::AlignRight)}});
-    m_valign =
-        newChoice(QStringLiteral("cboAllineamentoVerticale"), {{tr("In alto"), int(Qt::AlignTop)},
-                                                               {tr("Al centro"), int(Qt::AlignVCenter)},
-                                                               {tr("In basso"), int(Qt::AlignBottom)}});
-    m_wrap = new QCheckBox(tr("A capo automatico"));
+    m_align =
+        newChoice(QStringLiteral("cboAllineamento"), {{QStringLiteral("A sinistra"), int(Qt::AlignLeft)},
+                                                      {QStringLiteral("Al centro"), int(Qt::AlignHCenter)},
+                                                      {QStringLiteral("A destra"), int(Qt::AlignRight)}});
+    m_valign = newChoice(QStringLiteral("cboAllineamentoVerticale"),
+                         {{QStringLiteral("In alto"), int(Qt::AlignTop)},
+                          {QStringLiteral("Al centro"), int(Qt::AlignVCenter)},
+                          {QStringLiteral("In basso"), int(Qt::AlignBottom)}});
+    m_wrap = new QCheckBox(QStringLiteral("A capo automatico"));
     m_wrap->setObjectName(QStringLiteral("chkACapo"));
     m_x = newMillimetreBox(QStringLiteral("spnX"));
     m_y = newMillimetreBox(QStringLiteral("spnY"));
@@ -86,21 +88,21 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     style->addWidget(m_italic);
     style->addWidget(m_underline);
     auto* form = new QFormLayout(this);
-    form->addRow(tr("Tipo"), m_kind);
-    form->addRow(tr("Testo"), m_text);
-    form->addRow(tr("Nome"), m_name);
-    form->addRow(tr("Formato"), m_format);
-    form->addRow(tr("Decimali"), m_decimals);
-    form->addRow(tr("Carattere"), m_family);
-    form->addRow(tr("Dimensione"), m_size);
+    form->addRow(QStringLiteral("Tipo"), m_kind);
+    form->addRow(QStringLiteral("Testo"), m_text);
+    form->addRow(QStringLiteral("Nome"), m_name);
+    form->addRow(QStringLiteral("Formato"), m_format);
+    form->addRow(QStringLiteral("Decimali"), m_decimals);
+    form->addRow(QStringLiteral("Carattere"), m_family);
+    form->addRow(QStringLiteral("Dimensione"), m_size);
     form->addRow(QString(), style);
-    form->addRow(tr("Allineamento"), m_align);
-    form->addRow(tr("Verticale"), m_valign);
+    form->addRow(QStringLiteral("Allineamento"), m_align);
+    form->addRow(QStringLiteral("Verticale"), m_valign);
     form->addRow(QString(), m_wrap);
-    form->addRow(tr("Sinistra"), m_x);
-    form->addRow(tr("Alto"), m_y);
-    form->addRow(tr("Larghezza"), m_width);
-    form->addRow(tr("Altezza"), m_height);
+    form->addRow(QStringLiteral("Sinistra"), m_x);
+    form->addRow(QStringLiteral("Alto"), m_y);
+    form->addRow(QStringLiteral("Larghezza"), m_width);
+    form->addRow(QStringLiteral("Altezza"), m_height);
 
     for (QComboBox* box : {m_kind, m_format, m_align, m_valign})
         connect(box, &QComboBox::activated, this, &ItemPropertiesPanel::apply);

@@ -110,20 +110,8 @@ QList<int> LayoutEditor::sections() const
 
 QString LayoutEditor::sectionCaption(int band) const
 {
-    if (band < 0) return tr("Etichetta");
-    switch (m_layout.bands.at(std::size_t(band)).kind) {
-    case BandKind::PageHeader:
-        return tr("Intestazione pagina");
-    case BandKind::ColumnHeader:
-        return tr("Intestazione colonne");
-    case BandKind::Row:
-        return tr("Righe");
-    case BandKind::TableFooter:
-        return tr("Fine tabella");
-    case BandKind::PageFooter:
-        return tr("Piè di pagina");
-    }
-    return {};
+    if (band < 0) return QStringLiteral("Etichetta");
+    return bandKindCaption(m_layout.bands.at(std::size_t(band)).kind);
 }
 
 double LayoutEditor::sectionHeight(int band) const
@@ -215,7 +203,7 @@ ItemRef LayoutEditor::addItem(int band, const ReportItem& it)
     added.rect = normalized(it, it.rect);
     items.push_back(added);
     const ItemRef ref{band, int(items.size()) - 1};
-    commit(tr("Aggiungi elemento"), std::move(next), {ref});
+    commit(QStringLiteral("Aggiungi elemento"), std::move(next), {ref});
     return ref;
 }
 
@@ -224,7 +212,7 @@ void LayoutEditor::deleteSelection()
     if (m_selection.isEmpty()) return;
     ReportLayout next = m_layout;
     eraseItems(next, m_selection);
-    commit(tr("Elimina"), std::move(next), {});
+    commit(QStringLiteral("Elimina"), std::move(next), {});
 }
 
 void LayoutEditor::moveSelection(const QPointF& delta)
@@ -254,7 +242,7 @@ void LayoutEditor::moveSelection(const QPointF& delta)
         items.push_back(std::move(m.item));
         selection.append({m.band, int(items.size()) - 1});
     }
-    commit(tr("Sposta"), std::move(next), selection);
+    commit(QStringLiteral("Sposta"), std::move(next), selection);
 }
 
 void LayoutEditor::setItemRect(ItemRef ref, const QRectF& rect)
@@ -266,7 +254,7 @@ void LayoutEditor::setItemRect(ItemRef ref, const QRectF& rect)
     QRectF r = normalized(*it, rect);
     r.moveTo(std::max(0.0, r.x()), std::max(0.0, r.y()));
     target.rect = r;
-    commit(tr("Dimensiona"), std::move(next), m_selection);
+    commit(QStringLiteral("Dimensiona"), std::move(next), m_selection);
 }
 
 void LayoutEditor::alignSelection(AlignEdge edge)
@@ -319,7 +307,7 @@ void LayoutEditor::alignSelection(AlignEdge edge)
         }
         rect.moveTo(std::max(0.0, rect.x()), std::max(0.0, rect.y()));
     }
-    commit(tr("Allinea"), std::move(next), m_selection);
+    commit(QStringLiteral("Allinea"), std::move(next), m_selection);
 }
 
 void LayoutEditor::setItem(ItemRef ref, const ReportItem& it)
@@ -329,7 +317,7 @@ void LayoutEditor::setItem(ItemRef ref, const ReportItem& it)
     ReportItem changed = it;
     changed.rect = normalized(it, it.rect);
     itemsIn(next, ref.band)[std::size_t(ref.index)] = changed;
-    commit(tr("Modifica elemento"), std::move(next), m_selection);
+    commit(QStringLiteral("Modifica elemento"), std::move(next), m_selection);
 }
 
 void LayoutEditor::setBandHeight(BandKind kind, double height)
@@ -340,7 +328,7 @@ void LayoutEditor::setBandHeight(BandKind kind, double height)
     if (!existing && height <= 0) return;
     ReportLayout next = m_layout;
     next.ensureBand(kind).height = height;
-    commit(tr("Altezza banda"), std::move(next), m_selection);
+    commit(QStringLiteral("Altezza banda"), std::move(next), m_selection);
 }
 
 void LayoutEditor::setPage(const PageSetup& page)
@@ -349,7 +337,7 @@ void LayoutEditor::setPage(const PageSetup& page)
     next.page = page;
     // A page must keep room inside its margins, or no job could lay it out.
     if (page.size.isEmpty() || next.page.contentRect().isEmpty()) return;
-    commit(tr("Pagina"), std::move(next), m_selection);
+    commit(QStringLiteral("Pagina"), std::move(next), m_selection);
 }
 
 void LayoutEditor::setLabel(const LabelSetup& label)
@@ -358,12 +346,12 @@ void LayoutEditor::setLabel(const LabelSetup& label)
         return;
     ReportLayout next = m_layout;
     next.label = label;
-    commit(tr("Etichetta"), std::move(next), m_selection);
+    commit(QStringLiteral("Etichetta"), std::move(next), m_selection);
 }
 
 void LayoutEditor::setRowsPerPage(int rows)
 {
     ReportLayout next = m_layout;
     next.rowsPerPage = std::max(0, rows);
-    commit(tr("Righe per pagina"), std::move(next), m_selection);
+    commit(QStringLiteral("Righe per pagina"), std::move(next), m_selection);
 }

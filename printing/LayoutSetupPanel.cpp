@@ -16,7 +16,7 @@ struct Paper
     double width;
     double height;
 };
-constexpr Paper kPapers[] = {{"A4", 210, 297}, {"A5", 148, 210}, {"A3", 297, 420}, {"Letter", 215.9, 279.4}};
+constexpr Paper kPapers[] = {{"A4", 210, 297}, {"A5", 148, 210}, {"A3", 297, 420}, {"Lettera", 215.9, 279.4}};
 
 QSpinBox* newCountBox(const QString& objectName, int minimum)
 {
@@ -36,23 +36,23 @@ bool same(double a, double b)
 LayoutSetupPanel::LayoutSetupPanel(LayoutEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     const bool list = editor->layout().type == ProjectType::List;
-    auto* page = new QGroupBox(tr("Pagina"));
+    auto* page = new QGroupBox(QStringLiteral("Pagina"));
     auto* pageForm = new QFormLayout(page);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("cboFormatoPagina"));
     for (const Paper& p : kPapers)
         m_paper->addItem(QString::fromLatin1(p.name));
-    m_paper->addItem(tr("Personalizzato"));
+    m_paper->addItem(QStringLiteral("Personalizzato"));
     m_pageWidth = newMillimetreBox(QStringLiteral("spnLarghezzaPagina"));
     m_pageHeight = newMillimetreBox(QStringLiteral("spnAltezzaPagina"));
-    m_landscape = new QCheckBox(tr("Orizzontale"));
+    m_landscape = new QCheckBox(QStringLiteral("Orizzontale"));
     m_landscape->setObjectName(QStringLiteral("chkOrizzontale"));
-    pageForm->addRow(tr("Formato"), m_paper);
-    pageForm->addRow(tr("Larghezza"), m_pageWidth);
-    pageForm->addRow(tr("Altezza"), m_pageHeight);
+    pageForm->addRow(QStringLiteral("Formato"), m_paper);
+    pageForm->addRow(QStringLiteral("Larghezza"), m_pageWidth);
+    pageForm->addRow(QStringLiteral("Altezza"), m_pageHeight);
     pageForm->addRow(QString(), m_landscape);
-    const QString marginNames[4] = {tr("Margine sinistro"), tr("Margine superiore"), tr("Margine destro"),
-                                    tr("Margine inferiore")};
+    const QString marginNames[4] = {QStringLiteral("Margine sinistro"), QStringLiteral("Margine superiore"),
+                                    QStringLiteral("Margine destro"), QStringLiteral("Margine inferiore")};
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = newMillimetreBox(QStringLiteral("spnMargine%1").arg(i), 100);
         pageForm->addRow(marginNames[i], m_margins[i]);
@@ -73,32 +73,28 @@ LayoutSetupPanel::LayoutSetupPanel(LayoutEditor* editor, QWidget* parent) : QWid
     auto* column = new QVBoxLayout(this);
     column->addWidget(page);
     if (list) {
-        auto* bands = new QGroupBox(tr("Bande"));
+        auto* bands = new QGroupBox(QStringLiteral("Bande"));
         auto* bandForm = new QFormLayout(bands);
-        const std::pair<BandKind, QString> kinds[] = {{BandKind::PageHeader, tr("Intestazione pagina")},
-                                                      {BandKind::ColumnHeader, tr("Intestazione colonne")},
-                                                      {BandKind::Row, tr("Righe")},
-                                                      {BandKind::TableFooter, tr("Fine tabella")},
-                                                      {BandKind::PageFooter, tr("Piè di pagina")}};
-        for (const auto& [kind, caption] : kinds) {
+        for (BandKind kind : {BandKind::PageHeader, BandKind::ColumnHeader, BandKind::Row,
+                              BandKind::TableFooter, BandKind::PageFooter}) {
             auto* box = newMillimetreBox(QStringLiteral("spnBanda_") + bandKindName(kind), 400);
-            bandForm->addRow(caption, box);
+            bandForm->addRow(bandKindCaption(kind), box);
             m_bands.emplace_back(kind, box);
-            connect(box, &QDoubleSpinBox::valueChanged, this, [this, kind = kind](double value) {
+            connect(box, &QDoubleSpinBox::valueChanged, this, [this, kind](double value) {
                 if (m_refreshing) return;
                 const ReportBand* band = m_editor->layout().band(kind);
                 if (!band || !same(band->height, value)) m_editor->setBandHeight(kind, value);
             });
         }
         m_rowsPerPage = newCountBox(QStringLiteral("spnRighePerPagina"), 0);
-        m_rowsPerPage->setSpecialValueText(tr("quante ne entrano"));
-        bandForm->addRow(tr("Righe per pagina"), m_rowsPerPage);
+        m_rowsPerPage->setSpecialValueText(QStringLiteral("quante ne entrano"));
+        bandForm->addRow(QStringLiteral("Righe per pagina"), m_rowsPerPage);
         connect(m_rowsPerPage, &QSpinBox::valueChanged, this, [this](int rows) {
             if (!m_refreshing) m_editor->setRowsPerPage(rows);
         });
         column->addWidget(bands);
     } else {
-        auto* label = new QGroupBox(tr("Etichetta"));
+        auto* label = new QGroupBox(QStringLiteral("Etichetta"));
         auto* labelForm = new QFormLayout(label);
         m_labelWidth = newMillimetreBox(QStringLiteral("spnLarghezzaEtichetta"), 500);
         m_labelHeight = newMillimetreBox(QStringLiteral("spnAltezzaEtichetta"), 500);
@@ -106,12 +102,12 @@ LayoutSetupPanel::LayoutSetupPanel(LayoutEditor* editor, QWidget* parent) : QWid
         m_rows = newCountBox(QStringLiteral("spnRighe"), 1);
         m_columnGap = newMillimetreBox(QStringLiteral("spnSpazioColonne"), 100);
         m_rowGap = newMillimetreBox(QStringLiteral("spnSpazioRighe"), 100);
-        labelForm->addRow(tr("Larghezza"), m_labelWidth);
-        labelForm->addRow(tr("Altezza"), m_labelHeight);
-        labelForm->addRow(tr("Colonne"), m_columns);
-        labelForm->addRow(tr("Righe"), m_rows);
-        labelForm->addRow(tr("Spazio tra colonne"), m_columnGap);
-        labelForm->addRow(tr("Spazio tra righe"), m_rowGap);
+        labelForm->addRow(QStringLiteral("Larghezza"), m_labelWidth);
+        labelForm->addRow(QStringLiteral("Altezza"), m_labelHeight);
+        labelForm->addRow(QStringLiteral("Colonne"), m_columns);
+        labelForm->addRow(QStringLiteral("Righe"), m_rows);
+        labelForm->addRow(QStringLiteral("Spazio tra colonne"), m_columnGap);
+        labelForm->addRow(QStringLiteral("Spazio tra righe"), m_rowGap);
         for (QDoubleSpinBox* box : {m_labelWidth, m_labelHeight, m_columnGap, m_rowGap})
             connect(box, &QDoubleSpinBox::valueChanged, this, &LayoutSetupPanel::applyLabel);
         for (QSpinBox* box : {m_columns, m_rows})

@@ -202,7 +202,7 @@ void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sV
     fnLLDefineRecordset(ll, rsVars, sVarPrefix, true);
     fnLLDefineRecordset(ll, rsFields, sFieldPrefix, true);
 
-    const QString button = lng(QStringLiteral("PULSANTI"), QStringLiteral("Stampa"));
+    const QString button = lng(Lng::Pulsanti::Stampa);
     const int started = ll.printWithBoxStart(LL_PROJECT_LABEL, sProject, nDestination, 1, frmParent, button);
     if (started < 0) {
         showEngineError(ll, started, frmParent);
@@ -247,8 +247,7 @@ void fnLLPrintLabels(int nDestination, PrintRecordset& rsVars, const QString& sV
 void fnLLDesignLayout(ReportEngine& ll, QWidget* frmParent, const QString& sProject, int nProjectType)
 {
     if (!mayPrint()) return;
-    ll.defineLayout(frmParent, lng(QStringLiteral("MENU STRUMENTI"), QStringLiteral("Designer")),
-                    nProjectType, sProject);
+    ll.defineLayout(frmParent, lng(Lng::MenuStrumenti::Designer), nProjectType, sProject);
 }
 
 int fnLLRunReport(ReportEngine& ll, QWidget* frmParent, const PrintReportRequest& request, bool bDesigner)

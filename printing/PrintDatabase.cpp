@@ -177,6 +177,11 @@ bool fnPrintAddRow(const QString& tableName, bool bClear, const QVariantList& aV
     return table && writeRow(*table, bClear, aValues);
 }
 
+bool fnPrintAddRow(const PrintRow& row, bool bClear)
+{
+    return row.table() && writeRow(*row.table(), bClear, row.isValid() ? row.values() : QVariantList());
+}
+
 bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPages)
 {
     QSqlDatabase archive = Archive::archive();
@@ -202,38 +207,44 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
         tx.commit(); // with bReset the header stays empty: the report prints without company data
         return false;
     }
-    QVariantList companyValues;
-    for (int i = 0; i <= kCompanyFields.size(); ++i)
-        companyValues.append(company.value(i));
-    companyValues << QString::fromLatin1(kProgramShortTitle) << QString::fromUtf8(kAppCopyright);
+    // The company columns of the header, by name: the key, the company record, the program's title.
+    QList<std::pair<QString, QVariant>> companyValues{{QStringLiteral("ID"), company.value(0)}};
+    for (int i = 0; i < kCompanyFields.size(); ++i)
+        companyValues.append({kCompanyFields[i], company.value(i + 1)});
+    companyValues.append({QStringLiteral("AppTitle"), QString::fromLatin1(kProgramShortTitle)});
+    companyValues.append({QStringLiteral("AppCopyright"), QString::fromUtf8(kAppCopyright)});
 
     if (bReset) {
-        QVariantList row = companyValues;
-        for (double d : params.dNum)
-            row.append(d);
-        for (const QString& s : params.sStr)
-            row.append(s);
-        for (const QVariant& v : params.dtDate) {
+        PrintRow row(header.name);
+        for (const auto& [column, value] : companyValues)
+            row.set(column, value);
+        for (std::size_t i = 0; i < params.dNum.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            const QVariant& v = params.dtDate[i];
             // The number 1 stands for today, without time.
             const bool today = v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QDateTime &&
                                v.typeId() != QMetaType::QString && v.toDouble() == 1.0;
-            const auto converted = fnPrintConvert(*header.column(QStringLiteral("dtField1")),
-                                                  today ? QVariant(QDate::currentDate()) : v);
-            if (!converted) return false;
-            row.append(*converted);
+            const auto date = fnPrintConvert(*header.column(QStringLiteral("dtField") + n),
+                                             today ? QVariant(QDate::currentDate()) : v);
+            if (!date) return false;
+            row.set(QStringLiteral("numField") + n, params.dNum[i])
+                .set(QStringLiteral("strField") + n, params.sStr[i])
+                .set(QStringLiteral("dtField") + n, *date);
         }
-        row.append(nPages);
-        sqlExec(db, header.insertStatement(), row, &err);
+        row.set(QStringLiteral("nPagine"), nPages);
+        sqlExec(db, header.insertStatement(), row.values(), &err);
     } else {
         QStringList sets;
-        sets.append(QStringLiteral("ID = ?"));
-        for (const QString& f : kCompanyFields)
-            sets.append(f + QStringLiteral(" = ?"));
-        sets << QStringLiteral("AppTitle = ?") << QStringLiteral("AppCopyright = ?")
-             << QStringLiteral("nPagine = ?");
+        QVariantList values;
+        for (const auto& [column, value] : companyValues) {
+            sets.append(column + QStringLiteral(" = ?"));
+            values.append(value);
+        }
+        sets.append(QStringLiteral("nPagine = ?"));
+        values.append(nPages);
         QSqlQuery q = sqlExec(
             db, QStringLiteral("UPDATE tblAnagraficaDitta SET %1").arg(sets.join(QStringLiteral(", "))),
-            companyValues + QVariantList{nPages}, &err);
+            values, &err);
         if (err == DbError::None && q.numRowsAffected() < 1) return false; // no row to edit
     }
     return err == DbError::None && tx.commit();

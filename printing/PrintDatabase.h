@@ -2,6 +2,7 @@
 // writers, one per print table. Writers show no message: they answer true when the row was written.
 #pragma once
 
+#include "PrintRow.h"
 #include "PrintTables.h"
 
 #include <QSqlDatabase>
@@ -31,6 +32,9 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
 // One row of a print table from values in column order; bClear empties the table first. An empty
 // value 0 writes nothing and answers false.
 bool fnPrintAddRow(const QString& table, bool bClear, const QVariantList& aValues);
+// One row filled by column name; a row with a misnamed column is refused like one that does not
+// convert (with bClear the table is still emptied, so an earlier print never shows in its place).
+bool fnPrintAddRow(const PrintRow& row, bool bClear);
 
 bool fnPrintAddPagamenti(bool bClear, const QVariantList& aValues);
 bool fnPrintAddAspetti(bool bClear, const QVariantList& aValues);

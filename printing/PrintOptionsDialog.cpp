@@ -1,5 +1,6 @@
 #include "PrintOptionsDialog.h"
 
+#include "Language.h"
 #include "ReportEngine.h"
 
 #include <QDialogButtonBox>
@@ -42,7 +43,8 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, const QString& text, int
     m_copies->setVisible(m_offerCopies);
     form->labelForField(m_copies)->setVisible(m_offerCopies);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    buttons->button(QDialogButtonBox::Ok)->setText(lng(Lng::Pulsanti::OK));
+    buttons->button(QDialogButtonBox::Cancel)->setText(lng(Lng::Pulsanti::Annulla));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -68,9 +70,4 @@ void PrintOptionsDialog::setRange(int first, int last)
     m_from->setValue(first);
     m_to->setValue(std::max(first, last));
     m_range->setChecked(true);
-}
-
-void PrintOptionsDialog::setAllPages()
-{
-    m_all->setChecked(true);
 }

@@ -20,7 +20,6 @@ public:
     int copies() const;
     // Chooses a range (as the user would); first > last is corrected to a one-page range.
     void setRange(int first, int last);
-    void setAllPages();
 
 private:
     QRadioButton* m_all;

@@ -1,5 +1,7 @@
 #include "PrintProgressBox.h"
 
+#include "Language.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -7,7 +9,7 @@
 
 PrintProgressBox::PrintProgressBox(QWidget* parent, const QString& title)
     : QDialog(parent), m_text(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("Annulla"), this))
+      m_cancel(new QPushButton(lng(Lng::Pulsanti::Annulla), this))
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
@@ -19,7 +21,6 @@ PrintProgressBox::PrintProgressBox(QWidget* parent, const QString& title)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_aborted = true;
         m_cancel->setEnabled(false);
-        emit aborted();
     });
 }
 

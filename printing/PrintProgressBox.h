@@ -19,9 +19,6 @@ public:
     // Escape and the close box abort the job like "Annulla"; the box stays until the job ends.
     void reject() override;
 
-signals:
-    void aborted();
-
 private:
     QLabel* m_text;
     QProgressBar* m_bar;

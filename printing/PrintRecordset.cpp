@@ -34,7 +34,7 @@ QVariant typed(PrintType type, const QVariant& raw)
 } // namespace
 
 PrintRecordset::PrintRecordset(std::vector<Column> columns, std::vector<QVariantList> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows)), m_valid(true)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
 {
 }
 
@@ -63,7 +63,6 @@ PrintRecordset PrintRecordset::open(const QString& tableName, const QString& ord
             row.append(typed(rs.m_columns[i].type, q.value(int(i))));
         rs.m_rows.push_back(std::move(row));
     }
-    rs.m_valid = true;
     return rs;
 }
 

@@ -23,7 +23,6 @@ public:
     PrintRecordset(std::vector<Column> columns, std::vector<QVariantList> rows);
     PrintRecordset() = default;
 
-    bool isValid() const { return m_valid; }
     int columnCount() const { return int(m_columns.size()); }
     const Column& column(int i) const { return m_columns.at(std::size_t(i)); }
     int recordCount() const { return int(m_rows.size()); }
@@ -44,5 +43,4 @@ private:
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
     int m_current = 0;
-    bool m_valid = false;
 };

@@ -58,6 +58,12 @@ QStringList stockAndPrices()
     return out;
 }
 
+void setPolicy(PrintTable& table, const char* column, PrintPolicy policy)
+{
+    for (PrintColumn& c : table.columns)
+        if (c.name == QLatin1String(column)) c.policy = policy;
+}
+
 PrintTable codeTable(const QString& name, const QString& prefix, const QStringList& extra = {})
 {
     return PrintTable{name, prefix, columns(QStringList{"ID:L", "Codice:L", "Descrizione"} + extra), false};
@@ -108,8 +114,8 @@ std::vector<PrintTable> buildTables()
                  "UserName",      "Password",   "Lettura",        "Scrittura",     "Stampa",
                  "Documenti",     "Preferenze", "GestioneUtenti", "Amministratore"}),
         false};
-    parties.columns[18].policy = PrintPolicy::NullWhenInvalid;
-    parties.columns[26].policy = PrintPolicy::AlwaysEmpty;
+    setPolicy(parties, "DataNascita", PrintPolicy::NullWhenInvalid);
+    setPolicy(parties, "Password", PrintPolicy::AlwaysEmpty);
     t.push_back(parties);
     QStringList doc{"ID:L",
                     "Codice:L",

@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "DesignerCanvas.h"
 #include "ItemPropertiesPanel.h"
+#include "Language.h"
 #include "LayoutSetupPanel.h"
 #include "PromptService.h"
 
@@ -70,12 +71,12 @@ ReportDesigner::ReportDesigner(QWidget* parent, const QString& title, ProjectTyp
         QString error;
         auto loaded = ReportLayout::load(projectPath, &error);
         if (!loaded) {
-            m_loadError = tr("Impossibile aprire il progetto %1: %2").arg(projectPath, error);
+            m_loadError = QStringLiteral("Impossibile aprire il progetto %1: %2.").arg(projectPath, error);
             return;
         }
         if (loaded->type != type) {
-            m_loadError =
-                tr("Il progetto %1 non è un progetto di %2.").arg(projectPath, projectTypeName(type));
+            m_loadError = QStringLiteral("Il progetto %1 non è un progetto di %2.")
+                              .arg(projectPath, projectTypeName(type));
             return;
         }
         layout = std::move(*loaded);
@@ -105,38 +106,40 @@ void ReportDesigner::build(const QString& title)
         addAction(a);
         return a;
     };
-    const std::pair<ItemKind, QString> kinds[] = {
-        {ItemKind::Text, tr("Testo")},           {ItemKind::Variable, tr("Variabile")},
-        {ItemKind::Field, tr("Campo")},          {ItemKind::Line, tr("Linea")},
-        {ItemKind::Rectangle, tr("Rettangolo")}, {ItemKind::PageNumber, tr("N. pagina")},
-        {ItemKind::Picture, tr("Immagine")}};
+    const std::pair<ItemKind, QString> kinds[] = {{ItemKind::Text, QStringLiteral("Testo")},
+                                                  {ItemKind::Variable, QStringLiteral("Variabile")},
+                                                  {ItemKind::Field, QStringLiteral("Campo")},
+                                                  {ItemKind::Line, QStringLiteral("Linea")},
+                                                  {ItemKind::Rectangle, QStringLiteral("Rettangolo")},
+                                                  {ItemKind::PageNumber, QStringLiteral("N. pagina")},
+                                                  {ItemKind::Picture, QStringLiteral("Immagine")}};
     for (const auto& [kind, text] : kinds) {
         if (kind == ItemKind::Field && m_editor->layout().type == ProjectType::Label) continue;
         QAction* a = add(QStringLiteral("actAdd") + itemKindName(kind), QStringLiteral("+ ") + text);
-        a->setToolTip(tr("Aggiungi: %1").arg(text));
+        a->setToolTip(QStringLiteral("Aggiungi: %1").arg(text));
         connect(a, &QAction::triggered, this, [this, kind = kind] { addItem(kind); });
     }
     bar->addSeparator();
-    QAction* del = add(QStringLiteral("actDelete"), tr("Elimina"));
+    QAction* del = add(QStringLiteral("actDelete"), lng(Lng::Pulsanti::Elimina));
     connect(del, &QAction::triggered, m_editor, &LayoutEditor::deleteSelection);
     m_selectionActions.push_back(del);
-    const std::pair<AlignEdge, QString> edges[] = {{AlignEdge::Left, tr("⇤ Sinistra")},
-                                                   {AlignEdge::Right, tr("Destra ⇥")},
-                                                   {AlignEdge::Top, tr("⤒ Alto")},
-                                                   {AlignEdge::Bottom, tr("⤓ Basso")}};
+    const std::pair<AlignEdge, QString> edges[] = {{AlignEdge::Left, QStringLiteral("⇤ Sinistra")},
+                                                   {AlignEdge::Right, QStringLiteral("Destra ⇥")},
+                                                   {AlignEdge::Top, QStringLiteral("⤒ Alto")},
+                                                   {AlignEdge::Bottom, QStringLiteral("⤓ Basso")}};
     const char* edgeNames[] = {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom"};
     for (std::size_t i = 0; i < std::size(edges); ++i) {
         QAction* a = add(QString::fromLatin1(edgeNames[i]), edges[i].second);
-        a->setToolTip(tr("Allinea gli elementi scelti: %1").arg(edges[i].second));
+        a->setToolTip(QStringLiteral("Allinea gli elementi scelti: %1").arg(edges[i].second));
         connect(a, &QAction::triggered, this,
                 [this, edge = edges[i].first] { m_editor->alignSelection(edge); });
         m_alignActions.push_back(a);
     }
     bar->addSeparator();
-    QAction* undo = m_editor->undoStack()->createUndoAction(this, tr("Annulla"));
+    QAction* undo = m_editor->undoStack()->createUndoAction(this, QStringLiteral("Annulla"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_editor->undoStack()->createRedoAction(this, tr("Ripeti"));
+    QAction* redo = m_editor->undoStack()->createRedoAction(this, QStringLiteral("Ripeti"));
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcut(QKeySequence::Redo);
     bar->addAction(undo);
@@ -144,12 +147,12 @@ void ReportDesigner::build(const QString& title)
     addAction(undo);
     addAction(redo);
     bar->addSeparator();
-    QAction* zoomIn = add(QStringLiteral("actZoomIn"), tr("Zoom +"), QKeySequence::ZoomIn);
-    QAction* zoomOut = add(QStringLiteral("actZoomOut"), tr("Zoom −"), QKeySequence::ZoomOut);
+    QAction* zoomIn = add(QStringLiteral("actZoomIn"), QStringLiteral("Zoom +"), QKeySequence::ZoomIn);
+    QAction* zoomOut = add(QStringLiteral("actZoomOut"), QStringLiteral("Zoom −"), QKeySequence::ZoomOut);
     bar->addSeparator();
-    QAction* save = add(QStringLiteral("actSave"), tr("Salva"), QKeySequence::Save);
+    QAction* save = add(QStringLiteral("actSave"), lng(Lng::Pulsanti::Salva), QKeySequence::Save);
     connect(save, &QAction::triggered, this, &ReportDesigner::save);
-    QAction* show = add(QStringLiteral("actPreview"), tr("Anteprima"));
+    QAction* show = add(QStringLiteral("actPreview"), QStringLiteral("Anteprima"));
     connect(show, &QAction::triggered, this, &ReportDesigner::preview);
 
     m_canvas = new DesignerCanvas(m_editor);
@@ -165,11 +168,11 @@ void ReportDesigner::build(const QString& title)
     m_inspector->setObjectName(QStringLiteral("inspector"));
     m_inspector->setNames(m_engine.variableNames(), m_engine.fieldNames());
     auto* tabs = new QTabWidget;
-    tabs->addTab(m_inspector, tr("Elemento"));
+    tabs->addTab(m_inspector, QStringLiteral("Elemento"));
     auto* setupScroll = new QScrollArea;
     setupScroll->setWidget(new LayoutSetupPanel(m_editor));
     setupScroll->setWidgetResizable(true);
-    tabs->addTab(setupScroll, tr("Pagina e bande"));
+    tabs->addTab(setupScroll, QStringLiteral("Pagina e bande"));
     auto* split = new QSplitter;
     split->addWidget(scroll);
     split->addWidget(tabs);
@@ -178,7 +181,7 @@ void ReportDesigner::build(const QString& title)
 
     m_status = new QLabel;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(tr("Chiudi"));
+    buttons->button(QDialogButtonBox::Close)->setText(lng(Lng::Pulsanti::Chiudi));
     connect(buttons, &QDialogButtonBox::rejected, this, &ReportDesigner::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
@@ -203,7 +206,7 @@ void ReportDesigner::updateActions()
     for (QAction* a : m_alignActions)
         a->setEnabled(selected > 1);
     m_status->setText(QDir::toNativeSeparators(m_path) +
-                      (m_editor->isModified() ? tr("  (modificato)") : QString()));
+                      (m_editor->isModified() ? QStringLiteral("  (modificato)") : QString()));
 }
 
 int ReportDesigner::targetBand(ItemKind kind)
@@ -227,7 +230,7 @@ void ReportDesigner::addItem(ItemKind kind)
     it.rect = QRectF(1, 1, 40, 5);
     switch (kind) {
     case ItemKind::Text:
-        it.text = tr("Testo");
+        it.text = QStringLiteral("Testo");
         break;
     case ItemKind::Variable:
         it.name = m_engine.variableNames().value(0);
@@ -242,15 +245,15 @@ void ReportDesigner::addItem(ItemKind kind)
         it.rect.setHeight(10);
         break;
     case ItemKind::PageNumber:
-        it.text = tr("Pagina {page} di {pages}");
+        it.text = QStringLiteral("Pagina {page} di {pages}");
         it.alignment = Qt::AlignRight | Qt::AlignTop;
         break;
     case ItemKind::Picture: {
         FileDialogRequest request;
         request.parent = this;
-        request.title = tr("Immagine");
+        request.title = QStringLiteral("Immagine");
         request.directory = QFileInfo(m_path).absolutePath();
-        request.filter = tr("Immagini (*.png *.jpg *.jpeg *.bmp)");
+        request.filter = QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp)");
         const QString file = prompt().openFileName(request);
         if (file.isEmpty()) return;
         // A picture beside the project travels with it.
@@ -269,7 +272,7 @@ bool ReportDesigner::save()
     QString error;
     if (!m_editor->layout().save(m_path, &error)) {
         prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle),
-                         tr("Impossibile salvare il progetto: %1").arg(error), this);
+                         QStringLiteral("Impossibile salvare il progetto %1: %2.").arg(m_path, error), this);
         return false;
     }
     m_editor->setSaved();
@@ -287,16 +290,15 @@ bool ReportDesigner::runPreviewJob(ReportEngine& job, QString* error) const
         fixPictures(b.items, folder);
     fixPictures(layout.labelItems, folder);
     const QString file = scratch.filePath(QFileInfo(m_path).fileName());
-    QString saveError;
-    if (!scratch.isValid() || !layout.save(file, &saveError)) {
-        if (error) *error = saveError;
+    if (!scratch.isValid() || !layout.save(file)) {
+        if (error) *error = QStringLiteral("Impossibile scrivere la copia del progetto per l'anteprima.");
         return false;
     }
     copyDefinitions(m_engine, job);
     const bool list = layout.type == ProjectType::List;
     const int started =
         job.printWithBoxStart(list ? LL_PROJECT_LIST : LL_PROJECT_LABEL, file, LL_PRINT_PREVIEW, list ? 2 : 1,
-                              const_cast<ReportDesigner*>(this), tr("Anteprima"));
+                              const_cast<ReportDesigner*>(this), QStringLiteral("Anteprima"));
     if (started < 0) {
         if (error) *error = job.errorText();
         return false;
@@ -331,7 +333,7 @@ void ReportDesigner::preview()
     ReportEngine job;
     if (!runPreviewJob(job, &error)) {
         prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle),
-                         tr("Anteprima non disponibile: %1").arg(error), this);
+                         QStringLiteral("Anteprima non disponibile.\n%1").arg(error), this);
         return;
     }
     job.previewDisplay(m_path, QString(), this);
@@ -341,7 +343,7 @@ void ReportDesigner::reject()
 {
     if (m_editor && m_editor->isModified()) {
         const int answer = prompt().message(MsgIcon::Question, MsgButtons::YesNoCancel, windowTitle(),
-                                            tr("Salvare le modifiche al progetto?"), this);
+                                            QStringLiteral("Salvare le modifiche al progetto?"), this);
         if (answer == vbCancel) return;
         if (answer == vbYes && !save()) return;
     }

@@ -28,7 +28,6 @@ public:
 
     LayoutEditor* editor() const { return m_editor; }
     DesignerCanvas* canvas() const { return m_canvas; }
-    QString projectPath() const { return m_path; }
 
     // Adds an item of a kind to the band of the selection (a list's rows for a field), selected.
     void addItem(ItemKind kind);

@@ -50,11 +50,6 @@ void ReportEngine::setDesigner(Designer designer)
     designerHook() = std::move(designer);
 }
 
-bool ReportEngine::hasDesigner()
-{
-    return bool(designerHook());
-}
-
 ReportEngine::ReportEngine(QObject* parent) : QObject(parent) {}
 
 ReportEngine::~ReportEngine()
@@ -138,7 +133,9 @@ int ReportEngine::printWithBoxStart(int projectType, const QString& projectPath,
     QString error;
     auto layout = ReportLayout::load(projectPath, &error);
     if (!layout)
-        return fail(LL_ERR_BAD_PROJECT, QStringLiteral("Progetto di stampa non valido: %1").arg(error));
+        return fail(
+            LL_ERR_BAD_PROJECT,
+            QStringLiteral("Impossibile aprire il progetto di stampa %1: %2.").arg(projectPath, error));
     if (int(layout->type) != projectType)
         return fail(LL_ERR_BAD_PROJECT,
                     QStringLiteral("Il progetto %1 non è del tipo richiesto.").arg(projectPath));
@@ -353,7 +350,6 @@ int ReportEngine::printOptionsDialog(QWidget* parent, const QString& text)
     if (!m_active) return fail(LL_ERR_BAD_JOB, QStringLiteral("Nessuna stampa in corso."));
     const int copies = printGetOption(LL_OPTION_COPIES);
     PrintOptionsDialog dialog(parent, text, copies == LL_COPIES_HIDE ? 0 : copies);
-    emit optionsDialogCreated(&dialog);
     if (prompt().execDialog(&dialog) != QDialog::Accepted) return LL_ERR_USER_ABORTED;
     m_options.insert(LL_OPTION_FIRSTPAGE, dialog.firstPage());
     m_options.insert(LL_OPTION_LASTPAGE, dialog.lastPage());

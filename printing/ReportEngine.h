@@ -29,7 +29,6 @@
 #include <optional>
 
 class PrintProgressBox;
-class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -62,7 +61,6 @@ public:
     using Designer = std::function<int(QWidget* parent, const QString& title, ProjectType type,
                                        const QString& projectPath, const ReportEngine& engine)>;
     static void setDesigner(Designer designer);
-    static bool hasDesigner();
 
     explicit ReportEngine(QObject* parent = nullptr);
     ~ReportEngine() override;
@@ -109,8 +107,6 @@ public:
 signals:
     // A page was started (1-based), for whoever follows the job.
     void pageStarted(int page);
-    // The options dialog of a job is about to run, for whoever scripts it.
-    void optionsDialogCreated(QDialog* dialog);
 
 private:
     int fail(int code, const QString& text);

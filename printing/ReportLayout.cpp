@@ -117,7 +117,9 @@ QJsonObject itemToJson(const ReportItem& it)
 bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
 {
     const auto kind = itemKindFromName(o.value("kind").toString());
-    if (!kind) return fail(error, QStringLiteral("unknown item kind \"%1\"").arg(o.value("kind").toString()));
+    if (!kind)
+        return fail(error,
+                    QStringLiteral("tipo di elemento sconosciuto \"%1\"").arg(o.value("kind").toString()));
     it.kind = *kind;
     it.rect = QRectF(o.value("x").toDouble(), o.value("y").toDouble(), o.value("width").toDouble(),
                      o.value("height").toDouble());
@@ -125,7 +127,7 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
     it.name = o.value("name").toString();
     const auto format = valueFormatFromName(o.value("format").toString(QStringLiteral("text")));
     if (!format)
-        return fail(error, QStringLiteral("unknown format \"%1\"").arg(o.value("format").toString()));
+        return fail(error, QStringLiteral("formato sconosciuto \"%1\"").arg(o.value("format").toString()));
     it.format = *format;
     it.decimals = std::clamp(o.value("decimals").toInt(2), 0, 5);
     it.font = fontFromJson(o.value("font").toObject());
@@ -182,6 +184,22 @@ std::optional<BandKind> bandKindFromName(const QString& name)
 {
     return valueOf(kBandNames, name);
 }
+QString bandKindCaption(BandKind kind)
+{
+    switch (kind) {
+    case BandKind::PageHeader:
+        return QStringLiteral("Intestazione pagina");
+    case BandKind::ColumnHeader:
+        return QStringLiteral("Intestazione colonne");
+    case BandKind::Row:
+        return QStringLiteral("Righe");
+    case BandKind::TableFooter:
+        return QStringLiteral("Fine tabella");
+    case BandKind::PageFooter:
+        return QStringLiteral("Piè di pagina");
+    }
+    return {};
+}
 QString itemKindName(ItemKind kind)
 {
     return nameOf(kItemNames, kind);
@@ -210,13 +228,14 @@ std::optional<ReportLayout> ReportLayout::load(const QString& path, QString* err
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("cannot open %1").arg(path));
+        fail(error, QStringLiteral("il file non si può leggere"));
         return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &parseError);
-    if (!doc.isObject()) {
-        fail(error, QStringLiteral("%1: %2").arg(path, parseError.errorString()));
+    // The parser's own description is English and means nothing to the user.
+    if (parseError.error != QJsonParseError::NoError) {
+        fail(error, QStringLiteral("il file è danneggiato"));
         return std::nullopt;
     }
     return fromJson(doc.object(), error);
@@ -225,11 +244,11 @@ std::optional<ReportLayout> ReportLayout::load(const QString& path, QString* err
 std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString* error)
 {
     if (o.value("format").toString() != QLatin1String(kFormatTag)) {
-        fail(error, QStringLiteral("not a report project"));
+        fail(error, QStringLiteral("il file non è un progetto di stampa"));
         return std::nullopt;
     }
     if (o.value("version").toInt() > kFormatVersion) {
-        fail(error, QStringLiteral("report project of a newer version"));
+        fail(error, QStringLiteral("il progetto viene da una versione più recente del programma"));
         return std::nullopt;
     }
     ReportLayout l;
@@ -239,7 +258,7 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString
     else if (type == QLatin1String("label"))
         l.type = ProjectType::Label;
     else {
-        fail(error, QStringLiteral("unknown project type \"%1\"").arg(type));
+        fail(error, QStringLiteral("tipo di progetto sconosciuto \"%1\"").arg(type));
         return std::nullopt;
     }
     l.title = o.value("title").toString();
@@ -250,7 +269,7 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString
     l.page.margins = QMarginsF(m.value("left").toDouble(15), m.value("top").toDouble(15),
                                m.value("right").toDouble(15), m.value("bottom").toDouble(15));
     if (l.page.size.width() <= 0 || l.page.size.height() <= 0 || l.page.contentRect().isEmpty()) {
-        fail(error, QStringLiteral("page size or margins out of range"));
+        fail(error, QStringLiteral("formato della pagina o margini non validi"));
         return std::nullopt;
     }
     l.rowsPerPage = std::max(0, o.value("rowsPerPage").toInt());
@@ -258,11 +277,11 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString
         const QJsonObject b = v.toObject();
         const auto kind = bandKindFromName(b.value("kind").toString());
         if (!kind) {
-            fail(error, QStringLiteral("unknown band kind \"%1\"").arg(b.value("kind").toString()));
+            fail(error, QStringLiteral("tipo di banda sconosciuto \"%1\"").arg(b.value("kind").toString()));
             return std::nullopt;
         }
         if (l.band(*kind)) {
-            fail(error, QStringLiteral("band \"%1\" given twice").arg(bandKindName(*kind)));
+            fail(error, QStringLiteral("la banda \"%1\" compare due volte").arg(bandKindCaption(*kind)));
             return std::nullopt;
         }
         ReportBand band;
@@ -313,9 +332,9 @@ QJsonObject ReportLayout::toJson() const
 bool ReportLayout::save(const QString& path, QString* error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return fail(error, QStringLiteral("cannot write %1").arg(path));
+    if (!f.open(QIODevice::WriteOnly)) return fail(error, QStringLiteral("il file non si può scrivere"));
     f.write(QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
-    if (!f.commit()) return fail(error, QStringLiteral("cannot write %1").arg(path));
+    if (!f.commit()) return fail(error, QStringLiteral("il file non si può scrivere"));
     return true;
 }
 

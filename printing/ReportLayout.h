@@ -119,10 +119,11 @@ public:
     LabelSetup label;                   // label
     std::vector<ReportItem> labelItems; // label
 
-    // Reads a project file; nullopt with *error set when it cannot be read or is no project.
+    // Reads a project file; nullopt with *error set when it cannot be read or is no project. The error
+    // is an Italian phrase for the user, without the file's path (the caller names the file).
     static std::optional<ReportLayout> load(const QString& path, QString* error = nullptr);
     static std::optional<ReportLayout> fromJson(const QJsonObject& json, QString* error = nullptr);
-    // Writes the project file atomically.
+    // Writes the project file atomically; *error as load()'s.
     bool save(const QString& path, QString* error = nullptr) const;
     QJsonObject toJson() const;
 
@@ -146,6 +147,8 @@ public:
 // Names of the enumerations in the file, both ways (nullopt for an unknown name).
 QString bandKindName(BandKind kind);
 std::optional<BandKind> bandKindFromName(const QString& name);
+// The name the user sees for a band kind ("Intestazione pagina").
+QString bandKindCaption(BandKind kind);
 QString itemKindName(ItemKind kind);
 std::optional<ItemKind> itemKindFromName(const QString& name);
 QString valueFormatName(ValueFormat format);

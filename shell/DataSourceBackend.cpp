@@ -33,31 +33,29 @@ bool DataSourceBackend::loadData()
 
 int DataSourceBackend::recordOperation(RecordOp op)
 {
-    static const char* const keys[] = {"Nuovo", "Modifica", "Salva", "Elimina"};
-    const QString operation = lng(QStringLiteral("AGGIORNA RECORD"), QLatin1String(keys[int(op)]));
     const QString title = m_window ? m_window->windowTitle() : QString();
-    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(operation, title);
-    return fnRecordOperation(m_source, operation, title, m_window);
+    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(title);
+    return fnRecordOperation(m_source, op, title, m_window);
 }
 
-int DataSourceBackend::guardedSave(const QString& operation, const QString& title)
+int DataSourceBackend::guardedSave(const QString& title)
 {
     if (!session().bScrittura)
-        return fnRecordOperation(m_source, operation, title, m_window); // -2, its message
+        return fnRecordOperation(m_source, RecordOp::Salva, title, m_window); // -2, its message
     // The rule and the write share one unit of work: a second user waits until this one is done.
     Transaction tx(Archive::database(m_source.databasePath()));
     if (!tx.ok()) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Interrotta")), title);
+        fnShowMessage(Msg::Interrotta, title);
         return roInterrupted;
     }
     if (!m_saveGuard(tx.db())) {
         tx.rollback();
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")), title);
+        fnShowMessage(Msg::NonRiuscita, title);
         return roInterrupted;
     }
-    const int result = fnRecordOperation(m_source, operation, title, m_window);
+    const int result = fnRecordOperation(m_source, RecordOp::Salva, title, m_window);
     if (result == roDone && !tx.commit()) {
-        fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Interrotta")), title);
+        fnShowMessage(Msg::Interrotta, title);
         return roInterrupted;
     }
     return result;

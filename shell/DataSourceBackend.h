@@ -42,7 +42,7 @@ public:
     bool setValue(const QString& field, const QVariant& value) override;
 
 private:
-    int guardedSave(const QString& operation, const QString& title);
+    int guardedSave(const QString& title);
 
     DataSource m_source;
     QString m_table;

@@ -8,52 +8,51 @@ namespace {
 struct CaptionEntry
 {
     const char* tool;
-    const char* section;
-    const char* key;
+    LngKey caption;
 };
 
 const CaptionEntry kCaptions[] = {
-    {"mnuFLMain", "MENU FILE", "Titolo"},
-    {"mnuFLPrnImposta", "MENU FILE", "Imposta"},
-    {"mnuFLDisconnetti", "MENU FILE", "Disconnetti"},
-    {"mnuFLEsci", "MENU FILE", "Esci"},
-    {"mnuARMain", "MENU ARCHIVI", "Titolo"},
-    {"mnuARAnagrafiche", "MENU ARCHIVI", "Anagrafiche"},
-    {"mnuARBanche", "MENU ARCHIVI", "Banche"},
-    {"mnuARCodiciComuni", "MENU ARCHIVI", "Codici Comuni"},
-    {"mnuARAliquoteIVA", "MENU ARCHIVI", "Aliquote IVA"},
-    {"mnuARAspetti", "MENU ARCHIVI", "Aspetti"},
-    {"mnuARPagamenti", "MENU ARCHIVI", "Pagamenti"},
-    {"mnuARPromozioni", "MENU ARCHIVI", "Promozioni"},
-    {"mnuARSconti", "MENU ARCHIVI", "Sconti"},
-    {"mnuARClassiArticoli", "MENU ARCHIVI", "Classi Articoli"},
-    {"mnuARGruppiArticoli", "MENU ARCHIVI", "Gruppi Articoli"},
-    {"mnuARTitoliAnagrafici", "MENU ARCHIVI", "Titoli Anagrafici"},
-    {"mnuARUnitaDiMisura", "MENU ARCHIVI", "Unita di Misura"},
-    {"mnuARDocFiscali", "MENU ARCHIVI", "Documenti Fiscali"},
-    {"mnuMGMain", "MENU MAGAZZINO", "Titolo"},
-    {"mnuMGArticoli", "MENU MAGAZZINO", "Articoli"},
-    {"mnuMGCaricoScarico", "MENU MAGAZZINO", "Carico Scarico"},
-    {"mnuMGOperazioni", "MENU MAGAZZINO", "Operazioni"},
-    {"mnuMGSottoscorta", "MENU MAGAZZINO", "Sottoscorta"},
-    {"mnuMGCarScarDaOrdine", "MENU MAGAZZINO", "Carico Scarico da Ordine"},
-    {"mnuPFMain", "MENU PREFERENZE", "Titolo"},
-    {"mnuPFAnagrafica", "MENU PREFERENZE", "Anagrafica"},
-    {"mnuPFGenerali", "MENU PREFERENZE", "Generali"},
-    {"mnuPFUtenti", "MENU PREFERENZE", "Utenti"},
-    {"mnuTLMain", "MENU STRUMENTI", "Titolo"},
-    {"mnuTLAgenda", "MENU STRUMENTI", "Agenda"},
-    {"mnuTLCassa", "MENU STRUMENTI", "Cassa"},
-    {"mnuTLEMailer", "MENU STRUMENTI", "EMailer"},
-    {"mnuTLPromemoria", "MENU STRUMENTI", "Promemoria"},
-    {"mnuTLRubrica", "MENU STRUMENTI", "Rubrica"},
-    {"mnuTLStatistiche", "MENU STRUMENTI", "Statistiche"},
-    {"mnuTLWebBrowser", "MENU STRUMENTI", "Web Browser"},
-    {"mnuHLMain", "MENU AIUTO", "Titolo"},
-    {"mnuHLSommario", "MENU AIUTO", "Sommario"},
-    {"mnuHLGuida", "MENU AIUTO", "Guida"},
-    {"mnuHLLiveUpdate", "MENU AIUTO", "Live Update"},
-    {"mnuHLAbout", "MENU AIUTO", "About"},
+    {"mnuFLMain", Lng::MenuFile::Titolo},
+    {"mnuFLPrnImposta", Lng::MenuFile::Imposta},
+    {"mnuFLDisconnetti", Lng::MenuFile::Disconnetti},
+    {"mnuFLEsci", Lng::MenuFile::Esci},
+    {"mnuARMain", Lng::MenuArchivi::Titolo},
+    {"mnuARAnagrafiche", Lng::MenuArchivi::Anagrafiche},
+    {"mnuARBanche", Lng::MenuArchivi::Banche},
+    {"mnuARCodiciComuni", Lng::MenuArchivi::CodiciComuni},
+    {"mnuARAliquoteIVA", Lng::MenuArchivi::AliquoteIVA},
+    {"mnuARAspetti", Lng::MenuArchivi::Aspetti},
+    {"mnuARPagamenti", Lng::MenuArchivi::Pagamenti},
+    {"mnuARPromozioni", Lng::MenuArchivi::Promozioni},
+    {"mnuARSconti", Lng::MenuArchivi::Sconti},
+    {"mnuARClassiArticoli", Lng::MenuArchivi::ClassiArticoli},
+    {"mnuARGruppiArticoli", Lng::MenuArchivi::GruppiArticoli},
+    {"mnuARTitoliAnagrafici", Lng::MenuArchivi::TitoliAnagrafici},
+    {"mnuARUnitaDiMisura", Lng::MenuArchivi::UnitaDiMisura},
+    {"mnuARDocFiscali", Lng::MenuArchivi::DocumentiFiscali},
+    {"mnuMGMain", Lng::MenuMagazzino::Titolo},
+    {"mnuMGArticoli", Lng::MenuMagazzino::Articoli},
+    {"mnuMGCaricoScarico", Lng::MenuMagazzino::CaricoScarico},
+    {"mnuMGOperazioni", Lng::MenuMagazzino::Operazioni},
+    {"mnuMGSottoscorta", Lng::MenuMagazzino::Sottoscorta},
+    {"mnuMGCarScarDaOrdine", Lng::MenuMagazzino::CaricoScaricoDaOrdine},
+    {"mnuPFMain", Lng::MenuPreferenze::Titolo},
+    {"mnuPFAnagrafica", Lng::MenuPreferenze::Anagrafica},
+    {"mnuPFGenerali", Lng::MenuPreferenze::Generali},
+    {"mnuPFUtenti", Lng::MenuPreferenze::Utenti},
+    {"mnuTLMain", Lng::MenuStrumenti::Titolo},
+    {"mnuTLAgenda", Lng::MenuStrumenti::Agenda},
+    {"mnuTLCassa", Lng::MenuStrumenti::Cassa},
+    {"mnuTLEMailer", Lng::MenuStrumenti::EMailer},
+    {"mnuTLPromemoria", Lng::MenuStrumenti::Promemoria},
+    {"mnuTLRubrica", Lng::MenuStrumenti::Rubrica},
+    {"mnuTLStatistiche", Lng::MenuStrumenti::Statistiche},
+    {"mnuTLWebBrowser", Lng::MenuStrumenti::WebBrowser},
+    {"mnuHLMain", Lng::MenuAiuto::Titolo},
+    {"mnuHLSommario", Lng::MenuAiuto::Sommario},
+    {"mnuHLGuida", Lng::MenuAiuto::Guida},
+    {"mnuHLLiveUpdate", Lng::MenuAiuto::LiveUpdate},
+    {"mnuHLAbout", Lng::MenuAiuto::About},
 };
 
 // The captions the tool bar was designed with; the tools not listed take their language caption.
@@ -177,8 +176,7 @@ bool fnToolIcon(const QString& tool, IconRole* role)
 QString fnToolCaption(const QString& tool)
 {
     for (const CaptionEntry& e : kCaptions)
-        if (tool == QLatin1String(e.tool))
-            return lng(QString::fromLatin1(e.section), QString::fromLatin1(e.key));
+        if (tool == QLatin1String(e.tool)) return lng(e.caption);
     return {};
 }
 

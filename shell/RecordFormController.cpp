@@ -3,19 +3,43 @@
 #include "Language.h"
 #include "PromptService.h"
 
-namespace {
-
-const QString kConfirmSection = QStringLiteral("MESSAGGI DI CONFEMA");
-
-} // namespace
+LngKey recordButtonEntry(RecordButton button)
+{
+    namespace P = Lng::Pulsanti;
+    switch (button) {
+    case RecordButton::Nuovo:
+        return P::Nuovo;
+    case RecordButton::Modifica:
+        return P::Modifica;
+    case RecordButton::Annulla:
+        return P::Annulla;
+    case RecordButton::Salva:
+        return P::Salva;
+    case RecordButton::Elimina:
+        return P::Elimina;
+    case RecordButton::Stampa:
+        return P::Stampa;
+    case RecordButton::Primo:
+        return P::Primo;
+    case RecordButton::Precedente:
+        return P::Precedente;
+    case RecordButton::Successivo:
+        return P::Successivo;
+    case RecordButton::Ultimo:
+        return P::Ultimo;
+    case RecordButton::Aiuto:
+        return P::Aiuto;
+    case RecordButton::Chiudi:
+        return P::Chiudi;
+    case RecordButton::EXECodice:
+        break;
+    }
+    return P::Seleziona;
+}
 
 QString recordButtonKey(RecordButton button)
 {
-    static const char* const keys[kRecordButtonCount] = {
-        "Nuovo",      "Modifica",   "Annulla", "Salva", "Elimina", "Stampa",    "Primo",
-        "Precedente", "Successivo", "Ultimo",  "Aiuto", "Chiudi",  "Seleziona",
-    };
-    return QString::fromLatin1(keys[static_cast<int>(button)]);
+    return recordButtonEntry(button).key.toString();
 }
 
 RecordFormController::RecordFormController(RecordBackend& backend, RecordFormHooks& hooks)
@@ -73,9 +97,9 @@ void RecordFormController::lockControls()
         m_hooks.lockControls(true);
 }
 
-bool RecordFormController::ask(const QString& key) const
+bool RecordFormController::ask(Msg question) const
 {
-    return fnShowMessage(lng(kConfirmSection, key), m_hooks.caption()) != vbNo;
+    return fnShowMessage(question, m_hooks.caption()) != vbNo;
 }
 
 void RecordFormController::press(RecordButton button, bool designer)
@@ -171,14 +195,14 @@ void RecordFormController::backToBrowsing()
 
 void RecordFormController::actCancel()
 {
-    if (!ask(QStringLiteral("Annulla"))) return;
+    if (!ask(Msg::Annulla)) return;
     backToBrowsing();
 }
 
 void RecordFormController::actSave()
 {
     if (!m_hooks.checkData()) return;
-    if (!ask(QStringLiteral("Salva"))) return;
+    if (!ask(Msg::Salva)) return;
     if (m_backend.isAddingNew()) {
         const qint64 id = m_backend.freeId();
         if (id == 0) return;
@@ -200,7 +224,7 @@ void RecordFormController::actSave()
 
 void RecordFormController::actDelete()
 {
-    if (!ask(QStringLiteral("Elimina"))) return;
+    if (!ask(Msg::Elimina)) return;
     if (m_backend.recordOperation(RecordOp::Elimina) == roInterrupted) return;
     m_backend.loadData();
     setButtons();
@@ -219,8 +243,10 @@ void RecordFormController::actPrint(bool designer)
     job->setHeader();
     const qint64 shown = m_backend.shownKey();
     bool first = true;
-    m_backend.forEachRow([&](const QSqlRecord& row) {
-        job->addRow(m_hooks.printRow(row), first);
+    m_backend.forEachRow([&](const QSqlRecord& record) {
+        PrintRow row(job->printTable());
+        m_hooks.printRow(record, row);
+        job->addRow(row, first);
         first = false;
     });
     fnCallFindRecord(shown);
@@ -231,7 +257,7 @@ void RecordFormController::fnCallFindRecord(qint64 lID)
 {
     if (m_backend.hasPendingRow()) {
         if (m_refreshVariant && lID == 0) return;
-        if (!ask(QStringLiteral("Annulla"))) return;
+        if (!ask(Msg::Annulla)) return;
         backToBrowsing();
     }
     if (m_refreshVariant && lID == 0) {

@@ -3,12 +3,18 @@
 // A window supplies its data through RecordBackend and its screen through RecordFormHooks.
 #pragma once
 
+#include "LanguageKeys.h"
+#include "PrintRow.h"
+#include "RecordOp.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <array>
 #include <functional>
+
+enum class Msg;
 
 // The picture buttons, in tool-bar order, then the lookup button on the key.
 enum class RecordButton {
@@ -29,14 +35,12 @@ enum class RecordButton {
 inline constexpr int kToolButtonCount = 12;
 inline constexpr int kRecordButtonCount = 13;
 
-// The language key of a tool-bar button ([PULSANTI] tool tip).
+// The entry of a button's caption and tool tip ([PULSANTI]; the lookup button's "Seleziona").
+LngKey recordButtonEntry(RecordButton button);
+// The key of that entry.
 QString recordButtonKey(RecordButton button);
 
 enum RecordOperationState : short { opBrowse = 0, opNew = 1, opEdit = 2 };
-
-// The four record operations and their results.
-enum class RecordOp { Nuovo, Modifica, Salva, Elimina };
-enum RecordOpResult { roDone = 1, roInterrupted = 0, roChanged = -1, roNotAllowed = -2 };
 
 struct ButtonStates
 {
@@ -98,8 +102,10 @@ public:
     virtual ~RecordPrintJob() = default;
     // Rebuilds the header row (company data, parameters reset).
     virtual void setHeader() = 0;
-    // Writes one row of the window's print table; the first row empties the table.
-    virtual void addRow(const QVariantList& values, bool first) = 0;
+    // The window's print table, whose rows the window fills by column name.
+    virtual QString printTable() const = 0;
+    // Writes one row of that table; the first row empties the table.
+    virtual void addRow(const PrintRow& row, bool first) = 0;
     // Publishes header and table and shows the preview, or opens the designer.
     virtual void run(bool designer) = 0;
 };
@@ -131,8 +137,8 @@ public:
     virtual void openHelp() {}
     virtual void unload() {}
     virtual void openFinder() {}
-    // The values of one row for the print table.
-    virtual QVariantList printRow(const QSqlRecord& row) = 0;
+    // Fills the print row of one row of the list, by the print table's column names.
+    virtual void printRow(const QSqlRecord& row, PrintRow& print) = 0;
     // The print job; nullptr: the window prints nothing.
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.
@@ -177,7 +183,7 @@ public:
     void fnCancelUpdate();
 
 private:
-    bool ask(const QString& key) const;
+    bool ask(Msg question) const;
     void backToBrowsing();
 
     RecordBackend& m_backend;

@@ -5,6 +5,22 @@
 
 namespace {
 
+// The key that runs each button with Ctrl and Shift held.
+struct ShortcutKey
+{
+    RecordButton button;
+    Qt::Key key;
+};
+
+const ShortcutKey kShortcutKeys[] = {
+    {RecordButton::Nuovo, Qt::Key_N},      {RecordButton::Modifica, Qt::Key_M},
+    {RecordButton::Annulla, Qt::Key_A},    {RecordButton::Salva, Qt::Key_S},
+    {RecordButton::Elimina, Qt::Key_E},    {RecordButton::Stampa, Qt::Key_P},
+    {RecordButton::Primo, Qt::Key_7},      {RecordButton::Precedente, Qt::Key_8},
+    {RecordButton::Successivo, Qt::Key_9}, {RecordButton::Ultimo, Qt::Key_0},
+    {RecordButton::Chiudi, Qt::Key_C},
+};
+
 // The digit of a top-row key from what the platform reports of the physical key; -1 when it is none.
 int physicalDigit(quint32 scanCode, quint32 virtualKey, const QString& platform)
 {
@@ -38,49 +54,26 @@ int physicalDigit(quint32 scanCode, quint32 virtualKey, const QString& platform)
 
 } // namespace
 
+QKeySequence fnShortcutKey(RecordButton button)
+{
+    for (const ShortcutKey& k : kShortcutKeys)
+        if (k.button == button) return QKeySequence(Qt::CTRL | Qt::SHIFT | k.key);
+    return {};
+}
+
 std::optional<RecordButton> fnShortcutButton(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
                                              quint32 nativeVirtualKey, const QString& platform)
 {
     const Qt::KeyboardModifiers held = modifiers & ~Qt::GroupSwitchModifier;
     if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return std::nullopt; // the keypad too
 
-    int digit = -1;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        digit = key - Qt::Key_0;
-    else
-        digit = physicalDigit(nativeScanCode, nativeVirtualKey, platform);
-    switch (digit) {
-    case 0:
-        return RecordButton::Ultimo;
-    case 7:
-        return RecordButton::Primo;
-    case 8:
-        return RecordButton::Precedente;
-    case 9:
-        return RecordButton::Successivo;
-    default:
-        break;
-    }
-    if (digit >= 0) return std::nullopt;
-
-    switch (key) {
-    case Qt::Key_A:
-        return RecordButton::Annulla;
-    case Qt::Key_C:
-        return RecordButton::Chiudi;
-    case Qt::Key_E:
-        return RecordButton::Elimina;
-    case Qt::Key_M:
-        return RecordButton::Modifica;
-    case Qt::Key_N:
-        return RecordButton::Nuovo;
-    case Qt::Key_P:
-        return RecordButton::Stampa;
-    case Qt::Key_S:
-        return RecordButton::Salva;
-    default:
-        return std::nullopt;
-    }
+    const int digit = key >= Qt::Key_0 && key <= Qt::Key_9
+                          ? key - Qt::Key_0
+                          : physicalDigit(nativeScanCode, nativeVirtualKey, platform);
+    const int wanted = digit >= 0 ? Qt::Key_0 + digit : key;
+    for (const ShortcutKey& k : kShortcutKeys)
+        if (k.key == wanted) return k.button;
+    return std::nullopt;
 }
 
 std::optional<RecordButton> fnShortcutButton(const QKeyEvent& event)

@@ -3,11 +3,15 @@
 
 #include "RecordFormController.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <Qt>
 #include <optional>
 
 class QKeyEvent;
+
+// The Ctrl+Shift shortcut of a button; none for help and the lookup button.
+QKeySequence fnShortcutKey(RecordButton button);
 
 // The button that a key runs when exactly Ctrl and Shift are held; none for any other key or
 // modifier set. The digits 0, 7, 8 and 9 are the physical keys of the top row, whatever character

@@ -12,9 +12,9 @@ void ReportPrintJob::setHeader()
     fnPrintSetHeader(true, PrintHeaderParams{}, 1);
 }
 
-void ReportPrintJob::addRow(const QVariantList& values, bool first)
+void ReportPrintJob::addRow(const PrintRow& row, bool first)
 {
-    fnPrintAddRow(m_request.sTable, first, values);
+    fnPrintAddRow(row, first);
 }
 
 void ReportPrintJob::run(bool designer)

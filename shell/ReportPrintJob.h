@@ -13,7 +13,8 @@ public:
     ReportPrintJob(PrintReportRequest request, QWidget* window);
 
     void setHeader() override;
-    void addRow(const QVariantList& values, bool first) override;
+    QString printTable() const override { return m_request.sTable; }
+    void addRow(const PrintRow& row, bool first) override;
     void run(bool designer) override;
 
 private:

@@ -72,12 +72,10 @@ frmCalendar::frmCalendar(QWidget* parent)
     top->addWidget(lblDate);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")),
-                                         QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(lng(Lng::Pulsanti::OK), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    buttons
-        ->addButton(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")), QDialogButtonBox::RejectRole)
+    buttons->addButton(lng(Lng::Pulsanti::Annulla), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -91,7 +89,7 @@ frmCalendar::frmCalendar(QWidget* parent)
         m_month.stepMonth(1);
         fnShowMonth();
     });
-    setWindowTitle(lng(QStringLiteral("CALENDARIO"), QStringLiteral("Titolo"), 2));
+    setWindowTitle(lng(Lng::Calendario::TitoloCalendario));
     fnShowMonth();
 }
 

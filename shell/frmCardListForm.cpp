@@ -7,9 +7,9 @@
 #include "ListHelpers.h"
 #include "Platform.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -18,7 +18,8 @@
 
 namespace {
 
-const QString kCombo = QStringLiteral("COMBO");
+// The pages of cmbScheda, in the order of its items.
+enum Page { pageCard, pageList };
 
 } // namespace
 
@@ -34,17 +35,17 @@ frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Ide
     cmbScheda = new QComboBox(this);
     cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
     titleRow()->addWidget(cmbScheda);
-    connect(cmbScheda, &QComboBox::currentTextChanged, this, &frmCardListForm::showPage);
+    connect(cmbScheda, &QComboBox::currentIndexChanged, this, &frmCardListForm::showPage);
 
     auto* filters = new QHBoxLayout;
     cmbSelezione = new QComboBox(this);
     cmbSelezione->setObjectName(QStringLiteral("cmbSelezione"));
     cmbOrdinamento = new QComboBox(this);
     cmbOrdinamento->setObjectName(QStringLiteral("cmbOrdinamento"));
-    filters->addWidget(new QLabel(lng(kCombo, QStringLiteral("Selezione")), this));
+    filters->addWidget(new QLabel(lng(Lng::Combo::Selezione), this));
     filters->addWidget(cmbSelezione);
     filters->addSpacing(12);
-    filters->addWidget(new QLabel(lng(kCombo, QStringLiteral("Ordinamento")), this));
+    filters->addWidget(new QLabel(lng(Lng::Combo::Ordinamento), this));
     filters->addWidget(cmbOrdinamento, 1);
     listLayout()->insertLayout(0, filters);
     connect(cmbSelezione, &QComboBox::activated, this, &frmCardListForm::loadFiltered);
@@ -63,26 +64,33 @@ void frmCardListForm::fnFillControls()
     cmbOrdinamento->clear();
     cmbOrdinamento->addItem(QString());
     for (const SortOrder& o : m_orders)
-        cmbOrdinamento->addItem(lng(o.captionSection, o.captionKey));
+        cmbOrdinamento->addItem(lng(o.caption));
     cmbOrdinamento->setCurrentIndex(0);
     {
         const QSignalBlocker block(cmbScheda);
         cmbScheda->clear();
-        cmbScheda->addItem(lng(kCombo, QStringLiteral("Anagrafica")));
-        cmbScheda->addItem(lng(kCombo, QStringLiteral("Lista")));
+        cmbScheda->addItem(lng(Lng::Combo::Anagrafica), int(pageCard));
+        cmbScheda->addItem(lng(Lng::Combo::Lista), int(pageList));
     }
-    fnSelectString(cmbScheda, lng(kCombo, QStringLiteral("Anagrafica")));
-    showPage(cmbScheda->currentText());
+    showCard();
     loadFiltered();
 }
 
-void frmCardListForm::showPage(const QString& caption)
+void frmCardListForm::showPage(int index)
 {
-    auto* pages = usePages();
-    if (caption == lng(kCombo, QStringLiteral("Lista")))
-        pages->setCurrentWidget(picLista);
-    else if (caption == lng(kCombo, QStringLiteral("Anagrafica")))
-        pages->setCurrentWidget(picAnagrafica);
+    // The item's page decides, not its text: a language file may give both items one text.
+    const QVariant page = cmbScheda->itemData(index);
+    if (!page.isValid()) return;
+    usePages()->setCurrentWidget(page.toInt() == pageList ? picLista : picAnagrafica);
+}
+
+void frmCardListForm::showCard()
+{
+    const int index = cmbScheda->findData(int(pageCard));
+    if (cmbScheda->currentIndex() == index)
+        showPage(index);
+    else
+        cmbScheda->setCurrentIndex(index); // shows it
 }
 
 void frmCardListForm::loadFiltered()
@@ -109,13 +117,14 @@ void frmCardListForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> 
     m_townPrefix = prefix;
     imgEXECitta = new QToolButton(this);
     imgEXECitta->setObjectName(QStringLiteral("imgEXECitta"));
-    const QString label = labelText(QStringLiteral("Citta"));
-    fnPictureButton(imgEXECitta, IconRole::Lookup,
-                    lng(QStringLiteral("PULSANTI"), QStringLiteral("Esegui")) + QStringLiteral(" [") + label +
-                        QLatin1Char(']'));
-    imgEXECitta->setEnabled(false);
-    connect(imgEXECitta, &QToolButton::clicked, this, &frmCardListForm::lookupTown);
-    town->installEventFilter(this);
+    m_townAction = fnPictureButton(imgEXECitta, IconRole::Lookup, runToolTip(QStringLiteral("Citta")));
+    m_townAction->setEnabled(false);
+    connect(m_townAction, &QAction::triggered, this, &frmCardListForm::lookupTown);
+    // Shift+Enter in the town box runs it too.
+    m_townAction->setShortcuts(
+        {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
+    m_townAction->setShortcutContext(Qt::WidgetShortcut);
+    town->addAction(m_townAction);
     besideBox(town, imgEXECitta);
 }
 
@@ -123,13 +132,12 @@ QToolButton* frmCardListForm::addLinkButton(QLineEdit* box, const QString& label
 {
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("imgEXE") + box->objectName().mid(3));
-    fnPictureButton(b, IconRole::Lookup,
-                    lng(QStringLiteral("PULSANTI"), QStringLiteral("Esegui")) + QStringLiteral(" [") +
-                        labelText(labelKey) + QLatin1Char(']'));
-    b->setEnabled(false);
-    connect(b, &QToolButton::clicked, this, [this, box, prefix] { fnShellOpen(this, box->text(), prefix); });
+    QAction* action = fnPictureButton(b, IconRole::Lookup, runToolTip(labelKey));
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this,
+            [this, box, prefix] { fnShellOpen(this, box->text(), prefix); });
     besideBox(box, b);
-    m_linkButtons << b;
+    m_linkActions << action;
     return b;
 }
 
@@ -160,9 +168,9 @@ void frmCardListForm::showButtons(const ButtonStates& states)
 {
     frmRecordForm::showButtons(states);
     const bool editing = Operation() == opNew || Operation() == opEdit;
-    if (imgEXECitta) imgEXECitta->setEnabled(editing);
-    for (QToolButton* b : std::as_const(m_linkButtons))
-        b->setEnabled(editing || recordShown());
+    if (m_townAction) m_townAction->setEnabled(editing);
+    for (QAction* a : std::as_const(m_linkActions))
+        a->setEnabled(editing || recordShown());
 }
 
 void frmCardListForm::lockControls(bool editing)
@@ -174,18 +182,10 @@ void frmCardListForm::lockControls(bool editing)
 
 void frmCardListForm::beforeEditing()
 {
-    fnSelectString(cmbScheda, lng(kCombo, QStringLiteral("Anagrafica")));
+    showCard();
 }
 
-bool frmCardListForm::eventFilter(QObject* watched, QEvent* event)
+QString frmCardListForm::runToolTip(const QString& labelKey) const
 {
-    if (watched == m_town && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
-            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-            lookupTown();
-            return true;
-        }
-    }
-    return frmRecordForm::eventFilter(watched, event);
+    return lng(Lng::Pulsanti::Esegui) + QStringLiteral(" [") + labelText(labelKey) + QLatin1Char(']');
 }

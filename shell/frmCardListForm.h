@@ -17,9 +17,8 @@ class frmCardListForm : public frmRecordForm
 public:
     struct SortOrder
     {
-        QString captionSection;
-        QString captionKey; // the order's caption in the language table
-        QString orderBy;    // the fields the rows are ordered by
+        LngKey caption;  // the order's caption in the language table
+        QString orderBy; // the fields the rows are ordered by
     };
 
     frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,
@@ -35,8 +34,8 @@ public:
     virtual void fnFillControls();
     void fnInit() override;
 
-    // Shows a page by its caption ("Anagrafica" or "Lista" of the language table).
-    void showPage(const QString& caption);
+    // Shows the page of an item of cmbScheda (the card, then the list).
+    void showPage(int index);
 
 protected:
     // The town box and the boxes the look-up fills by the municipality table's field names (sCap,
@@ -50,10 +49,13 @@ protected:
     void showButtons(const ButtonStates& states) override;
     void lockControls(bool editing) override;
     void beforeEditing() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadFiltered();
+    // Selects the card page in cmbScheda and shows it.
+    void showCard();
+    // The tool tip of a run button: [PULSANTI] "Esegui" and the label of its box.
+    QString runToolTip(const QString& labelKey) const;
 
     DataSourceBackend* m_data;
     QString m_letterField;
@@ -62,5 +64,6 @@ private:
     QHash<QString, QLineEdit*> m_townTargets;
     QWidget* m_afterTown = nullptr;
     bool m_townPrefix = false;
-    QList<QToolButton*> m_linkButtons;
+    QAction* m_townAction = nullptr;
+    QList<QAction*> m_linkActions;
 };

@@ -44,10 +44,10 @@ frmCerca::frmCerca(QWidget* parent)
 
 void frmCerca::fnInit()
 {
-    setWindowTitle(lng(QStringLiteral("CERCA"), QStringLiteral("Titolo")));
-    lblCerca->setText(lng(QStringLiteral("CERCA"), QStringLiteral("Cerca")));
-    cmdOK->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("OK")));
-    cmdAnnulla->setText(lng(QStringLiteral("PULSANTI"), QStringLiteral("Annulla")));
+    setWindowTitle(lng(Lng::Cerca::Titolo));
+    lblCerca->setText(lng(Lng::Cerca::Cerca));
+    cmdOK->setText(lng(Lng::Pulsanti::OK));
+    cmdAnnulla->setText(lng(Lng::Pulsanti::Annulla));
     setWindowIcon(t4Icon(IconRole::Find));
     m_keyFilter.install(this);
     setFixedSize(sizeHint());

@@ -7,9 +7,11 @@
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "Schema.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -22,6 +24,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -29,7 +32,50 @@
 
 namespace {
 
-const QString kButtonSection = QStringLiteral("PULSANTI");
+// Each button with its control name and its picture, in tool-bar order, then the lookup button.
+struct ButtonLook
+{
+    RecordButton button;
+    const char* name;
+    IconRole picture;
+};
+
+const ButtonLook kButtonLooks[] = {
+    {RecordButton::Nuovo, "imgNuovo", IconRole::Nuovo},
+    {RecordButton::Modifica, "imgModifica", IconRole::Modifica},
+    {RecordButton::Annulla, "imgAnnulla", IconRole::Annulla},
+    {RecordButton::Salva, "imgSalva", IconRole::Salva},
+    {RecordButton::Elimina, "imgElimina", IconRole::Elimina},
+    {RecordButton::Stampa, "imgStampa", IconRole::Stampa},
+    {RecordButton::Primo, "imgPrimo", IconRole::Primo},
+    {RecordButton::Precedente, "imgPrecedente", IconRole::Precedente},
+    {RecordButton::Successivo, "imgSuccessivo", IconRole::Successivo},
+    {RecordButton::Ultimo, "imgUltimo", IconRole::Ultimo},
+    {RecordButton::Aiuto, "imgAiuto", IconRole::Aiuto},
+    {RecordButton::Chiudi, "imgChiudi", IconRole::Chiudi},
+    {RecordButton::EXECodice, "imgEXECodice", IconRole::Lookup},
+};
+static_assert(std::size(kButtonLooks) == kRecordButtonCount, "a look for every button");
+
+// The print button keeps the keys held on the click that triggers it, and only for that click: Shift,
+// Ctrl or Alt open the designer, while a click by program or by the accessibility tools prints.
+class PrintButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    Qt::KeyboardModifiers clickModifiers() const { return m_modifiers; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_modifiers = event->modifiers();
+        QToolButton::mouseReleaseEvent(event); // the click triggers the action
+        m_modifiers = {};
+    }
+
+private:
+    Qt::KeyboardModifiers m_modifiers;
+};
 
 } // namespace
 
@@ -130,8 +176,6 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
         if (m_controller.operation() == opBrowse) showFields();
         m_controller.reposition();
     });
-    // Window-level key preview for the Ctrl+Shift shortcuts.
-    qApp->installEventFilter(this);
 }
 
 frmRecordForm::~frmRecordForm()
@@ -142,25 +186,45 @@ frmRecordForm::~frmRecordForm()
 void frmRecordForm::buildToolBar(QHBoxLayout* bar)
 {
     m_toolBar = bar;
-    static const char* const names[kRecordButtonCount] = {
-        "imgNuovo",      "imgModifica",   "imgAnnulla", "imgSalva", "imgElimina", "imgStampa",    "imgPrimo",
-        "imgPrecedente", "imgSuccessivo", "imgUltimo",  "imgAiuto", "imgChiudi",  "imgEXECodice",
-    };
-    for (int i = 0; i < kRecordButtonCount; ++i) {
-        const auto b = RecordButton(i);
-        auto* tb = new QToolButton(this);
-        tb->setObjectName(QLatin1String(names[i]));
-        fnPictureButton(tb, b == RecordButton::EXECodice ? IconRole::Lookup : IconRole(i), QString());
-        tb->setEnabled(m_controller.currentButtons()[b]);
-        tb->installEventFilter(this);
+    for (const ButtonLook& look : kButtonLooks) {
+        const RecordButton b = look.button;
+        auto* tb = b == RecordButton::Stampa ? new PrintButton(this) : new QToolButton(this);
+        tb->setObjectName(QLatin1String(look.name));
+        QAction* action = fnPictureButton(tb, look.picture, QString());
+        action->setObjectName(QStringLiteral("act") + tb->objectName().mid(3));
+        action->setEnabled(m_controller.currentButtons()[b]);
+        connect(action, &QAction::triggered, this, [this, b] { triggered(b); });
+        if (const QKeySequence key = fnShortcutKey(b); !key.isEmpty()) {
+            // The shortcut belongs to this window: it runs while the focus is inside it.
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
         if (b != RecordButton::EXECodice) {
             tb->setIconSize(QSize(28, 28));
             tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             bar->addWidget(tb);
         }
-        m_buttons[i] = tb;
+        m_buttons[static_cast<int>(b)] = tb;
+        m_actions[static_cast<int>(b)] = action;
     }
     bar->addStretch(1);
+
+    // The digits are those of the top row: Ctrl+Shift with a keypad digit, which the shortcuts above
+    // would take for want of a keypad shortcut, does nothing.
+    for (Qt::Key digit : {Qt::Key_0, Qt::Key_7, Qt::Key_8, Qt::Key_9})
+        new QShortcut(
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::KeypadModifier | digit), this, [] {},
+            Qt::WidgetWithChildrenShortcut);
+}
+
+void frmRecordForm::triggered(RecordButton b)
+{
+    // Only a click on print reads the keys held: Shift, Ctrl or Alt open the designer.
+    const bool designer =
+        b == RecordButton::Stampa && (static_cast<PrintButton*>(button(b))->clickModifiers() &
+                                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    m_controller.press(b, designer);
 }
 
 void frmRecordForm::fitToolBar()
@@ -206,11 +270,17 @@ QWidget* frmRecordForm::addRow(const QString& labelKey, QWidget* box)
     return label;
 }
 
+int frmRecordForm::boxLength(const QString& field, int maxLength) const
+{
+    return maxLength > 0 ? maxLength : fieldWidth(m_identity.table, field);
+}
+
 QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& labelKey, const QString& field,
-                                       int maxLength, const QString& tag, FieldKind kind)
+                                       const QString& tag, FieldKind kind, int maxLength)
 {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
+    maxLength = boxLength(field, maxLength);
     if (maxLength > 0) box->setMaxLength(maxLength);
     box->setProperty("Tag", tag);
     if (kind == FieldKind::Number) {
@@ -223,8 +293,9 @@ QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& label
 }
 
 QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey,
-                                            const QString& field, int maxLength, const QString& tag)
+                                            const QString& field, const QString& tag, int maxLength)
 {
+    maxLength = boxLength(field, maxLength);
     auto* box = new QPlainTextEdit(this);
     box->setObjectName(name);
     box->setProperty("Tag", tag);
@@ -296,14 +367,13 @@ void frmRecordForm::applyLanguage()
         label->setText(labelText(key));
     for (int i = 0; i < kRecordButtonCount; ++i) {
         const auto b = RecordButton(i);
-        if (b == RecordButton::EXECodice) {
-            m_buttons[i]->setToolTip(lng(kButtonSection, QStringLiteral("Seleziona")) + QStringLiteral(" [") +
-                                     labelText(QStringLiteral("Codice")) + QLatin1Char(']'));
-        } else {
-            const QString text = lng(kButtonSection, recordButtonKey(b));
-            m_buttons[i]->setToolTip(text);
-            m_buttons[i]->setText(text);
-        }
+        const QString text = lng(recordButtonEntry(b));
+        m_actions[i]->setText(text);
+        if (b == RecordButton::EXECodice)
+            m_actions[i]->setToolTip(text + QStringLiteral(" [") + labelText(QStringLiteral("Codice")) +
+                                     QLatin1Char(']'));
+        else
+            m_actions[i]->setToolTip(text);
     }
     fitToolBar();
 }
@@ -364,7 +434,7 @@ bool frmRecordForm::recordShown() const
 void frmRecordForm::showButtons(const ButtonStates& states)
 {
     for (int i = 0; i < kRecordButtonCount; ++i)
-        m_buttons[i]->setEnabled(states.enabled[i]);
+        m_actions[i]->setEnabled(states.enabled[i]);
 }
 
 void frmRecordForm::lockControls(bool editing)
@@ -449,31 +519,15 @@ void frmRecordForm::openFinder()
     prompt().execDialog(&dlg);
 }
 
-bool frmRecordForm::eventFilter(QObject* watched, QEvent* event)
+void frmRecordForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < kRecordButtonCount; ++i) {
-            if (watched != m_buttons[i]) continue;
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() != Qt::LeftButton || !m_buttons[i]->isEnabled()) return false;
-            const bool designer =
-                me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            m_controller.press(RecordButton(i), designer);
-            return true;
-        }
+    // A key that matched no shortcut: on a layout where Shift makes another character of a top-row
+    // digit, the platform may report that character; the physical key still names the digit.
+    const auto b = fnShortcutButton(*event);
+    if (!b) {
+        QWidget::keyPressEvent(event);
+        return;
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        // A key that no control takes travels up through its parents: act on its first delivery only,
-        // which goes to the focused control, or to the top-level window when nothing has the focus. A
-        // question asked by the button leaves no focus behind for a moment, while the same key is still
-        // on its way up: that is no new key.
-        QWidget* focus = QApplication::focusWidget();
-        const bool first = focus ? w == focus : w == window();
-        if (w && first && (w == this || isAncestorOf(w)) && isVisible()) {
-            if (const auto b = fnShortcutButton(*static_cast<QKeyEvent*>(event))) m_controller.press(*b);
-        }
-        // The key also reaches the focused control as usual.
-    }
-    return QWidget::eventFilter(watched, event);
+    action(*b)->trigger(); // nothing when disabled
+    event->accept();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractItemModel;
+class QAction;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,8 @@ public:
     RecordBackend& backend() { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
+    // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
+    QAction* action(RecordButton b) const { return m_actions[static_cast<int>(b)]; }
 
     // The controls every record window has.
     QLabel* lblFrmTitle = nullptr;
@@ -68,12 +71,14 @@ protected:
     // How a box shows and stores its field.
     enum class FieldKind { Text, Number, Memo, Choice };
 
-    // Adds a labelled box on the card, bound to a field. The label text is the language key of the
-    // window's section; tag is the key filter's rule.
-    QLineEdit* addLineField(const QString& name, const QString& labelKey, const QString& field, int maxLength,
-                            const QString& tag, FieldKind kind = FieldKind::Text);
+    // Adds a labelled box on the card, bound to a field of the window's table. The label text is the
+    // language key of the window's section; tag is the key filter's rule. The box takes as many
+    // characters as the archive layout gives the field; maxLength sets another limit where the window
+    // has one of its own (a number box, whose field has no width).
+    QLineEdit* addLineField(const QString& name, const QString& labelKey, const QString& field,
+                            const QString& tag, FieldKind kind = FieldKind::Text, int maxLength = 0);
     QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
-                                 int maxLength, const QString& tag);
+                                 const QString& tag, int maxLength = 0);
     // A drop-down list bound to a key field: its items carry the keys as their values.
     class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field);
     // The box whose text says that a record is shown; it also takes the focus on New.
@@ -113,7 +118,8 @@ protected:
     void unload() override;
     void openFinder() override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Ctrl+Shift shortcuts are the actions' own; here come the keys the focused control leaves.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -125,15 +131,20 @@ private:
     };
 
     void buildToolBar(class QHBoxLayout* bar);
+    // A button's action triggered: a click, or an activation by the accessibility tools.
+    void triggered(RecordButton b);
     void applyLanguage();
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
     QWidget* addRow(const QString& labelKey, QWidget* box);
+    // The window's own limit, else the field's width in the layout (0: none).
+    int boxLength(const QString& field, int maxLength) const;
 
     std::unique_ptr<RecordBackend> m_backend;
     Identity m_identity;
     RecordFormController m_controller;
     std::array<QToolButton*, kRecordButtonCount> m_buttons{};
+    std::array<QAction*, kRecordButtonCount> m_actions{};
     QHBoxLayout* m_toolBar = nullptr;
     QGridLayout* m_card = nullptr;
     class QVBoxLayout* m_top = nullptr;

@@ -32,11 +32,6 @@ constexpr int kPaneWidth = 213;
 
 const QString kReminderWindow = QStringLiteral("frmPromemoria");
 
-QString confirmText(const char* key)
-{
-    return lng(QStringLiteral("MESSAGGI DI CONFEMA"), QString::fromLatin1(key));
-}
-
 QMdiSubWindow* subWindowOf(const QMdiArea* area, const QWidget* w)
 {
     for (QMdiSubWindow* sub : area->subWindowList())
@@ -179,8 +174,8 @@ void mdiMain::fnEnableTools()
 
 void mdiMain::fnShowUser()
 {
-    m_lblUser->setText(lng(QStringLiteral("STATUSBAR PRINCIPALE"), QStringLiteral("Operatore")) +
-                       QStringLiteral(" : ") + session().sNominativo);
+    m_lblUser->setText(lng(Lng::StatusbarPrincipale::Operatore) + QStringLiteral(" : ") +
+                       session().sNominativo);
 }
 
 QString mdiMain::statusText() const
@@ -233,7 +228,7 @@ void mdiMain::fnToolClick(const QString& tool, const QString& caption)
     }
     qWarning("Command %s failed: %s", qPrintable(tool), qPrintable(failure));
     dropHalfLoaded(*command);
-    fnShowMessage(lng(QStringLiteral("MESSAGGI DI ERRORE"), QStringLiteral("Non Riuscita")));
+    fnShowMessage(Msg::NonRiuscita);
 }
 
 void mdiMain::dropHalfLoaded(const Command& command)
@@ -319,7 +314,7 @@ void mdiMain::fnShowReminders()
 
 bool mdiMain::confirmExit()
 {
-    if (fnShowMessage(confirmText("Esci")) == vbNo) return false;
+    if (fnShowMessage(Msg::Esci) == vbNo) return false;
     fnCloseAllForms(this);
     m_ending = true;
     QCoreApplication::quit();
@@ -342,7 +337,7 @@ bool mdiMain::fnExit()
 void mdiMain::fnLogOff(const QString& caption)
 {
     const QString title = caption.isEmpty() ? fnToolBarCaption(QStringLiteral("mnuFLDisconnetti")) : caption;
-    if (fnShowMessage(confirmText("Confermi"), title) == vbNo) return;
+    if (fnShowMessage(Msg::Confermi, title) == vbNo) return;
     fnCloseAllForms(this);
     // The main window is never left in use without a logged user: the login shows until someone logs
     // in or the exit is confirmed.

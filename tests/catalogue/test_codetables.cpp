@@ -1,6 +1,7 @@
 // The eight code-table windows on a real archive: new, save with the lowest free key, print rows,
 // delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
-// named elsewhere; the lookup by code, the designer and the keyboard.
+// named elsewhere; the lookup by code, the designer and the keyboard; a click on every button; operations
+// that follow their type whatever the language file calls them.
 #include "Archive.h"
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
@@ -8,8 +9,10 @@
 #include "Language.h"
 #include "Platform.h"
 #include "PrintDatabase.h"
+#include "RecordingUrlOpener.h"
 #include "ReportEngine.h"
 #include "Schema.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -17,11 +20,13 @@
 #include "frmCerca.h"
 #include "frmCodeTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <algorithm>
 
@@ -67,6 +72,22 @@ struct Shop
     }
 };
 
+// Brings the work area holding w to the front, the focus in w's grid, as the user finds the window.
+void focusGrid(QWidget& host, frmCodeTable& w)
+{
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    w.grdMainTable->setFocus();
+}
+
+// Puts w in a work area like the main window's, where record windows live, and focuses its grid.
+void showInWorkArea(QWidget& host, frmCodeTable& w)
+{
+    (new QVBoxLayout(&host))->addWidget(&w);
+    focusGrid(host, w);
+}
+
 bool enabled(frmCodeTable& w, RecordButton b)
 {
     return w.button(b)->isEnabled();
@@ -88,6 +109,11 @@ class TestCodeTables : public QObject
 private slots:
     void everyWindow_data();
     void everyWindow();
+    void boxesTakeTheLayoutWidths_data();
+    void boxesTakeTheLayoutWidths();
+    void gridCaptionsAreFixedTexts_data();
+    void gridCaptionsAreFixedTexts();
+    void misnamedPrintColumnEmptiesTheReport();
     void checks_data();
     void checks();
     void vatLimitAtNew_data();
@@ -97,6 +123,10 @@ private slots:
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void everyButtonRunsItsActionOnClick();
+    void shortcutsAreTheWindowsAndFollowTheActions();
+    void operationsFollowTheirTypeNotTheirTexts_data();
+    void operationsFollowTheirTypeNotTheirTexts();
     void buttonsStandInOrderWithTheirLanguageTexts();
     void narrowWindowShowsPicturesOnly();
     void helpPages();
@@ -108,6 +138,11 @@ void TestCodeTables::everyWindow_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("third");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("printColumn"); // where the third value is printed
+    const QHash<QString, QString> printColumns{
+        {QStringLiteral("frmAliquoteIVA"), QStringLiteral("Aliquota")},
+        {QStringLiteral("frmUnitaDiMisura"), QStringLiteral("Abbreviazione")},
+        {QStringLiteral("frmSconti"), QStringLiteral("Sconto")}};
     for (const CodeTableDescriptor& d : codeTables()) {
         QString third;
         QVariant stored;
@@ -118,7 +153,7 @@ void TestCodeTables::everyWindow_data()
             third = QStringLiteral("PZ");
             stored = QStringLiteral("PZ");
         }
-        QTest::newRow(qPrintable(d.window)) << d.window << third << stored;
+        QTest::newRow(qPrintable(d.window)) << d.window << third << stored << printColumns.value(d.window);
     }
 }
 
@@ -127,6 +162,7 @@ void TestCodeTables::everyWindow()
     QFETCH(QString, window);
     QFETCH(QString, third);
     QFETCH(QVariant, stored);
+    QFETCH(QString, printColumn);
     const CodeTableDescriptor& d = *codeTable(window);
     Shop shop;
 
@@ -183,7 +219,7 @@ void TestCodeTables::everyWindow()
         QCOMPARE(p.value(QStringLiteral("ID")), p.value(QStringLiteral("Codice")));
         QString row = p.value(QStringLiteral("Codice")).toString() + QLatin1Char(':') +
                       p.value(QStringLiteral("Descrizione")).toString();
-        if (d.hasThird()) row += QLatin1Char(':') + p.value(d.thirdLabel).toString();
+        if (!printColumn.isEmpty()) row += QLatin1Char(':') + p.value(printColumn).toString();
         printed << row;
     }
     const QString t = d.hasThird() ? QLatin1String(":") + stored.toString() : QString();
@@ -201,6 +237,129 @@ void TestCodeTables::everyWindow()
                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(d.table, d.keyField))
                  .toBool());
     QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length"); // the most the box takes
+    for (const CodeTableDescriptor& d : codeTables()) {
+        const QByteArray w = d.window.toLatin1();
+        QTest::newRow(w + " description") << d.window << "txtDescrizione"
+                                          << "sDescrizione" << 30;
+        QTest::newRow(w + " notes") << d.window << "txtNote"
+                                    << "sNote" << 255;
+    }
+    // The rates are numbers, whose fields have no width: their boxes keep two digits of their own.
+    QTest::newRow("rate") << "frmAliquoteIVA"
+                          << "txtAliquota"
+                          << "dAliquota" << 2;
+    QTest::newRow("discount") << "frmSconti"
+                              << "txtSconto"
+                              << "dSconto" << 2;
+    QTest::newRow("abbreviation") << "frmUnitaDiMisura"
+                                  << "txtAbbreviazione"
+                                  << "sAbbreviazione" << 3;
+}
+
+void TestCodeTables::boxesTakeTheLayoutWidths()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    frmCodeTable w(d);
+    w.fnInit();
+    const int width = fieldWidth(d.table, field);
+    QVERIFY(width == length || width == 0); // a text field's width is the layout's
+    w.controller().press(B::Nuovo);
+    const QString tooLong(length + 20, QLatin1Char('7'));
+    if (auto* line = w.findChild<QLineEdit*>(box)) {
+        QCOMPARE(line->maxLength(), length);
+        line->setFocus();
+        QTest::keyClicks(line, tooLong);
+        QCOMPARE(line->text().size(), length);
+    } else {
+        auto* memo = w.findChild<QPlainTextEdit*>(box);
+        QVERIFY(memo);
+        memo->setPlainText(tooLong);
+        QCOMPARE(memo->toPlainText().size(), length);
+    }
+}
+
+void TestCodeTables::gridCaptionsAreFixedTexts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("rates") << "frmAliquoteIVA" << QStringList{"Descrizione", "Aliquota"};
+    QTest::newRow("units") << "frmUnitaDiMisura" << QStringList{"Descrizione", "Abbreviazione"};
+    QTest::newRow("discounts") << "frmSconti" << QStringList{"Descrizione", "Sconto"};
+    QTest::newRow("payment terms") << "frmPagamenti" << QStringList{"Descrizione"};
+}
+
+// The card's labels follow the language table; the grid's column captions stay as they are.
+void TestCodeTables::gridCaptionsAreFixedTexts()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, captions);
+    const CodeTableDescriptor& d = *codeTable(window);
+    Shop shop;
+    QByteArray language = "[" + d.section.toUtf8() + "]\nDescrizione=Testo\nNote=Appunti\n";
+    if (d.hasThird()) language += d.thirdLabel.toUtf8() + "=Valore\n";
+    shop.folder.writeFile("Language.lng", language);
+    fnLoadLanguage();
+    frmCodeTable w(d);
+    w.fnInit();
+    fnResetLanguage();
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblDescrizione"))->text(), QStringLiteral("Testo"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblNote"))->text(), QStringLiteral("Appunti"));
+    if (d.hasThird())
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbl") + d.thirdLabel)->text(),
+                 QStringLiteral("Valore"));
+    QStringList shown;
+    for (int c = 0; c < w.grdMainTable->model()->columnCount(); ++c)
+        shown << w.grdMainTable->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(shown, captions);
+}
+
+// A window that names a print column the table lacks prints nothing rather than a misplaced value,
+// and says so; the rows of an earlier print do not show in its place.
+void TestCodeTables::misnamedPrintColumnEmptiesTheReport()
+{
+    struct Misnamed : frmCodeTable
+    {
+        using frmCodeTable::frmCodeTable;
+        bool misname = false;
+        void printRow(const QSqlRecord& row, PrintRow& print) override
+        {
+            frmCodeTable::printRow(row, print);
+            if (misname) print.set(QStringLiteral("Aliqota"), row.value(QStringLiteral("dAliquota")));
+        }
+    };
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(d, {1, 2});
+    Misnamed w(d);
+    w.fnInit();
+    const auto printed = [] {
+        return sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM tblAliquoteIVA"))
+            .toInt();
+    };
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 2);
+
+    w.misname = true;
+    for (int i = 0; i < 2; ++i)
+        QTest::ignoreMessage(QtCriticalMsg, "PrintRow: print table tblAliquoteIVA has no column Aliqota");
+    shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+    w.controller().press(B::Stampa);
+    QCOMPARE(printed(), 0);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); // the window stays on its row
 }
 
 void TestCodeTables::checks_data()
@@ -382,7 +541,8 @@ void TestCodeTables::designerAndPrintRight()
     Shop shop;
     shop.insert(d, {1, 2});
     QStringList opened;
-    ReportEngine::setDesigner(
+    const ScopedHook designer(
+        &ReportEngine::setDesigner,
         [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
             opened << QFileInfo(path).fileName();
             return 0;
@@ -402,7 +562,6 @@ void TestCodeTables::designerAndPrintRight()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(shop.prompt.shown.last().text,
              QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
-    ReportEngine::setDesigner({});
 }
 
 void TestCodeTables::keyboard()
@@ -410,27 +569,29 @@ void TestCodeTables::keyboard()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmClassiArticoli"));
     Shop shop;
     shop.insert(d, {1, 2, 3});
+    QWidget host;
     frmCodeTable w(d);
     w.fnInit();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.grdMainTable->setFocus();
+    showInWorkArea(host, w);
     QTest::keyClick(w.grdMainTable, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
     bool designer = false;
-    ReportEngine::setDesigner(
-        [&designer](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-            designer = true;
-            return 0;
-        });
+    const ScopedHook hook(&ReportEngine::setDesigner, [&designer](QWidget*, const QString&, ProjectType,
+                                                                  const QString&, const ReportEngine&) {
+        designer = true;
+        return 0;
+    });
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!designer);
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
-    ReportEngine::setDesigner({});
+    // Back from the preview, the window is active again with the focus where it was.
+    host.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &host);
+    w.grdMainTable->setFocus();
     // Ctrl+Alt+Shift does nothing; Ctrl+Shift+M edits, once.
     QTest::keyClick(w.grdMainTable, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(w.Operation(), 0);
@@ -448,18 +609,207 @@ void TestCodeTables::keyboard()
     QCOMPARE(w.Operation(), 2);
 }
 
+// A click on each button runs what the button stands for.
+void TestCodeTables::everyButtonRunsItsActionOnClick()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
+    Shop shop;
+    RecordingUrlOpener urls;
+    const auto description = [&d](qint64 key) {
+        return sqlScalar(Archive::archive(),
+                         QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = ?").arg(d.table, d.keyField),
+                         {key})
+            .toString();
+    };
+    struct Case
+    {
+        RecordButton button;
+        std::function<void(frmCodeTable&)> before; // brings the button to life, scripts the answers
+        std::function<void(frmCodeTable&)> ran;    // what shows that its action ran
+    };
+    const QList<Case> cases{
+        {B::Nuovo, {}, [](frmCodeTable& w) { QCOMPARE(w.Operation(), 1); }},
+        {B::Modifica, {}, [](frmCodeTable& w) { QCOMPARE(w.Operation(), 2); }},
+        {B::Annulla,
+         [&shop](frmCodeTable& w) {
+             w.controller().press(B::Modifica);
+             shop.prompt.answers.push_back(vbYes);
+         },
+         [&shop](frmCodeTable& w) {
+             QCOMPARE(shop.prompt.shown.last().text, lng(Lng::MessaggiDiConfema::Annulla));
+             QCOMPARE(w.Operation(), 0);
+         }},
+        {B::Salva,
+         [&shop](frmCodeTable& w) {
+             w.controller().press(B::Modifica);
+             w.txtDescrizione->setText(QStringLiteral("Cambiata"));
+             shop.prompt.answers.push_back(vbYes);
+         },
+         [&description](frmCodeTable& w) {
+             QCOMPARE(w.Operation(), 0);
+             QCOMPARE(description(1), QStringLiteral("Cambiata"));
+         }},
+        {B::Elimina, [&shop](frmCodeTable&) { shop.prompt.answers.push_back(vbYes); },
+         [&shop, &d](frmCodeTable&) { QCOMPARE(shop.count(d.table), 2); }},
+        {B::Stampa,
+         [&shop](frmCodeTable&) {
+             shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); }); // the preview
+         },
+         [&shop, &d](frmCodeTable&) {
+             QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
+             QCOMPARE(sqlScalar(fnOpenPrintDatabase(), QStringLiteral("SELECT COUNT(*) FROM ") + d.printTable)
+                          .toInt(),
+                      3);
+         }},
+        {B::Primo, [](frmCodeTable& w) { w.controller().press(B::Ultimo); },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("1")); }},
+        {B::Precedente, [](frmCodeTable& w) { w.controller().press(B::Ultimo); },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("2")); }},
+        {B::Successivo, {}, [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("2")); }},
+        {B::Ultimo, {}, [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("3")); }},
+        {B::Aiuto,
+         {},
+         [&urls, &d](frmCodeTable&) {
+             QCOMPARE(urls.opened.size(), 1);
+             QCOMPARE(QFileInfo(urls.opened.takeFirst().toLocalFile()).fileName(), d.helpPage);
+         }},
+        {B::Chiudi, {}, [](frmCodeTable& w) { QVERIFY(!w.isVisible()); }},
+        {B::EXECodice,
+         [&shop](frmCodeTable&) {
+             shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([](QDialog* dlg) {
+                 auto* cerca = qobject_cast<frmCerca*>(dlg);
+                 cerca->txtCerca->setText(QStringLiteral("3"));
+                 cerca->cmdOK->click();
+             }));
+         },
+         [](frmCodeTable& w) { QCOMPARE(w.txtCodice->text(), QStringLiteral("3")); }},
+    };
+    QCOMPARE(cases.size(), kRecordButtonCount);
+    for (const Case& c : cases) {
+        sqlExec(Archive::archive(), QStringLiteral("DELETE FROM ") + d.table);
+        shop.insert(d, {1, 2, 3});
+        frmCodeTable w(d);
+        w.fnInit();
+        w.show();
+        if (c.before) c.before(w);
+        QVERIFY2(w.button(c.button)->isEnabled(), qPrintable(recordButtonKey(c.button)));
+        w.button(c.button)->click();
+        c.ran(w);
+        if (QTest::currentTestFailed())
+            qWarning("after the %s button", qPrintable(recordButtonKey(c.button)));
+        QVERIFY(shop.prompt.answers.empty() && shop.prompt.dialogs.empty());
+    }
+    QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+// The Ctrl+Shift keys act on the window they are typed in, and only through an enabled action.
+void TestCodeTables::shortcutsAreTheWindowsAndFollowTheActions()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmPagamenti"));
+    Shop shop;
+    shop.insert(d, {1, 2, 3});
+    QWidget host;
+    frmCodeTable w(d);
+    w.fnInit();
+    showInWorkArea(host, w);
+    const Qt::KeyboardModifiers cs = Qt::ControlModifier | Qt::ShiftModifier;
+
+    // An action disabled by hand keeps its key from running it, though browsing would allow editing.
+    w.action(B::Modifica)->setEnabled(false);
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, cs);
+    QCOMPARE(w.Operation(), 0);
+    w.action(B::Modifica)->setEnabled(true);
+    QTest::keyClick(w.grdMainTable, Qt::Key_M, cs);
+    QCOMPARE(w.Operation(), 2);
+
+    // While editing, the keys of the disabled buttons do nothing.
+    for (Qt::Key key :
+         {Qt::Key_N, Qt::Key_E, Qt::Key_P, Qt::Key_C, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0})
+        QTest::keyClick(w.txtDescrizione, key, cs);
+    QCOMPARE(w.Operation(), 2);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    QVERIFY(w.isVisible());
+    QVERIFY(shop.prompt.shown.isEmpty() && shop.prompt.dialogTitles.isEmpty());
+    shop.prompt.answers.push_back(vbYes);
+    QTest::keyClick(w.txtDescrizione, Qt::Key_A, cs);
+    QCOMPARE(w.Operation(), 0);
+
+    // A key typed in another window is not this window's.
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.setFocus();
+    QTest::keyClick(&elsewhere, Qt::Key_0, cs);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
+    focusGrid(host, w);
+    QTest::keyClick(w.grdMainTable, Qt::Key_0, cs);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    // Ctrl+Shift with a keypad digit is no move.
+    QTest::keyClick(w.grdMainTable, Qt::Key_7, cs | Qt::KeypadModifier);
+    QCOMPARE(w.txtCodice->text(), QStringLiteral("3"));
+    QCOMPARE(shop.prompt.unexpected, 0);
+}
+
+// New adds, Salva saves and Elimina deletes whatever the language file calls them.
+void TestCodeTables::operationsFollowTheirTypeNotTheirTexts_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::newRow("Elimina and Salva share one text")
+        << QByteArray("[AGGIORNA RECORD]\nElimina=Operazione\nSalva=Operazione\n");
+    QTest::newRow("blank entries") << QByteArray("[AGGIORNA RECORD]\nElimina=\nModifica=\nNuovo=\nSalva=\n");
+    QTest::newRow("Nuovo=Eliminazione") << QByteArray("[AGGIORNA RECORD]\nNuovo=Eliminazione\n");
+}
+
+void TestCodeTables::operationsFollowTheirTypeNotTheirTexts()
+{
+    QFETCH(QByteArray, language);
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAspetti"));
+    Shop shop;
+    shop.folder.writeFile("Language.lng", language);
+    fnLoadLanguage();
+    shop.insert(d, {1, 2});
+    const auto description = [&d](qint64 key) {
+        return sqlScalar(Archive::archive(),
+                         QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = ?").arg(d.table, d.keyField),
+                         {key});
+    };
+    frmCodeTable w(d);
+    w.fnInit();
+
+    w.button(B::Nuovo)->click();
+    QCOMPARE(w.Operation(), 1);
+    QCOMPARE(shop.count(d.table), 2);
+    w.txtDescrizione->setText(QStringLiteral("Nuova"));
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Salva)->click();
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(shop.count(d.table), 3);
+    QCOMPARE(description(3).toString(), QStringLiteral("Nuova"));
+
+    w.fnCallFindRecord(1);
+    w.button(B::Modifica)->click();
+    QCOMPARE(w.Operation(), 2);
+    w.txtDescrizione->setText(QStringLiteral("Cambiata"));
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Salva)->click();
+    QCOMPARE(description(1).toString(), QStringLiteral("Cambiata"));
+    QCOMPARE(shop.count(d.table), 3);
+
+    w.fnCallFindRecord(2);
+    shop.prompt.answers.push_back(vbYes);
+    w.button(B::Elimina)->click();
+    QCOMPARE(shop.count(d.table), 2);
+    QVERIFY(description(2).isNull());
+    // Only the three questions: no operation failed.
+    QCOMPARE(shop.prompt.shown.size(), 3);
+    QCOMPARE(shop.prompt.unexpected, 0);
+    fnResetLanguage();
+}
+
 void TestCodeTables::helpPages()
 {
-    struct Recorder : UrlOpener
-    {
-        QList<QUrl> opened;
-        bool openUrl(const QUrl& url) override
-        {
-            opened << url;
-            return true;
-        }
-    } recorder;
-    setUrlOpener(&recorder);
+    RecordingUrlOpener recorder;
     Shop shop;
     for (const CodeTableDescriptor& d : codeTables()) {
         frmCodeTable w(d);
@@ -472,7 +822,6 @@ void TestCodeTables::helpPages()
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(d.helpPage));
         QVERIFY(QString::fromUtf8(f.readAll()).contains(lng(d.section, QStringLiteral("Titolo"))));
     }
-    setUrlOpener(nullptr);
 }
 
 void TestCodeTables::openedByName()

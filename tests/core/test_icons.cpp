@@ -2,6 +2,7 @@
 #include "Language.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -75,11 +76,21 @@ private slots:
     void pictureButtonHasHandCursorAndToolTip()
     {
         QToolButton button;
-        fnPictureButton(&button, IconRole::Nuovo, QStringLiteral("Nuovo"));
+        QAction* action = fnPictureButton(&button, IconRole::Nuovo, QStringLiteral("Nuovo"));
         QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(button.toolTip(), QStringLiteral("Nuovo"));
         QVERIFY(button.autoRaise());
         QVERIFY(!button.icon().isNull());
+        // A click triggers the button's action; the action enables the button.
+        QCOMPARE(button.defaultAction(), action);
+        int triggered = 0;
+        QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+        button.click();
+        QCOMPARE(triggered, 1);
+        action->setEnabled(false);
+        QVERIFY(!button.isEnabled());
+        button.click();
+        QCOMPARE(triggered, 1);
     }
 };
 

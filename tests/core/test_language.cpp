@@ -147,6 +147,66 @@ private slots:
         QCOMPARE(p.shown[0].title, QStringLiteral("Errore! [Banche]"));
     }
 
+    // The program names the message it shows: a language file that gives two messages one text does
+    // not turn one into the other, while the text form takes the first, as above.
+    void messageByNameKeepsItsOwnBox()
+    {
+        TestProgramFolder home;
+        home.writeFile("Language.lng",
+                       "[MESSAGGI DI ERRORE]\nCampo Omesso=Errore generico\nNon Trovato=Errore generico\n");
+        fnLoadLanguage();
+        ScriptedPrompt p;
+        p.answers = {vbOK};
+        fnShowMessage(Msg::NonTrovato, QStringLiteral("Banche"));
+        QCOMPARE(p.shown.size(), 1);
+        QCOMPARE(p.shown[0].title, QStringLiteral("Banche"));
+        QCOMPARE(p.shown[0].text, QStringLiteral("Errore generico"));
+    }
+
+    // With the built-in texts both forms show every message the same way.
+    void messageByNameAndByTextAgree()
+    {
+        ScriptedPrompt p;
+        const QList<QPair<Msg, LngKey>> messages{
+            {Msg::Annulla, Lng::MessaggiDiConfema::Annulla},
+            {Msg::Confermi, Lng::MessaggiDiConfema::Confermi},
+            {Msg::Elimina, Lng::MessaggiDiConfema::Elimina},
+            {Msg::Esci, Lng::MessaggiDiConfema::Esci},
+            {Msg::Salva, Lng::MessaggiDiConfema::Salva},
+            {Msg::DocumentoDefinitivo, Lng::MessaggiDiConfema::DocumentoDefinitivo},
+            {Msg::Sottoscorta, Lng::MessaggiDiConfema::Sottoscorta},
+            {Msg::Riavviare, Lng::MessaggiInformativi::Riavviare},
+            {Msg::Riuscita, Lng::MessaggiInformativi::Riuscita},
+            {Msg::CampoOmesso, Lng::MessaggiDiErrore::CampoOmesso},
+            {Msg::Confronto, Lng::MessaggiDiErrore::Confronto},
+            {Msg::DocumentoDuplicato, Lng::MessaggiDiErrore::DocumentoDuplicato},
+            {Msg::FileNonTrovato, Lng::MessaggiDiErrore::FileNonTrovato},
+            {Msg::FormatoDati, Lng::MessaggiDiErrore::FormatoDati},
+            {Msg::Interrotta, Lng::MessaggiDiErrore::Interrotta},
+            {Msg::LunghezzaDati, Lng::MessaggiDiErrore::LunghezzaDati},
+            {Msg::NonRiuscita, Lng::MessaggiDiErrore::NonRiuscita},
+            {Msg::NonTrovato, Lng::MessaggiDiErrore::NonTrovato},
+            {Msg::PwdDiverse, Lng::MessaggiDiErrore::PwdDiverse},
+            {Msg::PwdErrata, Lng::MessaggiDiErrore::PwdErrata},
+            {Msg::RecordDuplicato, Lng::MessaggiDiErrore::RecordDuplicato},
+            {Msg::RisoluzioneVideo, Lng::MessaggiDiErrore::RisoluzioneVideo},
+            {Msg::UsrInesistente, Lng::MessaggiDiErrore::UsrInesistente},
+            {Msg::UsrNonAbilitato, Lng::MessaggiDiErrore::UsrNonAbilitato},
+        };
+        for (const auto& [message, entry] : messages) {
+            p.answers = {vbYes, vbYes};
+            p.shown.clear();
+            fnShowMessage(message, QStringLiteral("&Data dal"), QStringLiteral("Data al"));
+            fnShowMessage(lng(entry), QStringLiteral("&Data dal"), QStringLiteral("Data al"));
+            QCOMPARE(p.shown.size(), 2);
+            QVERIFY2(p.shown[0].text.startsWith(lng(entry)), qPrintable(entry.key.toString()));
+            QCOMPARE(p.shown[0].text, p.shown[1].text);
+            QCOMPARE(p.shown[0].title, p.shown[1].title);
+            QCOMPARE(int(p.shown[0].icon), int(p.shown[1].icon));
+            QCOMPARE(int(p.shown[0].buttons), int(p.shown[1].buttons));
+        }
+    }
+
     void ownErrors_data()
     {
         QTest::addColumn<int>("number");

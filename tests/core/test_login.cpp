@@ -30,17 +30,6 @@ struct User
     int rights; // bit 0 bLettura ... bit 5 bGestioneUtenti
 };
 
-// Each hash costs a deliberate fraction of a second, so each password is hashed
-// once per run.
-QString hashOnce(const char* password)
-{
-    static QHash<QString, QString> hashes;
-    const QString clear = QString::fromUtf8(password);
-    auto it = hashes.find(clear);
-    if (it == hashes.end()) it = hashes.insert(clear, fnHashPassword(clear));
-    return *it;
-}
-
 // A new archive (its administrator is user 1) with a few more users.
 void createUsers(const TestProgramFolder&)
 {
@@ -55,7 +44,7 @@ void createUsers(const TestProgramFolder&)
     };
     const QSqlDatabase db = Archive::archive();
     for (const User& u : users) {
-        QVariantList values{u.id, QString::fromUtf8(u.name), hashOnce(u.password),
+        QVariantList values{u.id, QString::fromUtf8(u.name), fnHashPassword(QString::fromUtf8(u.password)),
                             QString::fromUtf8(u.surname),
                             u.firstName ? QVariant(QString::fromUtf8(u.firstName)) : QVariant()};
         for (int bit = 0; bit < 6; ++bit)

@@ -1,6 +1,14 @@
 #include "PasswordHash.h"
+#include "TestSupport.h"
 
 #include <QTest>
+
+namespace {
+QString iterationsOf(const QString& stored)
+{
+    return stored.section(QLatin1Char('$'), 1, 1);
+}
+} // namespace
 
 class TestPasswordHash : public QObject
 {
@@ -29,6 +37,7 @@ private slots:
     }
     void verifiesWithoutRegardToCase()
     {
+        const PasswordHashCostForTests cheap(TestProgramFolder::kHashIterations);
         QFETCH(QString, password);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
@@ -46,6 +55,25 @@ private slots:
         QVERIFY(a.split('$')[2] != b.split('$')[2]);
         QVERIFY(fnVerifyPassword(a, "admin2024"));
         QVERIFY(fnVerifyPassword(b, "admin2024"));
+    }
+
+    // The program hashes at its full cost; a test folder lowers it only while it lives, and a hash made
+    // at the lower cost still verifies, since the stored value names its own iterations.
+    void programKeepsItsCostAndCheapHashesVerify()
+    {
+        QCOMPARE(kPasswordHashIterations, 100000);
+        const QString full = fnHashPassword("Segreto-1");
+        QCOMPARE(iterationsOf(full), QStringLiteral("100000"));
+        QString cheap;
+        {
+            TestProgramFolder home;
+            cheap = fnHashPassword("Segreto-1");
+        }
+        QCOMPARE(iterationsOf(cheap), QString::number(TestProgramFolder::kHashIterations));
+        QCOMPARE(iterationsOf(fnHashPassword("Segreto-1")), QStringLiteral("100000"));
+        QVERIFY(fnVerifyPassword(cheap, "SEGRETO-1"));
+        QVERIFY(!fnVerifyPassword(cheap, "SEGRETO-2"));
+        QVERIFY(fnVerifyPassword(full, "segreto-1"));
     }
 
     // A value written by another PBKDF2-HMAC-SHA256 implementation (the published test vector

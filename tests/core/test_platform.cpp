@@ -1,6 +1,7 @@
 #include "Config.h"
 #include "FakeModem.h"
 #include "Platform.h"
+#include "RecordingUrlOpener.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "clsCommonDialog.h"
@@ -10,23 +11,6 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QUrl>
-
-namespace {
-
-class RecordingOpener : public UrlOpener
-{
-public:
-    RecordingOpener() { setUrlOpener(this); }
-    ~RecordingOpener() override { setUrlOpener(nullptr); }
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-} // namespace
 
 class TestPlatform : public QObject
 {
@@ -89,7 +73,7 @@ private slots:
         QFETCH(QString, opened);
         TestProgramFolder home;
         home.writeFile("Tavendo4.ini", "[AVVIO]\n");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         QCOMPARE(fnShellOpen(nullptr, target, prefix), !opened.isEmpty());
         QCOMPARE(opener.opened.size(), opened.isEmpty() ? 0 : 1);
         if (!opened.isEmpty()) QCOMPARE(opener.opened.constFirst(), QUrl(opened));
@@ -100,7 +84,7 @@ private slots:
         TestProgramFolder home;
         home.writeFile("HELP/index.html", "<html></html>");
         home.writeFile("HELP/aliquote_iva.html", "<html></html>");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         QVERIFY(fnShellOpen(nullptr, home.file("HELP/aliquote_iva.html")));
         QVERIFY(fnShellOpen(nullptr, home.path() + "/HELP/INDEX.HTML")); // the menu names it in capitals
         QVERIFY(!fnShellOpen(nullptr, home.file("HELP/missing.html")));
@@ -112,7 +96,7 @@ private slots:
     {
         TestProgramFolder home;
         home.writeFile("HELP/sconti.html", "<html></html>");
-        RecordingOpener opener;
+        RecordingUrlOpener opener;
         ScriptedPrompt prompt;
         QWidget window;
         window.setWindowTitle(QStringLiteral("Sconti"));

@@ -27,6 +27,29 @@ private slots:
         QCOMPARE(fnReadINI("PERCORSI", "Database", "", home.file("a.ini")), QStringLiteral("/srv/dati/"));
     }
 
+    // The reader that reads a file once answers as the key-by-key reader: the first section of a name
+    // and the first line of a key count, quotes around a value go, a long value is cut.
+    void repeatedSectionsAndKeysTakeTheFirst()
+    {
+        TestProgramFolder home;
+        home.writeFile("a.ini", "[S]\nK=uno\nk=due\nQ=\"tra virgolette\"\nL=" + QByteArray(300, 'x') +
+                                    "\n[T]\nK=altro\n[s]\nK=tre\nZ=4\n");
+        const QString f = home.file("a.ini");
+        const ProfileReader reader(f);
+        QVERIFY(reader.exists());
+        QVERIFY(!ProfileReader(home.file("none.ini")).exists());
+        for (const char* key : {"K", "Q", "Z", "L", "T"}) {
+            const QString once = reader.value("S", key, "def");
+            QCOMPARE(once, fnReadINI("S", key, "def", f));
+            QCOMPARE(reader.value(" s ", QString::fromLatin1(key).toLower(), "def"), once);
+        }
+        QCOMPARE(reader.value("S", "K", ""), QStringLiteral("uno"));
+        QCOMPARE(reader.value("S", "Q", ""), QStringLiteral("tra virgolette"));
+        QCOMPARE(reader.value("S", "Z", "def"), QStringLiteral("def")); // in the second [s] only
+        QCOMPARE(reader.value("S", "L", "").size(), 254);
+        QCOMPARE(reader.value("T", "K", ""), QStringLiteral("altro"));
+    }
+
     void longValuesAreCutTo254()
     {
         TestProgramFolder home;

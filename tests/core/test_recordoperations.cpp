@@ -7,6 +7,7 @@
 #include "frmAggiornaRecord.h"
 #include "mdlDatabase.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -241,18 +242,38 @@ private slots:
         OtherUser other;
         QVERIFY(other.hold());
         QString shownOperation, shownElapsed, shownAttempts;
-        prompt.dialogs.push_back(runAndAfter(2300, [&](QDialog* d) {
-            shownOperation = d->findChild<QLabel*>("lblOperazioneValue")->text();
-            shownElapsed = d->findChild<QLabel*>("lblTrascorsoValue")->text();
-            shownAttempts = d->findChild<QLabel*>("lblTentativiValue")->text();
-            QVERIFY(other.commit());
+        int interval = 0, attempts = 0;
+        QElapsedTimer clock;
+        clock.start();
+        prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&](QDialog* d) {
+            auto* window = qobject_cast<frmAggiornaRecord*>(d);
+            QVERIFY(window);
+            interval = window->findChild<QTimer*>("tmrTentativi")->interval();
+            window->setInterval(10);
+            // The other user lets go once three attempts have been refused, however long they took.
+            auto* watch = new QTimer(window);
+            QObject::connect(watch, &QTimer::timeout, window, [&, window, watch] {
+                if (window->attempts() < 3) return;
+                watch->stop();
+                attempts = window->attempts();
+                shownOperation = window->findChild<QLabel*>("lblOperazioneValue")->text();
+                shownElapsed = window->findChild<QLabel*>("lblTrascorsoValue")->text();
+                shownAttempts = window->findChild<QLabel*>("lblTentativiValue")->text();
+                QVERIFY(other.commit());
+            });
+            watch->start(1);
         }));
         QCOMPARE(fnRecordOperation(ds, op("Salva"), kCaption), 1);
         QCOMPARE(prompt.dialogTitles, QStringList{"Aggiornamento dell'archivio in corso..."});
+        QCOMPARE(interval, 500); // the program's own pace
         QCOMPARE(shownOperation, QStringLiteral("Salva"));
-        QVERIFY2(QRegularExpression("^00\\.00\\.0[1-2]$").match(shownElapsed).hasMatch(),
-                 qPrintable(shownElapsed));
-        QVERIFY(shownAttempts.toInt() >= 3);
+        QCOMPARE(shownAttempts, QString::number(attempts));
+        // The elapsed time reads hours.minutes.seconds and never runs ahead of the test's own clock.
+        const auto elapsed = QRegularExpression("^(\\d\\d)\\.(\\d\\d)\\.(\\d\\d)$").match(shownElapsed);
+        QVERIFY2(elapsed.hasMatch(), qPrintable(shownElapsed));
+        const qint64 seconds = elapsed.captured(1).toInt() * 3600 + elapsed.captured(2).toInt() * 60 +
+                               elapsed.captured(3).toInt();
+        QVERIFY2(seconds <= clock.elapsed() / 1000, qPrintable(shownElapsed));
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(ds.editMode(), DataSource::EditMode::None);
         QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 1").toString(),
@@ -286,6 +307,36 @@ private slots:
         QVERIFY(other.commit());
         QTest::qWait(700); // no attempt runs after the cancel
         QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
+    }
+
+    // The program passes the operation's type, and the retry window repeats that operation, whatever
+    // the language file calls it: with Elimina and Salva sharing one text, a save held up by another
+    // user still saves once the archive is free, and deletes nothing.
+    void retryRepeatsTheOperationByItsType()
+    {
+        BoundItems items({1, 2});
+        items.home.writeFile("Language.lng", "[AGGIORNA RECORD]\nElimina=Operazione\nSalva=Operazione\n");
+        fnLoadLanguage();
+        QCOMPARE(recordOpFromText(QStringLiteral("Operazione")), std::optional(RecordOp::Elimina));
+        DataSource& ds = items.ds;
+        ScriptedPrompt prompt;
+        QCOMPARE(fnRecordOperation(ds, RecordOp::Modifica, kCaption), 1);
+        ds.setValue("sDescrizione", "Salvata");
+        OtherUser other;
+        QVERIFY(other.hold());
+        QString shownOperation;
+        prompt.dialogs.push_back(runAndAfter(600, [&](QDialog* d) {
+            shownOperation = d->findChild<QLabel*>("lblOperazioneValue")->text();
+            QVERIFY(other.commit());
+        }));
+        QCOMPARE(fnRecordOperation(ds, RecordOp::Salva, kCaption), 1);
+        QCOMPARE(prompt.dialogTitles.size(), 1);
+        QCOMPARE(shownOperation, QStringLiteral("Operazione"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM tblVoci").toInt(), 2);
+        QCOMPARE(stored("SELECT sDescrizione FROM tblVoci WHERE IDVoce = 1").toString(),
+                 QStringLiteral("Salvata"));
+        QVERIFY(prompt.shown.isEmpty());
+        fnResetLanguage();
     }
 
     void rowGoneWhileRetryingGivesMinusOne()

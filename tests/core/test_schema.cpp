@@ -217,6 +217,14 @@ private slots:
         QCOMPARE(f->name, field);
         QCOMPARE(f->type, type);
         QCOMPARE(f->width, width);
+        QCOMPARE(fieldWidth(table, field), width); // what the entry boxes take
+    }
+
+    void fieldWidthOfWhatTheLayoutLacks()
+    {
+        QCOMPARE(fieldWidth(QStringLiteral("tblNessuna"), QStringLiteral("sDescrizione")), 0);
+        QCOMPARE(fieldWidth(QStringLiteral("tblPagamenti"), QStringLiteral("sNessuno")), 0);
+        QCOMPARE(fieldWidth(QStringLiteral("TBLPAGAMENTI"), QStringLiteral("SNOTE")), 255);
     }
 
     void references()

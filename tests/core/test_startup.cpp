@@ -38,6 +38,7 @@ class TestStartup : public QObject
     std::unique_ptr<TestProgramFolder> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
     int m_conversions = 0;
+    bool m_converts = false; // whether the conversion window converts the archive
 
     QSqlDatabase archive()
     {
@@ -63,7 +64,11 @@ private slots:
         fnResetLanguage();
         bArchivioOK = 0;
         m_conversions = 0;
-        setConversionWindow([this] { ++m_conversions; });
+        m_converts = false;
+        setConversionWindow([this] {
+            ++m_conversions;
+            if (m_converts) bArchivioOK = -1;
+        });
         setScreenWidthOverride(1024);
     }
     void cleanup()
@@ -149,10 +154,7 @@ private slots:
         QFETCH(int, archivioOK);
         archive();
         if (!setup.isEmpty()) exec(setup);
-        setConversionWindow([&] {
-            ++m_conversions;
-            if (converts) bArchivioOK = -1;
-        });
+        m_converts = converts;
         bArchivioOK = -1; // left over from an earlier check; the check decides afresh
         QCOMPARE(fnCheckVersion(1), 0);
         QCOMPARE(m_conversions, conversions);
@@ -226,12 +228,17 @@ private slots:
         QVERIFY(again.tryLock(0));
     }
 
-    // The built program: a new archive from the terminal and the environment, the refusal to overwrite,
-    // and a second instance that ends silently.
+    // The built program: a new archive from the terminal and the environment, hashed at the program's
+    // full cost, the refusal to overwrite, and a second instance that ends silently. In CI the program is
+    // always built, so there a missing program fails instead of skipping.
     void programNewArchiveAndSecondInstance()
     {
         const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
-        if (!QFileInfo(program).isExecutable()) QSKIP("the built program is not at T4_PROGRAM_DIR");
+        if (!QFileInfo(program).isExecutable()) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable("the built program is missing in CI: " + program));
+            QSKIP("the built program is not at T4_PROGRAM_DIR");
+        }
         const QString archivePath = m_home->file("Data/dbTavendo4.db");
         const QString runtime = m_home->file("run");
         QDir().mkpath(runtime);
@@ -260,9 +267,10 @@ private slots:
         QVERIFY(!err.contains("Segreto"));
         QCOMPARE(sqlScalar(Archive::database(archivePath), "SELECT sUserName FROM tblUtenti").toString(),
                  QString("MARIO"));
-        QVERIFY(fnVerifyPassword(
-            sqlScalar(Archive::database(archivePath), "SELECT sPassword FROM tblUtenti").toString(),
-            "SEGRETO-1"));
+        const QString stored =
+            sqlScalar(Archive::database(archivePath), "SELECT sPassword FROM tblUtenti").toString();
+        QVERIFY(fnVerifyPassword(stored, "SEGRETO-1"));
+        QCOMPARE(stored.section('$', 1, 1), QString::number(kPasswordHashIterations));
         Archive::close(archivePath);
         const QByteArray before = [&] {
             QFile f(archivePath);

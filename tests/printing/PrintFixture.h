@@ -5,8 +5,10 @@
 #include "Config.h"
 #include "Schema.h"
 #include "Session.h"
+#include "TestSupport.h"
 
 #include <QStringList>
+#include <memory>
 
 // A new archive whose company record (key 1) carries "Ferramenta Rossi" and "v-<field>" in every other
 // copied field; without a company the record is deleted.
@@ -37,4 +39,14 @@ inline void grantPrintRight(bool granted = true)
 {
     session().clearUser();
     session().bStampa = granted;
+}
+
+// A test folder with the shipped projects and a new company archive, for a user with the print right.
+inline std::unique_ptr<TestProgramFolder> shopWithReports()
+{
+    auto home = std::make_unique<TestProgramFolder>();
+    grantPrintRight();
+    makeCompanyArchive();
+    home->installResources();
+    return home;
 }

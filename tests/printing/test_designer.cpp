@@ -1,8 +1,10 @@
 #include "DesignerCanvas.h"
+#include "Language.h"
 #include "ListLabelDriver.h"
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
 #include "ReportDesigner.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -10,7 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QUndoStack>
@@ -186,6 +191,22 @@ private slots:
                                 .arg(screen.height())));
     }
 
+    // The designer's buttons that the language table names take their captions from it.
+    void buttonsFollowTheLanguageTable()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        home.writeFile("Language.lng", "[PULSANTI]\nSalva=Registra\nElimina=Togli\nChiudi=Esci\n");
+        fnLoadLanguage();
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), ll);
+        fnResetLanguage();
+        QCOMPARE(d.findChild<QAction*>("actSave")->text(), QStringLiteral("Registra"));
+        QCOMPARE(d.findChild<QAction*>("actDelete")->text(), QStringLiteral("Togli"));
+        QCOMPARE(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text(),
+                 QStringLiteral("Esci"));
+    }
+
     void inspectorOffersTheDefinedNames()
     {
         TestProgramFolder home;
@@ -255,6 +276,8 @@ private slots:
         ScriptedPrompt prompt;
         makeCompanyArchive();
         home.installResources();
+        // The program's own designer, for this test only: none again when it ends.
+        const ScopedHook designer(&ReportEngine::setDesigner, ReportEngine::Designer{});
         registerReportDesigner();
         ReportEngine ll;
         grantPrintRight(false);
@@ -280,7 +303,64 @@ private slots:
         fnLLDesignLayout(ll, nullptr, programPath("REPORTS/aliquote_iva.lst"), LL_PROJECT_LABEL);
         QCOMPARE(prompt.dialogTitles.size(), 1);
         QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    // What the user reads about a damaged project, from the print button and from the designer, is
+    // Italian: no phrase of the file reader or of the JSON parser comes through in English.
+    void aDamagedProjectIsReportedInItalian_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short") << QByteArray(R"({"format":"tavendo4-report","version":1,"ty)")
+                                   << "il file è danneggiato";
+        QTest::newRow("garbage at the end")
+            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list"} x)")
+            << "il file è danneggiato";
+        QTest::newRow("foreign") << QByteArray(R"({"type":"list"})") << "il file non è un progetto di stampa";
+        QTest::newRow("band twice") << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list",)"
+                                                  R"("bands":[{"kind":"row"},{"kind":"row"}]})")
+                                    << "la banda \"Righe\" compare due volte";
+    }
+
+    void aDamagedProjectIsReportedInItalian()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        grantPrintRight(true);
+        registerReportDesigner();
+        home.writeFile("rotto.lst", content);
+        const QString path = home.file("rotto.lst");
+        ReportEngine ll;
+        PrintRecordset rsVars({{"CognomeRS", PrintType::Text}}, {{QStringLiteral("Ferramenta Rossi")}});
+        PrintRecordset rsFields({{"Codice", PrintType::Text}}, {{QStringLiteral("4")}});
+        fnLLPrintList(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ALQ", ll, path, nullptr, false);
+        fnLLDesignLayout(ll, nullptr, path, LL_PROJECT_LIST);
         ReportEngine::setDesigner({});
+
+        // The words of the reader's former English texts and of Qt's JSON parser messages.
+        static const QStringList english{
+            "not",      "report",       "project", "cannot",      "open",    "unknown",   "kind",
+            "band",     "given",        "twice",   "newer",       "version", "page",      "size",
+            "margins",  "out",          "range",   "write",       "type",    "item",      "error",
+            "occurred", "unterminated", "object",  "missing",     "name",    "separator", "array",
+            "value",    "illegal",      "invalid", "termination", "number",  "escape",    "sequence",
+            "string",   "after",        "comma",   "too",         "deeply",  "nested",    "document",
+            "large",    "garbage",      "at",      "the",         "end",     "of",        "format"};
+        for (const ScriptedPrompt::Shown& s : prompt.shown) {
+            const QStringList words = QString(s.text).remove(path).toLower().split(
+                QRegularExpression("[^\\p{L}]+"), Qt::SkipEmptyParts);
+            for (const QString& w : words)
+                QVERIFY2(!english.contains(w), qPrintable(s.text));
+        }
+        QCOMPARE(prompt.dialogTitles, QStringList()); // neither the preview nor the designer opened
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown[0].text, QStringLiteral("Impossibile aprire il progetto di stampa %1: %2. - %3")
+                                           .arg(path, reason)
+                                           .arg(LL_ERR_BAD_PROJECT));
+        QCOMPARE(prompt.shown[1].text,
+                 QStringLiteral("Impossibile aprire il progetto %1: %2.").arg(path, reason));
     }
 };
 

@@ -81,13 +81,7 @@ class TestLayouts : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestProgramFolder>();
-        grantPrintRight();
-        makeCompanyArchive();
-        m_home->installResources();
-    }
+    void init() { m_home = shopWithReports(); }
     void cleanup() { m_home.reset(); }
 
     void shippedProjectPrintsItsTable_data()

@@ -5,6 +5,7 @@
 #include "PrintFixture.h"
 #include "PrintOptionsDialog.h"
 #include "ProgramFolder.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -215,7 +216,8 @@ private slots:
         ScriptedPrompt prompt;
         grantPrintRight(false);
         bool designerRan = false;
-        ReportEngine::setDesigner(
+        const ScopedHook designer(
+            &ReportEngine::setDesigner,
             [&designerRan](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
                 designerRan = true;
                 return 0;
@@ -228,7 +230,6 @@ private slots:
                       false);
         fnLLPrintLabels(LL_PRINT_PREVIEW, rsVars, "INT", rsFields, "ART", ll, labelProject(home), nullptr);
         fnLLDesignLayout(ll, nullptr, listProject(home, 3), LL_PROJECT_LIST);
-        ReportEngine::setDesigner({});
         QCOMPARE(prompt.shown.size(), 3);
         for (const auto& s : prompt.shown)
             QCOMPARE(s.text, kNotAllowed);
@@ -305,8 +306,9 @@ private slots:
         ReportEngine ll;
         ll.defineFieldExt("OLD_Stale", "x", LL_TEXT);
         QStringList designed;
-        ReportEngine::setDesigner([&designed](QWidget*, const QString& title, ProjectType,
-                                              const QString& path, const ReportEngine& engine) {
+        const ScopedHook designer(&ReportEngine::setDesigner, [&designed](QWidget*, const QString& title,
+                                                                          ProjectType, const QString& path,
+                                                                          const ReportEngine& engine) {
             designed << title << QDir::fromNativeSeparators(path) << engine.fieldNames();
             return 0;
         });
@@ -315,7 +317,6 @@ private slots:
         request.sTable = "tblAliquoteIVA";
         request.sPrefix = "ALQ";
         fnLLRunReport(ll, nullptr, request, true);
-        ReportEngine::setDesigner({});
         QCOMPARE(designed.value(0), QStringLiteral("Designer"));
         QCOMPARE(designed.value(1), programPath("REPORTS/aliquote_iva.lst"));
         QCOMPARE(designed.mid(2), QStringList({"ALQ_ID", "ALQ_Codice", "ALQ_Descrizione", "ALQ_Aliquota"}));

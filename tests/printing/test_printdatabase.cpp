@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -138,6 +139,84 @@ private slots:
         QCOMPARE(rowCount("tblAliquoteIVA"), 0);       // emptied, and nothing written
         QVERIFY(!fnPrintAddAliquoteIVA(true, {7, 7})); // values missing: no row
         QVERIFY(!fnPrintAddRow("tblNessuna", true, {1}));
+    }
+
+    // A window writes its print row by column name: each value lands in its own column, whatever the
+    // order the names come in and their case, and a column left out stays empty.
+    void rowByColumnName()
+    {
+        TestProgramFolder home;
+        PrintRow rate(QStringLiteral("tblAliquoteIVA"));
+        rate.set("Aliquota", 22).set("descrizione", "Ordinaria").set("CODICE", 7).set("ID", 8);
+        QVERIFY(rate.isValid());
+        QVERIFY(fnPrintAddRow(rate, true));
+        QSqlQuery q = sqlExec(fnOpenPrintDatabase(),
+                              QStringLiteral("SELECT ID, Codice, Descrizione, Aliquota FROM tblAliquoteIVA"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 8);
+        QCOMPARE(q.value(1).toInt(), 7);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Ordinaria"));
+        QCOMPARE(q.value(3).toDouble(), 22.0);
+        QVERIFY(!q.next());
+
+        // Converted on the way in like any row; what is not set is empty.
+        QVERIFY(fnPrintAddRow(PrintRow(QStringLiteral("tblBanche"))
+                                  .set("ID", 1)
+                                  .set("Denominazione", "Banca del Borgo")
+                                  .set("Codice", "12"),
+                              true));
+        QCOMPARE(stored("tblBanche", "Denominazione").toString(), QStringLiteral("Banca del Borgo"));
+        QCOMPARE(stored("tblBanche", "Codice").toInt(), 12);
+        QVERIFY(stored("tblBanche", "Citta").isNull());
+        // Without a key no row, as with the writers.
+        QVERIFY(!fnPrintAddRow(PrintRow(QStringLiteral("tblBanche")).set("Denominazione", "Senza chiave"),
+                               false));
+        QCOMPARE(rowCount("tblBanche"), 1);
+    }
+
+    // A name the table lacks is the caller's fault: it is reported at once, and the writer refuses the
+    // whole row instead of writing its values elsewhere.
+    void misnamedColumnIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("misspelt") << "tblAliquoteIVA"
+                                  << "Aliqota";
+        QTest::newRow("a column of another table") << "tblPagamenti"
+                                                   << "Aliquota";
+        QTest::newRow("an archive field") << "tblSconti"
+                                          << "sDescrizione";
+    }
+    void misnamedColumnIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        TestProgramFolder home;
+        QVERIFY(fnPrintAddRow(PrintRow(table).set("ID", 9).set("Descrizione", "Precedente"), true));
+
+        QTest::ignoreMessage(
+            QtCriticalMsg,
+            qPrintable(QStringLiteral("PrintRow: print table %1 has no column %2").arg(table, column)));
+        PrintRow row(table);
+        row.set("ID", 1).set(column, 22).set("Descrizione", "Nuova");
+        QVERIFY(!row.isValid());
+        QVERIFY(row.error().contains(column));
+        QVERIFY(!fnPrintAddRow(row, false));
+        QCOMPARE(rowCount(table), 1); // the earlier row alone
+        // As the first row of a print it still empties the table: no earlier print shows in its place.
+        QVERIFY(!fnPrintAddRow(row, true));
+        QCOMPARE(rowCount(table), 0);
+    }
+
+    void unknownTableIsRefused()
+    {
+        TestProgramFolder home;
+        QTest::ignoreMessage(QtCriticalMsg, "PrintRow: no print table tblNessuna");
+        PrintRow row(QStringLiteral("tblNessuna"));
+        row.set("ID", 1);
+        QVERIFY(!row.isValid());
+        QVERIFY(!row.table());
+        QVERIFY(!fnPrintAddRow(row, true));
     }
 
     void databaseIsMadeAgainWhenMissing()

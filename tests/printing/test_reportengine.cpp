@@ -3,6 +3,7 @@
 #include "ReportEngine.h"
 #include "ReportPainter.h"
 #include "ReportValue.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -332,15 +333,15 @@ private slots:
         QCOMPARE(ll.defineLayout(nullptr, "Designer", LL_PROJECT_LIST, "x.lst"), LL_ERR_NO_DESIGNER);
         QCOMPARE(prompt.shown.size(), 1);
         QStringList seen;
-        ReportEngine::setDesigner([&seen](QWidget*, const QString& title, ProjectType type,
-                                          const QString& path, const ReportEngine& engine) {
+        const ScopedHook designer(&ReportEngine::setDesigner, [&seen](QWidget*, const QString& title,
+                                                                      ProjectType type, const QString& path,
+                                                                      const ReportEngine& engine) {
             seen << title << QString::number(int(type)) << path << engine.fieldNames();
             return 0;
         });
         ll.defineFieldExt("ART_Codice", "1", LL_NUMERIC);
         QCOMPARE(ll.defineLayout(nullptr, "Designer", LL_PROJECT_LABEL, "a.lbl"), 0);
         QCOMPARE(seen, QStringList({"Designer", "1", "a.lbl", "ART_Codice"}));
-        ReportEngine::setDesigner({});
     }
 };
 

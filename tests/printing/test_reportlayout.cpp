@@ -80,29 +80,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not json") << QByteArray("{ nope") << "";
-        QTest::newRow("foreign json") << QByteArray(R"({"type":"list"})") << "not a report project";
+        QTest::newRow("not json") << QByteArray("{ nope") << "il file è danneggiato";
+        QTest::newRow("json but no object") << QByteArray("[1, 2]") << "il file non è un progetto di stampa";
+        QTest::newRow("foreign json")
+            << QByteArray(R"({"type":"list"})") << "il file non è un progetto di stampa";
         QTest::newRow("newer version")
-            << QByteArray(R"({"format":"tavendo4-report","version":99,"type":"list"})") << "newer version";
+            << QByteArray(R"({"format":"tavendo4-report","version":99,"type":"list"})")
+            << "versione più recente";
         QTest::newRow("unknown type")
             << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"chart"})")
-            << "unknown project type";
+            << "tipo di progetto sconosciuto \"chart\"";
         QTest::newRow("unknown band")
             << QByteArray(
                    R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"side"}]})")
-            << "unknown band kind";
+            << "tipo di banda sconosciuto \"side\"";
         QTest::newRow("band twice")
             << QByteArray(
                    R"({"format":"tavendo4-report","version":1,"type":"list","bands":[{"kind":"row"},{"kind":"row"}]})")
-            << "given twice";
+            << "la banda \"Righe\" compare due volte";
         QTest::newRow("unknown item")
             << QByteArray(
                    R"({"format":"tavendo4-report","version":1,"type":"label","items":[{"kind":"chart"}]})")
-            << "unknown item kind";
+            << "tipo di elemento sconosciuto \"chart\"";
+        QTest::newRow("unknown format")
+            << QByteArray(R"({"format":"tavendo4-report","version":1,"type":"label",)"
+                          R"("items":[{"kind":"field","format":"roman"}]})")
+            << "formato sconosciuto \"roman\"";
         QTest::newRow("margins eat the page")
             << QByteArray(
                    R"({"format":"tavendo4-report","version":1,"type":"list","page":{"width":100,"height":100,"margins":{"left":60,"right":60}}})")
-            << "out of range";
+            << "formato della pagina o margini non validi";
     }
 
     void brokenProjectsAreRefused()
@@ -115,6 +122,7 @@ private slots:
         QVERIFY(!ReportLayout::load(home.file("x.lst"), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(!ReportLayout::load(home.file("missing.lst"), &error));
+        QCOMPARE(error, QStringLiteral("il file non si può leggere"));
     }
 
     void rowsPerPageFollowBandsAndLimit()

@@ -6,6 +6,7 @@
 
 #include <QSqlField>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 
 struct ScriptedRow
@@ -123,11 +124,14 @@ class ScriptedPrint : public RecordPrintJob
 {
 public:
     QStringList log;
+    QString table = QStringLiteral("tblPagamenti");
     void setHeader() override { log << QStringLiteral("header"); }
-    void addRow(const QVariantList& values, bool first) override
+    QString printTable() const override { return table; }
+    void addRow(const PrintRow& row, bool first) override
     {
+        QVERIFY2(row.isValid(), qPrintable(row.error()));
         log << QStringLiteral("row:%1%2")
-                   .arg(values.value(0).toString(), first ? QStringLiteral("*") : QString());
+                   .arg(row.values().value(0).toString(), first ? QStringLiteral("*") : QString());
     }
     void run(bool designer) override
     {
@@ -167,7 +171,10 @@ public:
     void openHelp() override { log << QStringLiteral("help"); }
     void unload() override { log << QStringLiteral("unload"); }
     void openFinder() override { log << QStringLiteral("finder"); }
-    QVariantList printRow(const QSqlRecord& row) override { return {row.value(0), row.value(1)}; }
+    void printRow(const QSqlRecord& row, PrintRow& print) override
+    {
+        print.set(QStringLiteral("ID"), row.value(0)).set(QStringLiteral("Descrizione"), row.value(1));
+    }
     RecordPrintJob* printJob() override { return &print; }
 
 private:

@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
+#include "RecordingUrlOpener.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ScriptedRecord.h"
@@ -27,38 +28,37 @@ using B = RecordButton;
 
 namespace {
 
-const QString kSection = QStringLiteral("ANAGRAFICHE");
+const QString kSection = Lng::Anagrafiche::Section.toString();
 
 // A party window reduced to what the variant works on.
 class PartyWindow : public frmCardListForm
 {
 public:
     PartyWindow()
-        : frmCardListForm(
-              std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
-                                                  QStringLiteral("IDAnagrafica"), QString()),
-              {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
-               QStringLiteral("anagrafiche.html")},
-              QStringLiteral("sCognomeRS"),
-              {{kSection, QStringLiteral("Cognome o Ragione Sociale"), QStringLiteral("sCognomeRS")},
-               {kSection, QStringLiteral("Codice"), QStringLiteral("IDAnagrafica DESC")}})
+        : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                              QStringLiteral("IDAnagrafica"), QString()),
+                          {kSection, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+                           QStringLiteral("anagrafiche.html")},
+                          QStringLiteral("sCognomeRS"),
+                          {{Lng::Anagrafiche::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
+                           {Lng::Anagrafiche::Codice, QStringLiteral("IDAnagrafica DESC")}})
     {
         cmbTitolo = addChoiceField(QStringLiteral("cmbTitolo"), QStringLiteral("Titolo Anagrafica"),
                                    QStringLiteral("IDTitolo"));
         txtCognomeRS =
             addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
-                         QStringLiteral("sCognomeRS"), 60, QStringLiteral("Standard"));
+                         QStringLiteral("sCognomeRS"), QStringLiteral("Standard"));
         setDescriptionBox(txtCognomeRS);
         txtCitta = addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"),
-                                30, QStringLiteral("Standard"));
-        txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), 5,
+                                QStringLiteral("Standard"));
+        txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"),
                               QStringLiteral("Integer"));
         txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                                    QStringLiteral("sProvincia"), 2, QStringLiteral("UCase"));
+                                    QStringLiteral("sProvincia"), QStringLiteral("UCase"));
         txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                                   QStringLiteral("sTelefono"), 30, QStringLiteral("Phone"));
+                                   QStringLiteral("sTelefono"), QStringLiteral("Phone"));
         txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                                70, QStringLiteral("EMail"));
+                                QStringLiteral("EMail"));
         setTownLookup(txtCitta,
                       {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
                       txtTelefono, false);
@@ -68,6 +68,7 @@ public:
                                     {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
         setGridModel(model);
         model->attach(grdMainTable);
+        print.table = QStringLiteral("tblAnagrafiche");
     }
 
     void fnFillControls() override
@@ -89,21 +90,11 @@ public:
     ScriptedPrint print;
 
 protected:
-    QVariantList printRow(const QSqlRecord& row) override
+    void printRow(const QSqlRecord& row, PrintRow& out) override
     {
-        return {row.value(QStringLiteral("IDAnagrafica"))};
+        out.set(QStringLiteral("ID"), row.value(QStringLiteral("IDAnagrafica")));
     }
     RecordPrintJob* printJob() override { return &print; }
-};
-
-struct Recorder : UrlOpener
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 } // namespace
@@ -148,6 +139,10 @@ private slots:
         QCOMPARE(w.cmbSelezione->count(), 37);
         QCOMPARE(w.cmbOrdinamento->count(), 3);
         QCOMPARE(w.cmbScheda->currentText(), QStringLiteral("Anagrafica"));
+        // The boxes take the widths of the archive layout.
+        QCOMPARE((QList<int>{w.txtCognomeRS->maxLength(), w.txtCitta->maxLength(), w.txtCap->maxLength(),
+                             w.txtProvincia->maxLength(), w.txtEMail->maxLength()}),
+                 (QList<int>{60, 30, 5, 2, 70}));
         auto* pages = w.findChild<QStackedWidget*>();
         QCOMPARE(pages->currentWidget(), w.picAnagrafica);
         w.cmbScheda->setCurrentText(QStringLiteral("Lista"));
@@ -221,11 +216,50 @@ private slots:
         w->grdMainTable->setFocus();
         const int before =
             sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt();
-        prompt.answers = {vbYes, vbYes};
+        prompt.answers = {vbYes}; // a second run would meet a question nobody scripted
         QTest::keyClick(w->grdMainTable, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblAnagrafiche")).toInt(),
                  before - 1);
+    }
+
+    // A shortcut typed in a drop-down list runs its button and leaves the list as it was.
+    void shortcutFromAFocusedList()
+    {
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbScheda->setCurrentIndex(1); // the list page with its combos
+        w.cmbOrdinamento->setFocus();
+        const int order = w.cmbOrdinamento->currentIndex();
+        const QString first = w.txtCodice->text();
+        QTest::keyClick(w.cmbOrdinamento, Qt::Key_9, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w.txtCodice->text() != first);
+        QCOMPARE(w.cmbOrdinamento->currentIndex(), order);
+        QTest::keyClick(w.cmbOrdinamento, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.txtCodice->text(), first);
+        QCOMPARE(w.cmbOrdinamento->currentIndex(), order);
+    }
+
+    // The page follows the item chosen, not its text: a language file may give both items one text.
+    void pagesFollowTheirItemNotTheirText()
+    {
+        m_folder->writeFile("Language.lng", "[COMBO]\nAnagrafica=Scheda\nLista=Scheda\n");
+        fnLoadLanguage();
+        ScriptedPrompt prompt;
+        PartyWindow w;
+        w.fnInit();
+        fnResetLanguage();
+        auto* pages = w.findChild<QStackedWidget*>();
+        QCOMPARE(w.cmbScheda->currentText(), QStringLiteral("Scheda"));
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
+        w.cmbScheda->setCurrentIndex(1);
+        QCOMPARE(pages->currentWidget(), w.picLista);
+        w.controller().press(B::Nuovo); // brings the card forward
+        QCOMPARE(w.cmbScheda->currentIndex(), 0);
+        QCOMPARE(pages->currentWidget(), w.picAnagrafica);
     }
 
     void titleFollowsTheRow()
@@ -357,8 +391,7 @@ private slots:
 
     void mailButton()
     {
-        Recorder recorder;
-        setUrlOpener(&recorder);
+        RecordingUrlOpener recorder;
         PartyWindow w;
         w.fnInit();
         QVERIFY(w.imgEXEEMail->isEnabled());
@@ -367,7 +400,6 @@ private slots:
         w.controller().press(B::Successivo); // no address: nothing opens
         w.imgEXEEMail->click();
         QCOMPARE(recorder.opened.size(), 1);
-        setUrlOpener(nullptr);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
+#include "RecordingUrlOpener.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "ShellWindows.h"
@@ -131,16 +132,6 @@ void flushDeletes()
 }
 
 // Records the addresses handed to the desktop instead of opening them.
-struct RecordingOpener : UrlOpener
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-};
-
 const QStringList kModelessWindows = {"frmAnagrafiche",     "frmDocFiscali",    "frmArticoli",
                                       "frmAgenda",          "frmGestioneCassa", "frmGestioneUtenti",
                                       "frmAnagraficaDitta", "frmWebBrowser"};
@@ -238,7 +229,7 @@ private slots:
         QFETCH(bool, opens);
         grant(rights);
         const bool modal = kModalWindows.contains(window);
-        if (modal) m_prompt->dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
+        if (modal && opens) m_prompt->dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
 
         QAction* action = fromToolBar ? m_main->toolBarAction(tool) : m_main->menuAction(tool);
         QVERIFY(action);
@@ -337,7 +328,7 @@ private slots:
         QVERIFY(!(sub->windowFlags() &
                   (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
 
-        m_prompt->answers.push_back(answer);
+        if (asked) m_prompt->answers.push_back(answer);
         sub->close();
         flushDeletes();
         QCOMPARE(m_prompt->shown.size(), asked ? 1 : 0);
@@ -398,10 +389,8 @@ private slots:
         QFETCH(bool, installed);
         if (installed) m_folder->installResources();
         grant(QString());
-        RecordingOpener opener;
-        setUrlOpener(&opener);
+        RecordingUrlOpener opener;
         m_main->menuAction(tool)->trigger();
-        setUrlOpener(nullptr);
 
         if (installed) {
             QVERIFY(m_prompt->shown.isEmpty());

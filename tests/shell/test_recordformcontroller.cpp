@@ -186,7 +186,9 @@ void TestRecordFormController::actionResults()
     if (action == QLatin1String("save")) f.startNew();
     const int settings = f.hooks.buttonSettings;
     f.backend.results.push_back(result);
-    f.prompt.answers.push_back(vbYes);
+    // Save and delete ask for confirmation first; new and edit ask nothing.
+    if (action == QLatin1String("save") || action == QLatin1String("delete"))
+        f.prompt.answers.push_back(vbYes);
 
     if (action == QLatin1String("new")) f.form.press(B::Nuovo);
     if (action == QLatin1String("edit")) f.form.press(B::Modifica);

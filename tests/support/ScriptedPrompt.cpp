@@ -2,7 +2,19 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+
+namespace {
+// Fails the running test function (its check has no caller's place to name, so the message says all).
+void failTest(const QString& message)
+{
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    else
+        qCritical("%s", qPrintable(message));
+}
+} // namespace
 
 ScriptedPrompt::ScriptedPrompt()
 {
@@ -12,6 +24,24 @@ ScriptedPrompt::ScriptedPrompt()
 ScriptedPrompt::~ScriptedPrompt()
 {
     setPromptService(nullptr);
+    // After a failed check the script is cut short anyway; only a test that went on to the end
+    // with answers left over scripted a question the code did not ask.
+    if (QTest::currentTestFailed()) return;
+    QStringList left;
+    if (!answers.empty()) left << QStringLiteral("%1 message answer(s)").arg(answers.size());
+    if (!files.empty()) left << QStringLiteral("%1 file answer(s)").arg(files.size());
+    if (!texts.empty()) left << QStringLiteral("%1 text answer(s)").arg(texts.size());
+    if (!printerAnswers.empty()) left << QStringLiteral("%1 printer answer(s)").arg(printerAnswers.size());
+    if (!picks.empty()) left << QStringLiteral("%1 pick answer(s)").arg(picks.size());
+    if (!dialogs.empty()) left << QStringLiteral("%1 dialog handler(s)").arg(dialogs.size());
+    if (!left.isEmpty())
+        failTest(QStringLiteral("scripted but never asked: ") + left.join(QStringLiteral(", ")));
+}
+
+void ScriptedPrompt::unscripted(const QString& what, const QString& title)
+{
+    ++unexpected;
+    if (!allowUnscripted) failTest(QStringLiteral("nobody scripted the %1 \"%2\"").arg(what, title));
 }
 
 int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
@@ -24,14 +54,14 @@ int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& tit
         return a;
     }
     if (buttons == MsgButtons::Ok) return vbOK; // a plain notice needs no script
-    ++unexpected;
+    unscripted(QStringLiteral("question"), text);
     return buttons == MsgButtons::OkCancel ? vbCancel : vbNo;
 }
 
-QString ScriptedPrompt::nextFile()
+QString ScriptedPrompt::nextFile(const QString& title)
 {
     if (files.empty()) {
-        ++unexpected;
+        unscripted(QStringLiteral("file dialog"), title);
         return {};
     }
     QString f = files.front();
@@ -39,25 +69,26 @@ QString ScriptedPrompt::nextFile()
     return f;
 }
 
-QString ScriptedPrompt::openFileName(const FileDialogRequest&)
+QString ScriptedPrompt::openFileName(const FileDialogRequest& request)
 {
-    return nextFile();
+    return nextFile(request.title);
 }
 
-QString ScriptedPrompt::saveFileName(const FileDialogRequest&)
+QString ScriptedPrompt::saveFileName(const FileDialogRequest& request)
 {
-    return nextFile();
+    return nextFile(request.title);
 }
 
-QString ScriptedPrompt::existingDirectory(QWidget*, const QString&, const QString&)
+QString ScriptedPrompt::existingDirectory(QWidget*, const QString& title, const QString&)
 {
-    return nextFile();
+    return nextFile(title);
 }
 
-std::optional<QString> ScriptedPrompt::text(QWidget*, const QString&, const QString&, const QString&, bool)
+std::optional<QString> ScriptedPrompt::text(QWidget*, const QString& title, const QString& label,
+                                            const QString&, bool)
 {
     if (texts.empty()) {
-        ++unexpected;
+        unscripted(QStringLiteral("text box"), title + QStringLiteral(": ") + label);
         return std::nullopt;
     }
     const QString t = texts.front();
@@ -66,11 +97,12 @@ std::optional<QString> ScriptedPrompt::text(QWidget*, const QString&, const QStr
     return t;
 }
 
-std::optional<int> ScriptedPrompt::pick(QWidget*, const QString&, const QString&, const QStringList& items)
+std::optional<int> ScriptedPrompt::pick(QWidget*, const QString& title, const QString&,
+                                        const QStringList& items)
 {
     pickLists.append(items);
     if (picks.empty()) {
-        ++unexpected;
+        unscripted(QStringLiteral("pick list"), title);
         return std::nullopt;
     }
     const int a = picks.front();
@@ -82,7 +114,7 @@ std::optional<int> ScriptedPrompt::pick(QWidget*, const QString&, const QString&
 bool ScriptedPrompt::printerSetup(QWidget*, QPrinter&)
 {
     if (printerAnswers.empty()) {
-        ++unexpected;
+        unscripted(QStringLiteral("printer dialog"), QString());
         return false;
     }
     const bool a = printerAnswers.front();
@@ -94,7 +126,7 @@ int ScriptedPrompt::execDialog(QDialog* dialog)
 {
     dialogTitles.append(dialog->windowTitle());
     if (dialogs.empty()) {
-        ++unexpected;
+        unscripted(QStringLiteral("window"), dialog->windowTitle());
         dialog->reject();
         return QDialog::Rejected;
     }

@@ -1,5 +1,6 @@
-// A prompt service for tests: answers come from queues the test fills, every message shown is recorded,
-// and a prompt nobody scripted is counted instead of blocking.
+// A prompt service for tests: answers come from queues the test fills and every message shown is
+// recorded. A question nobody scripted fails the running test (and gets No/Cancel so the code goes on),
+// and so does a scripted answer still unused when the prompt goes away; plain notices need no script.
 #pragma once
 
 #include "PromptService.h"
@@ -21,7 +22,7 @@ public:
     };
 
     ScriptedPrompt();           // installs itself
-    ~ScriptedPrompt() override; // restores the Qt service
+    ~ScriptedPrompt() override; // restores the Qt service; fails the test if an answer was never asked
 
     // Answers for message(), in order (vbYes, vbNo, vbOK...).
     std::deque<int> answers;
@@ -38,6 +39,10 @@ public:
     QStringList dialogTitles;     // window titles of every modal window run
     QList<QStringList> pickLists; // the items of every pick list offered, in order
     int unexpected = 0;           // prompts that found no scripted answer
+
+    // The opt-out for a test that lets prompts go unanswered on purpose: they get No/Cancel and are
+    // only counted in `unexpected`.
+    bool allowUnscripted = false;
 
     // A dialog handler that lets the dialog run its own event loop until it closes by itself,
     // after calling act (if given) once it is shown.
@@ -56,5 +61,6 @@ public:
     int execDialog(QDialog* dialog) override;
 
 private:
-    QString nextFile();
+    QString nextFile(const QString& title);
+    void unscripted(const QString& what, const QString& title);
 };

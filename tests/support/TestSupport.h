@@ -1,8 +1,10 @@
 // A fresh temporary program folder for each test: TAVENDO4_HOME points at it, Data/ exists,
-// the configuration is loaded from it and the credential store is an in-memory one.
+// the configuration is loaded from it and the credential store is an in-memory one. While it lives,
+// the passwords of the archives made in it are hashed at a cheap cost.
 #pragma once
 
 #include "CredentialStore.h"
+#include "PasswordHash.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +13,9 @@
 class TestProgramFolder
 {
 public:
+    // The iterations of the hashes made in a test folder: a few milliseconds instead of 0.4 s.
+    static constexpr int kHashIterations = 1000;
+
     TestProgramFolder();
     ~TestProgramFolder();
 
@@ -26,6 +31,7 @@ public:
     MemoryCredentialStore credentials;
 
 private:
+    PasswordHashCostForTests m_cheapHashes{kHashIterations};
     std::unique_ptr<QTemporaryDir> m_dir;
     QByteArray m_previousHome;
 };
