@@ -243,12 +243,22 @@ void RecordFormController::actPrint(bool designer)
     job->setHeader();
     const qint64 shown = m_backend.shownKey();
     bool first = true;
-    m_backend.forEachRow([&](const QSqlRecord& record) {
+    const auto add = [&](const QSqlRecord& record) {
         PrintRow row(job->printTable());
         m_hooks.printRow(record, row);
         job->addRow(row, first);
         first = false;
-    });
+    };
+    const PrintRows rows = m_hooks.printRows();
+    if (rows == PrintRows::Shown) {
+        add(QSqlRecord());
+    } else {
+        const int from = rows == PrintRows::FromShown ? m_backend.shownRow() : 0;
+        int index = 0;
+        m_backend.forEachRow([&](const QSqlRecord& record) {
+            if (index++ >= from) add(record);
+        });
+    }
     fnCallFindRecord(shown);
     job->run(designer);
 }

@@ -42,6 +42,10 @@ QString recordButtonKey(RecordButton button);
 
 enum RecordOperationState : short { opBrowse = 0, opNew = 1, opEdit = 2 };
 
+// The rows a print writes: every row of the list, the row shown alone (as its boxes read), or the row
+// shown and those after it.
+enum class PrintRows { All, Shown, FromShown };
+
 struct ButtonStates
 {
     std::array<bool, kRecordButtonCount> enabled{};
@@ -74,6 +78,8 @@ public:
     virtual bool refreshRows() { return true; }
     // The key of the row shown (0 when none).
     virtual qint64 shownKey() const = 0;
+    // Its place in the list, from 0 (-1 when none).
+    virtual int shownRow() const = 0;
     virtual int rowCount() const = 0;
     // Every loaded row, from the first to the last, in the order of the list.
     virtual void forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
@@ -137,8 +143,11 @@ public:
     virtual void openHelp() {}
     virtual void unload() {}
     virtual void openFinder() {}
-    // Fills the print row of one row of the list, by the print table's column names.
+    // Fills the print row of one row of the list, by the print table's column names; for PrintRows::Shown
+    // row is empty and the window reads its boxes.
     virtual void printRow(const QSqlRecord& row, PrintRow& print) = 0;
+    // Which rows a print writes.
+    virtual PrintRows printRows() const { return PrintRows::All; }
     // The print job; nullptr: the window prints nothing.
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.

@@ -79,18 +79,14 @@ private:
 
 } // namespace
 
-// Numbers are shown in the Italian form, without grouping.
 QString frmRecordForm::numberText(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return {};
-    QLocale it(QLocale::Italian);
-    it.setNumberOptions(QLocale::OmitGroupSeparator);
-    return it.toString(v.toDouble(), 'g', 15);
+    return CardFields::numberText(v);
 }
 
 frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity identity, QWidget* parent)
     : QWidget(parent), m_backend(std::move(backend)), m_identity(std::move(identity)),
-      m_controller(*m_backend, *this)
+      m_controller(*m_backend, *this), m_fields(this, nullptr, m_identity.table, m_identity.section)
 {
     setMinimumSize(562, 500);
     setAutoFillBackground(true);
@@ -131,6 +127,7 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     cardBox->setContentsMargins(0, 0, 0, 0);
     m_card = new QGridLayout;
     m_card->setColumnStretch(1, 1);
+    m_fields.useGrid(m_card);
     cardBox->addLayout(m_card);
     cardBox->addStretch(0);
     top->addWidget(picAnagrafica);
@@ -148,7 +145,8 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     keyLayout->addWidget(txtCodice);
     keyLayout->addWidget(button(RecordButton::EXECodice));
     keyLayout->addStretch(1);
-    lblCodice = qobject_cast<QLabel*>(addRow(QStringLiteral("Codice"), keyRow));
+    lblCodice = m_fields.addRow(QStringLiteral("Codice"), keyRow);
+    m_keyRow = keyRow;
 
     m_separator2 = new QFrame(this);
     m_separator2->setObjectName(QStringLiteral("linSeparator2"));
@@ -255,80 +253,56 @@ void frmRecordForm::resizeEvent(QResizeEvent* event)
 
 QString frmRecordForm::labelText(const QString& key) const
 {
-    return lng(m_identity.section, key);
-}
-
-QWidget* frmRecordForm::addRow(const QString& labelKey, QWidget* box)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("lbl") + labelKey);
-    label->setBuddy(box);
-    const int row = m_card->rowCount();
-    m_card->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
-    m_card->addWidget(box, row, 1);
-    m_labels.append({label, labelKey});
-    return label;
-}
-
-int frmRecordForm::boxLength(const QString& field, int maxLength) const
-{
-    return maxLength > 0 ? maxLength : fieldWidth(m_identity.table, field);
+    return m_fields.labelText(key);
 }
 
 QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& labelKey, const QString& field,
                                        const QString& tag, FieldKind kind, int maxLength)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    maxLength = boxLength(field, maxLength);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    if (kind == FieldKind::Number) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
-    addRow(labelKey, box);
-    m_bindings.append({field, box, kind});
-    return box;
+    return m_fields.addLine(name, labelKey, field, tag, kind, maxLength);
 }
 
 QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey,
                                             const QString& field, const QString& tag, int maxLength)
 {
-    maxLength = boxLength(field, maxLength);
-    auto* box = new QPlainTextEdit(this);
-    box->setObjectName(name);
-    box->setProperty("Tag", tag);
-    box->setProperty("MaxLength", maxLength);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setMaximumHeight(80);
-    if (maxLength > 0) {
-        connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-            const QString t = box->toPlainText();
-            if (t.size() > maxLength) {
-                box->setPlainText(t.left(maxLength));
-                box->moveCursor(QTextCursor::End);
-            }
-        });
-    }
-    addRow(labelKey, box);
-    m_bindings.append({field, box, FieldKind::Memo});
-    return box;
+    return m_fields.addMemo(name, labelKey, field, tag, maxLength);
 }
 
 void frmRecordForm::besideBox(QWidget* box, QWidget* button)
 {
-    const int index = m_card->indexOf(box);
-    if (index < 0) return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    m_card->getItemPosition(index, &row, &column, &rows, &columns);
-    auto* pair = new QWidget(this);
-    auto* h = new QHBoxLayout(pair);
-    h->setContentsMargins(0, 0, 0, 0);
-    m_card->removeWidget(box);
-    h->addWidget(box, 1);
-    h->addWidget(button);
-    m_card->addWidget(pair, row, column, rows, columns);
+    m_fields.besideBox(box, button);
+}
+
+void frmRecordForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter,
+                                  bool prefix)
+{
+    m_townAction = m_fields.addTownLookup(town, targets, focusAfter, prefix);
+    imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+}
+
+QToolButton* frmRecordForm::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)
+{
+    return m_fields.addLinkButton(box, labelKey, prefix);
+}
+
+void frmRecordForm::lookupTown()
+{
+    if (Operation() == opBrowse) return;
+    m_fields.lookupTown();
+}
+
+void frmRecordForm::useKeyBox(QLineEdit* box)
+{
+    m_keyRow->hide();
+    lblCodice->hide();
+    txtCodice = box;
+}
+
+void frmRecordForm::addAbovePages(QWidget* widget)
+{
+    // Above the card and the list, or above the pages that hold them.
+    const int at = m_top->indexOf(m_pages->count() > 0 ? static_cast<QWidget*>(m_pages) : picAnagrafica);
+    m_top->insertWidget(at, widget);
 }
 
 QStackedWidget* frmRecordForm::usePages()
@@ -349,13 +323,10 @@ void frmRecordForm::setGridModel(QAbstractItemModel* model)
     grdMainTable->setModel(model);
 }
 
-QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field)
+QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field,
+                                         FieldKind kind)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    addRow(labelKey, box);
-    m_bindings.append({field, box, FieldKind::Choice});
-    return box;
+    return m_fields.addChoice(name, labelKey, field, kind);
 }
 
 void frmRecordForm::applyLanguage()
@@ -363,8 +334,7 @@ void frmRecordForm::applyLanguage()
     const QString title = labelText(QStringLiteral("Titolo"));
     setWindowTitle(title);
     lblFrmTitle->setText(title);
-    for (const auto& [label, key] : m_labels)
-        label->setText(labelText(key));
+    m_fields.applyLanguage();
     for (int i = 0; i < kRecordButtonCount; ++i) {
         const auto b = RecordButton(i);
         const QString text = lng(recordButtonEntry(b));
@@ -410,13 +380,7 @@ QString frmRecordForm::caption() const
 
 bool frmRecordForm::checkData()
 {
-    for (const Binding& b : m_bindings) {
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setText(line->text().trimmed());
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) {
-            const QString t = memo->toPlainText();
-            if (t.trimmed() != t) memo->setPlainText(t.trimmed());
-        }
-    }
+    m_fields.trim();
     return checkMember();
 }
 
@@ -435,15 +399,13 @@ void frmRecordForm::showButtons(const ButtonStates& states)
 {
     for (int i = 0; i < kRecordButtonCount; ++i)
         m_actions[i]->setEnabled(states.enabled[i]);
+    const bool editing = Operation() == opNew || Operation() == opEdit;
+    m_fields.enableButtons(editing, recordShown());
 }
 
 void frmRecordForm::lockControls(bool editing)
 {
-    for (const Binding& b : m_bindings) {
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setReadOnly(!editing);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setReadOnly(!editing);
-        if (auto* choice = qobject_cast<QComboBox*>(b.box)) choice->setEnabled(editing);
-    }
+    m_fields.lock(editing);
     grdMainTable->setEnabled(!editing);
 }
 
@@ -462,34 +424,12 @@ void frmRecordForm::showFields()
 {
     const QVariant key = m_backend->value(m_identity.keyField);
     txtCodice->setText(key.isNull() ? QString() : key.toString());
-    for (const Binding& b : m_bindings) {
-        const QVariant v = m_backend->value(b.field);
-        if (auto* line = qobject_cast<QLineEdit*>(b.box))
-            line->setText(b.kind == FieldKind::Number ? numberText(v) : v.toString());
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
-        if (auto* choice = qobject_cast<QComboBox*>(b.box))
-            choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
-    }
+    m_fields.show(*m_backend);
 }
 
 void frmRecordForm::writeFields()
 {
-    for (const Binding& b : m_bindings) {
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) text = line->text();
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) text = memo->toPlainText();
-        QVariant v;
-        if (auto* choice = qobject_cast<QComboBox*>(b.box)) {
-            // A key the list does not hold (added elsewhere after the list was filled) is kept.
-            if (choice->currentIndex() < 0) continue;
-            v = fnGetComboID(choice);
-        } else if (b.kind == FieldKind::Number) {
-            v = fnNumVal(text);
-        } else if (!text.isEmpty()) {
-            v = text;
-        }
-        m_backend->setValue(b.field, v);
-    }
+    m_fields.write(*m_backend, m_backend->isAddingNew());
 }
 
 void frmRecordForm::focusFirstField()

@@ -4,11 +4,13 @@
 // runs in RecordFormController.
 #pragma once
 
+#include "CardFields.h"
 #include "RecordFinder.h"
 #include "RecordFormController.h"
 #include "T4Window.h"
 #include "cKeyValidator.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <array>
@@ -64,12 +66,13 @@ public:
     QLabel* lblCodice = nullptr;
     QLineEdit* txtCodice = nullptr;
     QTableView* grdMainTable = nullptr;
-    QWidget* picAnagrafica = nullptr; // the card
-    QWidget* picLista = nullptr;      // the list
+    QWidget* picAnagrafica = nullptr;   // the card
+    QWidget* picLista = nullptr;        // the list
+    QToolButton* imgEXECitta = nullptr; // the town look-up, where the window has one
 
 protected:
     // How a box shows and stores its field.
-    enum class FieldKind { Text, Number, Memo, Choice };
+    using FieldKind = CardFields::Kind;
 
     // Adds a labelled box on the card, bound to a field of the window's table. The label text is the
     // language key of the window's section; tag is the key filter's rule. The box takes as many
@@ -79,8 +82,23 @@ protected:
                             const QString& tag, FieldKind kind = FieldKind::Text, int maxLength = 0);
     QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
                                  const QString& tag, int maxLength = 0);
-    // A drop-down list bound to a key field: its items carry the keys as their values.
-    class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field);
+    // A drop-down list bound to a key field: its items carry the keys as their values (TextChoice: the
+    // item's text is the value).
+    class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field,
+                                    FieldKind kind = FieldKind::Choice);
+    // The card's boxes, for what the helpers above do not cover.
+    CardFields& fields() { return m_fields; }
+    // The town look-up beside the town box (see CardFields::addTownLookup).
+    void setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter, bool prefix);
+    // A button beside box that opens its address with the prefix ("mailto:", "http://").
+    QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
+    // Runs the town look-up while a record is new or edited.
+    void lookupTown();
+    // A box of the window's own takes the key's place: the key row of the card goes, its lookup
+    // button stays with the action.
+    void useKeyBox(QLineEdit* box);
+    // A widget above the card and the list (the card + list windows' fields that every page shows).
+    void addAbovePages(QWidget* widget);
     // The box whose text says that a record is shown; it also takes the focus on New.
     void setDescriptionBox(QLineEdit* box) { m_description = box; }
     QLineEdit* descriptionBox() const { return m_description; }
@@ -123,22 +141,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Binding
-    {
-        QString field;
-        QWidget* box;
-        FieldKind kind;
-    };
-
     void buildToolBar(class QHBoxLayout* bar);
     // A button's action triggered: a click, or an activation by the accessibility tools.
     void triggered(RecordButton b);
     void applyLanguage();
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
-    QWidget* addRow(const QString& labelKey, QWidget* box);
-    // The window's own limit, else the field's width in the layout (0: none).
-    int boxLength(const QString& field, int maxLength) const;
 
     std::unique_ptr<RecordBackend> m_backend;
     Identity m_identity;
@@ -152,8 +160,9 @@ private:
     class QStackedWidget* m_pages = nullptr;
     class QFrame* m_separator2 = nullptr;
     class QHBoxLayout* m_titleRow = nullptr;
-    QList<Binding> m_bindings;
-    QList<QPair<QLabel*, QString>> m_labels;
+    CardFields m_fields;
+    QAction* m_townAction = nullptr;
+    QWidget* m_keyRow = nullptr;
     QLineEdit* m_description = nullptr;
     cKeyValidator m_keyFilter;
 };
