@@ -364,3 +364,31 @@ void CardFields::trim()
         }
     }
 }
+
+bool CardFields::fail(int ownError, const QString& labelKey) const
+{
+    fnShowOwnError(ownError, labelText(labelKey));
+    return false;
+}
+
+bool CardFields::checkRequired(const QLineEdit* box, const QString& labelKey) const
+{
+    return !box->text().isEmpty() || fail(errCampoOmesso, labelKey);
+}
+
+bool CardFields::checkNumber(const QLineEdit* box, const QString& labelKey) const
+{
+    return box->text().isEmpty() || fnIsNumeric(box->text()) || fail(errFormatoDati, labelKey);
+}
+
+bool CardFields::checkFullLength(const QLineEdit* box, const QString& labelKey) const
+{
+    if (!checkNumber(box, labelKey)) return false;
+    return box->text().isEmpty() || box->text().size() == box->maxLength() ||
+           fail(errLunghezzaDati, labelKey);
+}
+
+bool CardFields::checkDate(const QLineEdit* box, const QString& labelKey) const
+{
+    return box->text().isEmpty() || dateValue(box->text()).isValid() || fail(errFormatoDati, labelKey);
+}

@@ -101,6 +101,20 @@ public:
     // Every text box trimmed of leading and trailing blanks.
     void trim();
 
+    // The checks before a save that many cards share. Each passes (true) or shows the standard message
+    // of an own error titled with the box's label (the language key of the card's section) and fails.
+    // Shows the message of an own error titled with a label; always false.
+    bool fail(int ownError, const QString& labelKey) const;
+    // An empty box: 10101.
+    bool checkRequired(const QLineEdit* box, const QString& labelKey) const;
+    // A box neither empty nor a number: 10105.
+    bool checkNumber(const QLineEdit* box, const QString& labelKey) const;
+    // A box neither empty nor a number: 10105; one whose length is not the box's maximum: 10108 (a
+    // postcode of five digits).
+    bool checkFullLength(const QLineEdit* box, const QString& labelKey) const;
+    // A box neither empty nor a day/month/year date: 10105.
+    bool checkDate(const QLineEdit* box, const QString& labelKey) const;
+
     // A number as the boxes show it: Italian form, no grouping; empty for Null.
     static QString numberText(const QVariant& value);
     // A box's text read as a day/month/year date; an invalid date when it is none.

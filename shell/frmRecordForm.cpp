@@ -298,6 +298,11 @@ void frmRecordForm::useKeyBox(QLineEdit* box)
     txtCodice = box;
 }
 
+void frmRecordForm::setKeyLabel(const LngKey& entry)
+{
+    m_fields.setLabelEntry(m_keyRow, entry);
+}
+
 void frmRecordForm::addAbovePages(QWidget* widget)
 {
     // Above the card and the list, or above the pages that hold them.
@@ -340,8 +345,7 @@ void frmRecordForm::applyLanguage()
         const QString text = lng(recordButtonEntry(b));
         m_actions[i]->setText(text);
         if (b == RecordButton::EXECodice)
-            m_actions[i]->setToolTip(text + QStringLiteral(" [") + labelText(QStringLiteral("Codice")) +
-                                     QLatin1Char(']'));
+            m_actions[i]->setToolTip(text + QStringLiteral(" [") + lblCodice->text() + QLatin1Char(']'));
         else
             m_actions[i]->setToolTip(text);
     }
@@ -386,8 +390,7 @@ bool frmRecordForm::checkData()
 
 bool frmRecordForm::fail(int ownError, const QString& labelKey)
 {
-    fnShowOwnError(ownError, labelText(labelKey));
-    return false;
+    return m_fields.fail(ownError, labelKey);
 }
 
 bool frmRecordForm::recordShown() const

@@ -99,6 +99,8 @@ protected:
     void useKeyBox(QLineEdit* box);
     // A widget above the card and the list (the card + list windows' fields that every page shows).
     void addAbovePages(QWidget* widget);
+    // The key's label (and the lookup button's tool tip) from another section's entry.
+    void setKeyLabel(const LngKey& entry);
     // The box whose text says that a record is shown; it also takes the focus on New.
     void setDescriptionBox(QLineEdit* box) { m_description = box; }
     QLineEdit* descriptionBox() const { return m_description; }
