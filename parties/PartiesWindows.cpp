@@ -1,9 +1,11 @@
 #include "PartiesWindows.h"
 
 #include "WindowManager.h"
+#include "frmBanche.h"
 #include "frmCodiciComuni.h"
 
 void registerPartiesWindows()
 {
     registerWindow(QStringLiteral("frmCodiciComuni"), [] { return new frmCodiciComuni; });
+    registerWindow(QStringLiteral("frmBanche"), [] { return new frmBanche; });
 }

@@ -298,6 +298,23 @@ void frmRecordForm::useKeyBox(QLineEdit* box)
     txtCodice = box;
 }
 
+void frmRecordForm::fieldsAbovePages(bool above)
+{
+    if (above && !m_headGrid) {
+        auto* head = new QWidget(this);
+        head->setObjectName(QStringLiteral("picTesta"));
+        m_headGrid = new QGridLayout(head);
+        m_headGrid->setContentsMargins(0, 0, 0, 0);
+        addAbovePages(head);
+        // The key goes with the fields that every page shows.
+        m_card->removeWidget(lblCodice);
+        m_card->removeWidget(m_keyRow);
+        m_fields.useGrid(m_headGrid);
+        m_fields.addRow(lblCodice, m_keyRow);
+    }
+    m_fields.useGrid(above ? m_headGrid : m_card);
+}
+
 void frmRecordForm::setKeyLabel(const LngKey& entry)
 {
     m_fields.setLabelEntry(m_keyRow, entry);

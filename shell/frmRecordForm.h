@@ -99,6 +99,8 @@ protected:
     void useKeyBox(QLineEdit* box);
     // A widget above the card and the list (the card + list windows' fields that every page shows).
     void addAbovePages(QWidget* widget);
+    // The boxes added from now on go above the card and the list, with the key (true), or on the card.
+    void fieldsAbovePages(bool above);
     // The key's label (and the lookup button's tool tip) from another section's entry.
     void setKeyLabel(const LngKey& entry);
     // The box whose text says that a record is shown; it also takes the focus on New.
@@ -165,6 +167,7 @@ private:
     CardFields m_fields;
     QAction* m_townAction = nullptr;
     QWidget* m_keyRow = nullptr;
+    QGridLayout* m_headGrid = nullptr;
     QLineEdit* m_description = nullptr;
     cKeyValidator m_keyFilter;
 };
