@@ -169,7 +169,8 @@ void CardFields::setLabelEntry(QWidget* box, const LngKey& entry)
     }
 }
 
-QAction* CardFields::addButton(QWidget* box, const QString& labelKey, const QString& name, bool alsoShown)
+QAction* CardFields::addButton(QWidget* box, const QString& labelKey, const QString& name, bool alsoShown,
+                               const LngKey& word)
 {
     auto* b = new QToolButton(m_owner);
     b->setObjectName(name);
@@ -183,14 +184,15 @@ QAction* CardFields::addButton(QWidget* box, const QString& labelKey, const QStr
     return action;
 }
 
-QAction* CardFields::addRunButton(QWidget* box, const QString& labelKey, const QString& name)
+QAction* CardFields::addRunButton(QWidget* box, const QString& labelKey, const QString& name,
+                                  const LngKey& word)
 {
-    return addButton(box, labelKey, name, false);
+    return addButton(box, labelKey, name, false, word);
 }
 
 QAction* CardFields::addShowButton(QWidget* box, const QString& labelKey, const QString& name)
 {
-    return addButton(box, labelKey, name, true);
+    return addButton(box, labelKey, name, true, Lng::Pulsanti::Esegui);
 }
 
 QToolButton* CardFields::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)

@@ -66,9 +66,10 @@ public:
     // The label of a box takes its text from another section's entry.
     void setLabelEntry(QWidget* box, const LngKey& entry);
 
-    // A picture button beside box that runs while a record is new or edited ([PULSANTI] "Esegui" and
-    // the label in its tool tip). Its action is returned, owned by the button.
-    QAction* addRunButton(QWidget* box, const QString& labelKey, const QString& name);
+    // A picture button beside box that runs while a record is new or edited (the action word, by default
+    // [PULSANTI] "Esegui", and the label in its tool tip). Its action is returned, owned by the button.
+    QAction* addRunButton(QWidget* box, const QString& labelKey, const QString& name,
+                          const LngKey& word = Lng::Pulsanti::Esegui);
     // The same, for a button that also runs while a record is shown (mail and web).
     QAction* addShowButton(QWidget* box, const QString& labelKey, const QString& name);
     // A button beside box that opens its address with the prefix ("mailto:", "http://").
@@ -136,7 +137,8 @@ private:
     };
 
     int boxLength(const QString& field, int maxLength) const;
-    QAction* addButton(QWidget* box, const QString& labelKey, const QString& name, bool alsoShown);
+    QAction* addButton(QWidget* box, const QString& labelKey, const QString& name, bool alsoShown,
+                       const LngKey& word);
 
     QWidget* m_owner;
     QGridLayout* m_grid;
