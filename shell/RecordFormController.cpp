@@ -199,18 +199,18 @@ void RecordFormController::actCancel()
     backToBrowsing();
 }
 
-void RecordFormController::actSave()
+std::optional<int> RecordFormController::actSave()
 {
-    if (!m_hooks.checkData()) return;
-    if (!ask(Msg::Salva)) return;
+    if (!m_hooks.checkData()) return std::nullopt;
+    if (!ask(Msg::Salva)) return std::nullopt;
     if (m_backend.isAddingNew()) {
         const qint64 id = m_backend.freeId();
-        if (id == 0) return;
+        if (id == 0) return std::nullopt;
         m_backend.setNewKey(id);
     }
     m_hooks.writeFields();
     const int result = m_backend.recordOperation(RecordOp::Salva);
-    if (result == roInterrupted) return; // still adding or editing: the user may try again
+    if (result == roInterrupted) return result; // still adding or editing: the user may try again
     if (result == roDone || result == roChanged) {
         // Browsing again before the reload, so that the reloaded first row is shown in the boxes.
         m_operation = opBrowse;
@@ -220,6 +220,7 @@ void RecordFormController::actSave()
     }
     setButtons();
     lockControls();
+    return result;
 }
 
 void RecordFormController::actDelete()

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <optional>
 
 enum class Msg;
 
@@ -183,7 +184,9 @@ public:
     void actNew();
     void actEdit();
     void actCancel();
-    void actSave();
+    // The save's record-operation result; nullopt when it stopped before (a check, the question, no
+    // free key).
+    std::optional<int> actSave();
     void actDelete();
     void actMove(int direction);
     void actPrint(bool designer);

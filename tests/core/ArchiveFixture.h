@@ -6,6 +6,7 @@
 #include "Config.h"
 #include "DataSource.h"
 #include "Language.h"
+#include "OtherUser.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "mdlDatabase.h"
@@ -51,38 +52,6 @@ inline void insertItems(const QList<qint64>& keys, const QString& path = config(
     }
     QVERIFY(tx.commit());
 }
-
-// Another user's connection to the same file (its own SQLite connection, same thread).
-class OtherUser
-{
-public:
-    explicit OtherUser(const QString& path = config().sDatabase)
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-user"));
-        m_db.setDatabaseName(path);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        m_db.open();
-    }
-    ~OtherUser()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other-user"));
-    }
-    bool exec(const QString& sql, const QVariantList& values = {})
-    {
-        DbError err = DbError::None;
-        sqlExec(m_db, sql, values, &err);
-        return err == DbError::None;
-    }
-    // Holds the archive's write lock until commit().
-    bool hold() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    bool commit() { return exec(QStringLiteral("COMMIT")); }
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    QSqlDatabase m_db;
-};
 
 // A fresh test folder whose items table holds keys, and a data source bound to it in key order.
 struct BoundItems
