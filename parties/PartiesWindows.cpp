@@ -1,6 +1,7 @@
 #include "PartiesWindows.h"
 
 #include "WindowManager.h"
+#include "frmAnagraficaDitta.h"
 #include "frmAnagrafiche.h"
 #include "frmBanche.h"
 #include "frmCodiciComuni.h"
@@ -10,4 +11,5 @@ void registerPartiesWindows()
     registerWindow(QStringLiteral("frmCodiciComuni"), [] { return new frmCodiciComuni; });
     registerWindow(QStringLiteral("frmBanche"), [] { return new frmBanche; });
     registerWindow(QStringLiteral("frmAnagrafiche"), [] { return new frmAnagrafiche; });
+    registerWindow(QStringLiteral("frmAnagraficaDitta"), [] { return new frmAnagraficaDitta; });
 }

@@ -291,10 +291,15 @@ void frmRecordForm::lookupTown()
     m_fields.lookupTown();
 }
 
-void frmRecordForm::useKeyBox(QLineEdit* box)
+void frmRecordForm::hideKey()
 {
     m_keyRow->hide();
     lblCodice->hide();
+}
+
+void frmRecordForm::useKeyBox(QLineEdit* box)
+{
+    hideKey();
     txtCodice = box;
 }
 

@@ -55,6 +55,7 @@ public:
 
     RecordFormController& controller() { return m_controller; }
     RecordBackend& backend() { return *m_backend; }
+    const RecordBackend& backend() const { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
     // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
@@ -94,6 +95,8 @@ protected:
     QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
     // Runs the town look-up while a record is new or edited.
     void lookupTown();
+    // The key row of the card goes (a window without a key box, or with one of its own).
+    void hideKey();
     // A box of the window's own takes the key's place: the key row of the card goes, its lookup
     // button stays with the action.
     void useKeyBox(QLineEdit* box);
