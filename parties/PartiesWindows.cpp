@@ -5,6 +5,7 @@
 #include "frmAnagrafiche.h"
 #include "frmBanche.h"
 #include "frmCodiciComuni.h"
+#include "frmRubrica.h"
 
 void registerPartiesWindows()
 {
@@ -12,4 +13,5 @@ void registerPartiesWindows()
     registerWindow(QStringLiteral("frmBanche"), [] { return new frmBanche; });
     registerWindow(QStringLiteral("frmAnagrafiche"), [] { return new frmAnagrafiche; });
     registerWindow(QStringLiteral("frmAnagraficaDitta"), [] { return new frmAnagraficaDitta; });
+    registerWindow(QStringLiteral("frmRubrica"), [] { return new frmRubrica; });
 }
