@@ -138,10 +138,13 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
         f.addLine(QStringLiteral("txtCCIAA"), QStringLiteral("CCIAA"), QStringLiteral("sCCIAA"), kDigits);
     txtRegistroIVA = f.addLine(QStringLiteral("txtRegistroIVA"), QStringLiteral("Registro IVA"),
                                QStringLiteral("sRegistroIVA"), kDigits);
-    txtNote =
-        f.addMemo(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
         box->setMaximumWidth(110);
+    // The notes below both columns.
+    f.useGrid(bodyGrid, 0);
+    txtNote =
+        f.addMemo(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
+    f.widen(txtNote);
 
     actCitta = f.addTownLookup(txtCitta,
                                {{QStringLiteral("sCap"), txtCap},

@@ -155,9 +155,22 @@ void CardFields::besideBox(QWidget* box, QWidget* button)
     auto* h = new QHBoxLayout(pair);
     h->setContentsMargins(0, 0, 0, 0);
     m_grid->removeWidget(box);
-    h->addWidget(box, 1);
+    // A box of a width of its own keeps the button at its side.
+    const bool narrow = box->maximumWidth() < QWIDGETSIZE_MAX;
+    h->addWidget(box, narrow ? 0 : 1);
     h->addWidget(button);
+    if (narrow) h->addStretch(1);
     m_grid->addWidget(pair, row, column, rows, columns);
+}
+
+void CardFields::widen(QWidget* box)
+{
+    const int index = m_grid->indexOf(box);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_grid->getItemPosition(index, &row, &column, &rows, &columns);
+    m_grid->removeWidget(box);
+    m_grid->addWidget(box, row, column, rows, qMax(1, m_grid->columnCount() - column));
 }
 
 void CardFields::setLabelEntry(QWidget* box, const LngKey& entry)

@@ -63,6 +63,8 @@ public:
     void bind(const QString& field, QWidget* box, Kind kind);
     // Puts a button on the right of a box of the grid.
     void besideBox(QWidget* box, QWidget* button);
+    // A box of the grid reaches across the columns to its right (notes below two columns of boxes).
+    void widen(QWidget* box);
     // The label of a box takes its text from another section's entry.
     void setLabelEntry(QWidget* box, const LngKey& entry);
 
