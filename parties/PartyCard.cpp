@@ -26,7 +26,6 @@ const QString kSection = QStringLiteral("ANAGRAFICHE");
 const QString kStandard = QStringLiteral("Standard");
 const QString kDigits = QStringLiteral("Integer");
 const QString kPhone = QStringLiteral("Phone");
-const QString kUpper = QStringLiteral("UCase");
 const QString kCode = QStringLiteral("CodFisc");
 
 QGridLayout* gridOf(QWidget* w)
@@ -94,17 +93,14 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
 
     // The card: address and contacts on the left, birth and fiscal data on the right, notes below.
     f.useGrid(bodyGrid, 0);
-    txtIndirizzo = f.addLine(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
-                             QStringLiteral("sIndirizzo"), kStandard);
-    txtCitta =
-        f.addLine(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), kStandard);
-    txtCap = f.addLine(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), kDigits);
-    txtProvincia = f.addLine(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                             QStringLiteral("sProvincia"), kUpper);
-    txtRegione = f.addLine(QStringLiteral("txtRegione"), QStringLiteral("Regione"),
-                           QStringLiteral("sRegione"), kUpper);
-    txtNazione = f.addLine(QStringLiteral("txtNazione"), QStringLiteral("Nazione"),
-                           QStringLiteral("sNazione"), kDigits);
+    const CardFields::Address address = f.addAddress(townPrefix);
+    txtIndirizzo = address.indirizzo;
+    txtCitta = address.citta;
+    txtCap = address.cap;
+    txtProvincia = address.provincia;
+    txtRegione = address.regione;
+    txtNazione = address.nazione;
+    actCitta = address.lookup;
     txtTelefono = f.addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
                             QStringLiteral("sTelefono"), kPhone);
     txtTelefax = f.addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
@@ -138,20 +134,13 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
         f.addLine(QStringLiteral("txtCCIAA"), QStringLiteral("CCIAA"), QStringLiteral("sCCIAA"), kDigits);
     txtRegistroIVA = f.addLine(QStringLiteral("txtRegistroIVA"), QStringLiteral("Registro IVA"),
                                QStringLiteral("sRegistroIVA"), kDigits);
-    for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
-        box->setMaximumWidth(110);
     // The notes below both columns.
     f.useGrid(bodyGrid, 0);
     txtNote =
         f.addMemo(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     f.widen(txtNote);
 
-    actCitta = f.addTownLookup(txtCitta,
-                               {{QStringLiteral("sCap"), txtCap},
-                                {QStringLiteral("sProvincia"), txtProvincia},
-                                {QStringLiteral("sRegione"), txtRegione},
-                                {QStringLiteral("sNazione"), txtNazione}},
-                               txtTelefono, townPrefix);
+    f.setTownFocus(txtTelefono);
     imgEXEEMail = f.addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
     imgEXESitoWeb = f.addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
     actDataNascita = f.addRunButton(txtDataNascita, QStringLiteral("Data di nascita"),

@@ -39,8 +39,7 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
     picLista->hide();
 
     const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
-                  phone = QStringLiteral("Phone"), upper = QStringLiteral("UCase"),
-                  code = QStringLiteral("CodFisc");
+                  phone = QStringLiteral("Phone"), code = QStringLiteral("CodFisc");
     txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
                                 QStringLiteral("sCognomeRS"), standard);
     txtNome =
@@ -51,21 +50,16 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
         box->setFont(bold);
     }
     setDescriptionBox(txtCognomeRS);
-    txtIndirizzo = addLineField(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
-                                QStringLiteral("sIndirizzo"), standard);
-    txtCitta =
-        addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), standard);
-    txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), digits);
-    txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                                QStringLiteral("sProvincia"), upper);
-    txtRegione = addLineField(QStringLiteral("txtRegione"), QStringLiteral("Regione"),
-                              QStringLiteral("sRegione"), upper);
-    txtNazione = addLineField(QStringLiteral("txtNazione"), QStringLiteral("Nazione"),
-                              QStringLiteral("sNazione"), digits);
-    for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione}) {
+    // The town must be typed whole, in any case.
+    const CardFields::Address address = addAddress(false);
+    txtIndirizzo = address.indirizzo;
+    txtCitta = address.citta;
+    txtCap = address.cap;
+    txtProvincia = address.provincia;
+    txtRegione = address.regione;
+    txtNazione = address.nazione;
+    for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
         box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
     txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
                                QStringLiteral("sTelefono"), phone);
     txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
@@ -94,13 +88,7 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
         box->setMaximumWidth(160);
     }
 
-    // The town must be typed whole, in any case.
-    setTownLookup(txtCitta,
-                  {{QStringLiteral("sCap"), txtCap},
-                   {QStringLiteral("sProvincia"), txtProvincia},
-                   {QStringLiteral("sRegione"), txtRegione},
-                   {QStringLiteral("sNazione"), txtNazione}},
-                  txtTelefono, false);
+    fields().setTownFocus(txtTelefono);
     imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
     imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 }

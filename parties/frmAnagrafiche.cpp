@@ -4,6 +4,7 @@
 #include "DataSourceModel.h"
 #include "Language.h"
 #include "PartyCard.h"
+#include "PartyColumns.h"
 #include "ReportPrintJob.h"
 
 #include <QAction>
@@ -49,35 +50,10 @@ frmAnagrafiche::frmAnagrafiche(QWidget* parent)
     static_cast<QVBoxLayout*>(picAnagrafica->layout())->insertWidget(0, card->body);
     imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
 
-    auto& data = static_cast<DataSourceBackend&>(backend());
-    m_model =
-        new DataSourceModel(&data.source(),
-                            {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome o Rag. Soc."), 200},
-                             {QStringLiteral("sNome"), QStringLiteral("Nome"), 120},
-                             {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-                             {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-                             {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                             {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-                             {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-                             {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-                             {QStringLiteral("sCellulare"), QStringLiteral("Cellulare"), 100},
-                             {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-                             {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}},
-                            this);
-    setGridModel(m_model);
-    m_model->attach(grdMainTable);
-
-    PrintReportRequest request;
-    request.sReport = QStringLiteral("anagrafiche.lst");
-    request.sTable = QStringLiteral("tblAnagrafiche");
-    request.sPrefix = QStringLiteral("ANA");
-    request.bAsVariables = true;
-    m_print = std::make_unique<ReportPrintJob>(request, this);
+    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    setReport(QStringLiteral("anagrafiche.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"),
+              true);
 }
-
-frmAnagrafiche::~frmAnagrafiche() = default;
 
 void frmAnagrafiche::fnInit()
 {
@@ -123,9 +99,4 @@ void frmAnagrafiche::writeFields()
 void frmAnagrafiche::printRow(const QSqlRecord&, PrintRow& print)
 {
     card->printRow(print);
-}
-
-RecordPrintJob* frmAnagrafiche::printJob()
-{
-    return m_print.get();
 }

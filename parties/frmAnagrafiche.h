@@ -5,11 +5,7 @@
 
 #include "frmCardListForm.h"
 
-#include <memory>
-
-class DataSourceModel;
 class PartyCard;
-class RecordPrintJob;
 
 class frmAnagrafiche : public frmCardListForm
 {
@@ -17,7 +13,6 @@ class frmAnagrafiche : public frmCardListForm
 
 public:
     explicit frmAnagrafiche(QWidget* parent = nullptr);
-    ~frmAnagrafiche() override;
 
     void fnInit() override;
     using frmCardListForm::fnInit;
@@ -33,9 +28,4 @@ protected:
     void writeFields() override;
     PrintRows printRows() const override { return PrintRows::Shown; }
     void printRow(const QSqlRecord& row, PrintRow& print) override;
-    RecordPrintJob* printJob() override;
-
-private:
-    DataSourceModel* m_model = nullptr;
-    std::unique_ptr<RecordPrintJob> m_print;
 };

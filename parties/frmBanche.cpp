@@ -3,7 +3,6 @@
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
-#include "ReportPrintJob.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,17 +48,14 @@ frmBanche::frmBanche(QWidget* parent)
     setDescriptionBox(txtDenominazione);
 
     fieldsAbovePages(false);
-    txtIndirizzo = addLineField(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
-                                QStringLiteral("sIndirizzo"), standard);
-    txtCitta =
-        addLineField(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), standard);
-    txtCap = addLineField(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), digits);
-    txtProvincia = addLineField(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                                QStringLiteral("sProvincia"), upper);
-    txtRegione = addLineField(QStringLiteral("txtRegione"), QStringLiteral("Regione"),
-                              QStringLiteral("sRegione"), upper);
-    txtNazione = addLineField(QStringLiteral("txtNazione"), QStringLiteral("Nazione"),
-                              QStringLiteral("sNazione"), digits);
+    // The town must be typed whole, in any case.
+    const CardFields::Address address = addAddress(false);
+    txtIndirizzo = address.indirizzo;
+    txtCitta = address.citta;
+    txtCap = address.cap;
+    txtProvincia = address.provincia;
+    txtRegione = address.regione;
+    txtNazione = address.nazione;
     txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
                                QStringLiteral("sTelefono"), phone);
     txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
@@ -72,45 +68,27 @@ frmBanche::frmBanche(QWidget* parent)
                               QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
     txtNote =
         addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
-    for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione, txtABI, txtCAB})
+    for (QLineEdit* box : {txtABI, txtCAB})
         box->setMaximumWidth(110);
-    // The town must be typed whole, in any case.
-    setTownLookup(txtCitta,
-                  {{QStringLiteral("sCap"), txtCap},
-                   {QStringLiteral("sProvincia"), txtProvincia},
-                   {QStringLiteral("sRegione"), txtRegione},
-                   {QStringLiteral("sNazione"), txtNazione}},
-                  txtTelefono, false);
+    fields().setTownFocus(txtTelefono);
     imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
     imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 
-    auto& data = static_cast<DataSourceBackend&>(backend());
-    m_model =
-        new DataSourceModel(&data.source(),
-                            {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220},
-                             {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-                             {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-                             {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                             {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-                             {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-                             {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-                             {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-                             {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}},
-                            this);
-    setGridModel(m_model);
-    m_model->attach(grdMainTable);
+    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
+                   {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220},
+                    {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
+                    {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
+                    {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
+                    {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
+                    {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
+                    {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
+                    {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
+                    {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
+                    {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
+                    {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}});
 
-    PrintReportRequest request;
-    request.sReport = QStringLiteral("banche.lst");
-    request.sTable = QStringLiteral("tblBanche");
-    request.sPrefix = QStringLiteral("BNK");
-    request.bAsVariables = true;
-    m_print = std::make_unique<ReportPrintJob>(request, this);
+    setReport(QStringLiteral("banche.lst"), QStringLiteral("tblBanche"), QStringLiteral("BNK"), true);
 }
-
-frmBanche::~frmBanche() = default;
 
 bool frmBanche::checkMember()
 {
@@ -139,9 +117,4 @@ void frmBanche::printRow(const QSqlRecord&, PrintRow& print)
         .set(QStringLiteral("Email"), txtEMail->text())
         .set(QStringLiteral("SitoWeb"), txtSitoWeb->text())
         .set(QStringLiteral("Note"), txtNote->toPlainText());
-}
-
-RecordPrintJob* frmBanche::printJob()
-{
-    return m_print.get();
 }

@@ -4,11 +4,7 @@
 
 #include "frmCardListForm.h"
 
-#include <memory>
-
-class DataSourceModel;
 class QPlainTextEdit;
-class RecordPrintJob;
 
 class frmBanche : public frmCardListForm
 {
@@ -16,7 +12,6 @@ class frmBanche : public frmCardListForm
 
 public:
     explicit frmBanche(QWidget* parent = nullptr);
-    ~frmBanche() override;
 
     QLineEdit* txtCodInterno = nullptr;
     QLineEdit* txtDenominazione = nullptr;
@@ -40,9 +35,4 @@ protected:
     bool checkMember() override;
     PrintRows printRows() const override { return PrintRows::Shown; }
     void printRow(const QSqlRecord& row, PrintRow& print) override;
-    RecordPrintJob* printJob() override;
-
-private:
-    DataSourceModel* m_model = nullptr;
-    std::unique_ptr<RecordPrintJob> m_print;
 };

@@ -3,7 +3,6 @@
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
-#include "ReportPrintJob.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -65,31 +64,20 @@ frmCodiciComuni::frmCodiciComuni(QWidget* parent)
          {txtProvincia, txtRegione, txtNazione, txtPrefisso, txtCap, txtCapMax, txtCab, txtCodiceCatastale})
         box->setMaximumWidth(110);
 
-    auto& data = static_cast<DataSourceBackend&>(backend());
-    m_model =
-        new DataSourceModel(&data.source(),
-                            {{QStringLiteral("sComune"), QStringLiteral("Comune"), 220},
-                             {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 50, Qt::AlignCenter},
-                             {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sPrefisso"), QStringLiteral("Prefisso"), 60},
-                             {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                             {QStringLiteral("sCapMax"), QStringLiteral("C.a.p. Max"), 70},
-                             {QStringLiteral("sCab"), QStringLiteral("C.A.B."), 60},
-                             {QStringLiteral("sCodiceCatastale"), QStringLiteral("Cod. Catastale")}},
-                            this);
-    setGridModel(m_model);
-    m_model->attach(grdMainTable);
+    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
+                   {{QStringLiteral("sComune"), QStringLiteral("Comune"), 220},
+                    {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 50, Qt::AlignCenter},
+                    {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
+                    {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
+                    {QStringLiteral("sPrefisso"), QStringLiteral("Prefisso"), 60},
+                    {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
+                    {QStringLiteral("sCapMax"), QStringLiteral("C.a.p. Max"), 70},
+                    {QStringLiteral("sCab"), QStringLiteral("C.A.B."), 60},
+                    {QStringLiteral("sCodiceCatastale"), QStringLiteral("Cod. Catastale")}});
 
-    PrintReportRequest request;
-    request.sReport = QStringLiteral("codici_comuni.lst");
-    request.sTable = QStringLiteral("tblCodiciComuni");
-    request.sPrefix = QStringLiteral("CCM");
-    request.bAsVariables = true;
-    m_print = std::make_unique<ReportPrintJob>(request, this);
+    setReport(QStringLiteral("codici_comuni.lst"), QStringLiteral("tblCodiciComuni"), QStringLiteral("CCM"),
+              true);
 }
-
-frmCodiciComuni::~frmCodiciComuni() = default;
 
 bool frmCodiciComuni::checkMember()
 {
@@ -125,9 +113,4 @@ void frmCodiciComuni::printRow(const QSqlRecord&, PrintRow& print)
         .set(QStringLiteral("CapMax"), txtCapMax->text())
         .set(QStringLiteral("Cab"), txtCab->text())
         .set(QStringLiteral("CodiceCatastale"), txtCodiceCatastale->text());
-}
-
-RecordPrintJob* frmCodiciComuni::printJob()
-{
-    return m_print.get();
 }

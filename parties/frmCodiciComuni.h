@@ -5,18 +5,12 @@
 
 #include "frmCardListForm.h"
 
-#include <memory>
-
-class DataSourceModel;
-class RecordPrintJob;
-
 class frmCodiciComuni : public frmCardListForm
 {
     Q_OBJECT
 
 public:
     explicit frmCodiciComuni(QWidget* parent = nullptr);
-    ~frmCodiciComuni() override;
 
     QLineEdit* txtComune = nullptr;
     QLineEdit* txtProvincia = nullptr;
@@ -32,9 +26,4 @@ protected:
     bool checkMember() override;
     PrintRows printRows() const override { return PrintRows::Shown; }
     void printRow(const QSqlRecord& row, PrintRow& print) override;
-    RecordPrintJob* printJob() override;
-
-private:
-    DataSourceModel* m_model = nullptr;
-    std::unique_ptr<RecordPrintJob> m_print;
 };

@@ -3,6 +3,7 @@
 #include "CardListQueries.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
+#include "PartyColumns.h"
 #include "Platform.h"
 #include "ReportPrintJob.h"
 
@@ -82,38 +83,14 @@ frmRubrica::frmRubrica(QWidget* parent)
     imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
     imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 
-    auto& data = static_cast<DataSourceBackend&>(backend());
-    m_model =
-        new DataSourceModel(&data.source(),
-                            {{kName, QStringLiteral("Cognome o Rag. Soc."), 200},
-                             {QStringLiteral("sNome"), QStringLiteral("Nome"), 120},
-                             {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-                             {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-                             {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                             {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-                             {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                             {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-                             {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-                             {QStringLiteral("sCellulare"), QStringLiteral("Cellulare"), 100},
-                             {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-                             {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}},
-                            this);
-    setGridModel(m_model);
-    m_model->attach(grdMainTable);
-
-    PrintReportRequest request;
-    request.sReport = QStringLiteral("rubrica.lst");
-    request.sTable = kTable;
-    request.sPrefix = QStringLiteral("ANA");
-    m_print = std::make_unique<ReportPrintJob>(request, this);
+    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    // The tab's parties as fields, from the one shown to the last.
+    setReport(QStringLiteral("rubrica.lst"), kTable, QStringLiteral("ANA"), false);
 
     connect(lblSel, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) fnLoadData(lblSel->tabText(index));
     });
 }
-
-frmRubrica::~frmRubrica() = default;
 
 QToolButton* frmRubrica::addDialButton(QLineEdit* box, const QString& labelKey)
 {
@@ -180,9 +157,4 @@ void frmRubrica::printRow(const QSqlRecord& row, PrintRow& print)
                                                                     {"Email", "sEMail"},
                                                                     {"SitoWeb", "sSitoWeb"}})
         print.set(QLatin1String(column), row.value(QLatin1String(field)));
-}
-
-RecordPrintJob* frmRubrica::printJob()
-{
-    return m_print.get();
 }

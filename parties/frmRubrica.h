@@ -5,11 +5,7 @@
 
 #include "frmRecordForm.h"
 
-#include <memory>
-
-class DataSourceModel;
 class QTabBar;
-class RecordPrintJob;
 
 class frmRubrica : public frmRecordForm
 {
@@ -17,7 +13,6 @@ class frmRubrica : public frmRecordForm
 
 public:
     explicit frmRubrica(QWidget* parent = nullptr);
-    ~frmRubrica() override;
 
     void fnInit() override;
     using frmRecordForm::fnInit;
@@ -50,14 +45,10 @@ protected:
     void lockControls(bool editing) override;
     PrintRows printRows() const override { return PrintRows::FromShown; }
     void printRow(const QSqlRecord& row, PrintRow& print) override;
-    RecordPrintJob* printJob() override;
 
 private:
     // The parties the next load reads: those of a tab.
     void chooseTab(const QString& tab);
     // A dial button beside a telephone box.
     QToolButton* addDialButton(QLineEdit* box, const QString& labelKey);
-
-    DataSourceModel* m_model = nullptr;
-    std::unique_ptr<RecordPrintJob> m_print;
 };

@@ -187,9 +187,8 @@ QAction* CardFields::addButton(QWidget* box, const QString& labelKey, const QStr
 {
     auto* b = new QToolButton(m_owner);
     b->setObjectName(name);
-    QAction* action = fnPictureButton(b, IconRole::Lookup,
-                                      lng(Lng::Pulsanti::Esegui) + QStringLiteral(" [") +
-                                          labelText(labelKey) + QLatin1Char(']'));
+    QAction* action = fnPictureButton(
+        b, IconRole::Lookup, lng(word) + QStringLiteral(" [") + labelText(labelKey) + QLatin1Char(']'));
     action->setObjectName(QStringLiteral("act") + name.mid(3));
     action->setEnabled(false);
     besideBox(box, b);
@@ -236,6 +235,33 @@ QAction* CardFields::addTownLookup(QLineEdit* town, const QHash<QString, QLineEd
     QObject::connect(action, &QAction::triggered, m_owner, [this] { lookupTown(); });
     runOnShiftEnter(town, action);
     return action;
+}
+
+CardFields::Address CardFields::addAddress(bool townPrefix)
+{
+    const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
+                  upper = QStringLiteral("UCase");
+    Address a{};
+    a.indirizzo = addLine(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
+                          QStringLiteral("sIndirizzo"), standard);
+    a.citta =
+        addLine(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), standard);
+    a.cap = addLine(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), digits);
+    a.provincia = addLine(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
+                          QStringLiteral("sProvincia"), upper);
+    a.regione =
+        addLine(QStringLiteral("txtRegione"), QStringLiteral("Regione"), QStringLiteral("sRegione"), upper);
+    a.nazione =
+        addLine(QStringLiteral("txtNazione"), QStringLiteral("Nazione"), QStringLiteral("sNazione"), digits);
+    for (QLineEdit* box : {a.cap, a.provincia, a.regione, a.nazione})
+        box->setMaximumWidth(110);
+    a.lookup = addTownLookup(a.citta,
+                             {{QStringLiteral("sCap"), a.cap},
+                              {QStringLiteral("sProvincia"), a.provincia},
+                              {QStringLiteral("sRegione"), a.regione},
+                              {QStringLiteral("sNazione"), a.nazione}},
+                             nullptr, townPrefix);
+    return a;
 }
 
 void CardFields::lookupTown()

@@ -83,6 +83,22 @@ public:
                            bool prefix);
     // Runs the town look-up.
     void lookupTown();
+
+    // The address of a card: street, town with its look-up (see addTownLookup), postcode, province,
+    // region and nation, with their labels, key-filter rules and widths.
+    struct Address
+    {
+        QLineEdit* indirizzo;
+        QLineEdit* citta;
+        QLineEdit* cap;
+        QLineEdit* provincia;
+        QLineEdit* regione;
+        QLineEdit* nazione;
+        QAction* lookup;
+    };
+    Address addAddress(bool townPrefix);
+    // Where the focus goes once the look-up found the town (the telephone box, added later).
+    void setTownFocus(QWidget* box) { m_afterTown = box; }
     // Shift+Enter in box runs action too, while it is enabled.
     static void runOnShiftEnter(QWidget* box, QAction* action);
 

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "ReportPrintJob.h"
 #include "Schema.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
@@ -276,8 +277,15 @@ void frmRecordForm::besideBox(QWidget* box, QWidget* button)
 void frmRecordForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter,
                                   bool prefix)
 {
-    m_townAction = m_fields.addTownLookup(town, targets, focusAfter, prefix);
+    m_fields.addTownLookup(town, targets, focusAfter, prefix);
     imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+}
+
+CardFields::Address frmRecordForm::addAddress(bool townPrefix)
+{
+    const CardFields::Address address = m_fields.addAddress(townPrefix);
+    imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+    return address;
 }
 
 QToolButton* frmRecordForm::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)
@@ -348,6 +356,26 @@ QStackedWidget* frmRecordForm::usePages()
 void frmRecordForm::setGridModel(QAbstractItemModel* model)
 {
     grdMainTable->setModel(model);
+}
+
+DataSourceModel* frmRecordForm::setGridColumns(DataSource* source,
+                                               std::vector<DataSourceModel::Column> columns)
+{
+    auto* model = new DataSourceModel(source, std::move(columns), this);
+    setGridModel(model);
+    model->attach(grdMainTable);
+    return model;
+}
+
+void frmRecordForm::setReport(const QString& project, const QString& table, const QString& prefix,
+                              bool asVariables)
+{
+    PrintReportRequest request;
+    request.sReport = project;
+    request.sTable = table;
+    request.sPrefix = prefix;
+    request.bAsVariables = asVariables;
+    m_printJob = std::make_unique<ReportPrintJob>(request, this);
 }
 
 QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field,

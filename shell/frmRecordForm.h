@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CardFields.h"
+#include "DataSourceModel.h"
 #include "RecordFinder.h"
 #include "RecordFormController.h"
 #include "T4Window.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class DataSource;
 class QAbstractItemModel;
 class QAction;
 class QGridLayout;
@@ -91,6 +93,8 @@ protected:
     CardFields& fields() { return m_fields; }
     // The town look-up beside the town box (see CardFields::addTownLookup).
     void setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter, bool prefix);
+    // The address boxes with the town look-up (see CardFields::addAddress).
+    CardFields::Address addAddress(bool townPrefix);
     // A button beside box that opens its address with the prefix ("mailto:", "http://").
     QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
     // Runs the town look-up while a record is new or edited.
@@ -121,6 +125,11 @@ protected:
     void besideBox(QWidget* box, QWidget* button);
     // The grid's model (the backend's rows).
     void setGridModel(QAbstractItemModel* model);
+    // The grid's columns over the rows of source (the window's data source).
+    DataSourceModel* setGridColumns(DataSource* source, std::vector<DataSourceModel::Column> columns);
+    // The window's report: the project in REPORTS/, its print table and the table's prefix; asVariables:
+    // a card, the row published as variables.
+    void setReport(const QString& project, const QString& table, const QString& prefix, bool asVariables);
 
     // A number as the boxes show it: Italian form, no grouping; empty for Null.
     static QString numberText(const QVariant& value);
@@ -142,6 +151,7 @@ protected:
     void openHelp() override;
     void unload() override;
     void openFinder() override;
+    RecordPrintJob* printJob() override { return m_printJob.get(); }
 
     // The Ctrl+Shift shortcuts are the actions' own; here come the keys the focused control leaves.
     void keyPressEvent(QKeyEvent* event) override;
@@ -168,7 +178,7 @@ private:
     class QFrame* m_separator2 = nullptr;
     class QHBoxLayout* m_titleRow = nullptr;
     CardFields m_fields;
-    QAction* m_townAction = nullptr;
+    std::unique_ptr<RecordPrintJob> m_printJob;
     QWidget* m_keyRow = nullptr;
     QGridLayout* m_headGrid = nullptr;
     QLineEdit* m_description = nullptr;

@@ -347,6 +347,19 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("02/03/1960")));
     }
 
+    // Each look-up button names its action and its field.
+    void toolTips()
+    {
+        PartiesShop shop;
+        Register r(false);
+        QCOMPARE(r.c.imgEXECodice->toolTip(), QStringLiteral("Seleziona [Codice]"));
+        QCOMPARE(r.c.actDataNascita->toolTip(), QStringLiteral("Seleziona [Data di nascita]"));
+        QCOMPARE(r.c.actCitta->toolTip(), QStringLiteral("Esegui [Città]"));
+        QCOMPARE(r.c.actComuneNascita->toolTip(), QStringLiteral("Esegui [Comune o Stato estero di nascita]"));
+        QCOMPARE(r.c.actCodFisc->toolTip(), QStringLiteral("Esegui [Codice Fiscale]"));
+        QCOMPARE(r.c.imgEXESitoWeb->toolTip(), QStringLiteral("Esegui [Sito Web]"));
+    }
+
     // A new party keeps title 0 and category 0 when none is chosen.
     void newPartyWithoutLists()
     {
