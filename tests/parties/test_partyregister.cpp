@@ -355,7 +355,8 @@ private slots:
         QCOMPARE(r.c.imgEXECodice->toolTip(), QStringLiteral("Seleziona [Codice]"));
         QCOMPARE(r.c.actDataNascita->toolTip(), QStringLiteral("Seleziona [Data di nascita]"));
         QCOMPARE(r.c.actCitta->toolTip(), QStringLiteral("Esegui [Città]"));
-        QCOMPARE(r.c.actComuneNascita->toolTip(), QStringLiteral("Esegui [Comune o Stato estero di nascita]"));
+        QCOMPARE(r.c.actComuneNascita->toolTip(),
+                 QStringLiteral("Esegui [Comune o Stato estero di nascita]"));
         QCOMPARE(r.c.actCodFisc->toolTip(), QStringLiteral("Esegui [Codice Fiscale]"));
         QCOMPARE(r.c.imgEXESitoWeb->toolTip(), QStringLiteral("Esegui [Sito Web]"));
     }
