@@ -93,6 +93,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tavendo4"));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    fnLoadQtTranslation();
     if (const int failed = fnStartupChecks()) return failed;
 
     registerShellWindows();

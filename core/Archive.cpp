@@ -1,15 +1,21 @@
 #include "Archive.h"
 
 #include "Config.h"
+#include "SqlLike.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QThreadStorage>
+#include <cstdio>
 
 namespace {
 int g_busyTimeoutMs = 200;
 QThreadStorage<DbError> t_lastError;
+// The engine's description of the first failure since clearEngineErrorText(), per thread.
+thread_local QString t_engineErrorText;
 // Prepared statements of sqlExecCached, per connection name of this thread.
 thread_local QHash<QString, QHash<QString, QSqlQuery>> t_prepared;
 
@@ -23,6 +29,43 @@ QString connectionName(const QString& canonical)
 QString canonicalPath(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// Write-ahead logging lets readers go on while one user saves. A file that cannot take it (a folder
+// that cannot hold the log beside it, a file system without shared memory) keeps the journal mode it
+// allows, which is said once per file on standard error. A file that the engine cannot read or lock
+// now says nothing here: whoever reads it reports the error.
+void useWriteAheadLog(QSqlQuery& q, const QString& file)
+{
+    constexpr int kSqliteReadOnly = 8;
+    int failure = 0; // the engine's primary result code of the last pragma that failed
+    const auto pragma = [&q, &failure](const QString& sql) {
+        QString value;
+        if (q.exec(sql) && q.next())
+            value = q.value(0).toString().toLower();
+        else
+            failure = q.lastError().nativeErrorCode().toInt() & 0xff;
+        q.finish();
+        return value;
+    };
+    QString mode = pragma(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (mode == QLatin1String("wal")) {
+        // NORMAL is safe only with the log; in the other modes the engine's default (FULL) stays.
+        if (q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return;
+        mode = QStringLiteral("wal with synchronous FULL");
+    } else if (mode.isEmpty()) {
+        // A file that may only be read keeps its mode; any other failure is the reader's to report.
+        if (failure != kSqliteReadOnly) return;
+        mode = pragma(QStringLiteral("PRAGMA journal_mode"));
+        if (mode.isEmpty()) return;
+    }
+    static QMutex toldLock;
+    static QSet<QString> told;
+    const QMutexLocker locker(&toldLock);
+    if (told.contains(file)) return;
+    told.insert(file);
+    std::fprintf(stderr, "Tavendo4: %s: write-ahead logging is not available; working in journal mode %s.\n",
+                 qPrintable(file), qPrintable(mode));
 }
 
 QSqlDatabase openConnection(const QString& path, bool mayCreate)
@@ -52,10 +95,11 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
         QSqlDatabase::removeDatabase(name);
         return QSqlDatabase();
     }
+    // Text look-ups of every connection compare through the program's case folding.
+    if (!registerTextFunctions(db)) qWarning("Archive: no case folding on %s", qPrintable(file));
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog(q, file);
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Reads through a memory map and a larger page cache: a window that opens over a large table
     // walks an index and its rows, which the default 2 MB cache and read() calls make several times
     // slower.
@@ -164,6 +208,21 @@ QString sqlSameAs(const QString& column)
     return column + QStringLiteral(" IS ?");
 }
 
+void noteEngineError(const QSqlError& error)
+{
+    if (error.type() != QSqlError::NoError && t_engineErrorText.isEmpty()) t_engineErrorText = error.text();
+}
+
+QString engineErrorText()
+{
+    return t_engineErrorText;
+}
+
+void clearEngineErrorText()
+{
+    t_engineErrorText.clear();
+}
+
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
 {
     QSqlQuery q(db);
@@ -173,12 +232,14 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
         return q;
     }
     if (!q.prepare(sql)) {
+        noteEngineError(q.lastError());
         if (error) *error = Archive::classify(q.lastError());
         return q;
     }
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec()) {
+        noteEngineError(q.lastError());
         if (error) *error = Archive::classify(q.lastError());
     }
     return q;
@@ -191,13 +252,17 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
     auto it = prepared.find(sql);
     if (it == prepared.end()) {
         QSqlQuery q(db);
-        if (!q.prepare(sql)) return Archive::classify(q.lastError());
+        if (!q.prepare(sql)) {
+            noteEngineError(q.lastError());
+            return Archive::classify(q.lastError());
+        }
         it = prepared.insert(sql, q);
     }
     QSqlQuery& q = *it;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     const bool ok = q.exec();
+    if (!ok) noteEngineError(q.lastError());
     const DbError error = ok ? DbError::None : Archive::classify(q.lastError());
     q.finish();
     return error;

@@ -20,8 +20,9 @@ enum class DbError {
     FieldNotFound = 3265,
     OpenedExclusively = 3356,
     TypeConversion = 3421,
-    Constraint = 3022, // a unique index refused the row
-    Referenced = 3200, // the row cannot be deleted: rows of other tables still name it
+    Constraint = 3022,  // a unique index refused the row
+    Referenced = 3200,  // the row cannot be deleted: rows of other tables still name it
+    RuleRefused = 3317, // a rule of the program, checked in the unit of work, refused the row
     Other = -1,
 };
 
@@ -53,6 +54,14 @@ bool isSqlIdentifier(const QString& name);
 // "column IS ?": equality that also holds between two NULLs. The one place that knows the engine's
 // spelling of it.
 QString sqlSameAs(const QString& column);
+
+// The engine's description of the first statement of this thread that failed since the last
+// clearEngineErrorText() (the statements below note their failures; code that steps a query itself notes
+// its own): a unit of work clears it first and reads the cause of its failure afterwards, unmasked by
+// the roll-back that followed. Empty when nothing failed.
+QString engineErrorText();
+void clearEngineErrorText();
+void noteEngineError(const QSqlError& error);
 
 // Runs one statement with positional values ("?" placeholders). On failure the query is returned
 // inactive and *error (when given) says why.

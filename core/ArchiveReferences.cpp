@@ -2,7 +2,7 @@
 
 #include "Schema.h"
 
-bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error)
+bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error, QString* byTable)
 {
     if (error) *error = DbError::None;
     for (const Reference& r : referencesTo(table)) {
@@ -14,7 +14,10 @@ bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbEr
             if (error) *error = err;
             return false;
         }
-        if (hit.isValid()) return true;
+        if (hit.isValid()) {
+            if (byTable) *byTable = r.table;
+            return true;
+        }
     }
     return false;
 }

@@ -4,8 +4,10 @@
 
 #include "Archive.h"
 
-// True when a row of another table names key of table through a reference that does not cascade.
-bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error = nullptr);
+// True when a row of another table names key of table through a reference that does not cascade;
+// *byTable (when given) receives that table.
+bool isReferenced(const QSqlDatabase& db, const QString& table, qint64 key, DbError* error = nullptr,
+                  QString* byTable = nullptr);
 // Deletes the rows that belong to key of table (the cascading references); call inside the
 // transaction that deletes the row itself.
 DbError deleteDependents(const QSqlDatabase& db, const QString& table, qint64 key);

@@ -6,6 +6,8 @@
 #include "Scrambler.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstdio>
 
 namespace {
 // Truth values of the settings file: "True"/"False" or a number (0 false). Anything else keeps the default.
@@ -28,8 +30,9 @@ QString withSlash(QString path)
     return path;
 }
 
-// The automatic-login password: from the credential store; a scrambled one left in the settings file by
-// an older installation is moved into the store once and taken out of the file.
+// The automatic-login password: the credential store when there is one; a scrambled one in the
+// settings file is moved into it and taken out of the file. Without a store the scrambled copy stays in
+// the file, which is then readable by its owner only.
 QString loadAutoLoginPassword(const Config& c)
 {
     const QString scrambled =
@@ -37,9 +40,13 @@ QString loadAutoLoginPassword(const Config& c)
     CredentialStore& store = credentialStore();
     if (!scrambled.isEmpty()) {
         const QString clear = fnDeCrypt(scrambled, c.sArchivePassword);
-        // A store that is there but refuses the write keeps the file's copy for the next start.
-        if (store.available() && !store.write(QString::fromLatin1(kAutoLoginKey), clear)) return clear;
-        fnDeleteINIKey(QStringLiteral("AVVIO"), QStringLiteral("Password"), c.sIniFile);
+        if (store.available() && store.write(QString::fromLatin1(kAutoLoginKey), clear)) {
+            fnDeleteINIKey(QStringLiteral("AVVIO"), QStringLiteral("Password"), c.sIniFile);
+            return clear;
+        }
+        if (!QFile::setPermissions(c.sIniFile, QFile::ReadOwner | QFile::WriteOwner))
+            std::fprintf(stderr, "Tavendo4: cannot make %s readable by its owner only.\n",
+                         qPrintable(c.sIniFile));
         return clear;
     }
     if (!store.available()) return {};
@@ -69,8 +76,10 @@ void fnLoadPreferences()
 
     c.sConnect = QStringLiteral(";PWD=") + c.sArchivePassword;
     c.sDefDataPath = folder + QStringLiteral("/Data/");
-    c.sDataPath = withSlash(
-        fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile));
+    // A blank folder would put the archive at the root of the file system.
+    const QString dataPath =
+        fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile);
+    c.sDataPath = withSlash(dataPath.trimmed().isEmpty() ? c.sDefDataPath : dataPath);
     c.sDatabase = c.sDataPath + QLatin1String(kArchiveFileName);
     c.sPrintDatabase = c.sDefDataPath + QLatin1String(kPrintFileName);
 

@@ -9,14 +9,14 @@ struct Config
     QString sArchivePassword; // installation setting; key of the auto-login scrambler
     QString sConnect;         // ";PWD=" + sArchivePassword (kept for the tools that name it)
     QString sDefDataPath;     // program folder/Data/ (trailing separator)
-    QString sDataPath;        // [PERCORSI] "Database", default sDefDataPath (trailing separator)
+    QString sDataPath;        // [PERCORSI] "Database", sDefDataPath when missing or blank (trailing /)
     QString sDatabase;        // sDataPath + "dbTavendo4.db"
     QString sPrintDatabase;   // sDefDataPath + "dbPrint.db", whatever the data folder
     bool bAvvioAgenda = true;
     bool bAvvioDocFiscali = false;
     bool bAvvioCollegati = false;
     QString sAvvioUserName;
-    QString sAvvioPassword; // from the credential store, never from the settings file
+    QString sAvvioPassword; // the credential store, or scrambled in the settings file without one
     QString sEmlIntestazione;
     QString sEmlIndirizzo;
     QString sEmlServer;

@@ -99,6 +99,7 @@ void DataSource::resetSet()
     m_columns.clear();
     m_columnIndex.clear();
     m_current = -1;
+    m_readFailed = false;
 }
 
 bool DataSource::bind(const QString& sql, const QString& orderBy, const QVariantList& params)
@@ -140,7 +141,7 @@ bool DataSource::requery()
     QSqlQuery shape =
         sqlExec(database, QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(m_sql), m_params, &err);
     if (err != DbError::None) {
-        m_lastError = err;
+        noteReadError(shape.lastError());
         return false;
     }
     setColumns(shape.record());
@@ -156,17 +157,23 @@ bool DataSource::requery()
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (!q.prepare(keySql)) {
-        m_lastError = Archive::classify(q.lastError());
+        noteReadError(q.lastError());
         return false;
     }
     for (const QVariant& v : m_params)
         q.addBindValue(v);
     if (!q.exec()) {
-        m_lastError = Archive::classify(q.lastError());
+        noteReadError(q.lastError());
         return false;
     }
     while (q.next())
         m_keys.append(q.value(0).toLongLong());
+    // The engine stops at a page it cannot read as if the keys had ended: what was read is not the set.
+    if (q.lastError().type() != QSqlError::NoError) {
+        m_keys.clear();
+        noteReadError(q.lastError());
+        return false;
+    }
     m_bound = true;
     int start = m_keys.isEmpty() ? -1 : 0;
     if (wasBound && keep != 0) {
@@ -225,9 +232,35 @@ int DataSource::indexOfKey(qint64 key) const
     return m_index.value(key, -1);
 }
 
+void DataSource::noteReadError(const QSqlError& error) const
+{
+    m_lastError = Archive::classify(error);
+    m_errorText = error.text();
+    noteEngineError(error);
+    // A busy archive only leaves the rows unread for now: the next look reads them.
+    if (m_lastError == DbError::Locked || m_readFailed) return;
+    m_readFailed = true;
+    // Rows are read while a view paints them: the set is dropped, and the window told, after that.
+    QMetaObject::invokeMethod(const_cast<DataSource*>(this), &DataSource::dropAfterReadError,
+                              Qt::QueuedConnection);
+}
+
+void DataSource::dropAfterReadError()
+{
+    if (!m_readFailed) return; // bound again meanwhile
+    m_keys.clear();
+    m_index.clear();
+    m_cache.clear();
+    m_current = -1;
+    emit rowsReset();
+    emit Reposition();
+    emit readFailed();
+}
+
 bool DataSource::fetchKeys(const QVector<qint64>& keys) const
 {
     if (keys.isEmpty()) return true;
+    if (m_readFailed) return false;
     QVariantList values = m_params;
     for (qint64 k : keys)
         values.append(k);
@@ -236,7 +269,7 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db(), sql, values, &err);
     if (err != DbError::None) {
-        m_lastError = err;
+        noteReadError(q.lastError());
         return false;
     }
     if (m_cache.size() + keys.size() > kMaxCachedRows) m_cache.clear();
@@ -252,13 +285,20 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
         }
     }
     const int keyColumn = columnOf(m_keyField);
+    QHash<qint64, QVariantList> page;
     while (q.next()) {
         QVariantList row;
         row.resize(m_columnDefs.size());
         for (int i = 0; i < rec.count(); ++i)
             if (target.at(i) >= 0) row[target.at(i)] = q.value(i);
-        m_cache.insert(row.at(keyColumn).toLongLong(), row);
+        page.insert(row.at(keyColumn).toLongLong(), row);
     }
+    // A page that stopped at an unreadable row would pass its missing rows off as deleted ones.
+    if (q.lastError().type() != QSqlError::NoError) {
+        noteReadError(q.lastError());
+        return false;
+    }
+    m_cache.insert(page);
     return true;
 }
 
@@ -573,7 +613,7 @@ DbError DataSource::deleteCurrent()
     if (!tx.ok()) return m_lastError = tx.error();
     DbError err = DbError::None;
     // Checked inside the transaction, so no reference can appear between the check and the delete.
-    if (isReferenced(tx.db(), m_table, key, &err)) return m_lastError = DbError::Referenced;
+    if (isReferenced(tx.db(), m_table, key, &err, &m_referencedBy)) return m_lastError = DbError::Referenced;
     if (err != DbError::None) return m_lastError = err;
     QSqlQuery q =
         sqlExec(tx.db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), values, &err);

@@ -42,6 +42,11 @@ public:
     // Reads the keys again with the same query and values, keeping the current key where it still is.
     bool requery();
     DbError lastError() const { return m_lastError; }
+    // The engine's description of the last failed read.
+    QString lastErrorText() const { return m_errorText; }
+    // A read failed since the set was bound, for a reason other than a busy archive (a damaged file, a
+    // disk error): the set is dropped rather than shown in part, and readFailed() tells the window.
+    bool hasReadError() const { return m_readFailed; }
 
     int count() const { return static_cast<int>(m_keys.size()); }
     // -1 before the first row (BOF), count() after the last (EOF); always -1 on an empty set.
@@ -89,6 +94,8 @@ public:
     // refusing (Referenced) a row that rows of other tables still name and deleting with it the rows
     // that belong to it. The next row becomes current.
     DbError deleteCurrent();
+    // The table whose rows still name the row that deleteCurrent() refused (Referenced).
+    QString referencedBy() const { return m_referencedBy; }
 
 signals:
     // After every change of current row and every binding.
@@ -97,6 +104,9 @@ signals:
     void rowsReset();
     // One row's values changed (stored or read again).
     void rowChanged(int row);
+    // A read of the set failed (hasReadError()); emitted once the set is dropped, outside any view's
+    // painting.
+    void readFailed();
 
 private:
     struct Column
@@ -111,6 +121,8 @@ private:
     const QVariantList* rowData(qint64 key) const;
     bool fetchAround(int row) const;
     bool fetchKeys(const QVector<qint64>& keys) const;
+    void noteReadError(const QSqlError& error) const;
+    void dropAfterReadError();
     std::optional<QVariantList> readRow(qint64 key, DbError* error) const;
     void setColumns(const QSqlRecord& record) const;
     int columnOf(const QString& field) const;
@@ -141,6 +153,9 @@ private:
     mutable QHash<QString, int> m_columnIndex;   // lower-case name -> column
     mutable QHash<qint64, QVariantList> m_cache; // stored values by key
     mutable DbError m_lastError = DbError::None;
+    mutable QString m_errorText;
+    mutable bool m_readFailed = false;
+    QString m_referencedBy;
 
     EditMode m_mode = EditMode::None;
     QHash<QString, QVariant> m_buffer; // lower-case field -> program value

@@ -1,5 +1,7 @@
 #include "ItemKeys.h"
 
+#include "PromptService.h"
+
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -42,6 +44,15 @@ qint64 keyID(const QString& key, bool second)
 bool hasSelection(const QTreeWidget* w)
 {
     return w && w->topLevelItemCount() > 0 && !w->selectedItems().isEmpty();
+}
+
+// A tree that lacks the group of a node is a fault of the program, shown as its other faults are: the
+// description in a critical box titled with the number.
+void reportMissingGroup(QTreeWidget* tvw, const QString& group)
+{
+    prompt().message(MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("[ %1 ]").arg(errElementNotFound),
+                     QStringLiteral("Elemento non trovato: il gruppo \"%1\" non è nell'albero.").arg(group),
+                     tvw);
 }
 } // namespace
 
@@ -113,7 +124,7 @@ bool fnAddNode(QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qi
         QTreeWidgetItem* parent =
             fnFindNode(tvw, fnMakeNodeKey(tvw, sKind, QStringLiteral("00"), group, 0, nkGroup));
         if (!parent) {
-            qWarning("Tree: no group node for \"%s\"", qPrintable(QString(QChar(group))));
+            reportMissingGroup(tvw, QString(QChar(group)));
             return false;
         }
         node = new QTreeWidgetItem(parent);

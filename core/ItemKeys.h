@@ -11,6 +11,9 @@ class QTreeWidgetItem;
 
 inline constexpr int kItemKeyRole = Qt::UserRole;
 
+// The number of the failure of a node added under a group the tree lacks.
+inline constexpr int errElementNotFound = 35601;
+
 // Modes of fnMakeNodeKey.
 enum NodeKeyMode { nkUnique = 1, nkGroup = 2 };
 
@@ -33,7 +36,8 @@ void fnFindListItem(QTreeWidget* lvw, const QString& sText);
 QString fnMakeNodeKey(const QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2, int iMode = nkUnique);
 // Adds a node: level "00" at the top, any other level under the group of the first letter of sText
-// ("A" to "Z"; anything else goes to the group of "1"). False when that group is missing.
+// ("A" to "Z"; anything else goes to the group of "1"). When that group is missing: a critical box with
+// the description, titled "[ 35601 ]", and false.
 bool fnAddNode(QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                const QString& sText, const QIcon& icon = {});
 // The node with that key, or nullptr.

@@ -184,6 +184,16 @@ int fnShowMessage(Msg message, const QString& sTitle, const QString& sExtra)
     return 0;
 }
 
+int fnShowMessageDetail(Msg message, const QString& sTitle, const QString& sDetail)
+{
+    for (const Policy& p : kPolicies)
+        if (p.message == message) {
+            const QString text = lng(p.entry);
+            return show(p, sDetail.isEmpty() ? text : text + QStringLiteral("\n\n") + sDetail, sTitle, {});
+        }
+    return 0;
+}
+
 int fnShowMessage(const QString& sMessage, const QString& sTitle, const QString& sExtra)
 {
     for (const Policy& p : kPolicies)

@@ -50,6 +50,9 @@ enum class Msg {
 // Shows a standard message; returns the button (vbYes, vbNo, vbOK). The program's own callers name
 // the message, so that a language file cannot make one message pass for another.
 int fnShowMessage(Msg message, const QString& sTitle = {}, const QString& sExtra = {});
+// A standard message with a detail under its text, after a blank line (the engine's description of a failure,
+// the archive that still uses a row); no detail shows the message alone.
+int fnShowMessageDetail(Msg message, const QString& sTitle, const QString& sDetail);
 // The same for a message given by its text: the first message entry equal to sMessage decides;
 // 0 without showing anything when sMessage is no message entry.
 int fnShowMessage(const QString& sMessage, const QString& sTitle = {}, const QString& sExtra = {});

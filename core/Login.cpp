@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "PasswordHash.h"
 #include "Session.h"
+#include "SqlLike.h"
 #include "WindowManager.h"
 #include "frmLogin.h"
 
@@ -12,19 +13,17 @@ LoginLookup fnLookupUser(const QString& sUserName, const QString& sPassword, Ses
 {
     const QSqlDatabase db = Archive::archive();
     if (!db.isOpen()) return LoginLookup::Failed;
-    // The users are few: the names are compared here, where case folding covers every alphabet.
     DbError error = DbError::None;
     QSqlQuery q =
         sqlExec(db,
-                QStringLiteral("SELECT IDUtente, sUserName, sPassword, sCognomeRS, sNome, bLettura, "
+                QStringLiteral("SELECT IDUtente, sPassword, sCognomeRS, sNome, bLettura, "
                                "bScrittura, bStampa, bDocumenti, bPreferenze, bGestioneUtenti "
-                               "FROM tblUtenti ORDER BY IDUtente"),
-                {}, &error);
+                               "FROM tblUtenti WHERE ") +
+                    sqlTextEquals(QStringLiteral("sUserName")) + QStringLiteral(" ORDER BY IDUtente"),
+                {sUserName}, &error);
     if (error != DbError::None) return LoginLookup::Failed;
-    const QString wanted = sUserName.toCaseFolded();
     while (q.next()) {
         const QSqlRecord row = q.record();
-        if (row.value(QStringLiteral("sUserName")).toString().toCaseFolded() != wanted) continue;
         if (!fnVerifyPassword(row.value(QStringLiteral("sPassword")).toString(), sPassword)) continue;
 
         const auto flag = [&row](const char* field) {

@@ -94,6 +94,7 @@ QString QtPromptService::saveFileName(const FileDialogRequest& r)
     QFileDialog dlg(ownerOr(r.parent), r.title, r.directory, r.filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(r.defaultSuffix);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().constFirst();
 }

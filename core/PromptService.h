@@ -23,6 +23,7 @@ struct FileDialogRequest
     QString directory;
     QString filter;        // Qt filter form, "File JPEG (*.jpg)"
     bool mustExist = true; // open dialogs: the file must exist
+    QString defaultSuffix; // save dialogs: added to a name typed without it ("pdf")
 };
 
 class PromptService

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -314,6 +316,13 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// The lock that a build holds on its files while it runs; it names the building process, so a lock
+// whose process is gone is stale.
+QString buildLockName(const QString& building)
+{
+    return building + QStringLiteral(".lock");
+}
+
 } // namespace
 
 const FieldDef* TableDef::field(const QString& name) const
@@ -334,6 +343,44 @@ const TableDef* archiveTable(const QString& name)
     for (const TableDef& t : archiveTables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
+}
+
+QString tableCaption(const QString& table)
+{
+    // The names of the windows and menus that show each archive.
+    static const std::pair<const char*, const char*> captions[] = {
+        {"tblAnagraficaDitta", "Anagrafica Ditta"},
+        {"tblAnagrafiche", "Anagrafiche"},
+        {"tblCatAnagrafiche", "Categorie Anagrafiche"},
+        {"tblTipiPorto", "Tipi di Porto"},
+        {"tblTipoScadenze", "Tipi di Scadenza"},
+        {"tblTipoDocFiscali", "Tipi di Documento"},
+        {"tblTitoliAnagrafici", "Titoli Anagrafici"},
+        {"tblPagamenti", "Pagamenti"},
+        {"tblAspetti", "Aspetti"},
+        {"tblClassiArticoli", "Classi Articoli"},
+        {"tblGruppiArticoli", "Gruppi Articoli"},
+        {"tblCodiciComuni", "Codici Comuni"},
+        {"tblBanche", "Banche"},
+        {"tblAliquoteIVA", "Aliquote IVA"},
+        {"tblSconti", "Sconti"},
+        {"tblPromozioni", "Promozioni"},
+        {"tblUnitaDiMisura", "Unità di Misura"},
+        {"tblArticoli", "Articoli"},
+        {"tblMagazzino", "Magazzino"},
+        {"tblMovMagazzino", "Movimenti di Magazzino"},
+        {"tblDocumentiFiscali", "Documenti Fiscali"},
+        {"tblRighe", "Righe dei Documenti"},
+        {"tblMovCassa", "Movimenti di Cassa"},
+        {"tblScadenze", "Scadenze"},
+        {"tblUtenti", "Utenti"},
+        {"tblEMail", "E-Mail"},
+        {"tblDestinatari", "Destinatari E-Mail"},
+        {"tblUpdate", "Versione dell'Archivio"},
+    };
+    for (const auto& [name, caption] : captions)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(caption);
+    return table;
 }
 
 int fieldWidth(const QString& table, const QString& field)
@@ -427,11 +474,16 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     if (!problem.isEmpty()) return fail(error, problem);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(error, QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+    fnRemoveStaleNewArchives(target.absolutePath());
 
     // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
     // and an archive that appears meanwhile is never overwritten.
     const QString building = target.absoluteFilePath() + QStringLiteral(".new-") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QLockFile buildingLock(buildLockName(building));
+    buildingLock.setStaleLockTime(0);
+    if (!buildingLock.tryLock(0))
+        return fail(error, QStringLiteral("Cannot write in the folder %1").arg(target.absolutePath()));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(building);
@@ -450,4 +502,25 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     }
     removeDatabaseFiles(building);
     return ok;
+}
+
+void fnRemoveStaleNewArchives(const QString& folder)
+{
+    const QDir dir(folder);
+    QSet<QString> builds;
+    for (const QString& name : dir.entryList({QStringLiteral("*.new-*")}, QDir::Files | QDir::Hidden)) {
+        // name.new-<id>, with -wal, -shm, -journal or .lock after the id.
+        const int at = name.indexOf(QStringLiteral(".new-"));
+        const QString id = name.mid(at + 5, 36);
+        if (QUuid::fromString(id).isNull()) continue;
+        builds.insert(dir.absoluteFilePath(name.left(at + 5) + id));
+    }
+    for (const QString& building : std::as_const(builds)) {
+        QLockFile lock(buildLockName(building));
+        lock.setStaleLockTime(0);
+        // Only a build whose process is gone gives its lock away.
+        if (!lock.tryLock(0)) continue;
+        removeDatabaseFiles(building);
+        lock.unlock();
+    }
 }

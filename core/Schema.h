@@ -51,6 +51,9 @@ struct Reference
 const std::vector<TableDef>& archiveTables();
 // nullptr when the archive has no such table (case-insensitive).
 const TableDef* archiveTable(const QString& name);
+// The name of a table as the user knows the archive it holds ("Articoli" for tblArticoli); the table's
+// own name for a table the layout does not have.
+QString tableCaption(const QString& table);
 // The width of a text field of the layout, the most an entry box may take; 0 for a field without
 // one (numbers, dates, memos) and for a table or field the layout does not have.
 int fieldWidth(const QString& table, const QString& field);
@@ -75,3 +78,6 @@ QString adminLoginProblem(const QString& user, const QString& password);
 // false with *error set on failure, leaving no partial file behind.
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
                      QString* error = nullptr);
+// Removes from folder the files of new archives whose building process is gone (killed part-way);
+// a build still running keeps its files.
+void fnRemoveStaleNewArchives(const QString& folder);

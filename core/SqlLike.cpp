@@ -1,8 +1,63 @@
 #include "SqlLike.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+QString fnCaseFold(const QString& text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text.toLower();
+    // Qt folds one character to one character; its upper-casing knows the expansions ("ß" to "SS",
+    // "ﬀ" to "FF"), so folding, upper-casing and folding again gives the full folding. The first fold
+    // turns the capital sharp s into "ß", which then expands like the small one.
+    return text.toCaseFolded().toUpper().toCaseFolded().normalized(QString::NormalizationForm_C);
+}
+
+namespace {
+void sqlCaseFold(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* utf16 = static_cast<const QChar*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    if (!utf16) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const QString folded = fnCaseFold(QString::fromRawData(utf16, bytes / 2));
+    sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+} // namespace
+
+bool registerTextFunctions(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    if (!engine) return false;
+    return sqlite3_create_function_v2(engine, "casefold", 1,
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      sqlCaseFold, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString sqlTextEquals(const QString& column)
+{
+    return QStringLiteral("casefold(%1) = casefold(?)").arg(column);
+}
+
 QString sqlLikeCondition(const QString& column)
 {
-    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    // Both sides folded: the engine's own LIKE, which folds ASCII letters only, then has nothing to fold.
+    return QStringLiteral("casefold(%1) LIKE casefold(?) ESCAPE '\\'").arg(column);
 }
 
 QString sqlLikeEscaped(const QString& text)

@@ -3,13 +3,17 @@
 #include "Archive.h"
 #include "Config.h"
 #include "Language.h"
+#include "ProfileFile.h"
 #include "ProgramFolder.h"
+#include "Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -18,6 +22,9 @@ int bArchivioOK = 0;
 
 namespace {
 std::function<void()> g_conversionWindow;
+// Why the version check did not accept the archive, for the start-up's message; empty when it did.
+QString g_versionProblem;
+bool g_conversionShown = false;
 int g_screenWidthOverride = 0;
 std::unique_ptr<QLockFile> g_instanceLock;
 
@@ -36,6 +43,49 @@ void runCleanup(const QSqlDatabase& db, const QStringList& statements)
     work.commit();
 }
 
+// "No other row names the row": one NOT EXISTS for each reference to table in the archive layout,
+// except those of ownedTable, whose rows go with the row.
+QString unnamedBy(const QString& table, const QString& ownedTable)
+{
+    QStringList clauses;
+    for (const Reference& r : referencesTo(table)) {
+        if (r.table.compare(ownedTable, Qt::CaseInsensitive) == 0) continue;
+        clauses << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %1.%2 = %3.%4)")
+                       .arg(r.table, r.field, table, archiveTable(table)->keyField);
+    }
+    return clauses.isEmpty() ? QStringLiteral("1") : clauses.join(QStringLiteral(" AND "));
+}
+
+// What a file that should be the archive is not: empty when it starts as an SQLite file and is as long
+// as its header says (a header whose size is not current is not checked, as the engine does).
+QString notAnArchive(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("il file non è un archivio (%1 byte)").arg(f.size());
+    const auto big32 = [&](int at) {
+        return quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16 |
+               quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3]));
+    };
+    const quint32 raw = quint32(quint8(header[16])) << 8 | quint8(header[17]);
+    const qint64 pageSize = raw == 1 ? 65536 : raw;
+    const qint64 pages = big32(28);
+    if (pages > 0 && big32(24) == big32(92) && f.size() < pages * pageSize)
+        return QStringLiteral("il file è troncato (%1 byte di %2)").arg(f.size()).arg(pages * pageSize);
+    return {};
+}
+
+// A start-up that ends: the standard failure message with what went wrong (unless the case shows
+// nothing on screen) and one line on standard error.
+int endStartup(const QString& line, const QString& description = {}, bool showMessage = true)
+{
+    std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(line));
+    if (showMessage) fnShowMessageDetail(Msg::NonRiuscita, {}, description);
+    return 1;
+}
+
 QScreen* primaryScreen()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
@@ -46,20 +96,34 @@ QScreen* primaryScreen()
 bool fnCheckDatabase()
 {
     const Config& c = config();
-    if (!QFileInfo(c.sDatabase).isFile()) {
+    if (!fnFileExists(c.sDatabase)) {
+        if (QFileInfo(c.sDatabase).isFile())
+            std::fprintf(stderr, "Tavendo4: the archive %s cannot be read.\n", qPrintable(c.sDatabase));
+        else
+            std::fprintf(stderr, "Tavendo4: no archive at %s; create one with \"Tavendo4 --new-archive\".\n",
+                         qPrintable(c.sDatabase));
         fnShowMessage(Msg::FileNonTrovato, c.sDatabase);
         // The next start takes the default data folder again.
         if (QFileInfo::exists(c.sIniFile)) QFile::remove(c.sIniFile);
         return false;
     }
+    // Opening anything else would turn it into an empty archive (an empty file) or fail later.
+    if (const QString problem = notAnArchive(c.sDatabase); !problem.isEmpty()) {
+        endStartup(QStringLiteral("%1 is not a usable archive: %2").arg(c.sDatabase, problem),
+                   c.sDatabase + QStringLiteral(": ") + problem);
+        return false;
+    }
     const QSqlDatabase db = Archive::archive();
     if (!db.isValid()) return true;
-    // Rows left without their required name (or with the key that means none) by an interrupted save.
-    runCleanup(db, {QStringLiteral("DELETE FROM tblAnagrafiche "
-                                   "WHERE sCognomeRS IS NULL OR TRIM(sCognomeRS) = '' OR IDAnagrafica = 0")});
-    // An article goes with its stock card; its stock log stays.
+    // Rows left without their required name (or with the key that means none) by an interrupted save,
+    // unless another row still names them. An article goes with its stock card; its stock log stays,
+    // so an article that the log names is kept.
+    const QString parties = QStringLiteral("IDAnagrafica = 0 OR (sCognomeRS IS NULL AND %1)")
+                                .arg(unnamedBy(QStringLiteral("tblAnagrafiche"), {}));
+    runCleanup(db, {QStringLiteral("DELETE FROM tblAnagrafiche WHERE %1").arg(parties)});
     const QString articles =
-        QStringLiteral("sDescrizione IS NULL OR TRIM(sDescrizione) = '' OR IDArticolo = 0");
+        QStringLiteral("IDArticolo = 0 OR (sDescrizione IS NULL AND %1)")
+            .arg(unnamedBy(QStringLiteral("tblArticoli"), QStringLiteral("tblMagazzino")));
     runCleanup(db, {QStringLiteral("DELETE FROM tblMagazzino WHERE IDArticolo IN "
                                    "(SELECT IDArticolo FROM tblArticoli WHERE %1)")
                         .arg(articles),
@@ -70,24 +134,48 @@ bool fnCheckDatabase()
 int fnCheckVersion(int iVersion)
 {
     bArchivioOK = 0;
+    g_versionProblem.clear();
+    g_conversionShown = false;
     const QSqlDatabase db = Archive::archive();
-    if (!db.isValid()) return 0;
+    if (!db.isValid()) {
+        g_versionProblem = QStringLiteral("l'archivio non si può aprire");
+        return 0;
+    }
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db, QStringLiteral("SELECT iVersione FROM tblUpdate"), {}, &err);
     bool convert = err == DbError::TableNotFound;
+    if (err != DbError::None && !convert) {
+        g_versionProblem = q.lastError().text();
+        return 0;
+    }
     if (err == DbError::None) {
         // An empty tblUpdate is a damaged archive, not an old one.
-        if (!q.next()) return 0;
+        if (!q.next()) {
+            g_versionProblem = q.lastError().isValid() ? q.lastError().text()
+                                                       : QStringLiteral("la tabella tblUpdate è vuota");
+            return 0;
+        }
         bool isNumber = false;
         const qint64 version = q.value(0).toLongLong(&isNumber);
         if (isNumber && version == iVersion) {
             bArchivioOK = -1;
             return 0;
         }
+        g_versionProblem = QStringLiteral("l'archivio è della versione %1, il programma legge la versione %2")
+                               .arg(isNumber ? QString::number(version) : QStringLiteral("(nessuna)"))
+                               .arg(iVersion);
         convert = true;
+    } else {
+        g_versionProblem =
+            QStringLiteral("l'archivio non ha la tabella tblUpdate: è di un altro programma o di "
+                           "una versione precedente");
     }
     q.finish();
-    if (convert && g_conversionWindow) g_conversionWindow();
+    if (convert && g_conversionWindow) {
+        g_conversionShown = true;
+        g_conversionWindow();
+        if (bArchivioOK == -1) g_versionProblem.clear();
+    }
     return 0;
 }
 
@@ -112,7 +200,8 @@ void fnCenterForm(QWidget* frm)
 {
     const QScreen* screen = primaryScreen();
     if (!frm || !screen) return;
-    const QRect area = screen->geometry();
+    // The part of the screen that panels and docks leave free.
+    const QRect area = screen->availableGeometry();
     const QSize size = frm->frameGeometry().size();
     frm->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
@@ -139,15 +228,38 @@ void fnReleaseSingleInstance()
     g_instanceLock.reset();
 }
 
+bool fnLoadQtTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto loaded = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!loaded->load(QStringLiteral("qtbase_it"), folder) ||
+        !QCoreApplication::installTranslator(loaded.get())) {
+        std::fprintf(stderr, "Tavendo4: no Italian texts for Qt's own dialogs in %s.\n", qPrintable(folder));
+        return false;
+    }
+    translator = loaded.release();
+    return true;
+}
+
 int fnStartupChecks()
 {
-    if (!fnSingleInstance()) return 1;
+    // A second instance stays silent on screen.
+    if (!fnSingleInstance()) return endStartup(QStringLiteral("another instance is running"), {}, false);
     fnLoadPreferences();
+    fnRemoveStaleNewArchives(config().sDataPath);
     fnLoadLanguage();
     if (!fnCheckDatabase()) return 1;
     fnCheckVersion(1);
-    if (bArchivioOK != -1) return 1;
+    if (bArchivioOK != -1) {
+        // The conversion window has said why it did not convert.
+        return endStartup(QStringLiteral("%1 cannot be used: %2").arg(config().sDatabase, g_versionProblem),
+                          config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_conversionShown);
+    }
     if (fnScreenWidth() < kMinScreenWidth) {
+        std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",
+                     fnScreenWidth(), kMinScreenWidth);
         fnShowMessage(Msg::RisoluzioneVideo);
         return 1;
     }

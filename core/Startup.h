@@ -10,8 +10,10 @@ class QWidget;
 // -1 once the archive's version is accepted or the conversion window has converted it; 0 at start.
 extern int bArchivioOK;
 
-// False when the archive is missing: the message titled with its path has been shown and the settings
-// file deleted, so the caller ends. Otherwise tidies the archive (rows without a name or with key 0).
+// False when the archive is missing or cannot be read (the message titled with its path has been shown
+// and the settings file deleted) or is no usable archive file (empty, truncated, not an archive: the
+// failure message saying so); the caller ends. Otherwise tidies the archive: rows without a name or
+// with key 0 that no other row names.
 bool fnCheckDatabase();
 
 // Sets bArchivioOK to -1 when tblUpdate holds iVersion; an archive of another or no version goes to
@@ -21,11 +23,11 @@ int fnCheckVersion(int iVersion);
 // archive. Without one, an archive to convert stays unusable.
 void setConversionWindow(std::function<void()> run);
 
-// Horizontal resolution of the primary screen in pixels.
+// Horizontal resolution of the primary screen in pixels (the whole screen, panels included).
 int fnScreenWidth();
 // Tests pretend another width; 0 restores the real one.
 void setScreenWidthOverride(int width);
-// Places a top-level window in the middle of the primary screen.
+// Places a top-level window in the middle of the primary screen's available area (without panels).
 void fnCenterForm(QWidget* frm);
 
 // Takes the lock "Tavendo4.lock" in the program folder for the life of the process; false when another
@@ -34,6 +36,11 @@ bool fnSingleInstance();
 // Gives the lock back (tests).
 void fnReleaseSingleInstance();
 
+// Loads Qt's own Italian texts (standard dialogs, context menus, the print dialog); false when the
+// translation is not installed, which is said on standard error.
+bool fnLoadQtTranslation();
+
 // Start-up steps that come before the login, in order: lock, settings, language, archive, version,
-// screen. 0 when the start-up may go on, otherwise the exit code (messages already shown).
+// screen. 0 when the start-up may go on, otherwise the exit code; every failure has then shown its
+// message (a second instance none) and written one line on standard error.
 int fnStartupChecks();

@@ -212,23 +212,37 @@ QWidget* fnFindForm(const QString& name)
     return i >= 0 ? r.loaded[i].w.data() : nullptr;
 }
 
-bool fnQueryCancel(QWidget* frm)
+namespace {
+// The cancel question of a window with pending work; true when there is none or the user agreed.
+bool agreesToDrop(QWidget* frm)
 {
     auto* t = dynamic_cast<T4Window*>(frm);
-    if (!t || t->Operation() == 0) return true;
-    if (fnShowMessage(Msg::Annulla, t->caption()) != vbYes) return false;
-    t->fnCancelUpdate();
+    return !t || t->Operation() == 0 || fnShowMessage(Msg::Annulla, t->caption()) == vbYes;
+}
+} // namespace
+
+bool fnQueryCancel(QWidget* frm)
+{
+    if (!agreesToDrop(frm)) return false;
+    if (auto* t = dynamic_cast<T4Window*>(frm); t && t->Operation() != 0) t->fnCancelUpdate();
     return true;
 }
 
-void fnCloseAllForms(QWidget* frmKeep)
+bool fnCloseAllForms(QWidget* frmKeep, bool bAsk)
 {
     Registry& r = registry();
     r.prune();
     const QList<LoadedWindow> snapshot = r.loaded;
+    const auto closes = [frmKeep](const LoadedWindow& e) {
+        return e.w && e.w != frmKeep && e.name != QLatin1String(kNavigationPane);
+    };
+    // Every window with pending work asks first; one No and nothing is closed.
+    if (bAsk)
+        for (const LoadedWindow& e : snapshot)
+            if (closes(e) && !agreesToDrop(e.w.data())) return false;
     for (const LoadedWindow& e : snapshot) {
         QWidget* w = e.w.data();
-        if (!w || w == frmKeep || e.name == QLatin1String(kNavigationPane)) continue;
+        if (!closes(e)) continue;
         // Whatever goes wrong in one window, no window of the user who leaves may survive.
         if (auto* t = dynamic_cast<T4Window*>(w)) {
             try {
@@ -242,6 +256,7 @@ void fnCloseAllForms(QWidget* frmKeep)
         }
         if (e.w) fnUnloadForm(e.w.data());
     }
+    return true;
 }
 
 void fnUnloadForm(QWidget* frm)

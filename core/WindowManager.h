@@ -44,9 +44,10 @@ QWidget* fnFindForm(const QString& name);
 
 // True when frm may be left: nothing pending, or the user agreed to drop it (which cancels it).
 bool fnQueryCancel(QWidget* frm);
-// Cancels the pending work of every loaded window but frmKeep and the navigation pane, without
-// asking, and unloads them. A window that fails is unloaded all the same and the others follow.
-void fnCloseAllForms(QWidget* frmKeep = nullptr);
+// Cancels the pending work of every loaded window but frmKeep and the navigation pane and unloads
+// them. A window that fails is unloaded all the same and the others follow. With bAsk, every such
+// window with pending work first asks the cancel question; a No closes nothing and answers false.
+bool fnCloseAllForms(QWidget* frmKeep = nullptr, bool bAsk = false);
 // Unloads frm: it stops being loaded (and being the working child), leaves the host and is hidden;
 // a window the manager owns is deleted. Every window's close handler ends with it.
 void fnUnloadForm(QWidget* frm);

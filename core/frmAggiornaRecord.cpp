@@ -127,8 +127,14 @@ void frmAggiornaRecord::setInterval(int ms)
     tmrTentativi->setInterval(ms);
 }
 
+void frmAggiornaRecord::setAttempt(std::function<DbError()> attempt)
+{
+    m_attempt = std::move(attempt);
+}
+
 DbError frmAggiornaRecord::tryAgain()
 {
+    if (m_attempt) return m_attempt();
     if (!m_dc) return DbError::NoCurrentRecord;
     return recordOperationStep(*m_dc, m_operation);
 }
@@ -147,18 +153,17 @@ void frmAggiornaRecord::tmrTentativi_Timer()
 
     m_lastError = tryAgain();
     switch (m_lastError) {
+    case DbError::Locked:
+        break; // still held: the next tick tries again
     case DbError::None:
         finish(1);
         break;
     case DbError::ChangedByOther:
         finish(-1);
         break;
-    // A refused delete will not change by waiting: the caller reports it.
-    case DbError::Referenced:
-        finish(0);
-        break;
     default:
-        break; // still held: the next tick tries again
+        finish(0); // waiting will not change any other failure: the caller reports it with its cause
+        break;
     }
 }
 

@@ -1,6 +1,7 @@
 // The lock-retry window: while another user holds the archive, it tries the record operation again
 // every 500 ms, showing the operation, the start time, the elapsed time and the attempts, until the
-// operation succeeds, the row turns out to be gone, or the user cancels.
+// operation succeeds, the row turns out to be gone, the user cancels, or it fails for any reason other
+// than a busy archive (which it leaves to the caller to report).
 #pragma once
 
 #include "Archive.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTime>
+#include <functional>
 
 class DataSource;
 class QLabel;
@@ -43,6 +45,8 @@ public:
     // Keeps the data source and the operation and starts the clock; the window shows the operation's
     // text of the language table.
     void fnInit(DataSource* dcArgData, RecordOp argOperation);
+    // What one try does, when it is more than the operation on the data source (a save with its rule).
+    void setAttempt(std::function<DbError()> attempt);
 
     int attempts() const { return m_attempts; }
     // The outcome of the last attempt (Locked while still held).
@@ -66,6 +70,7 @@ private:
     int m_attempts = 0;
     int m_frame = 0;
     DbError m_lastError = DbError::Locked;
+    std::function<DbError()> m_attempt;
 
     QLabel* lblOperazione = nullptr;
     QLabel* lblInizio = nullptr;

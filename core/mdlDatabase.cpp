@@ -7,13 +7,15 @@
 #include "PromptService.h"
 #include "Schema.h"
 #include "Session.h"
+#include "SqlLike.h"
 #include "frmAggiornaRecord.h"
 
 int iRecordOpResult = 0;
 
 namespace {
 
-// "f1 = ? AND f2 IS NULL ..." for the look-ups, with the stored values appended to values.
+// "f1 = ? AND f2 IS NULL ..." for the look-ups, with the stored values appended to values. A text field
+// compares ignoring case, as every text look-up does.
 bool conditionsSql(const QString& table, const FieldConditions& conditions, QString* where,
                    QVariantList* values)
 {
@@ -22,15 +24,17 @@ bool conditionsSql(const QString& table, const FieldConditions& conditions, QStr
     for (const auto& [field, value] : conditions) {
         if (!isSqlIdentifier(field)) return false;
         QVariant stored = value;
+        bool text = value.typeId() == QMetaType::QString;
         if (const FieldDef* f = def ? def->field(field) : nullptr) {
             const std::optional<QVariant> s = fieldToStorage(f->type, value);
             if (!s) return false;
             stored = *s;
+            text = f->type == FieldType::Text || f->type == FieldType::Memo;
         }
         if (stored.isNull()) {
             terms << field + QStringLiteral(" IS NULL");
         } else {
-            terms << field + QStringLiteral(" = ?");
+            terms << (text ? sqlTextEquals(field) : field + QStringLiteral(" = ?"));
             values->append(stored);
         }
     }
@@ -166,66 +170,88 @@ std::optional<RecordOp> recordOpFromText(const QString& sOperation)
 }
 
 namespace {
+// What the user reads when a record operation ends with err: 1 done, -1 changed or gone, 0 for the
+// rest; a busy archive that the user stopped waiting for is an interruption, every other failure says
+// why.
+int reportRecordOperation(DataSource& dc, DbError err, const QString& title, const QString& engineText)
+{
+    switch (err) {
+    case DbError::None:
+        return roDone;
+    case DbError::ChangedByOther:
+        fnShowMessage(Msg::NonTrovato, title);
+        return roChanged;
+    case DbError::Locked:
+        fnShowMessage(Msg::Interrotta, title);
+        return roInterrupted;
+    case DbError::Referenced:
+        fnShowMessageDetail(Msg::NonRiuscita, title,
+                            QStringLiteral("Il record è utilizzato in: ") + tableCaption(dc.referencedBy()));
+        return roInterrupted;
+    case DbError::RuleRefused:
+        fnShowMessage(Msg::NonRiuscita, title);
+        return roInterrupted;
+    default:
+        // A damaged row met by the operation is told once, by the window of the data source, with the
+        // remedy (fnShowReadError).
+        if (!dc.hasReadError()) fnShowMessageDetail(Msg::NonRiuscita, title, engineText);
+        return roInterrupted;
+    }
+}
+
 // The operation with its check, retry and message; no operation: nothing is done, and that is no failure.
-int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const QString& sTitle, QWidget* parent)
+int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const RecordAttempt& attempt,
+                       const QString& sTitle, QWidget* parent)
 {
     const QString title = sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : sTitle;
-    std::optional<Msg> message;
     if (!session().bScrittura) {
         iRecordOpResult = roNotAllowed;
-    } else {
-        iRecordOpResult = roInterrupted;
-        DbError err = op ? recordOperationStep(dc, *op) : DbError::None;
-        if (err == DbError::Locked) {
-            frmAggiornaRecord window(parent);
-            window.fnInit(&dc, *op);
-            prompt().execDialog(&window);
-            err = window.lastError();
-        }
-        switch (err) {
-        case DbError::None:
-            iRecordOpResult = roDone;
-            break;
-        case DbError::ChangedByOther:
-            iRecordOpResult = roChanged;
-            break;
-        case DbError::Referenced:
-            iRecordOpResult = roInterrupted;
-            message = Msg::NonRiuscita;
-            break;
-        default:
-            iRecordOpResult = roInterrupted;
-            break;
-        }
+        fnShowMessage(Msg::UsrNonAbilitato, title);
+        return iRecordOpResult;
     }
-    if (!message) {
-        switch (iRecordOpResult) {
-        case roInterrupted:
-            message = Msg::Interrotta;
-            break;
-        case roChanged:
-            message = Msg::NonTrovato;
-            break;
-        case roNotAllowed:
-            message = Msg::UsrNonAbilitato;
-            break;
-        default:
-            break;
-        }
+    iRecordOpResult = roInterrupted;
+    if (!op) return iRecordOpResult = roDone;
+    // Each attempt reads the cause of its own failure.
+    const RecordAttempt once = [&]() {
+        clearEngineErrorText();
+        return attempt ? attempt() : recordOperationStep(dc, *op);
+    };
+    DbError err = once();
+    if (err == DbError::Locked) {
+        frmAggiornaRecord window(parent);
+        window.fnInit(&dc, *op);
+        window.setAttempt(once);
+        prompt().execDialog(&window);
+        err = window.lastError();
     }
-    if (message) fnShowMessage(*message, title);
+    iRecordOpResult = reportRecordOperation(dc, err, title, engineErrorText());
     return iRecordOpResult;
 }
 } // namespace
 
 int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent)
 {
-    return runRecordOperation(dc, op, sTitle, parent);
+    return runRecordOperation(dc, op, {}, sTitle, parent);
 }
 
 int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle, QWidget* parent)
 {
-    return runRecordOperation(dc, recordOpFromText(sOperation), sTitle, parent);
+    return runRecordOperation(dc, recordOpFromText(sOperation), {}, sTitle, parent);
+}
+
+int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt, const QString& sTitle,
+                      QWidget* parent)
+{
+    return runRecordOperation(dc, op, attempt, sTitle, parent);
+}
+
+void fnShowReadError(const DataSource& dc, const QString& sTitle)
+{
+    fnShowMessageDetail(
+        Msg::NonRiuscita, sTitle,
+        dc.lastErrorText() +
+            QStringLiteral("\nL'archivio potrebbe essere danneggiato: chiudere il programma e "
+                           "controllarlo con Ordalin (Compatta)."));
 }
 
 bool fnRecordExists(const QString& sTable, const FieldConditions& conditions, DbError* error)

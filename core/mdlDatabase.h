@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <optional>
 
 class DataSource;
@@ -41,12 +42,26 @@ qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyF
 
 // Runs one record operation on dc with the write-right check and the retry of a busy archive; shows
 // the message of a result other than 1, titled with sTitle (the window's caption, the program's title
-// when empty), and returns the result.
+// when empty), and returns the result. A busy archive opens the lock-retry window, whose cancel is the
+// one "interrupted"; any other failure is the standard failure message with its cause (the engine's
+// description, or the archive that still uses a row that was to be deleted).
 int fnRecordOperation(DataSource& dc, RecordOp op, const QString& sTitle, QWidget* parent = nullptr);
 // The same for an operation named by its [AGGIORNA RECORD] text (recordOpFromText); any other text does
 // nothing and is no failure.
 int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& sTitle,
                       QWidget* parent = nullptr);
+
+// One attempt of a record operation, for an operation that is more than the data source's own step (a
+// rule checked in the same unit of work as the save); the lock-retry window repeats it as a whole.
+using RecordAttempt = std::function<DbError()>;
+// fnRecordOperation with attempt in place of the data source's own step.
+int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt, const QString& sTitle,
+                      QWidget* parent = nullptr);
+
+// What a read of the archive that failed (other than on a lock) tells the user, titled sTitle: the
+// standard failure message, the engine's description of dc's last read failure and the remedy, the
+// check of the maintenance tool.
+void fnShowReadError(const DataSource& dc, const QString& sTitle);
 
 // One attempt of a record operation on dc, without the right check or messages (the retry window
 // repeats it): Nuovo starts a new row, Modifica edits, Salva stores, Elimina deletes.

@@ -58,6 +58,7 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     m_family->setObjectName(QStringLiteral("cboCarattere"));
     m_size = new QDoubleSpinBox;
     m_size->setObjectName(QStringLiteral("spnDimensione"));
+    m_size->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     m_size->setRange(4, 96);
     m_size->setDecimals(1);
     m_size->setSuffix(QStringLiteral(" pt"));

@@ -10,9 +10,12 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -136,16 +139,22 @@ void ReportDesigner::build(const QString& title)
         m_alignActions.push_back(a);
     }
     bar->addSeparator();
-    QAction* undo = m_editor->undoStack()->createUndoAction(this, QStringLiteral("Annulla"));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_editor->undoStack()->createRedoAction(this, QStringLiteral("Ripeti"));
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
-    addAction(undo);
-    addAction(redo);
+    // Undo and redo keep their short captions; what they would undo shows in the tool tip. A caption
+    // that grew with each edit pushed Salva and Anteprima off the tool bar.
+    QUndoStack* stack = m_editor->undoStack();
+    QAction* undo = add(QStringLiteral("actUndo"), QStringLiteral("Annulla"), QKeySequence::Undo);
+    QAction* redo = add(QStringLiteral("actRedo"), QStringLiteral("Ripeti"), QKeySequence::Redo);
+    connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
+    const auto followStack = [stack, undo, redo] {
+        undo->setEnabled(stack->canUndo());
+        redo->setEnabled(stack->canRedo());
+        undo->setToolTip(QStringLiteral("Annulla %1").arg(stack->undoText()).trimmed());
+        redo->setToolTip(QStringLiteral("Ripeti %1").arg(stack->redoText()).trimmed());
+    };
+    connect(stack, &QUndoStack::indexChanged, this, followStack);
+    connect(stack, &QUndoStack::cleanChanged, this, followStack);
+    followStack();
     bar->addSeparator();
     QAction* zoomIn = add(QStringLiteral("actZoomIn"), QStringLiteral("Zoom +"), QKeySequence::ZoomIn);
     QAction* zoomOut = add(QStringLiteral("actZoomOut"), QStringLiteral("Zoom −"), QKeySequence::ZoomOut);
@@ -181,7 +190,12 @@ void ReportDesigner::build(const QString& title)
 
     m_status = new QLabel;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(lng(Lng::Pulsanti::Chiudi));
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setText(lng(Lng::Pulsanti::Chiudi));
+    // Enter in a property box commits its value and nothing more: no button of the designer is the
+    // default one (see keyPressEvent).
+    close->setAutoDefault(false);
+    close->setDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &ReportDesigner::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
@@ -270,13 +284,40 @@ void ReportDesigner::addItem(ItemKind kind)
 bool ReportDesigner::save()
 {
     QString error;
-    if (!m_editor->layout().save(m_path, &error)) {
+    if (!keepBackup(&error) || !m_editor->layout().save(m_path, &error)) {
         prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle),
                          QStringLiteral("Impossibile salvare il progetto %1: %2.").arg(m_path, error), this);
         return false;
     }
     m_editor->setSaved();
     return true;
+}
+
+bool ReportDesigner::keepBackup(QString* error)
+{
+    // The project as it was when the designer opened stays beside it, once for each session, so that
+    // the user can go back to it (to the shipped one after the first session).
+    if (m_backedUp || !QFileInfo::exists(m_path)) return true;
+    QFile original(m_path);
+    QSaveFile backup(m_path + QStringLiteral(".bak"));
+    if (!original.open(QIODevice::ReadOnly) || !backup.open(QIODevice::WriteOnly) ||
+        backup.write(original.readAll()) != original.size() || !backup.commit()) {
+        if (error) *error = QStringLiteral("la copia di sicurezza del progetto non si può scrivere");
+        return false;
+    }
+    m_backedUp = true;
+    return true;
+}
+
+void ReportDesigner::keyPressEvent(QKeyEvent* event)
+{
+    // A box passes Enter on once it has taken its value; the dialog would then press its default
+    // button, and a second Enter would save and close. Here Enter stops.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool ReportDesigner::runPreviewJob(ReportEngine& job, QString* error) const

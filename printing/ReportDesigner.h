@@ -31,7 +31,8 @@ public:
 
     // Adds an item of a kind to the band of the selection (a list's rows for a field), selected.
     void addItem(ItemKind kind);
-    // Writes the project; a failure is shown and answers false.
+    // Writes the project, the first time keeping the former one beside it as "<project>.bak"; a failure
+    // is shown and answers false.
     bool save();
     // What the current layout prints with the engine's data: one row (or one label) laid out.
     std::optional<PageModel> renderPreview(QString* error = nullptr) const;
@@ -40,12 +41,17 @@ public:
 
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void build(const QString& title);
     int targetBand(ItemKind kind);
     // Lays out the current layout with the engine's data in job; false with *error when it cannot.
     bool runPreviewJob(ReportEngine& job, QString* error) const;
     void updateActions();
+    // Before the first save of a session: the project as it stood goes to "<project>.bak".
+    bool keepBackup(QString* error);
 
     const ReportEngine& m_engine;
     QString m_path;
@@ -54,6 +60,7 @@ private:
     DesignerCanvas* m_canvas = nullptr;
     ItemPropertiesPanel* m_inspector = nullptr;
     QLabel* m_status = nullptr;
+    bool m_backedUp = false;
     std::vector<QAction*> m_selectionActions;
     std::vector<QAction*> m_alignActions;
 };

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace {
@@ -295,7 +296,7 @@ int ReportEngine::printFields()
                        bandHeight(BandKind::ColumnHeader);
     const bool firstOnPage = m_cursor <= top + kEpsilon;
     const int perPage = m_layout.itemsPerTable();
-    const int onPage = row->height > 0 ? int((m_cursor - top) / row->height + 0.5) : 0;
+    const int onPage = row->height > 0 ? saturatedCount((m_cursor - top) / row->height + 0.5) : 0;
     const bool full = m_cursor + row->height > m_tableBottom + kEpsilon || (perPage > 0 && onPage >= perPage);
     // A row taller than an empty page still goes on it, or the job would ask for pages forever.
     if (full && !firstOnPage) return LL_WRN_REPEAT_DATA;
@@ -410,6 +411,7 @@ int ReportEngine::previewDisplay(const QString&, const QString&, QWidget* parent
             [this](QPrinter* target) { ReportPainter::print(m_model, *target); });
     if (auto* bar = dialog.findChild<QToolBar*>()) {
         QAction* pdf = bar->addAction(QStringLiteral("PDF"));
+        pdf->setObjectName(QStringLiteral("actPdf"));
         pdf->setToolTip(QStringLiteral("Esporta in PDF"));
         connect(pdf, &QAction::triggered, &dialog, [this, &dialog] {
             FileDialogRequest request;
@@ -417,7 +419,16 @@ int ReportEngine::previewDisplay(const QString&, const QString&, QWidget* parent
             request.title = QStringLiteral("Esporta in PDF");
             request.filter = QStringLiteral("Documento PDF (*.pdf)");
             request.mustExist = false;
-            const QString file = prompt().saveFileName(request);
+            request.defaultSuffix = QStringLiteral("pdf");
+            // The report's name is proposed, in the user's documents.
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (folder.isEmpty()) folder = QDir::homePath();
+            QString name = m_model.title;
+            name.replace(QLatin1Char('/'), QLatin1Char('-'));
+            request.directory = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+            QString file = prompt().saveFileName(request);
+            if (!file.isEmpty() && !file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                file += QStringLiteral(".pdf");
             if (!file.isEmpty() && !ReportPainter::exportPdf(m_model, file))
                 prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::fromLatin1(kProgramTitle),
                                  QStringLiteral("Impossibile scrivere %1").arg(file), &dialog);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -67,6 +69,27 @@ constexpr std::array<std::pair<Qt::AlignmentFlag, const char*>, 3> kVAlignNames{
     {Qt::AlignBottom, "bottom"},
 }};
 
+// What a read layout may hold: a hostile or damaged file must not reach the arithmetic of the pages
+// with lengths or counts that no page has.
+constexpr double kMaxLength = 5000; // mm
+constexpr int kMaxCount = 999;
+constexpr double kMaxPointSize = 500;
+constexpr double kMaxPen = 100; // mm
+
+// A length of the file: its default when missing or not finite, else within [low, high] to the
+// hundredth of a millimetre (a row of 1e-300 mm would make counts that no page holds).
+double lengthOf(const QJsonValue& v, double fallback, double low = 0, double high = kMaxLength)
+{
+    const double d = v.toDouble(fallback);
+    return std::isfinite(d) ? std::round(std::clamp(d, low, high) * 100) / 100 : fallback;
+}
+
+int countOf(const QJsonValue& v, int fallback, int low)
+{
+    const double d = v.toDouble(fallback);
+    return std::isfinite(d) ? int(std::clamp(d, double(low), double(kMaxCount))) : fallback;
+}
+
 bool fail(QString* error, const QString& text)
 {
     if (error) *error = text;
@@ -86,7 +109,7 @@ ReportFont fontFromJson(const QJsonObject& o)
 {
     ReportFont f;
     f.family = o.value("family").toString(f.family);
-    f.pointSize = o.value("size").toDouble(f.pointSize);
+    f.pointSize = lengthOf(o.value("size"), f.pointSize, 1, kMaxPointSize);
     f.bold = o.value("bold").toBool();
     f.italic = o.value("italic").toBool();
     f.underline = o.value("underline").toBool();
@@ -121,8 +144,8 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
         return fail(error,
                     QStringLiteral("tipo di elemento sconosciuto \"%1\"").arg(o.value("kind").toString()));
     it.kind = *kind;
-    it.rect = QRectF(o.value("x").toDouble(), o.value("y").toDouble(), o.value("width").toDouble(),
-                     o.value("height").toDouble());
+    it.rect = QRectF(lengthOf(o.value("x"), 0, -kMaxLength), lengthOf(o.value("y"), 0, -kMaxLength),
+                     lengthOf(o.value("width"), 0, -kMaxLength), lengthOf(o.value("height"), 0, -kMaxLength));
     it.text = o.value("text").toString();
     it.name = o.value("name").toString();
     const auto format = valueFormatFromName(o.value("format").toString(QStringLiteral("text")));
@@ -138,7 +161,7 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
     const QColor color(o.value("color").toString(QStringLiteral("#000000")));
     it.color = color.isValid() ? color : QColor(Qt::black);
     it.fill = QColor(o.value("fill").toString());
-    it.penWidth = o.value("pen").toDouble(0.2);
+    it.penWidth = lengthOf(o.value("pen"), 0.2, 0, kMaxPen);
     return true;
 }
 
@@ -164,8 +187,8 @@ bool itemsFromJson(const QJsonValue& v, std::vector<ReportItem>& items, QString*
 // How many labels of one size fit in a row or column of the page, at most the wanted number.
 int fitCount(double room, double size, double gap, int wanted)
 {
-    if (size <= 0) return 0;
-    return std::min(wanted, std::max(0, int((room + gap) / (size + gap) + 1e-9)));
+    if (!(size > 0)) return 0;
+    return std::min(wanted, saturatedCount((room + gap) / (size + gap) + 1e-9));
 }
 
 void collectNames(const std::vector<ReportItem>& items, QStringList& names)
@@ -175,6 +198,12 @@ void collectNames(const std::vector<ReportItem>& items, QStringList& names)
             names.append(it.name);
 }
 } // namespace
+
+int saturatedCount(double n)
+{
+    if (!(n >= 1)) return 0; // also NaN
+    return n >= double(INT_MAX) ? INT_MAX : int(n);
+}
 
 QString bandKindName(BandKind kind)
 {
@@ -263,16 +292,16 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString
     }
     l.title = o.value("title").toString();
     const QJsonObject page = o.value("page").toObject();
-    l.page.size = QSizeF(page.value("width").toDouble(210), page.value("height").toDouble(297));
+    l.page.size = QSizeF(lengthOf(page.value("width"), 210, 1), lengthOf(page.value("height"), 297, 1));
     l.page.landscape = page.value("landscape").toBool();
     const QJsonObject m = page.value("margins").toObject();
-    l.page.margins = QMarginsF(m.value("left").toDouble(15), m.value("top").toDouble(15),
-                               m.value("right").toDouble(15), m.value("bottom").toDouble(15));
-    if (l.page.size.width() <= 0 || l.page.size.height() <= 0 || l.page.contentRect().isEmpty()) {
+    l.page.margins = QMarginsF(lengthOf(m.value("left"), 15), lengthOf(m.value("top"), 15),
+                               lengthOf(m.value("right"), 15), lengthOf(m.value("bottom"), 15));
+    if (l.page.contentRect().isEmpty()) {
         fail(error, QStringLiteral("formato della pagina o margini non validi"));
         return std::nullopt;
     }
-    l.rowsPerPage = std::max(0, o.value("rowsPerPage").toInt());
+    l.rowsPerPage = countOf(o.value("rowsPerPage"), 0, 0);
     for (const QJsonValue& v : o.value("bands").toArray()) {
         const QJsonObject b = v.toObject();
         const auto kind = bandKindFromName(b.value("kind").toString());
@@ -286,16 +315,16 @@ std::optional<ReportLayout> ReportLayout::fromJson(const QJsonObject& o, QString
         }
         ReportBand band;
         band.kind = *kind;
-        band.height = std::max(0.0, b.value("height").toDouble());
+        band.height = lengthOf(b.value("height"), 0);
         if (!itemsFromJson(b.value("items"), band.items, error)) return std::nullopt;
         l.bands.push_back(std::move(band));
     }
     const QJsonObject lab = o.value("label").toObject();
-    l.label.size = QSizeF(lab.value("width").toDouble(70), lab.value("height").toDouble(37));
-    l.label.columns = std::max(1, lab.value("columns").toInt(3));
-    l.label.rows = std::max(1, lab.value("rows").toInt(8));
-    l.label.columnGap = std::max(0.0, lab.value("columnGap").toDouble());
-    l.label.rowGap = std::max(0.0, lab.value("rowGap").toDouble());
+    l.label.size = QSizeF(lengthOf(lab.value("width"), 70), lengthOf(lab.value("height"), 37));
+    l.label.columns = countOf(lab.value("columns"), 3, 1);
+    l.label.rows = countOf(lab.value("rows"), 8, 1);
+    l.label.columnGap = lengthOf(lab.value("columnGap"), 0);
+    l.label.rowGap = lengthOf(lab.value("rowGap"), 0);
     if (!itemsFromJson(o.value("items"), l.labelItems, error)) return std::nullopt;
     return l;
 }
@@ -360,7 +389,7 @@ int ReportLayout::itemsPerTable() const
     double room = page.contentRect().height();
     for (BandKind k : {BandKind::PageHeader, BandKind::ColumnHeader, BandKind::PageFooter})
         if (const ReportBand* b = band(k)) room -= b->height;
-    const int fit = std::max(0, int(room / row->height + 1e-9));
+    const int fit = saturatedCount(room / row->height + 1e-9);
     return rowsPerPage > 0 ? std::min(rowsPerPage, fit) : fit;
 }
 
@@ -368,8 +397,9 @@ int ReportLayout::itemsPerPage() const
 {
     if (type != ProjectType::Label) return 0;
     const QRectF area = page.contentRect();
-    return fitCount(area.width(), label.size.width(), label.columnGap, label.columns) *
-           fitCount(area.height(), label.size.height(), label.rowGap, label.rows);
+    const qint64 n = qint64(fitCount(area.width(), label.size.width(), label.columnGap, label.columns)) *
+                     fitCount(area.height(), label.size.height(), label.rowGap, label.rows);
+    return int(std::min<qint64>(n, INT_MAX));
 }
 
 QRectF ReportLayout::labelRect(int index) const

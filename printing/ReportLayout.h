@@ -144,6 +144,9 @@ public:
     bool operator==(const ReportLayout&) const = default;
 };
 
+// A count taken from a length ratio: its whole part, 0 below 1 or for NaN, at most INT_MAX.
+int saturatedCount(double n);
+
 // Names of the enumerations in the file, both ways (nullopt for an unknown name).
 QString bandKindName(BandKind kind);
 std::optional<BandKind> bandKindFromName(const QString& name);

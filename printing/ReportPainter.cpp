@@ -1,5 +1,6 @@
 #include "ReportPainter.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -47,6 +48,8 @@ void ReportPainter::paintPage(QPainter& painter, const ReportPage& page, double 
             painter.drawRect(r);
             break;
         case ItemKind::Picture: {
+            // Only a regular file: reading a pipe or a device would hang the job.
+            if (!QFileInfo(it.picture).isFile()) break;
             const QImage image(it.picture);
             if (!image.isNull()) {
                 QSizeF fit = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);

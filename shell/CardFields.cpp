@@ -112,6 +112,8 @@ QPlainTextEdit* CardFields::addMemo(const QString& name, const QString& labelKey
     box->setProperty("MaxLength", maxLength);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setMaximumHeight(80);
+    // Tab moves on to the next box, as in every other box; a note has no use for tab characters.
+    box->setTabChangesFocus(true);
     if (maxLength > 0) {
         QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
             const QString t = box->toPlainText();

@@ -21,8 +21,8 @@ struct SqlCondition
 };
 SqlCondition fnInitialCondition(const QString& field, const QString& letter);
 
-// The first municipality whose town is the typed one (prefix: begins with it), ignoring case in full
-// Unicode; the typed % and _ are plain characters.
+// The first municipality (by key) whose town is the typed one (prefix: begins with it), ignoring case
+// in full Unicode; the typed % and _ are plain characters.
 // The values are null where the row holds none.
 struct TownRow
 {

@@ -14,6 +14,13 @@ DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyFie
 {
     m_source.setTable(table, keyField);
     QObject::connect(&m_source, &DataSource::Reposition, &m_source, [this] { notifyReposition(); });
+    QObject::connect(&m_source, &DataSource::readFailed, &m_source,
+                     [this] { fnShowReadError(m_source, title()); });
+}
+
+QString DataSourceBackend::title() const
+{
+    return m_window ? m_window->windowTitle() : QString();
 }
 
 void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy)
@@ -33,32 +40,23 @@ bool DataSourceBackend::loadData()
 
 int DataSourceBackend::recordOperation(RecordOp op)
 {
-    const QString title = m_window ? m_window->windowTitle() : QString();
-    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(title);
-    return fnRecordOperation(m_source, op, title, m_window);
+    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(title());
+    return fnRecordOperation(m_source, op, title(), m_window);
 }
 
 int DataSourceBackend::guardedSave(const QString& title)
 {
-    if (!session().bScrittura)
-        return fnRecordOperation(m_source, RecordOp::Salva, title, m_window); // -2, its message
-    // The rule and the write share one unit of work: a second user waits until this one is done.
-    Transaction tx(Archive::database(m_source.databasePath()));
-    if (!tx.ok()) {
-        fnShowMessage(Msg::Interrotta, title);
-        return roInterrupted;
-    }
-    if (!m_saveGuard(tx.db())) {
-        tx.rollback();
-        fnShowMessage(Msg::NonRiuscita, title);
-        return roInterrupted;
-    }
-    const int result = fnRecordOperation(m_source, RecordOp::Salva, title, m_window);
-    if (result == roDone && !tx.commit()) {
-        fnShowMessage(Msg::Interrotta, title);
-        return roInterrupted;
-    }
-    return result;
+    // The rule and the write share one unit of work, so that a second user waits until this one is
+    // done; a busy archive retries the whole of it.
+    const RecordAttempt attempt = [this] {
+        Transaction tx(Archive::database(m_source.databasePath()));
+        if (!tx.ok()) return tx.error();
+        if (!m_saveGuard(tx.db())) return DbError::RuleRefused;
+        const DbError err = recordOperationStep(m_source, RecordOp::Salva);
+        if (err != DbError::None) return err;
+        return tx.commit() ? DbError::None : tx.error();
+    };
+    return fnRecordOperation(m_source, RecordOp::Salva, attempt, title, m_window);
 }
 
 qint64 DataSourceBackend::freeId()
@@ -116,7 +114,7 @@ int DataSourceBackend::rowCount() const
     return m_source.count();
 }
 
-void DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>& visit)
+bool DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>& visit)
 {
     if (m_source.count() > 0) m_source.valueAt(0, m_keyField); // the columns are known once a row was read
     const QStringList fields = m_source.fieldNames();
@@ -128,8 +126,10 @@ void DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>&
             field.setValue(v);
             record.append(field);
         }
+        if (m_source.hasReadError()) return false; // told to the user when the set is dropped
         visit(record);
     }
+    return !m_source.hasReadError();
 }
 
 QVariant DataSourceBackend::value(const QString& field) const

@@ -38,12 +38,13 @@ public:
     qint64 shownKey() const override;
     int shownRow() const override;
     int rowCount() const override;
-    void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;
+    bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;
     QVariant value(const QString& field) const override;
     bool setValue(const QString& field, const QVariant& value) override;
 
 private:
     int guardedSave(const QString& title);
+    QString title() const;
 
     DataSource m_source;
     QString m_table;

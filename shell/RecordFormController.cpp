@@ -256,9 +256,10 @@ void RecordFormController::actPrint(bool designer)
     } else {
         const int from = rows == PrintRows::FromShown ? m_backend.shownRow() : 0;
         int index = 0;
-        m_backend.forEachRow([&](const QSqlRecord& record) {
+        const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {
             if (index++ >= from) add(record);
         });
+        if (!whole) return; // a report of some of the rows would pass for all of them
     }
     fnCallFindRecord(shown);
     job->run(designer);

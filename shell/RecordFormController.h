@@ -82,8 +82,9 @@ public:
     // Its place in the list, from 0 (-1 when none).
     virtual int shownRow() const = 0;
     virtual int rowCount() const = 0;
-    // Every loaded row, from the first to the last, in the order of the list.
-    virtual void forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
+    // Every loaded row, from the first to the last, in the order of the list; false when the rows could
+    // not all be read (the failure is told to the user), so that nothing is made of a part of them.
+    virtual bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
     // A field of the row shown, or of the row being added or edited.
     virtual QVariant value(const QString& field) const = 0;
     // Puts a value into the row being added or edited.

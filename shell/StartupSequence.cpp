@@ -28,10 +28,26 @@ void pause(int ms)
     loop.exec();
 }
 
-QRect screenGeometry()
+QRect availableGeometry()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// Moves and shrinks a shown window, frame included, into the screen's available area, so that no
+// panel covers its status bar.
+void fitIntoScreen(QWidget* window)
+{
+    const QRect area = availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QSize margins = frame.size() - window->size();
+    const QSize size = frame.size().boundedTo(area.size());
+    // On the narrowest screen allowed the frame itself would not fit beside the minimum width.
+    window->setMinimumSize(window->minimumSize().boundedTo(area.size() - margins));
+    if (size != frame.size()) window->resize(size - margins);
+    const int x = qBound(area.left(), frame.x(), area.right() + 1 - size.width());
+    const int y = qBound(area.top(), frame.y(), area.bottom() + 1 - size.height());
+    if (QPoint(x, y) != frame.topLeft()) window->move(x, y);
 }
 
 // The leading whole number of a setting, 0 when it starts with none.
@@ -57,11 +73,12 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     pause(splashMs);
 
     auto main = std::make_unique<mdiMain>();
-    const QRect screen = screenGeometry();
-    main->resize(qMin(1024, screen.width()), qMin(740, screen.height()));
+    const QRect area = availableGeometry();
+    main->resize(qMin(1024, area.width()), qMin(740, area.height()));
     if (fnScreenWidth() > 800) fnCenterForm(main.get());
     main->fnInit();
     main->show();
+    fitIntoScreen(main.get());
 
     QWidget* pane = fnLoadForm(QString::fromLatin1(kNavigationPane));
     if (auto* t = dynamic_cast<T4Window*>(pane)) t->fnInit();
@@ -73,6 +90,8 @@ std::unique_ptr<mdiMain> StartupSequence::fnRun(int splashMs)
     pause(splashMs);
     splash.reset();
     QCoreApplication::processEvents();
+    // The window manager has framed the window by now.
+    fitIntoScreen(main.get());
     main->activateWindow();
 
     fnUpgradeNotice();

@@ -315,7 +315,8 @@ void mdiMain::fnShowReminders()
 bool mdiMain::confirmExit()
 {
     if (fnShowMessage(Msg::Esci) == vbNo) return false;
-    fnCloseAllForms(this);
+    // A pending edit is dropped only with the user's consent, as when another window replaces it.
+    if (!fnCloseAllForms(this, true)) return false;
     m_ending = true;
     QCoreApplication::quit();
     return true;
@@ -338,7 +339,7 @@ void mdiMain::fnLogOff(const QString& caption)
 {
     const QString title = caption.isEmpty() ? fnToolBarCaption(QStringLiteral("mnuFLDisconnetti")) : caption;
     if (fnShowMessage(Msg::Confermi, title) == vbNo) return;
-    fnCloseAllForms(this);
+    if (!fnCloseAllForms(this, true)) return;
     // The main window is never left in use without a logged user: the login shows until someone logs
     // in or the exit is confirmed.
     for (;;) {

@@ -32,10 +32,11 @@ public:
     // Hosts the navigation pane in the left band, which can be neither closed nor floated.
     void fnDockPane(QWidget* pane);
 
-    // The exit question; on Yes every window is closed and the program ends. False on No.
+    // The exit question, then the cancel question of a window with pending work; on Yes to both every
+    // window is closed and the program ends. False on a No.
     bool fnExit();
-    // Asks to log off; on Yes closes every window and runs the login until a user logs in or the
-    // program ends.
+    // Asks to log off, then the cancel question of a window with pending work; on Yes to both closes
+    // every window and runs the login until a user logs in or the program ends.
     void fnLogOff(const QString& caption);
     // Loads the hidden reminder window for the logged user (when the window exists in this build).
     void fnLoadReminders();

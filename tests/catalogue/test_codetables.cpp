@@ -1,7 +1,8 @@
 // The eight code-table windows on a real archive: new, save with the lowest free key, print rows,
-// delete; their checks; the VAT-rate limit at New and inside the save; deletes refused while a row is
-// named elsewhere; the lookup by code, the designer and the keyboard; a click on every button; operations
-// that follow their type whatever the language file calls them.
+// delete; their checks; the VAT-rate limit at New and inside the save, and that save waiting for a busy
+// archive; deletes refused while a row is named elsewhere; the lookup by code, the designer and the
+// keyboard; a click on every button; operations that follow their type whatever the language file
+// calls them.
 #include "Archive.h"
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
@@ -17,14 +18,18 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
+#include "frmAggiornaRecord.h"
 #include "frmCerca.h"
 #include "frmCodeTable.h"
+#include "mdiMain.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -119,10 +124,14 @@ private slots:
     void vatLimitAtNew_data();
     void vatLimitAtNew();
     void vatLimitInsideTheSave();
+    void vatSaveWaitsForABusyArchive();
     void deleteRefusedWhileNamed();
     void lookupByCode();
     void designerAndPrintRight();
     void keyboard();
+    void tabLeavesTheNotesBox();
+    void leavingWithAPendingEditAsksFirst_data();
+    void leavingWithAPendingEditAsksFirst();
     void everyButtonRunsItsActionOnClick();
     void shortcutsAreTheWindowsAndFollowTheActions();
     void operationsFollowTheirTypeNotTheirTexts_data();
@@ -495,6 +504,44 @@ void TestCodeTables::vatLimitInsideTheSave()
     QCOMPARE(shop.count(vat.table), 4);
 }
 
+void TestCodeTables::vatSaveWaitsForABusyArchive()
+{
+    const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(vat, {1});
+    frmCodeTable w(vat);
+    w.fnInit();
+    w.controller().press(B::Nuovo);
+    typeRow(w, QStringLiteral("Seconda"), QStringLiteral("10"));
+
+    // Another user's save holds the archive until the retry window has tried twice.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(config().sDatabase);
+    QVERIFY(other.open());
+    QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&other](QDialog* d) {
+        auto* retry = qobject_cast<frmAggiornaRecord*>(d);
+        QVERIFY(retry);
+        retry->setInterval(10);
+        auto* watch = new QTimer(retry);
+        QObject::connect(watch, &QTimer::timeout, retry, [&other, retry, watch] {
+            if (retry->attempts() < 2) return;
+            watch->stop();
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("COMMIT")));
+        });
+        watch->start(1);
+    }));
+    shop.prompt.answers.push_back(vbYes);
+    w.controller().press(B::Salva);
+    QCOMPARE(shop.prompt.dialogTitles, QStringList{"Aggiornamento dell'archivio in corso..."});
+    QCOMPARE(shop.prompt.shown.size(), 1); // the save question alone: no "interrupted"
+    QCOMPARE(w.Operation(), 0);
+    QCOMPARE(shop.count(vat.table), 2);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
 void TestCodeTables::deleteRefusedWhileNamed()
 {
     const CodeTableDescriptor& vat = *codeTable(QStringLiteral("frmAliquoteIVA"));
@@ -510,7 +557,9 @@ void TestCodeTables::deleteRefusedWhileNamed()
     w.fnInit();
     shop.prompt.answers.push_back(vbYes);
     w.controller().press(B::Elimina);
-    QCOMPARE(shop.prompt.shown.last().text, kNotDone);
+    QCOMPARE(shop.prompt.shown.last().text,
+             kNotDone + QStringLiteral("\n\nIl record è utilizzato in: Articoli"));
+    QCOMPARE(shop.prompt.shown.last().title, QStringLiteral("Aliquote IVA"));
     QCOMPARE(shop.count(vat.table), 1);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
 }
@@ -607,6 +656,104 @@ void TestCodeTables::keyboard()
     QTest::keyClick(w.txtDescrizione, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shop.prompt.shown.size(), 1);
     QCOMPARE(w.Operation(), 2);
+}
+
+// Tab in the notes box moves on to the next box, as in every other box; Shift+Tab comes back.
+void TestCodeTables::tabLeavesTheNotesBox()
+{
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAliquoteIVA"));
+    Shop shop;
+    shop.insert(d, {1});
+    QWidget host;
+    frmCodeTable w(d);
+    w.fnInit();
+    showInWorkArea(host, w);
+    w.controller().press(B::Modifica);
+    QCOMPARE(w.Operation(), 2);
+    w.txtNote->setFocus();
+    QVERIFY(w.txtNote->hasFocus());
+    QTest::keyClicks(w.txtNote, QStringLiteral("nota"));
+    QTest::keyClick(w.txtNote, Qt::Key_Tab);
+    QCOMPARE(w.txtNote->toPlainText(), QStringLiteral("nota"));
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next && next != w.txtNote);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(w.txtNote->hasFocus());
+    QCOMPARE(w.txtNote->toPlainText(), QStringLiteral("nota"));
+}
+
+void TestCodeTables::leavingWithAPendingEditAsksFirst_data()
+{
+    QTest::addColumn<bool>("logOff"); // else the exit
+    QTest::addColumn<int>("cancelAnswer");
+    QTest::newRow("exit, edit kept") << false << int(vbNo);
+    QTest::newRow("exit, edit dropped") << false << int(vbYes);
+    QTest::newRow("log-off, edit kept") << true << int(vbNo);
+    QTest::newRow("log-off, edit dropped") << true << int(vbYes);
+}
+
+// Leaving the program or logging off while a code-table window is editing: after the exit or log-off
+// question, the window's cancel question; No keeps the program, the user and the edit.
+void TestCodeTables::leavingWithAPendingEditAsksFirst()
+{
+    QFETCH(bool, logOff);
+    QFETCH(int, cancelAnswer);
+    const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmSconti"));
+    Shop shop;
+    shop.insert(d, {1});
+    registerCatalogueWindows();
+    session().sNominativo = QStringLiteral("Mario Rossi");
+    mdiMain main;
+    main.fnInit();
+    main.show();
+    int logins = 0;
+    main.setLoginProcedure([&logins] {
+        ++logins;
+        session().sNominativo = QStringLiteral("Anna Bianchi");
+        return -1;
+    });
+    QVERIFY(fnOpenForm(d.window));
+    QPointer<frmCodeTable> w = qobject_cast<frmCodeTable*>(frmCurrentChild());
+    QVERIFY(w);
+    w->controller().press(B::Modifica);
+    QCOMPARE(w->Operation(), 2);
+    w->txtDescrizione->setText(QStringLiteral("Sconto cambiato"));
+
+    shop.prompt.answers = {vbYes, cancelAnswer};
+    if (logOff)
+        main.toolBarAction(QStringLiteral("mnuFLDisconnetti"))->trigger();
+    else
+        main.menuAction(QStringLiteral("mnuFLEsci"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(shop.prompt.shown.size(), 2);
+    QCOMPARE(shop.prompt.shown.at(0).text, logOff ? QStringLiteral("Confermi l'operazione?")
+                                                  : QStringLiteral("Confermi l'uscita dall'applicazione?"));
+    QCOMPARE(shop.prompt.shown.at(1).text,
+             QStringLiteral("Confermi l'annullamento delle operazioni in corso?"));
+    QCOMPARE(shop.prompt.shown.at(1).title, lng(d.section, QStringLiteral("Titolo")));
+    const QString stored =
+        sqlScalar(Archive::archive(),
+                  QStringLiteral("SELECT sDescrizione FROM %1 WHERE %2 = 1").arg(d.table, d.keyField))
+            .toString();
+    QCOMPARE(stored, QStringLiteral("Voce 1")); // nothing was saved either way
+    if (cancelAnswer == vbNo) {
+        QVERIFY(w);
+        QCOMPARE(frmCurrentChild(), w.data());
+        QCOMPARE(w->Operation(), 2);
+        QCOMPARE(w->txtDescrizione->text(), QStringLiteral("Sconto cambiato"));
+        QVERIFY(main.isVisible() && !main.isEnding());
+        QCOMPARE(logins, 0);
+        QVERIFY(main.statusText().endsWith(QStringLiteral("Mario Rossi")));
+    } else {
+        QVERIFY(!w);
+        QVERIFY(!frmCurrentChild());
+        QCOMPARE(main.isEnding(), !logOff);
+        QCOMPARE(logins, logOff ? 1 : 0);
+        if (logOff) QVERIFY(main.statusText().endsWith(QStringLiteral("Anna Bianchi")));
+    }
+    fnCloseAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A click on each button runs what the button stands for.

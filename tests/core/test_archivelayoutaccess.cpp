@@ -66,8 +66,10 @@ private slots:
         QCOMPARE(ds.keyField(), QStringLiteral("IDAliquota"));
         QCOMPARE(fnRecordOperation(ds, deleteOp(), kCaption), 0);
         QCOMPARE(prompt.shown.size(), 1);
-        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("L'operazione richiesta non è stata effettuata!"));
-        QVERIFY(prompt.shown.at(0).title.contains(kCaption));
+        // The standard text, and the archive that still uses the row, under the window's caption.
+        QCOMPARE(prompt.shown.at(0).text, QStringLiteral("L'operazione richiesta non è stata effettuata!\n\n"
+                                                         "Il record è utilizzato in: Articoli"));
+        QCOMPARE(prompt.shown.at(0).title, kCaption);
         QCOMPARE(rows("SELECT COUNT(*) FROM tblAliquoteIVA"), 2);
         QCOMPARE(ds.count(), 2);
         // The rate nobody names goes.

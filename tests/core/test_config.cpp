@@ -91,17 +91,33 @@ private slots:
         QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
     }
 
-    void withoutStoreNoPasswordIsKept()
+    void withoutStoreThePasswordStaysScrambledInAPrivateFile()
     {
         TestProgramFolder home;
         home.credentials.isAvailable = false;
-        fnWriteINI("AVVIO", "Password", fnEnCrypt("SEGRETO", "KT2461"), config().sIniFile);
+        const QString scrambled = fnEnCrypt("SEGRETO", "KT2461");
+        fnWriteINI("AVVIO", "Password", scrambled, config().sIniFile);
+        QFile::setPermissions(config().sIniFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        for (int start = 1; start <= 2; ++start) {
+            home.reload();
+            QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+            QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), scrambled);
+            QCOMPARE(QFile::permissions(config().sIniFile) & (QFile::ReadOther | QFile::ReadGroup),
+                     QFileDevice::Permissions());
+        }
+        // A later write of the file keeps it private.
+        fnWriteINI("UPG", "Upg01", "1", config().sIniFile);
+        QCOMPARE(QFile::permissions(config().sIniFile) & (QFile::ReadOther | QFile::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    // A blank folder means the default data folder, not the root of the file system.
+    void blankDataFolderIsTheDefault()
+    {
+        TestProgramFolder home;
+        home.writeFile("Tavendo4.ini", "[PERCORSI]\nDatabase=  \n");
         home.reload();
-        // Used for this run only, gone from the file, stored nowhere.
-        QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
-        QCOMPARE(fnReadINI("AVVIO", "Password", "none", config().sIniFile), QStringLiteral("none"));
-        home.reload();
-        QVERIFY(config().sAvvioPassword.isEmpty());
+        QCOMPARE(config().sDatabase, home.file("Data/dbTavendo4.db"));
     }
 
     void refusedWriteKeepsThePasswordInTheFile()

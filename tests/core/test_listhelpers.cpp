@@ -2,6 +2,7 @@
 #include "Config.h"
 #include "ItemKeys.h"
 #include "ListHelpers.h"
+#include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -257,8 +258,15 @@ private slots:
 
         tvw.setCurrentItem(fnFindNode(&tvw, key2));
         QVERIFY(fnIsNodeSelected(&tvw));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no group node"));
-        QVERIFY(!fnAddNode(&tvw, "ART", "01", 8, 8, QStringLiteral("Martello"))); // group M missing
+        // Group M is missing: the node is not added, and the fault is shown as the program's faults are.
+        ScriptedPrompt prompt;
+        QVERIFY(!fnAddNode(&tvw, "ART", "01", 8, 8, QStringLiteral("Martello")));
+        QVERIFY(!fnNodeExists(&tvw, QStringLiteral("ART0100000008000000080001")));
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.at(0).icon, MsgIcon::Critical);
+        QCOMPARE(prompt.shown.at(0).title, QStringLiteral("[ 35601 ]"));
+        QCOMPARE(prompt.shown.at(0).text,
+                 QStringLiteral("Elemento non trovato: il gruppo \"M\" non è nell'albero."));
     }
 };
 

@@ -4,9 +4,12 @@
 #include "Login.h"
 #include "PasswordHash.h"
 #include "Platform.h"
+#include "ProfileFile.h"
 #include "Schema.h"
+#include "Scrambler.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
+#include "Startup.h"
 #include "TestSupport.h"
 #include "frmLogin.h"
 
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 const QString kOmitted = QStringLiteral("Uno o più campi obbligatori sono stati omessi!");
@@ -279,6 +283,52 @@ private slots:
         QVERIFY(stillOpen);
         QVERIFY(nameShown.isEmpty());
         QVERIFY(script.shown.isEmpty());
+    }
+
+    // A till without a keyring: the system credential store answers that there is none, so the
+    // scrambled password stays in the settings file, which only its owner may read, and the automatic
+    // login works at every start.
+    void automaticLoginWithoutKeyringAtTwoStarts()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        TestProgramFolder home;
+        createUsers(home);
+        const QString scrambled = fnEnCrypt(QStringLiteral("SEGRETO"), QStringLiteral("KT2461"));
+        home.writeFile("Tavendo4.ini", "[AVVIO]\r\nCollegati=1\r\nUserName=mario\r\nPassword=" +
+                                           scrambled.toUtf8() + "\r\n[UPG]\r\nUpg01=1\r\n");
+        QFile::setPermissions(config().sIniFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        setCredentialStore(nullptr);
+        QVERIFY(!credentialStore().available());
+        ScriptedPrompt script;
+
+        for (int start = 1; start <= 2; ++start) {
+            session() = Session{};
+            fnReleaseSingleInstance();
+            QCOMPARE(fnStartupChecks(), 0);
+            QCOMPARE(config().sAvvioPassword, QStringLiteral("SEGRETO"));
+            script.dialogs.push_back([&](QDialog* d) {
+                d->open();
+                const bool ended =
+                    QTest::qWaitFor([&] { return d->isHidden() || !script.shown.isEmpty(); }, 10000);
+                if (!ended || d->isVisible()) d->reject();
+                return d->result();
+            });
+            QCOMPARE(fnLogin(), -1);
+            QCOMPARE(session().lIDUtente, 2);
+            QVERIFY(script.shown.isEmpty());
+        }
+        fnReleaseSingleInstance();
+
+        struct stat info
+        {
+        };
+        QCOMPARE(stat(QFile::encodeName(config().sIniFile).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QFile file(config().sIniFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        QVERIFY(!contents.contains("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", {}, config().sIniFile), scrambled);
     }
 
     void windowTextsAndLimits()

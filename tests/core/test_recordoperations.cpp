@@ -339,6 +339,42 @@ private slots:
         fnResetLanguage();
     }
 
+    // The window waits only while the archive is busy: a failure of any other kind met on a retry ends
+    // it at once, and the user reads that failure, not "interrupted".
+    void otherFailureWhileRetryingEndsAtOnce()
+    {
+        BoundItems items({1, 2});
+        DataSource& ds = items.ds;
+        ScriptedPrompt prompt;
+        QCOMPARE(fnRecordOperation(ds, op("Modifica"), kCaption), 1);
+        ds.setValue("sDescrizione", "Mia");
+        OtherUser other;
+        QVERIFY(other.hold());
+        bool closedByTest = false;
+        prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&](QDialog* d) {
+            static_cast<frmAggiornaRecord*>(d)->setInterval(10);
+            QTimer::singleShot(100, d, [&] {
+                QVERIFY(other.exec("DROP TABLE tblVoci"));
+                QVERIFY(other.commit());
+            });
+            QTimer::singleShot(5000, d, [&closedByTest, d] {
+                closedByTest = true;
+                d->reject();
+            });
+        }));
+        QCOMPARE(fnRecordOperation(ds, op("Salva"), kCaption), 0);
+        QVERIFY(!closedByTest);
+        QCOMPARE(prompt.dialogTitles.size(), 1);
+        QCOMPARE(prompt.shown.size(), 1);
+        const QString text = prompt.shown.at(0).text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("L'operazione richiesta non è stata effettuata!\n\nno such table: "
+                                           "tblVoci")),
+            qPrintable(text));
+        QCOMPARE(prompt.shown.at(0).title, kCaption);
+        QCOMPARE(ds.editMode(), DataSource::EditMode::Editing);
+    }
+
     void rowGoneWhileRetryingGivesMinusOne()
     {
         BoundItems items({1, 2});

@@ -227,6 +227,20 @@ private slots:
         QCOMPARE(fieldWidth(QStringLiteral("TBLPAGAMENTI"), QStringLiteral("SNOTE")), 255);
     }
 
+    // Messages name an archive as the user knows it: every table has its own name for that.
+    void tableCaptions()
+    {
+        QSet<QString> seen;
+        for (const TableDef& t : archiveTables()) {
+            const QString caption = tableCaption(t.name);
+            QVERIFY2(!caption.isEmpty() && caption != t.name, qPrintable(t.name));
+            QVERIFY2(!seen.contains(caption), qPrintable(caption));
+            seen.insert(caption);
+        }
+        QCOMPARE(tableCaption(QStringLiteral("TBLARTICOLI")), QStringLiteral("Articoli"));
+        QCOMPARE(tableCaption(QStringLiteral("tblNessuna")), QStringLiteral("tblNessuna"));
+    }
+
     void references()
     {
         for (const Reference& r : archiveReferences()) {

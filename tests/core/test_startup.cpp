@@ -2,7 +2,9 @@
 #include "Config.h"
 #include "Language.h"
 #include "PasswordHash.h"
+#include "ProfileFile.h"
 #include "Schema.h"
+#include "Scrambler.h"
 #include "ScriptedPrompt.h"
 #include "Startup.h"
 #include "TestSupport.h"
@@ -13,8 +15,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 QVariantList column(const QSqlDatabase& db, const QString& sql)
@@ -27,6 +34,39 @@ QVariantList column(const QSqlDatabase& db, const QString& sql)
 }
 
 const char* kMissingArchive = "File non trovato nella posizione specificata!";
+const char* kNotDone = "L'operazione richiesta non è stata effettuata!";
+
+// What the code under test writes on standard error while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        if (m_file.open()) dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { text(); }
+    // Ends the capture; the program's own lines, one per entry.
+    QStringList text()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+            m_file.seek(0);
+            for (const QString& line : QString::fromLocal8Bit(m_file.readAll()).split('\n'))
+                if (line.startsWith("Tavendo4:")) m_lines << line;
+        }
+        return m_lines;
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+    QStringList m_lines;
+};
 const char* kNarrowScreen =
     "Attenzione! Questo programma necessita di una risoluzione video minima pari a 800 x 600 pixel!";
 } // namespace
@@ -34,6 +74,29 @@ const char* kNarrowScreen =
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+    static QString notDoneText() { return QString::fromUtf8(kNotDone); }
+
+    // Runs one row of this test as the unprivileged user "nobody", for whom file permissions hold.
+    void runUnprivileged(const char* tag = nullptr)
+    {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) QSKIP("running as root without setpriv: file permissions cannot be tested");
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TMPDIR", QDir::tempPath());
+        e.insert("HOME", QDir::tempPath());
+        e.remove("XDG_RUNTIME_DIR");
+        p.setProcessEnvironment(e);
+        p.start(setpriv,
+                {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                 QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), tag)});
+        QVERIFY(p.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 0 &&
+                     output.contains("PASS   : TestStartup::" + QString(QTest::currentTestFunction())),
+                 qPrintable(output));
+    }
 
     std::unique_ptr<TestProgramFolder> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
@@ -80,27 +143,49 @@ private slots:
         m_home.reset();
     }
 
-    void cleanupDeletesRowsWithoutNameAndKeepsTheStockLog()
+    // Rows without a name (NULL, not blank) or with key 0 go, unless another row still names them; an
+    // article goes with its stock card, and one that the stock log names stays.
+    void cleanupDeletesUnnamedRowsThatNothingNames()
     {
-        for (const auto& [id, name] : std::vector<std::pair<int, QVariant>>{
-                 {1, "Rossi"}, {2, QVariant()}, {0, "Chiave zero"}, {3, ""}, {4, "  "}}) {
+        for (const auto& [id, name] : std::vector<std::pair<int, QVariant>>{{1, "Rossi"},
+                                                                            {2, QVariant()},
+                                                                            {0, "Chiave zero"},
+                                                                            {3, ""},
+                                                                            {4, "  "},
+                                                                            {5, QVariant()},
+                                                                            {6, QVariant()},
+                                                                            {7, QVariant()}}) {
             exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)", {id, name});
         }
-        for (const auto& [id, description] : std::vector<std::pair<int, QVariant>>{
-                 {1, "Vite"}, {0, "Chiave zero"}, {2, QVariant()}, {3, "Dado"}}) {
+        exec("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDIntestatario) VALUES (1, 5)");
+        exec("INSERT INTO tblMovCassa (IDMovCassa, IDAnagrafica) VALUES (1, 6)");
+        exec("INSERT INTO tblEMail (IDEMail) VALUES (1)");
+        exec("INSERT INTO tblDestinatari (IDDestinatario, IDEMail, IDAnagrafica) VALUES (1, 1, 7)");
+        // article, description, stock log row
+        for (const auto& [id, description, logged] :
+             std::vector<std::tuple<int, QVariant, bool>>{{1, "Vite", true},
+                                                          {0, "Chiave zero", true},
+                                                          {2, QVariant(), true},
+                                                          {3, "Dado", false},
+                                                          {4, QVariant(), false},
+                                                          {5, QVariant(), false},
+                                                          {6, "", false}}) {
             exec("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)", {id, description});
             exec("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo) VALUES (?, ?)", {id + 10, id});
-            exec("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, iQtaIn) VALUES (?, ?, 1)",
-                 {id + 20, id});
+            if (logged)
+                exec("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, iQtaIn) VALUES (?, ?, 1)",
+                     {id + 20, id});
         }
+        exec("INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo) VALUES (1, 1, 5)");
 
         QVERIFY(fnCheckDatabase());
         QVERIFY(m_prompt->shown.isEmpty());
         const QSqlDatabase db = archive();
-        QCOMPARE(column(db, "SELECT IDAnagrafica FROM tblAnagrafiche"), QVariantList{1});
-        QCOMPARE(column(db, "SELECT IDArticolo FROM tblArticoli ORDER BY 1"), (QVariantList{1, 3}));
-        QCOMPARE(column(db, "SELECT IDArticolo FROM tblMagazzino ORDER BY 1"), (QVariantList{1, 3}));
-        QCOMPARE(column(db, "SELECT IDArticolo FROM tblMovMagazzino ORDER BY 1"), (QVariantList{0, 1, 2, 3}));
+        QCOMPARE(column(db, "SELECT IDAnagrafica FROM tblAnagrafiche ORDER BY 1"),
+                 (QVariantList{1, 3, 4, 5, 6, 7}));
+        QCOMPARE(column(db, "SELECT IDArticolo FROM tblArticoli ORDER BY 1"), (QVariantList{1, 2, 3, 5, 6}));
+        QCOMPARE(column(db, "SELECT IDArticolo FROM tblMagazzino ORDER BY 1"), (QVariantList{1, 2, 3, 5, 6}));
+        QCOMPARE(column(db, "SELECT IDArticolo FROM tblMovMagazzino ORDER BY 1"), (QVariantList{0, 1, 2}));
     }
 
     void missingArchiveShowsItsPathAndForgetsTheSettings()
@@ -160,16 +245,155 @@ private slots:
         QCOMPARE(m_conversions, conversions);
         QCOMPARE(bArchivioOK, archivioOK);
         QCOMPARE(fnStartupChecks(), archivioOK == -1 ? 0 : 1);
-        QVERIFY(m_prompt->shown.isEmpty());
+        // The conversion window speaks for itself; without it the start-up says why it ends.
+        QCOMPARE(m_prompt->shown.size(), archivioOK == -1 || conversions > 0 ? 0 : 1);
     }
 
-    void damagedArchiveEndsSilently()
+    // Every way the start-up can fail shows one message (none for a second instance) and writes one
+    // line on standard error; none ends in silence. Rows that need file permissions to bite run as an
+    // unprivileged user when the tests run as root.
+    void startupFailures_data()
     {
-        m_home->writeFile("Data/dbTavendo4.db", QByteArray(4096, 'x'));
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message"); // the message's first line; empty: no message
+        QTest::addColumn<QString>("why");     // on the line on standard error, and in a failure message
+        QTest::addColumn<bool>("permissions");
+        const QString notDone = kNotDone;
+        QTest::newRow("missing archive") << "missing" << kMissingArchive << "Tavendo4 --new-archive" << false;
+        QTest::newRow("unreadable archive") << "unreadable" << kMissingArchive << "cannot be read" << true;
+        QTest::newRow("damaged archive") << "damaged" << notDone << "non è un archivio" << false;
+        QTest::newRow("empty archive") << "empty" << notDone << "non è un archivio (0 byte)" << false;
+        QTest::newRow("truncated archive") << "truncated" << notDone << "troncato" << false;
+        QTest::newRow("foreign file") << "foreign" << notDone << "tblUpdate" << false;
+        QTest::newRow("another version") << "version" << notDone << "versione 2" << false;
+        QTest::newRow("read-only data folder") << "read-only folder" << notDone << "readonly" << true;
+        QTest::newRow("held exclusively") << "exclusive" << notDone << "locked" << false;
+        QTest::newRow("second instance") << "second instance" << QString() << "another instance" << false;
+        QTest::newRow("narrow screen") << "narrow" << QString(kNarrowScreen) << "800" << false;
+    }
+    void startupFailures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, why);
+        QFETCH(bool, permissions);
+        if (permissions && geteuid() == 0) {
+            runUnprivileged(QTest::currentDataTag());
+            return;
+        }
+        setConversionWindow({}); // as in this build: no conversion window
+        const QString path = config().sDatabase;
+        QSqlDatabase holder;
+        QLockFile running(m_home->file("Tavendo4.lock"));
+        if (setup != "missing") {
+            archive();
+            Archive::closeAll();
+        }
+        if (setup == "unreadable") QFile::setPermissions(path, QFile::WriteOwner);
+        if (setup == "damaged") m_home->writeFile("Data/dbTavendo4.db", QByteArray(4096, 'x'));
+        if (setup == "empty") m_home->writeFile("Data/dbTavendo4.db", {});
+        if (setup == "truncated") {
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        if (setup == "foreign") {
+            QFile::remove(path);
+            QVERIFY(sqlExec(Archive::create(path), "CREATE TABLE clienti (nome TEXT)").isActive());
+            Archive::closeAll();
+        }
+        if (setup == "version") exec("UPDATE tblUpdate SET iVersione = 2");
+        if (setup == "read-only folder")
+            QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::ExeOwner);
+        if (setup == "exclusive") {
+            holder = QSqlDatabase::addDatabase("QSQLITE", "another program");
+            holder.setDatabaseName(path);
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
+                                    "UPDATE tblUpdate SET iVersione = iVersione"})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        if (setup == "second instance") QVERIFY(running.tryLock(0));
+        if (setup == "narrow") setScreenWidthOverride(799);
+        Archive::closeAll();
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        StderrCapture err;
         QCOMPARE(fnStartupChecks(), 1);
-        QCOMPARE(bArchivioOK, 0);
-        QCOMPARE(m_conversions, 0);
-        QVERIFY(m_prompt->shown.isEmpty());
+        const QStringList lines = err.text();
+
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(why), qPrintable(lines[0]));
+        if (message.isEmpty()) {
+            QVERIFY(m_prompt->shown.isEmpty());
+        } else {
+            QCOMPARE(m_prompt->shown.size(), 1);
+            QCOMPARE(m_prompt->shown[0].text.section('\n', 0, 0), message);
+            QCOMPARE(m_prompt->shown[0].icon, MsgIcon::Critical);
+            if (message == notDoneText()) QVERIFY(m_prompt->shown[0].text.contains(why));
+        }
+        // A file that is not a usable archive is left as it was.
+        if (setup != "missing" && setup != "unreadable") {
+            QFile f(path);
+            QVERIFY(!f.open(QIODevice::ReadOnly) || f.readAll() == before || setup == "exclusive");
+        }
+        if (holder.isValid()) {
+            holder.close();
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase("another program");
+        }
+        QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A build killed part-way leaves its files; the next start removes them, but not those of a build
+    // still running, nor files of other names.
+    void staleNewArchiveFilesGo()
+    {
+        archive();
+        const QString killed = m_home->file("Data/dbTavendo4.db.new-1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+        const QString running = m_home->file("Data/dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d");
+        for (const QString& file : {killed, killed + "-wal", killed + "-journal", running, running + "-wal",
+                                    m_home->file("Data/note.new-bozza")})
+            m_home->writeFile(QDir(m_home->path()).relativeFilePath(file), "x");
+        QLockFile build(running + ".lock");
+        QVERIFY(build.tryLock(0));
+
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(
+            QDir(m_home->file("Data")).entryList({"*.new-*"}, QDir::Files),
+            (QStringList{"dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d",
+                         "dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d-wal",
+                         "dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d.lock", "note.new-bozza"}));
+    }
+
+    // An archive that may only be read cannot take write-ahead logging: the program says so once and
+    // reads it in its own journal mode.
+    void readOnlyArchiveKeepsItsJournalMode()
+    {
+        if (geteuid() == 0) {
+            runUnprivileged();
+            return;
+        }
+        archive();
+        exec("PRAGMA journal_mode=DELETE");
+        Archive::closeAll();
+        QFile::setPermissions(config().sDatabase, QFile::ReadOwner);
+        StderrCapture err;
+        fnCheckVersion(1);
+        Archive::closeAll();
+        fnCheckVersion(1);
+        QCOMPARE(err.text(),
+                 QStringList{"Tavendo4: " + config().sDatabase +
+                             ": write-ahead logging is not available; working in journal mode delete."});
+        QCOMPARE(bArchivioOK, -1);
+    }
+
+    void qtOwnTextsAreItalian()
+    {
+        QVERIFY(fnLoadQtTranslation());
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString("&Copia"));
     }
 
     void screenWidth_data()
@@ -228,33 +452,114 @@ private slots:
         QVERIFY(again.tryLock(0));
     }
 
+    // The built program; empty (the test skipped, or failed in CI, where it is always built) when absent.
+    QString builtProgram()
+    {
+        const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
+        if (QFileInfo(program).isExecutable()) return program;
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            [&] { QFAIL(qPrintable("the built program is missing in CI: " + program)); }();
+        else
+            [] { QSKIP("the built program is not at T4_PROGRAM_DIR"); }();
+        return {};
+    }
+
+    // Starts the built program on the test's program folder, with no keyring and no administrator
+    // given in the environment; env adds NAME=value pairs.
+    void startProgram(QProcess& p, const QString& program, const QStringList& args, const QStringList& env)
+    {
+        const QString runtime = m_home->file("run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TAVENDO4_HOME", m_home->path());
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_RUNTIME_DIR", runtime);
+        e.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/no-bus");
+        e.remove("TAVENDO4_ADMIN_USER");
+        e.remove("TAVENDO4_ADMIN_PASSWORD");
+        for (const QString& pair : env)
+            e.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        p.setProcessEnvironment(e);
+        p.start(program, args);
+    }
+
+    // Two real starts of the program on a till without a keyring, on a virtual X display: both log in
+    // automatically (the main window comes up, no login window or error box stays), and the settings
+    // file then keeps the password scrambled and private.
+    void programLogsInAutomaticallyWithoutKeyring()
+    {
+        const QString program = builtProgram();
+        if (program.isEmpty()) return;
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+        if (xvfb.isEmpty() || xwininfo.isEmpty()) QSKIP("Xvfb and xwininfo (x11-utils) are needed");
+
+        QProcess create;
+        startProgram(create, program, {"--new-archive"},
+                     {"TAVENDO4_ADMIN_USER=mario", "TAVENDO4_ADMIN_PASSWORD=Segreto-1"});
+        QVERIFY(create.waitForFinished(60000));
+        QCOMPARE(create.exitCode(), 0);
+        const QString scrambled = fnEnCrypt("SEGRETO-1", "KT2461");
+        m_home->writeFile("Tavendo4.ini", "[AVVIO]\r\nCollegati=1\r\nUserName=MARIO\r\nPassword=" +
+                                              scrambled.toUtf8() + "\r\nAgenda=0\r\n[UPG]\r\nUpg01=1\r\n");
+
+        QProcess display;
+        display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+        QVERIFY(display.waitForReadyRead(20000));
+        const QString name = ":" + QString::fromLatin1(display.readAllStandardOutput()).trimmed();
+        const auto windows = [&] {
+            QProcess list;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("DISPLAY", name);
+            list.setProcessEnvironment(e);
+            list.start(xwininfo, {"-root", "-tree"});
+            list.waitForFinished(10000);
+            return QString::fromLocal8Bit(list.readAllStandardOutput());
+        };
+        for (int start = 1; start <= 2; ++start) {
+            QProcess tavendo;
+            startProgram(tavendo, program, {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + name});
+            QString shown;
+            const bool mainWindow = QTest::qWaitFor(
+                [&] {
+                    shown = windows();
+                    return shown.contains("\"Progetto Vendaro\": (") ||
+                           tavendo.state() == QProcess::NotRunning;
+                },
+                60000);
+            QTest::qWait(500); // an error box would come up right after
+            shown = windows();
+            tavendo.kill();
+            tavendo.waitForFinished(10000);
+            QVERIFY2(mainWindow && shown.contains("\"Progetto Vendaro\": ("), qPrintable(shown));
+            QVERIFY2(!shown.contains("Errore!") && !shown.contains("Login"), qPrintable(shown));
+            QFile::remove(m_home->file("Tavendo4.lock"));
+        }
+        display.kill();
+        display.waitForFinished(10000);
+
+        QCOMPARE(QFile::permissions(m_home->file("Tavendo4.ini")) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFileDevice::Permissions());
+        QFile ini(m_home->file("Tavendo4.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray contents = ini.readAll();
+        QVERIFY(!contents.toUpper().contains("SEGRETO"));
+        QCOMPARE(fnReadINI("AVVIO", "Password", {}, m_home->file("Tavendo4.ini")), scrambled);
+    }
+
     // The built program: a new archive from the terminal and the environment, hashed at the program's
     // full cost, the refusal to overwrite, and a second instance that ends silently. In CI the program is
     // always built, so there a missing program fails instead of skipping.
     void programNewArchiveAndSecondInstance()
     {
-        const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
-        if (!QFileInfo(program).isExecutable()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL(qPrintable("the built program is missing in CI: " + program));
-            QSKIP("the built program is not at T4_PROGRAM_DIR");
-        }
+        const QString program = builtProgram();
+        if (program.isEmpty()) return;
         const QString archivePath = m_home->file("Data/dbTavendo4.db");
-        const QString runtime = m_home->file("run");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const auto run = [&](const QStringList& args, const QByteArray& input, const QStringList& env) {
             QProcess p;
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert("TAVENDO4_HOME", m_home->path());
-            e.insert("QT_QPA_PLATFORM", "offscreen");
-            e.insert("XDG_RUNTIME_DIR", runtime);
-            e.remove("TAVENDO4_ADMIN_USER");
-            e.remove("TAVENDO4_ADMIN_PASSWORD");
-            for (const QString& pair : env)
-                e.insert(pair.section('=', 0, 0), pair.section('=', 1));
-            p.setProcessEnvironment(e);
-            p.start(program, args);
+            startProgram(p, program, args, env);
             p.write(input);
             p.closeWriteChannel();
             if (!p.waitForFinished(60000)) p.kill();
@@ -296,12 +601,12 @@ private slots:
         QVERIFY(code != 0);
         QVERIFY(!QFile::exists(m_home->file("terzo.db")));
 
-        // A second instance ends before the login, without a word.
+        // A second instance ends before the login, silent on screen, with its line on standard error.
         QLockFile running(m_home->file("Tavendo4.lock"));
         QVERIFY(running.tryLock(0));
         std::tie(code, err) = run({}, {}, {});
         QVERIFY(code != 0);
-        QCOMPARE(err, QString());
+        QCOMPARE(err, QString("Tavendo4: another instance is running\n"));
     }
 };
 

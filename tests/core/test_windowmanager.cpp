@@ -274,6 +274,48 @@ private slots:
         QVERIFY(fnIsFormLoaded(QStringLiteral("frmTView")));
     }
 
+    // Asked first, every window that would close with pending work puts the cancel question; one No and
+    // nothing is cancelled or closed. The navigation pane and frmKeep are never asked.
+    void closeAllAsksFirst_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("No at the first") << QList<int>{vbNo};
+        QTest::newRow("No at the second") << QList<int>{vbYes, vbNo};
+        QTest::newRow("Yes to both") << QList<int>{vbYes, vbYes};
+    }
+
+    void closeAllAsksFirst()
+    {
+        QFETCH(QList<int>, answers);
+        ScriptedPrompt prompt;
+        QWidget keep;
+        QVERIFY(fnOpenForm(QStringLiteral("frmTView")));
+        counting(fnFindForm(QStringLiteral("frmTView")))->operation = 2;
+        QVERIFY(fnOpenForm(QStringLiteral("frmA")));
+        QPointer<CountingWindow> a = counting(frmCurrentChild());
+        a->operation = 2;
+        QPointer<CountingWindow> hidden = counting(fnLoadForm(QStringLiteral("frmB")));
+        hidden->operation = 1;
+        QPointer<QWidget> plain = fnLoadForm(QStringLiteral("frmPlain"));
+        prompt.answers.assign(answers.begin(), answers.end());
+
+        const bool closed = fnCloseAllForms(&keep, true);
+        flushDeletes();
+
+        QCOMPARE(prompt.shown.size(), answers.size());
+        QCOMPARE(prompt.shown.first().title, QStringLiteral("Caption frmA"));
+        QCOMPARE(closed, !answers.contains(vbNo));
+        QCOMPARE(a.isNull(), closed);
+        QCOMPARE(hidden.isNull(), closed);
+        QCOMPARE(plain.isNull(), closed);
+        if (!closed) {
+            QCOMPARE(frmCurrentChild(), a.data());
+            QCOMPARE(a->cancels + hidden->cancels, 0);
+            QCOMPARE(a->operation, 2);
+        }
+        QVERIFY(fnIsFormLoaded(QStringLiteral("frmTView")));
+    }
+
     void withoutHostWorkingWindowsShowOnTheirOwn()
     {
         setWindowHost(nullptr);

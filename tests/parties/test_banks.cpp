@@ -100,7 +100,8 @@ private slots:
         shop.exec("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDBanca) VALUES (1, 1)");
         shop.prompt.answers.push_back(vbYes);
         w->action(B::Elimina)->trigger();
-        QCOMPARE(shop.prompt.shown.last().text, kNotDone);
+        QCOMPARE(shop.prompt.shown.last().text,
+                 kNotDone + QStringLiteral("\n\nIl record è utilizzato in: Documenti Fiscali"));
         QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblBanche").toInt(), 2);
         shop.exec("DELETE FROM tblDocumentiFiscali");
         w->fnCallFindRecord(1);

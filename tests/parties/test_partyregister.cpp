@@ -378,25 +378,32 @@ private slots:
     void deleteRefusedWhileNamed_data()
     {
         QTest::addColumn<QString>("naming");
+        QTest::addColumn<QString>("archive"); // named in the message
         QTest::newRow("a document's customer")
             << "INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDIntestatario) "
-               "VALUES (1, 1)";
+               "VALUES (1, 1)"
+            << "Documenti Fiscali";
         QTest::newRow("a document's carrier") << "INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDVettore) "
-                                                 "VALUES (1, 1)";
-        QTest::newRow("a till row") << "INSERT INTO tblMovCassa (IDMovCassa, IDAnagrafica) VALUES (1, 1)";
+                                                 "VALUES (1, 1)"
+                                              << "Documenti Fiscali";
+        QTest::newRow("a till row") << "INSERT INTO tblMovCassa (IDMovCassa, IDAnagrafica) VALUES (1, 1)"
+                                    << "Movimenti di Cassa";
         QTest::newRow("a recipient")
-            << "INSERT INTO tblDestinatari (IDDestinatario, IDAnagrafica) VALUES (1, 1)";
+            << "INSERT INTO tblDestinatari (IDDestinatario, IDAnagrafica) VALUES (1, 1)"
+            << "Destinatari E-Mail";
     }
     void deleteRefusedWhileNamed()
     {
         QFETCH(QString, naming);
+        QFETCH(QString, archive);
         PartiesShop shop;
         shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (1, 'Rossi')");
         shop.exec(naming);
         Register r(false);
         shop.prompt.answers.push_back(vbYes);
         r.w->action(B::Elimina)->trigger();
-        QCOMPARE(shop.prompt.shown.last().text, kNotDone);
+        QCOMPARE(shop.prompt.shown.last().text,
+                 kNotDone + QStringLiteral("\n\nIl record è utilizzato in: ") + archive);
         QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblAnagrafiche").toInt(), 1);
         QCOMPARE(r.c.txtCognomeRS->text(), QStringLiteral("Rossi"));
     }

@@ -13,11 +13,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QUndoStack>
 
 namespace {
@@ -63,6 +68,22 @@ void drag(DesignerCanvas* c, QPointF fromMm, QPointF toMm)
     mouse(c, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
     mouse(c, QEvent::MouseMove, b, Qt::LeftButton);
     mouse(c, QEvent::MouseButtonRelease, b, Qt::NoButton);
+}
+
+// The sample list saved as a project, in a fresh program folder, with scripted answers.
+struct SampleProject
+{
+    TestProgramFolder home;
+    ScriptedPrompt prompt;
+    ReportEngine ll;
+    const QString path = home.file("prova.lst");
+    SampleProject() { QVERIFY(sample().save(path)); }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 ReportEngine& definedEngine(ReportEngine& ll)
@@ -240,6 +261,142 @@ private slots:
         QVERIFY(model->pages.front().texts().contains("€ 22,00"));
     }
 
+    // Enter in a property box takes its value and nothing more: it neither asks to save nor closes,
+    // not even the second time.
+    void enterInABoxOnlyCommitsTheValue_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // what the layout then holds, as text
+        QTest::newRow("text") << "txtTesto"
+                              << "Intestazione"
+                              << "Intestazione";
+        QTest::newRow("left edge, mm") << "spnX"
+                                       << "12,5"
+                                       << "12.5";
+        QTest::newRow("font size, pt") << "spnDimensione"
+                                       << "14,5"
+                                       << "14.5";
+        QTest::newRow("page width, mm") << "spnLarghezzaPagina"
+                                        << "200"
+                                        << "200";
+    }
+
+    void enterInABoxOnlyCommitsTheValue()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SampleProject project;
+        ScriptedPrompt& prompt = project.prompt;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, project.path, project.ll);
+        d.show();
+        d.addItem(ItemKind::Text);
+        const ItemRef ref = d.editor()->selection().constFirst();
+        auto* w = d.findChild<QWidget*>(box);
+        QVERIFY(w);
+        if (box == "spnLarghezzaPagina") d.findChild<QTabWidget*>()->setCurrentIndex(1);
+        w->setFocus();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->selectAll();
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
+        QTest::keyClicks(w, typed);
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        QCOMPARE(prompt.shown.size(), 0);
+        QVERIFY(d.isVisible());
+        const ReportItem* it = d.editor()->item(ref);
+        const QString now = box == "txtTesto" ? it->text
+                            : box == "spnX"   ? QString::number(it->rect.x())
+                            : box == "spnDimensione"
+                                ? QString::number(it->font.pointSize)
+                                : QString::number(d.editor()->layout().page.size.width());
+        QCOMPARE(now, shown);
+        QVERIFY(d.editor()->isModified());
+    }
+
+    // Edits make the undo text long; Salva and Anteprima stay on the tool bar of a designer as wide as
+    // on a 1366-pixel screen.
+    void saveAndPreviewStayOnTheToolBar()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), ll);
+        d.resize(1366 - 32, 700);
+        d.show();
+        auto* bar = d.findChild<QToolBar*>();
+        const auto inReach = [bar](const char* name) {
+            QWidget* button = bar->widgetForAction(bar->findChild<QAction*>(name));
+            return button && button->isVisible();
+        };
+        QVERIFY(inReach("actSave"));
+        d.addItem(ItemKind::Text);
+        d.editor()->setBandHeight(BandKind::TableFooter, 12);
+        d.editor()->setRowsPerPage(3);
+        QApplication::processEvents();
+        QCOMPARE(d.findChild<QAction*>("actUndo")->text(), QStringLiteral("Annulla"));
+        QVERIFY(d.findChild<QAction*>("actUndo")->toolTip().contains("Righe per pagina"));
+        QVERIFY(inReach("actSave"));
+        QVERIFY(inReach("actPreview"));
+        d.findChild<QAction*>("actUndo")->trigger();
+        QCOMPARE(d.editor()->layout().rowsPerPage, 0);
+        QVERIFY(d.findChild<QAction*>("actRedo")->isEnabled());
+    }
+
+    // The first save of a session keeps the project as it was beside it; later saves of the session
+    // keep that one, and the next session keeps what the last one left.
+    void saveKeepsThePreviousProjectBeside()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString path = home.file("prova.lst");
+        QVERIFY(sample().save(path));
+        const QByteArray shipped = contents(path);
+        ReportEngine ll;
+        QByteArray afterFirstSession;
+        {
+            ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+            d.editor()->setBandHeight(BandKind::Row, 8);
+            QVERIFY(d.save());
+            d.editor()->setBandHeight(BandKind::Row, 9);
+            QVERIFY(d.save());
+            QCOMPARE(contents(path + ".bak"), shipped);
+            afterFirstSession = contents(path);
+        }
+        {
+            ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+            d.editor()->setBandHeight(BandKind::Row, 10);
+            QVERIFY(d.save());
+            QCOMPARE(contents(path + ".bak"), afterFirstSession);
+            QCOMPARE(ReportLayout::load(path + ".bak")->band(BandKind::Row)->height, 9.0);
+        }
+        // A new project has nothing to keep.
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), ll);
+        QVERIFY(d.save());
+        QVERIFY(!QFileInfo::exists(home.file("nuovo.lst.bak")));
+        QCOMPARE(prompt.shown.size(), 0);
+    }
+
+    // Points and millimetres alike show the Italian decimal comma, whatever the system's language.
+    void lengthsShowTheDecimalComma()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, home.file("nuovo.lst"), ll);
+        QLocale::setDefault(before);
+        d.addItem(ItemKind::Text);
+        const QList<QDoubleSpinBox*> boxes = d.findChildren<QDoubleSpinBox*>();
+        QVERIFY(boxes.size() > 10);
+        for (QDoubleSpinBox* box : boxes) {
+            QVERIFY2(box->text().contains(',') && !box->text().contains('.'),
+                     qPrintable(box->objectName() + ": " + box->text()));
+        }
+        QCOMPARE(d.findChild<QDoubleSpinBox*>("spnDimensione")->text(), QStringLiteral("9,0 pt"));
+    }
+
     void closingAsksToSaveChanges_data()
     {
         QTest::addColumn<int>("answer");
@@ -255,12 +412,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
-        TestProgramFolder home;
-        ScriptedPrompt prompt;
-        const QString path = home.file("prova.lst");
-        QVERIFY(sample().save(path));
-        ReportEngine ll;
-        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, ll);
+        SampleProject project;
+        ScriptedPrompt& prompt = project.prompt;
+        const QString& path = project.path;
+        ReportDesigner d(nullptr, "Designer", ProjectType::List, path, project.ll);
         d.show();
         d.editor()->setBandHeight(BandKind::Row, 12);
         prompt.answers.push_back(answer);

@@ -7,11 +7,19 @@
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 ReportItem field(const QString& name, double x, double w, ValueFormat format = ValueFormat::Text)
@@ -223,6 +231,42 @@ private slots:
         QCOMPARE(text.count('\f'), 3);
     }
 
+    // A picture item that names a pipe is passed over: reading it would wait for a writer for ever.
+    void pictureThatIsNoFileIsSkipped()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString fifo = home.file("logo.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ReportLayout l = listLayout(3);
+        ReportItem logo;
+        logo.kind = ItemKind::Picture;
+        logo.name = QStringLiteral("logo.png");
+        logo.rect = QRectF(150, 0, 20, 8);
+        l.bands[0].items.push_back(logo);
+        const QString project = saveLayout(home, l, "p.lst");
+        // Should the job read the pipe after all, a writer that comes and goes lets it end, and says so.
+        std::atomic<bool> finished = false;
+        std::atomic<bool> released = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (finished) return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        ReportEngine ll;
+        ll.setExportPath(home.file("out.pdf"));
+        const int r = runList(ll, project, 2, LL_PRINT_FILE);
+        finished = true;
+        watchdog.join();
+        QVERIFY(!released);
+        QCOMPARE(r, 0);
+        QVERIFY(QFileInfo(home.file("out.pdf")).size() > 0);
+        QVERIFY(ll.pages().pages.front().texts().contains("Articolo 2"));
+    }
+
     void abortInTheProgressBox_data()
     {
         QTest::addColumn<QString>("how");
@@ -322,6 +366,50 @@ private slots:
         QCOMPARE(prompt.dialogTitles, QStringList({"Prova"}));
         QVERIFY(painted > 0);
         QCOMPARE(prompt.unexpected, 0);
+    }
+
+    // The preview's PDF button proposes the report's name, and a name typed without ".pdf" gets it.
+    void pdfExportProposesTheReportsName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "aliquote"
+                                      << "aliquote.pdf";
+        QTest::newRow("extension in capitals") << "aliquote.PDF"
+                                               << "aliquote.PDF";
+        QTest::newRow("another extension") << "aliquote.txt"
+                                           << "aliquote.txt.pdf";
+        QTest::newRow("proposed name") << "Prova.pdf"
+                                       << "Prova.pdf";
+    }
+
+    void pdfExportProposesTheReportsName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        ReportEngine ll;
+        const QString project = saveLayout(home, listLayout(3), "p.lst");
+        QCOMPARE(runList(ll, project, 4), 0);
+        prompt.files.push_back(home.file(typed));
+        prompt.dialogs.push_back([](QDialog* d) {
+            d->findChild<QAction*>("actPdf")->trigger();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(ll.previewDisplay(project, QString(), nullptr), 0);
+        QCOMPARE(prompt.fileRequests.size(), 1);
+        const FileDialogRequest& asked = prompt.fileRequests.front();
+        QCOMPARE(QFileInfo(asked.directory).fileName(), QStringLiteral("Prova.pdf"));
+        QVERIFY(QFileInfo(asked.directory).isAbsolute());
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
+        QCOMPARE(prompt.shown.size(), 0);
+        QVERIFY(QFileInfo(home.file(written)).size() > 0);
+        if (written != typed) QVERIFY(!QFileInfo::exists(home.file(typed)));
+        QProcess p;
+        p.start("pdftotext", {home.file(written), "-"});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Articolo 4"));
     }
 
     void designerHook()

@@ -1,8 +1,11 @@
 #include "ReportLayout.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 class TestReportLayout : public QObject
 {
@@ -152,6 +155,113 @@ private slots:
         l.label.columnGap = 2;
         QCOMPARE(l.itemsPerPage(), 2 * 8);
         QCOMPARE(l.labelRect(2), QRectF(0, 37, 70, 37));
+    }
+
+    // Lengths and counts of a damaged or hostile file are held to what a page can hold when the layout
+    // is read, so that the counts of a job are sane (-1: the layout is refused).
+    void hostileLayoutsGiveSaneCounts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("count"); // labels a page (label) or rows a page (list)
+        const auto label = [](const char* labelJson, const char* pageJson = "{}") {
+            return QByteArray(R"({"format":"tavendo4-report","version":1,"type":"label","page":)") +
+                   pageJson + R"(,"label":)" + labelJson + "}";
+        };
+        const auto list = [](const char* bands, const char* extra = "") {
+            return QByteArray(R"({"format":"tavendo4-report","version":1,"type":"list",)") + extra +
+                   R"("bands":)" + bands + "}";
+        };
+        // A4 inside margins of 15 mm: 180 x 267 mm.
+        QTest::newRow("counts beyond int, tiny labels")
+            << label(R"({"width":0.01,"height":0.01,"columns":1e12,"rows":1e12})") << 999 * 999;
+        QTest::newRow("counts beyond int, labels of 1e-300 mm")
+            << label(R"({"width":1e-300,"height":1e-300,"columns":1e12,"rows":1e12})") << 0;
+        QTest::newRow("negative counts") << label(R"({"columns":-7,"rows":-2147483648})") << 1;
+        QTest::newRow("huge label") << label(R"({"width":1e308,"height":37})") << 0;
+        QTest::newRow("negative label") << label(R"({"width":-70,"height":-37})") << 0;
+        QTest::newRow("huge gaps") << label(R"({"columnGap":1e308,"rowGap":1e308})") << 1;
+        QTest::newRow("negative gaps") << label(R"({"columnGap":-1e308,"rowGap":-50})") << 2 * 7;
+        QTest::newRow("huge page") << label("{}", R"({"width":1e308,"height":1e308})") << 3 * 8;
+        QTest::newRow("negative page") << label("{}", R"({"width":-210,"height":297})") << -1;
+        QTest::newRow("huge margins")
+            << label("{}", R"({"margins":{"left":1e308,"top":1e308,"right":1e308,"bottom":1e308}})") << -1;
+        QTest::newRow("negative margins")
+            << label("{}", R"({"margins":{"left":-1e308,"top":-1e308,"right":-1e308,"bottom":-1e308}})")
+            << 3 * 8;
+        QTest::newRow("rows of 1e-300 mm") << list(R"([{"kind":"row","height":1e-300}])") << 0;
+        QTest::newRow("rows of 0.01 mm") << list(R"([{"kind":"row","height":0.01}])") << 26700;
+        QTest::newRow("rows per page beyond int")
+            << list(R"([{"kind":"row","height":6}])", R"("rowsPerPage":1e12,)") << 44;
+        QTest::newRow("negative rows per page")
+            << list(R"([{"kind":"row","height":6}])", R"("rowsPerPage":-1e12,)") << 44;
+        QTest::newRow("huge header")
+            << list(R"([{"kind":"pageHeader","height":1e308},{"kind":"row","height":6}])") << 0;
+        QTest::newRow("negative row") << list(R"([{"kind":"row","height":-6}])") << 0;
+    }
+
+    void hostileLayoutsGiveSaneCounts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, count);
+        TestProgramFolder home;
+        home.writeFile("x.prj", json);
+        QString error;
+        const auto l = ReportLayout::load(home.file("x.prj"), &error);
+        if (count < 0) {
+            QVERIFY(!l);
+            QCOMPARE(error, QStringLiteral("formato della pagina o margini non validi"));
+            return;
+        }
+        QVERIFY2(l, qPrintable(error));
+        QCOMPARE(l->type == ProjectType::Label ? l->itemsPerPage() : l->itemsPerTable(), count);
+        if (l->type == ProjectType::Label && count > 0) {
+            const QRectF last = l->labelRect(count - 1);
+            QVERIFY(l->page.contentRect().adjusted(-0.01, -0.01, 0.01, 0.01).contains(last));
+        }
+    }
+
+    // Values that are no numbers at all count as missing, and the items of a hostile file keep lengths
+    // a page can hold.
+    void nonFiniteValuesAndItemsAreHeldInRange()
+    {
+        const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+        for (const double v : odd) {
+            QJsonObject o{{"format", "tavendo4-report"}, {"version", 1}, {"type", "label"}};
+            o["page"] = QJsonObject{{"width", v}, {"height", v}, {"margins", QJsonObject{{"left", v}}}};
+            o["label"] = QJsonObject{{"width", v}, {"height", v},    {"columns", v},
+                                     {"rows", v},  {"columnGap", v}, {"rowGap", v}};
+            o["items"] = QJsonArray{QJsonObject{{"kind", "text"},
+                                                {"x", v},
+                                                {"y", v},
+                                                {"width", v},
+                                                {"height", v},
+                                                {"pen", v},
+                                                {"font", QJsonObject{{"size", v}}}}};
+            const auto l = ReportLayout::fromJson(o);
+            QVERIFY(l);
+            QCOMPARE(l->label, LabelSetup{});
+            QCOMPARE(l->page, PageSetup{});
+            QCOMPARE(l->itemsPerPage(), 2 * 7);
+            QCOMPARE(l->labelItems.front().rect, QRectF());
+            QCOMPARE(l->labelItems.front().penWidth, 0.2);
+            QCOMPARE(l->labelItems.front().font.pointSize, 9.0);
+        }
+        const QJsonObject huge{{"format", "tavendo4-report"},
+                               {"version", 1},
+                               {"type", "label"},
+                               {"items", QJsonArray{QJsonObject{{"kind", "text"},
+                                                                {"x", 1e308},
+                                                                {"y", -1e308},
+                                                                {"width", 1e308},
+                                                                {"height", -1e308},
+                                                                {"pen", 1e308},
+                                                                {"font", QJsonObject{{"size", 1e308}}}}}}};
+        const ReportItem it = ReportLayout::fromJson(huge)->labelItems.front();
+        QCOMPARE(it.rect, QRectF(5000, -5000, 5000, -5000));
+        QCOMPARE(it.penWidth, 100.0);
+        QCOMPARE(it.font.pointSize, 500.0);
     }
 };
 

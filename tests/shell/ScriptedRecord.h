@@ -107,7 +107,7 @@ public:
     qint64 shownKey() const override { return current >= 0 ? rows[current].key : 0; }
     int shownRow() const override { return current; }
     int rowCount() const override { return int(rows.size()); }
-    void forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
+    bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
     {
         // Walking moves the current row, as a record set does.
         for (current = 0; current < rows.size(); ++current) {
@@ -118,6 +118,7 @@ public:
             r.setValue(1, rows[current].text);
             visit(r);
         }
+        return true;
     }
 };
 

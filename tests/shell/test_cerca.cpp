@@ -20,15 +20,18 @@ struct Host : RecordFinder
     void fnCallFindRecord(qint64 lID) override { calls << lID; }
 };
 
-// A small archive: articles with internal codes that hold wildcards and quotes.
+// Articles with internal codes that hold wildcards, quotes, an accented capital and a double s.
+const QList<QPair<int, QString>> kRows = {{12, "ZZ-9"}, {3, "AB-2"},    {7, "AB-1"},
+                                          {9, "A%C"},   {10, "AXC"},    {11, "O'BRIEN"},
+                                          {13, "A_D"},  {14, "ÈLLE-1"}, {15, "STRASSE"}};
+
+// A small archive holding those articles.
 QSqlDatabase makeArchive()
 {
     QSqlDatabase db = Archive::create(config().sDatabase);
     sqlExec(db,
             QStringLiteral("CREATE TABLE tblArticoli (IDArticolo INTEGER PRIMARY KEY, sCodInterno TEXT)"));
-    const QList<QPair<int, QString>> rows = {{12, "ZZ-9"}, {3, "AB-2"},     {7, "AB-1"}, {9, "A%C"},
-                                             {10, "AXC"},  {11, "O'BRIEN"}, {13, "A_D"}};
-    for (const auto& r : rows)
+    for (const auto& r : kRows)
         sqlExec(db, QStringLiteral("INSERT INTO tblArticoli VALUES (?, ?)"), {r.first, r.second});
     return db;
 }
@@ -100,6 +103,8 @@ private slots:
         QTest::newRow("missing key") << "IDArticolo" << 3 << QVariant(8) << qint64(0);
         QTest::newRow("prefix, first in code order") << "sCodInterno" << 8 << QVariant("AB") << qint64(7);
         QTest::newRow("prefix, any case") << "sCodInterno" << 8 << QVariant("ab-2") << qint64(3);
+        QTest::newRow("accented capital typed small") << "sCodInterno" << 8 << QVariant("èll") << qint64(14);
+        QTest::newRow("sharp s") << "sCodInterno" << 8 << QVariant("straß") << qint64(15);
         QTest::newRow("typed % is literal") << "sCodInterno" << 8 << QVariant("A%") << qint64(9);
         QTest::newRow("typed _ is literal") << "sCodInterno" << 8 << QVariant("A_") << qint64(13);
         QTest::newRow("quote searched as typed") << "sCodInterno" << 8 << QVariant("O'B") << qint64(11);
@@ -145,7 +150,7 @@ private slots:
         TestProgramFolder folder;
         const QSqlDatabase db = makeArchive();
         QVERIFY(!fnCercaFind(db, {main, search, table, vtLong}, 7));
-        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM tblArticoli")).toInt(), 7);
+        QCOMPARE(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM tblArticoli")).toInt(), kRows.size());
     }
 
     void dialogFlow()

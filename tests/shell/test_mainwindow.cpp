@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <deque>
@@ -395,6 +396,8 @@ private slots:
         if (installed) {
             QVERIFY(m_prompt->shown.isEmpty());
             QCOMPARE(opener.opened.size(), 1);
+            // A path the system opener can find: the page itself, not a name that merely compares equal.
+            QVERIFY(QFileInfo(opener.opened.first().toLocalFile()).isFile());
             QCOMPARE(QFileInfo(opener.opened.first().toLocalFile()).canonicalFilePath(),
                      QFileInfo(m_folder->file(page)).canonicalFilePath());
         } else {
@@ -416,32 +419,41 @@ private slots:
         QVERIFY(!m_main->menuAction(QStringLiteral("mnuHLLiveUpdate"))->isVisible());
     }
 
+    // The exit question, then the cancel question of the window with pending work: a No to either keeps
+    // the program open and the edit pending.
     void exitPath_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("No keeps everything") << int(vbNo);
-        QTest::newRow("Yes drops the edit and ends") << int(vbYes);
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("No keeps everything") << QList<int>{vbNo};
+        QTest::newRow("Yes, then No to the cancel question keeps the edit") << QList<int>{vbYes, vbNo};
+        QTest::newRow("Yes to both drops the edit and ends") << QList<int>{vbYes, vbYes};
     }
 
     void exitPath()
     {
-        QFETCH(int, answer);
+        QFETCH(QList<int>, answers);
         m_main->fnToolClick(QStringLiteral("mnuARAnagrafiche"));
         auto* parties = dynamic_cast<FakeWindow*>(frmCurrentChild());
         parties->setOperation(1);
         m_main->fnLoadReminders();
         QVERIFY(fnIsFormLoaded(QStringLiteral("frmPromemoria")));
 
-        m_prompt->answers.push_back(answer);
+        m_prompt->answers.assign(answers.begin(), answers.end());
         m_main->menuAction(QStringLiteral("mnuFLEsci"))->trigger();
 
-        QCOMPARE(m_prompt->shown.size(), 1);
+        QCOMPARE(m_prompt->shown.size(), answers.size());
         QCOMPARE(m_prompt->shown.first().text, kExitQuestion);
-        if (answer == vbNo) {
+        if (answers.size() > 1) {
+            QCOMPARE(m_prompt->shown.at(1).text, kCancelQuestion);
+            QCOMPARE(m_prompt->shown.at(1).title, QStringLiteral("frmAnagrafiche"));
+        }
+        if (answers.contains(vbNo)) {
             QVERIFY(m_main->isVisible());
             QVERIFY(!m_main->isEnding());
             QCOMPARE(frmCurrentChild(), parties);
             QCOMPARE(parties->Operation(), 1);
+            QCOMPARE(trace.cancels.value(QStringLiteral("frmAnagrafiche")), 0);
+            QVERIFY(fnIsFormLoaded(QStringLiteral("frmPromemoria")));
         } else {
             QVERIFY(!m_main->isVisible());
             QVERIFY(m_main->isEnding());
@@ -451,8 +463,9 @@ private slots:
         }
     }
 
-    // Log-off: the question titled with the tool's caption, every window closed without asking, then
-    // the new user in the status bar and the reminder window reloaded for them.
+    // Log-off: the question titled with the tool's caption, the cancel question of the window being
+    // edited, every window closed, then the new user in the status bar and the reminder window reloaded for
+    // them.
     void logOffToNewUser()
     {
         m_main->fnToolClick(QStringLiteral("mnuMGArticoli"));
@@ -468,12 +481,13 @@ private slots:
             grant(QStringLiteral("L"), QStringLiteral("Anna Bianchi"));
             return -1;
         });
-        m_prompt->answers.push_back(vbYes);
+        m_prompt->answers = {vbYes, vbYes};
         m_main->toolBarAction(QStringLiteral("mnuFLDisconnetti"))->trigger();
 
-        QCOMPARE(m_prompt->shown.size(), 1);
+        QCOMPARE(m_prompt->shown.size(), 2);
         QCOMPARE(m_prompt->shown.first().text, kConfirm);
         QCOMPARE(m_prompt->shown.first().title, QStringLiteral("Disconnetti"));
+        QCOMPARE(m_prompt->shown.at(1).text, kCancelQuestion);
         QCOMPARE(logins, 1);
         QVERIFY(!remindersOpenAtLogin);
         QCOMPARE(trace.cancels.value(QStringLiteral("frmArticoli")), 1);
@@ -519,6 +533,27 @@ private slots:
         QCOMPARE(logins, 1);
         QVERIFY(m_main->isEnding());
         QVERIFY(!m_main->isVisible());
+    }
+
+    // No to the cancel question keeps the user logged in and the edit pending.
+    void logOffKeepsAPendingEditOnNo()
+    {
+        m_main->fnToolClick(QStringLiteral("mnuMGArticoli"));
+        auto* articles = dynamic_cast<FakeWindow*>(frmCurrentChild());
+        articles->setOperation(2);
+        int logins = 0;
+        m_main->setLoginProcedure([&] {
+            ++logins;
+            return -1;
+        });
+        m_prompt->answers = {vbYes, vbNo};
+        m_main->fnLogOff(QStringLiteral("Disconnetti"));
+        QCOMPARE(m_prompt->shown.size(), 2);
+        QCOMPARE(m_prompt->shown.at(1).text, kCancelQuestion);
+        QCOMPARE(logins, 0);
+        QCOMPARE(frmCurrentChild(), articles);
+        QCOMPARE(articles->Operation(), 2);
+        QCOMPARE(trace.cancels.value(QStringLiteral("frmArticoli")), 0);
     }
 
     void logOffAnsweredNo()
@@ -633,6 +668,8 @@ private slots:
         m_main = StartupSequence::fnRun(0);
 
         QVERIFY(m_main->isVisible());
+        // Frame and status bar within the part of the screen that panels leave free.
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(m_main->frameGeometry()));
         QVERIFY(m_prompt->shown.isEmpty());
         auto* pane = qobject_cast<frmTView*>(m_main->paneDock()->widget());
         QVERIFY(pane);

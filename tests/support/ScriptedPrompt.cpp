@@ -71,11 +71,13 @@ QString ScriptedPrompt::nextFile(const QString& title)
 
 QString ScriptedPrompt::openFileName(const FileDialogRequest& request)
 {
+    fileRequests.append(request);
     return nextFile(request.title);
 }
 
 QString ScriptedPrompt::saveFileName(const FileDialogRequest& request)
 {
+    fileRequests.append(request);
     return nextFile(request.title);
 }
 

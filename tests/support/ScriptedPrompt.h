@@ -35,10 +35,11 @@ public:
     // Handlers for modal windows: each receives the dialog and returns its result.
     std::deque<std::function<int(QDialog*)>> dialogs;
 
-    QList<Shown> shown;           // every message shown, in order
-    QStringList dialogTitles;     // window titles of every modal window run
-    QList<QStringList> pickLists; // the items of every pick list offered, in order
-    int unexpected = 0;           // prompts that found no scripted answer
+    QList<Shown> shown;                    // every message shown, in order
+    QList<FileDialogRequest> fileRequests; // every open and save dialog asked for, in order
+    QStringList dialogTitles;              // window titles of every modal window run
+    QList<QStringList> pickLists;          // the items of every pick list offered, in order
+    int unexpected = 0;                    // prompts that found no scripted answer
 
     // The opt-out for a test that lets prompts go unanswered on purpose: they get No/Cancel and are
     // only counted in `unexpected`.

@@ -18,7 +18,7 @@ QString ask(Kind kind)
     case Kind::OkCancel:
         return QString::number(prompt().message(MsgIcon::Question, MsgButtons::OkCancel, "T", "Procedere?"));
     case Kind::File:
-        return prompt().openFileName({nullptr, "Apri", {}, {}, true});
+        return prompt().openFileName({nullptr, "Apri", {}, {}, true, {}});
     case Kind::Folder:
         return prompt().existingDirectory(nullptr, "Cartella", {});
     case Kind::Text:

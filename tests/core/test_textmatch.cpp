@@ -1,0 +1,139 @@
+// The one text comparison of the data layer, on a real archive connection: equality and prefix ignore
+// case for every letter, the typed % and _ are plain characters, and the look-ups of the access layer
+// compare their text fields through it.
+#include "Archive.h"
+#include "Config.h"
+#include "Schema.h"
+#include "SqlLike.h"
+#include "TestSupport.h"
+#include "mdlDatabase.h"
+
+#include <QtTest>
+
+namespace {
+
+const QStringList kStored = {"ROSSI",      "Rossini", "Èrba", "erba",  "Straße", "100% SCONTO",
+                             "1000 PEZZI", "A_B",     "AXB",  "Ωμέγα", "d'Este"};
+
+// The stored descriptions that match typed, in key order.
+QStringList matches(const QString& typed, bool prefix)
+{
+    const QString column = QStringLiteral("sDescrizione");
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(Archive::archive(),
+                          QStringLiteral("SELECT sDescrizione FROM tblArticoli WHERE %1 ORDER BY IDArticolo")
+                              .arg(prefix ? sqlLikeCondition(column) : sqlTextEquals(column)),
+                          {prefix ? sqlLikePrefix(typed) : typed}, &err);
+    if (err != DbError::None) return {QStringLiteral("error")};
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+class TestTextMatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        QSqlDatabase db = Archive::create(config().sDatabase);
+        for (const QString& sql : tableDDL(*archiveTable(QStringLiteral("tblArticoli"))))
+            sqlExec(db, sql);
+        int id = 0;
+        for (const QString& s : kStored)
+            sqlExec(db, QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)"),
+                    {++id, s});
+        sqlExec(db, QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (99, NULL)"));
+    }
+    void cleanup()
+    {
+        Archive::closeAll();
+        m_folder.reset();
+    }
+
+    void lookUps_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ASCII, small for capitals") << "rossi" << false << QStringList{"ROSSI"};
+        QTest::newRow("ASCII, mixed case") << "rOsSiNi" << false << QStringList{"Rossini"};
+        QTest::newRow("equality is not a prefix") << "ross" << false << QStringList{};
+        QTest::newRow("ASCII prefix") << "ROSS" << true << QStringList{"ROSSI", "Rossini"};
+        QTest::newRow("accented capital, typed small") << "èrba" << false << QStringList{"Èrba"};
+        QTest::newRow("accented small, typed capital") << "ÈRBA" << false << QStringList{"Èrba"};
+        QTest::newRow("accent is not case") << "ERBA" << false << QStringList{"erba"};
+        QTest::newRow("decomposed accent") << QStringLiteral("E\u0300rba") << false << QStringList{"Èrba"};
+        QTest::newRow("sharp s as double s") << "STRASSE" << false << QStringList{"Straße"};
+        QTest::newRow("capital sharp s") << QStringLiteral("STRA\u1E9EE") << false << QStringList{"Straße"};
+        QTest::newRow("sharp s prefix") << "stras" << true << QStringList{"Straße"};
+        QTest::newRow("Greek") << "ΩΜΈΓΑ" << false << QStringList{"Ωμέγα"};
+        QTest::newRow("typed % is literal") << "100%" << true << QStringList{"100% SCONTO"};
+        QTest::newRow("typed % alone") << "%" << true << QStringList{};
+        QTest::newRow("typed _ is literal") << "a_" << true << QStringList{"A_B"};
+        QTest::newRow("typed _ in equality") << "a_b" << false << QStringList{"A_B"};
+        QTest::newRow("quote") << "D'ESTE" << false << QStringList{"d'Este"};
+    }
+    void lookUps()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, prefix);
+        QFETCH(QStringList, expected);
+        QCOMPARE(matches(typed, prefix), expected);
+        if (prefix) return;
+        // The access layer's look-ups on a text field compare the same way.
+        DbError err = DbError::Other;
+        QCOMPARE(
+            fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), typed}}, &err),
+            !expected.isEmpty());
+        QCOMPARE(err, DbError::None);
+        const QVariant found = fnLookupValue(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione"),
+                                             {{QStringLiteral("sDescrizione"), typed}});
+        QCOMPARE(found.toString(), expected.value(0));
+    }
+
+    void foldingIsFullUnicodeFolding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("ASCII") << "Rossi & C."
+                               << "rossi & c.";
+        QTest::newRow("accented capitals") << "ÈÉÀÙ"
+                                           << "èéàù";
+        QTest::newRow("sharp s") << "Straße"
+                                 << "strasse";
+        QTest::newRow("ligature") << QStringLiteral("\uFB00") << "ff";
+        QTest::newRow("final sigma") << "ΟΔΟΣ οδος"
+                                     << "οδοσ οδοσ";
+    }
+    void foldingIsFullUnicodeFolding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(fnCaseFold(text), folded);
+        // The engine's casefold() is the program's.
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(?)"), {text}).toString(),
+                 folded);
+    }
+
+    void nullAndNumbers()
+    {
+        QVERIFY(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(NULL)")).isNull());
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT casefold(12)")).toString(),
+                 QStringLiteral("12"));
+        // A null description still matches a look-up for null.
+        QVERIFY(
+            fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), QVariant()}}));
+    }
+
+private:
+    std::unique_ptr<TestProgramFolder> m_folder;
+};
+
+QTEST_MAIN(TestTextMatch)
+#include "test_textmatch.moc"
