@@ -2,6 +2,7 @@
 #include "CatalogueWindows.h"
 #include "Config.h"
 #include "Login.h"
+#include "PartiesWindows.h"
 #include "ProgramVersion.h"
 #include "ReportDesigner.h"
 #include "Schema.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[])
 
     registerShellWindows();
     registerCatalogueWindows();
+    registerPartiesWindows();
     registerReportDesigner();
 
     if (fnLogin() != -1) return 0;

@@ -56,7 +56,7 @@ protected:
     void writeFields() override;
     void unload() override;
     void printRow(const QSqlRecord& row, PrintRow& print) override;
-    bool printsShownRecord() const override { return true; }
+    PrintRows printRows() const override { return PrintRows::Shown; }
     RecordPrintJob* printJob() override;
 
 private:

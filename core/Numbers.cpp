@@ -118,3 +118,8 @@ bool fnIsValidTime(const QVariant& vTime)
     if (!allDigits(QStringView(s).left(2)) || !allDigits(QStringView(s).right(2))) return false;
     return QStringView(s).left(2).toInt() <= 23 && QStringView(s).right(2).toInt() <= 59;
 }
+
+bool fnIsNumeric(const QString& text)
+{
+    return plainNumberText(text).has_value();
+}

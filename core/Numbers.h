@@ -10,6 +10,9 @@
 // The number a box or field holds: "12,5" and "1.234,5" (decimal comma, optional grouping), numbers
 // and Decimal values; 0 when empty, not numeric or not convertible.
 double fnNumVal(const QVariant& v);
+// True when a text reads as a number in the Italian form ("1.234,5", "-7", "086"); false for an empty
+// text and for anything else ("12a45", "IT").
+bool fnIsNumeric(const QString& text);
 // The same reading as an exact amount for money code (more than 5 decimals round half to even).
 Decimal fnNumDec(const QVariant& v);
 

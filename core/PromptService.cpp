@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -111,6 +112,22 @@ std::optional<QString> QtPromptService::text(QWidget* parent, const QString& tit
         ownerOr(parent), title, label, password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (!ok) return std::nullopt;
     return result;
+}
+
+std::optional<int> QtPromptService::pick(QWidget* parent, const QString& title, const QString& label,
+                                         const QStringList& items)
+{
+    QInputDialog dlg(ownerOr(parent));
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(label);
+    dlg.setComboBoxItems(items);
+    dlg.setComboBoxEditable(false);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    // The list's own index, since two items may read alike.
+    auto* list = dlg.findChild<QComboBox*>();
+    if (dlg.exec() != QDialog::Accepted || !list || list->currentIndex() < 0) return std::nullopt;
+    return list->currentIndex();
 }
 
 bool QtPromptService::printerSetup(QWidget* parent, QPrinter& printer)

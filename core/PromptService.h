@@ -41,6 +41,9 @@ public:
     // A line of text; nullopt when cancelled.
     virtual std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
                                         const QString& value = {}, bool password = false) = 0;
+    // A choice from a list of texts; the index of the chosen one, nullopt when cancelled.
+    virtual std::optional<int> pick(QWidget* parent, const QString& title, const QString& label,
+                                    const QStringList& items) = 0;
     // The printer dialog in its set-up form; true when the user accepted it.
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
     // Runs a modal window and returns its result code (QDialog::Accepted/Rejected or the dialog's own).
@@ -63,6 +66,8 @@ public:
     QString existingDirectory(QWidget* parent, const QString& title, const QString& directory) override;
     std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
                                 const QString& value = {}, bool password = false) override;
+    std::optional<int> pick(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
     int execDialog(QDialog* dialog) override;
 };

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Archive.h"
+#include "MunicipalityData.h"
 #include "PasswordHash.h"
 
 #include <QDir>
@@ -291,6 +292,7 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
         for (const char* description : lookup.descriptions)
             if (!run(sql, {++id, QString::fromUtf8(description)})) return false;
     }
+    if (!fnLoadMunicipalities(db, kMunicipalityFile, error)) return false;
     if (!run(insertSql(QStringLiteral("tblAnagraficaDitta"), {QStringLiteral("IDAnagraficaDitta")}), {1}))
         return false;
     if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;

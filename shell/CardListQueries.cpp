@@ -34,9 +34,18 @@ QStringList letterSpellings(const QString& letter)
 
 SqlCondition fnInitialCondition(const QString& field, const QString& letter)
 {
+    QStringList initials{letter};
+    if (letter.size() == 3 && letter[1] == QLatin1Char('-') && letter[0] <= letter[2]) {
+        initials.clear();
+        for (char16_t c = letter[0].unicode(); c <= letter[2].unicode(); ++c)
+            initials << QString(QChar(c));
+    }
+    QStringList spellings;
+    for (const QString& initial : std::as_const(initials))
+        spellings << letterSpellings(initial);
     SqlCondition cond;
     QStringList parts;
-    for (const QString& s : letterSpellings(letter)) {
+    for (const QString& s : std::as_const(spellings)) {
         parts << sqlLikeCondition(field);
         cond.values << sqlLikePrefix(s);
     }
@@ -56,4 +65,17 @@ std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed
                 {prefix ? sqlLikePrefix(typed) : typed}, error);
     if (!q.next()) return std::nullopt;
     return TownRow{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+}
+
+QList<TownMatch> fnFindTowns(const QSqlDatabase& db, const QString& typed, DbError* error)
+{
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("SELECT sComune, sProvincia, sRegione, sCodiceCatastale FROM "
+                                         "tblCodiciComuni WHERE ") +
+                              sqlTextEquals(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
+                          {typed}, error);
+    QList<TownMatch> found;
+    while (q.next())
+        found << TownMatch{q.value(0), q.value(1), q.value(2), q.value(3)};
+    return found;
 }

@@ -1,5 +1,5 @@
 // The queries of the card + list record windows: the filter by initial letter, whose letters match
-// in any case and with any accent, and the town look-up in the municipality table.
+// in any case and with any accent, and the town look-ups in the municipality table.
 #pragma once
 
 #include "Archive.h"
@@ -12,7 +12,8 @@
 QString fnFoldText(const QString& text);
 
 // The condition on field that keeps the rows whose text begins with letter (a letter or a digit of
-// the letter list), as SQL with its values. Letters match in either case and with any accent.
+// the letter list), or with any character of a range written "H-K" or "0-9", as SQL with its values.
+// Letters match in either case and with any accent.
 struct SqlCondition
 {
     QString sql;
@@ -33,3 +34,14 @@ struct TownRow
 };
 std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed, bool prefix,
                                     DbError* error = nullptr);
+
+// Every municipality or foreign state whose name is the typed one, ignoring case in full Unicode, in
+// the table's order: a name can stand for several towns (Livo in two provinces, Palau also a state).
+struct TownMatch
+{
+    QVariant sComune;
+    QVariant sProvincia;
+    QVariant sRegione;
+    QVariant sCodiceCatastale;
+};
+QList<TownMatch> fnFindTowns(const QSqlDatabase& db, const QString& typed, DbError* error = nullptr);

@@ -104,6 +104,11 @@ qint64 DataSourceBackend::shownKey() const
     return m_source.currentKey();
 }
 
+int DataSourceBackend::shownRow() const
+{
+    return m_source.hasCurrent() ? m_source.currentIndex() : -1;
+}
+
 int DataSourceBackend::rowCount() const
 {
     return m_source.count();

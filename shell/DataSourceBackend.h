@@ -39,6 +39,7 @@ public:
     bool findKey(qint64 id) override;
     bool refreshRows() override;
     qint64 shownKey() const override;
+    int shownRow() const override;
     int rowCount() const override;
     bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;
     QVariant value(const QString& field) const override;

@@ -199,18 +199,18 @@ void RecordFormController::actCancel()
     backToBrowsing();
 }
 
-void RecordFormController::actSave()
+std::optional<int> RecordFormController::actSave()
 {
-    if (!m_hooks.checkData()) return;
-    if (!ask(Msg::Salva)) return;
+    if (!m_hooks.checkData()) return std::nullopt;
+    if (!ask(Msg::Salva)) return std::nullopt;
     if (m_backend.isAddingNew()) {
         const qint64 id = m_backend.freeId();
-        if (id == 0) return;
+        if (id == 0) return std::nullopt;
         m_backend.setNewKey(id);
     }
     m_hooks.writeFields();
     const int result = m_backend.recordOperation(RecordOp::Salva);
-    if (result == roInterrupted) return; // still adding or editing: the user may try again
+    if (result == roInterrupted) return result; // still adding or editing: the user may try again
     if (result == roDone || result == roChanged) {
         // Browsing again before the reload, so that the reloaded first row is shown in the boxes.
         m_operation = opBrowse;
@@ -220,6 +220,7 @@ void RecordFormController::actSave()
     }
     setButtons();
     lockControls();
+    return result;
 }
 
 void RecordFormController::actDelete()
@@ -241,20 +242,25 @@ void RecordFormController::actPrint(bool designer)
     RecordPrintJob* job = m_hooks.printJob();
     if (!job) return;
     job->setHeader();
-    if (m_hooks.printsShownRecord()) {
-        PrintRow row(job->printTable());
-        m_hooks.printRow(QSqlRecord(), row);
-        job->addRow(row, true);
-        job->run(designer);
-        return;
-    }
     const qint64 shown = m_backend.shownKey();
     bool first = true;
-    const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {
+    const auto add = [&](const QSqlRecord& record) {
         PrintRow row(job->printTable());
         m_hooks.printRow(record, row);
         job->addRow(row, first);
         first = false;
+    };
+    const PrintRows rows = m_hooks.printRows();
+    if (rows == PrintRows::Shown) {
+        // The record shown, from its boxes: no walk over the list, so nothing to find again.
+        add(QSqlRecord());
+        job->run(designer);
+        return;
+    }
+    const int from = rows == PrintRows::FromShown ? m_backend.shownRow() : 0;
+    int index = 0;
+    const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {
+        if (index++ >= from) add(record);
     });
     if (!whole) return; // a report of some of the rows would pass for all of them
     fnCallFindRecord(shown);

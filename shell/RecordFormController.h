@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <optional>
 
 enum class Msg;
 
@@ -41,6 +42,10 @@ LngKey recordButtonEntry(RecordButton button);
 QString recordButtonKey(RecordButton button);
 
 enum RecordOperationState : short { opBrowse = 0, opNew = 1, opEdit = 2 };
+
+// The rows a print writes: every row of the list, the row shown alone (as its boxes read), or the row
+// shown and those after it.
+enum class PrintRows { All, Shown, FromShown };
 
 struct ButtonStates
 {
@@ -74,6 +79,8 @@ public:
     virtual bool refreshRows() { return true; }
     // The key of the row shown (0 when none).
     virtual qint64 shownKey() const = 0;
+    // Its place in the list, from 0 (-1 when none).
+    virtual int shownRow() const = 0;
     virtual int rowCount() const = 0;
     // Every loaded row, from the first to the last, in the order of the list; false when the rows could
     // not all be read (the failure is told to the user), so that nothing is made of a part of them.
@@ -138,10 +145,11 @@ public:
     virtual void openHelp() {}
     virtual void unload() {}
     virtual void openFinder() {}
-    // Fills the print row of one row of the list, by the print table's column names.
+    // Fills the print row of one row of the list, by the print table's column names; for PrintRows::Shown
+    // row is empty and the window reads its boxes.
     virtual void printRow(const QSqlRecord& row, PrintRow& print) = 0;
-    // A card prints the record shown, one row from its boxes (an empty record), instead of the list.
-    virtual bool printsShownRecord() const { return false; }
+    // Which rows a print writes.
+    virtual PrintRows printRows() const { return PrintRows::All; }
     // The print job; nullptr: the window prints nothing.
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.
@@ -177,7 +185,9 @@ public:
     void actNew();
     void actEdit();
     void actCancel();
-    void actSave();
+    // The save's record-operation result; nullopt when it stopped before (a check, the question, no
+    // free key).
+    std::optional<int> actSave();
     void actDelete();
     void actMove(int direction);
     void actPrint(bool designer);

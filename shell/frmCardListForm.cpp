@@ -28,17 +28,26 @@ enum Page { pageCard, pageList };
 
 frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity,
                                  QString letterField, QList<SortOrder> sortOrders, QWidget* parent)
+    : frmCardListForm(std::move(backend), std::move(identity), std::move(letterField), std::move(sortOrders),
+                      Options{}, parent)
+{
+}
+
+frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity,
+                                 QString letterField, QList<SortOrder> sortOrders, Options options,
+                                 QWidget* parent)
     : frmRecordForm(std::move(backend), std::move(identity), parent), m_letterField(std::move(letterField)),
-      m_orders(std::move(sortOrders))
+      m_orders(std::move(sortOrders)), m_options(options)
 {
     m_data = static_cast<DataSourceBackend*>(&this->backend());
     m_data->setWindow(this); // record messages are titled with the window's caption
-    usePages();
-
-    cmbScheda = new QComboBox(this);
-    cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
-    titleRow()->addWidget(cmbScheda);
-    connect(cmbScheda, &QComboBox::currentIndexChanged, this, &frmCardListForm::showPage);
+    if (m_options.pages) {
+        usePages();
+        cmbScheda = new QComboBox(this);
+        cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
+        titleRow()->addWidget(cmbScheda);
+        connect(cmbScheda, &QComboBox::currentIndexChanged, this, &frmCardListForm::showPage);
+    }
 
     auto* filters = new QHBoxLayout;
     cmbSelezione = new QComboBox(this);
@@ -63,13 +72,13 @@ void frmCardListForm::fnInit()
 
 void frmCardListForm::fnFillControls()
 {
-    fnFillAlphabet(cmbSelezione, true, true);
+    fnFillAlphabet(cmbSelezione, m_options.digits, true);
     cmbOrdinamento->clear();
     cmbOrdinamento->addItem(QString());
     for (const SortOrder& o : m_orders)
         cmbOrdinamento->addItem(lng(o.caption));
     cmbOrdinamento->setCurrentIndex(0);
-    {
+    if (cmbScheda) {
         const QSignalBlocker block(cmbScheda);
         cmbScheda->clear();
         cmbScheda->addItem(lng(Lng::Combo::Anagrafica), int(pageCard));
@@ -84,6 +93,7 @@ void frmCardListForm::fnFillControls()
 
 void frmCardListForm::showPage(int index)
 {
+    if (!cmbScheda) return;
     // The item's page decides, not its text: a language file may give both items one text.
     const QVariant page = cmbScheda->itemData(index);
     if (!page.isValid()) return;
@@ -134,6 +144,7 @@ void frmCardListForm::keyPressEvent(QKeyEvent* event)
 
 void frmCardListForm::showCard()
 {
+    if (!cmbScheda) return;
     const int index = cmbScheda->findData(int(pageCard));
     if (cmbScheda->currentIndex() == index)
         showPage(index);
@@ -156,71 +167,6 @@ void frmCardListForm::loadFiltered()
     m_data->loadData();
 }
 
-void frmCardListForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter,
-                                    bool prefix)
-{
-    m_town = town;
-    m_townTargets = std::move(targets);
-    m_afterTown = focusAfter;
-    m_townPrefix = prefix;
-    imgEXECitta = new QToolButton(this);
-    imgEXECitta->setObjectName(QStringLiteral("imgEXECitta"));
-    m_townAction = fnPictureButton(imgEXECitta, IconRole::Lookup, runToolTip(QStringLiteral("Citta")));
-    m_townAction->setEnabled(false);
-    connect(m_townAction, &QAction::triggered, this, &frmCardListForm::lookupTown);
-    // Shift+Enter in the town box runs it too.
-    m_townAction->setShortcuts(
-        {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
-    m_townAction->setShortcutContext(Qt::WidgetShortcut);
-    town->addAction(m_townAction);
-    besideBox(town, imgEXECitta);
-}
-
-QToolButton* frmCardListForm::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)
-{
-    auto* b = new QToolButton(this);
-    b->setObjectName(QStringLiteral("imgEXE") + box->objectName().mid(3));
-    QAction* action = fnPictureButton(b, IconRole::Lookup, runToolTip(labelKey));
-    action->setEnabled(false);
-    connect(action, &QAction::triggered, this,
-            [this, box, prefix] { fnShellOpen(this, box->text(), prefix); });
-    besideBox(box, b);
-    m_linkActions << action;
-    return b;
-}
-
-void frmCardListForm::lookupTown()
-{
-    if (!m_town || Operation() == opBrowse) return;
-    DbError error = DbError::None;
-    const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix, &error);
-    if (error != DbError::None) return; // a failed look-up ends silently, the card as it was
-    if (!row) {
-        for (QLineEdit* box : std::as_const(m_townTargets))
-            box->clear();
-        return;
-    }
-    if (!row->sComune.isNull()) m_town->setText(row->sComune.toString());
-    const QHash<QString, QVariant> values{{QStringLiteral("sCap"), row->sCap},
-                                          {QStringLiteral("sProvincia"), row->sProvincia},
-                                          {QStringLiteral("sRegione"), row->sRegione},
-                                          {QStringLiteral("sNazione"), row->sNazione}};
-    for (auto it = m_townTargets.cbegin(); it != m_townTargets.cend(); ++it) {
-        const QVariant v = values.value(it.key());
-        if (!v.isNull()) it.value()->setText(v.toString());
-    }
-    if (m_afterTown && !m_afterTown->hasFocus()) m_afterTown->setFocus();
-}
-
-void frmCardListForm::showButtons(const ButtonStates& states)
-{
-    frmRecordForm::showButtons(states);
-    const bool editing = Operation() == opNew || Operation() == opEdit;
-    if (m_townAction) m_townAction->setEnabled(editing);
-    for (QAction* a : std::as_const(m_linkActions))
-        a->setEnabled(editing || recordShown());
-}
-
 void frmCardListForm::lockControls(bool editing)
 {
     frmRecordForm::lockControls(editing);
@@ -231,9 +177,4 @@ void frmCardListForm::lockControls(bool editing)
 void frmCardListForm::beforeEditing()
 {
     showCard();
-}
-
-QString frmCardListForm::runToolTip(const QString& labelKey) const
-{
-    return lng(Lng::Pulsanti::Esegui) + QStringLiteral(" [") + labelText(labelKey) + QLatin1Char(']');
 }

@@ -1,11 +1,9 @@
 // The card + list record windows: a card page and a list page chosen in a combo, a filter by initial
-// letter and a sort order above the list, the title drop-down, the town look-up and the e-mail and
-// web buttons. A window adds its boxes and names what the variant works on.
+// letter and a sort order above the list. A window adds its boxes and names what the variant works on;
+// a window of one page keeps the filter and the sort order between its card and its grid.
 #pragma once
 
 #include "frmRecordForm.h"
-
-#include <QHash>
 
 class DataSourceBackend;
 class QComboBox;
@@ -21,13 +19,20 @@ public:
         QString orderBy; // the fields the rows are ordered by
     };
 
+    struct Options
+    {
+        bool pages = true;  // a card page and a list page; false: one page
+        bool digits = true; // the letter filter offers "0" to "9" too
+    };
+
     frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,
                     QList<SortOrder> sortOrders, QWidget* parent = nullptr);
+    frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity, QString letterField,
+                    QList<SortOrder> sortOrders, Options options, QWidget* parent = nullptr);
 
-    QComboBox* cmbScheda = nullptr;
+    QComboBox* cmbScheda = nullptr; // nullptr in a window of one page
     QComboBox* cmbSelezione = nullptr;
     QComboBox* cmbOrdinamento = nullptr;
-    QToolButton* imgEXECitta = nullptr;
 
     // The combos of the window: the letters, the sort orders and the pages; the first order loads the
     // rows and the card page shows.
@@ -40,13 +45,6 @@ public:
     void selectPage(int position);
 
 protected:
-    // The town box and the boxes the look-up fills by the municipality table's field names (sCap,
-    // sProvincia, sRegione, sNazione); the focus goes to focusAfter. prefix: the town's beginning.
-    void setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter, bool prefix);
-    // A button beside box that opens its address with the prefix ("mailto:", "http://").
-    QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
-    // Runs the town look-up.
-    void lookupTown();
     // The caption of the list page in cmbScheda, when the window's section names it; call before fnInit.
     void setListCaption(const LngKey& caption) { m_listCaption = caption; }
     // A page after the card and the list, chosen in cmbScheda by its caption; call before fnInit.
@@ -56,7 +54,6 @@ protected:
     void usePageShortcuts();
     void keyPressEvent(QKeyEvent* event) override;
 
-    void showButtons(const ButtonStates& states) override;
     void lockControls(bool editing) override;
     void beforeEditing() override;
 
@@ -64,19 +61,12 @@ private:
     void loadFiltered();
     // Selects the card page in cmbScheda and shows it.
     void showCard();
-    // The tool tip of a run button: [PULSANTI] "Esegui" and the label of its box.
-    QString runToolTip(const QString& labelKey) const;
 
     DataSourceBackend* m_data;
     QString m_letterField;
     QList<SortOrder> m_orders;
-    QLineEdit* m_town = nullptr;
-    QHash<QString, QLineEdit*> m_townTargets;
-    QWidget* m_afterTown = nullptr;
-    bool m_townPrefix = false;
-    QAction* m_townAction = nullptr;
+    Options m_options;
     LngKey m_listCaption = Lng::Combo::Lista;
     QList<QPair<LngKey, QWidget*>> m_extraPages;
     bool m_pageShortcuts = false;
-    QList<QAction*> m_linkActions;
 };

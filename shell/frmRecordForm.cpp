@@ -9,6 +9,7 @@
 #include "PrintButton.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
+#include "ReportPrintJob.h"
 #include "Schema.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
@@ -61,18 +62,14 @@ static_assert(std::size(kButtonLooks) == kRecordButtonCount, "a look for every b
 
 } // namespace
 
-// Numbers are shown in the Italian form, without grouping.
 QString frmRecordForm::numberText(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return {};
-    QLocale it(QLocale::Italian);
-    it.setNumberOptions(QLocale::OmitGroupSeparator);
-    return it.toString(v.toDouble(), 'g', 15);
+    return CardFields::numberText(v);
 }
 
 frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity identity, QWidget* parent)
     : QWidget(parent), m_backend(std::move(backend)), m_identity(std::move(identity)),
-      m_controller(*m_backend, *this)
+      m_controller(*m_backend, *this), m_fields(this, nullptr, m_identity.table, m_identity.section)
 {
     setMinimumSize(562, 500);
     setAutoFillBackground(true);
@@ -113,6 +110,7 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     cardBox->setContentsMargins(0, 0, 0, 0);
     m_card = new QGridLayout;
     m_card->setColumnStretch(1, 1);
+    m_fields.useGrid(m_card);
     cardBox->addLayout(m_card);
     cardBox->addStretch(0);
     top->addWidget(picAnagrafica);
@@ -130,7 +128,8 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     keyLayout->addWidget(txtCodice);
     keyLayout->addWidget(button(RecordButton::EXECodice));
     keyLayout->addStretch(1);
-    lblCodice = qobject_cast<QLabel*>(addRow(QStringLiteral("Codice"), keyRow));
+    lblCodice = m_fields.addRow(QStringLiteral("Codice"), keyRow);
+    m_keyRow = keyRow;
 
     m_separator2 = new QFrame(this);
     m_separator2->setObjectName(QStringLiteral("linSeparator2"));
@@ -235,85 +234,90 @@ void frmRecordForm::resizeEvent(QResizeEvent* event)
 
 QString frmRecordForm::labelText(const QString& key) const
 {
-    return lng(m_identity.section, key);
-}
-
-QWidget* frmRecordForm::addRow(const QString& labelKey, QWidget* box)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("lbl") + labelKey);
-    label->setBuddy(box);
-    const int row = m_card->rowCount();
-    m_card->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
-    m_card->addWidget(box, row, 1);
-    m_labels.append({label, labelKey});
-    return label;
-}
-
-int frmRecordForm::boxLength(const QString& field, int maxLength) const
-{
-    return maxLength > 0 ? maxLength : fieldWidth(m_identity.table, field);
+    return m_fields.labelText(key);
 }
 
 QLineEdit* frmRecordForm::addLineField(const QString& name, const QString& labelKey, const QString& field,
                                        const QString& tag, FieldKind kind, int maxLength)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    maxLength = boxLength(field, maxLength);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    if (kind == FieldKind::Number || kind == FieldKind::Date) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
-    addRow(labelKey, box);
-    m_bindings.append({field, box, kind});
-    return box;
+    return m_fields.addLine(name, labelKey, field, tag, kind, maxLength);
 }
 
 QPlainTextEdit* frmRecordForm::addMemoField(const QString& name, const QString& labelKey,
                                             const QString& field, const QString& tag, int maxLength)
 {
-    maxLength = boxLength(field, maxLength);
-    auto* box = new QPlainTextEdit(this);
-    box->setObjectName(name);
-    box->setProperty("Tag", tag);
-    box->setProperty("MaxLength", maxLength);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setMaximumHeight(80);
-    // Tab moves on to the next box, as in every other box; a note has no use for tab characters.
-    box->setTabChangesFocus(true);
-    if (maxLength > 0) {
-        connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-            const QString t = box->toPlainText();
-            if (t.size() > maxLength) {
-                box->setPlainText(t.left(maxLength));
-                box->moveCursor(QTextCursor::End);
-            }
-        });
-    }
-    addRow(labelKey, box);
-    m_bindings.append({field, box, FieldKind::Memo});
-    return box;
+    return m_fields.addMemo(name, labelKey, field, tag, maxLength);
 }
 
 void frmRecordForm::besideBox(QWidget* box, QWidget* button)
 {
-    const int index = m_card->indexOf(box);
-    if (index < 0) return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    m_card->getItemPosition(index, &row, &column, &rows, &columns);
-    auto* pair = new QWidget(this);
-    auto* h = new QHBoxLayout(pair);
-    h->setContentsMargins(0, 0, 0, 0);
-    m_card->removeWidget(box);
-    // A box of limited width keeps its button beside it, the room left over going after both.
-    const bool narrow = box->maximumWidth() < QWIDGETSIZE_MAX;
-    h->addWidget(box, narrow ? 0 : 1);
-    h->addWidget(button);
-    if (narrow) h->addStretch(1);
-    m_card->addWidget(pair, row, column, rows, columns);
+    m_fields.besideBox(box, button);
+}
+
+void frmRecordForm::setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter,
+                                  bool prefix)
+{
+    m_fields.addTownLookup(town, targets, focusAfter, prefix);
+    imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+}
+
+CardFields::Address frmRecordForm::addAddress(bool townPrefix)
+{
+    const CardFields::Address address = m_fields.addAddress(townPrefix);
+    imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+    return address;
+}
+
+QToolButton* frmRecordForm::addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix)
+{
+    return m_fields.addLinkButton(box, labelKey, prefix);
+}
+
+void frmRecordForm::lookupTown()
+{
+    if (Operation() == opBrowse) return;
+    m_fields.lookupTown();
+}
+
+void frmRecordForm::hideKey()
+{
+    m_keyRow->hide();
+    lblCodice->hide();
+}
+
+void frmRecordForm::useKeyBox(QLineEdit* box)
+{
+    hideKey();
+    txtCodice = box;
+}
+
+void frmRecordForm::fieldsAbovePages(bool above)
+{
+    if (above && !m_headGrid) {
+        auto* head = new QWidget(this);
+        head->setObjectName(QStringLiteral("picTesta"));
+        m_headGrid = new QGridLayout(head);
+        m_headGrid->setContentsMargins(0, 0, 0, 0);
+        addAbovePages(head);
+        // The key goes with the fields that every page shows.
+        m_card->removeWidget(lblCodice);
+        m_card->removeWidget(m_keyRow);
+        m_fields.useGrid(m_headGrid);
+        m_fields.addRow(lblCodice, m_keyRow);
+    }
+    m_fields.useGrid(above ? m_headGrid : m_card);
+}
+
+void frmRecordForm::setKeyLabel(const LngKey& entry)
+{
+    m_fields.setLabelEntry(m_keyRow, entry);
+}
+
+void frmRecordForm::addAbovePages(QWidget* widget)
+{
+    // Above the card and the list, or above the pages that hold them.
+    const int at = m_top->indexOf(m_pages->count() > 0 ? static_cast<QWidget*>(m_pages) : picAnagrafica);
+    m_top->insertWidget(at, widget);
 }
 
 QStackedWidget* frmRecordForm::usePages()
@@ -334,13 +338,30 @@ void frmRecordForm::setGridModel(QAbstractItemModel* model)
     grdMainTable->setModel(model);
 }
 
-QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field)
+DataSourceModel* frmRecordForm::setGridColumns(DataSource* source,
+                                               std::vector<DataSourceModel::Column> columns)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    addRow(labelKey, box);
-    m_bindings.append({field, box, FieldKind::Choice});
-    return box;
+    auto* model = new DataSourceModel(source, std::move(columns), this);
+    setGridModel(model);
+    model->attach(grdMainTable);
+    return model;
+}
+
+void frmRecordForm::setReport(const QString& project, const QString& table, const QString& prefix,
+                              bool asVariables)
+{
+    PrintReportRequest request;
+    request.sReport = project;
+    request.sTable = table;
+    request.sPrefix = prefix;
+    request.bAsVariables = asVariables;
+    m_printJob = std::make_unique<ReportPrintJob>(request, this);
+}
+
+QComboBox* frmRecordForm::addChoiceField(const QString& name, const QString& labelKey, const QString& field,
+                                         FieldKind kind)
+{
+    return m_fields.addChoice(name, labelKey, field, kind);
 }
 
 void frmRecordForm::applyLanguage()
@@ -348,15 +369,13 @@ void frmRecordForm::applyLanguage()
     const QString title = labelText(QStringLiteral("Titolo"));
     setWindowTitle(title);
     lblFrmTitle->setText(title);
-    for (const auto& [label, key] : m_labels)
-        label->setText(labelText(key));
+    m_fields.applyLanguage();
     for (int i = 0; i < kRecordButtonCount; ++i) {
         const auto b = RecordButton(i);
         const QString text = lng(recordButtonEntry(b));
         m_actions[i]->setText(text);
         if (b == RecordButton::EXECodice)
-            m_actions[i]->setToolTip(text + QStringLiteral(" [") + labelText(QStringLiteral("Codice")) +
-                                     QLatin1Char(']'));
+            m_actions[i]->setToolTip(text + QStringLiteral(" [") + lblCodice->text() + QLatin1Char(']'));
         else
             m_actions[i]->setToolTip(text);
     }
@@ -395,20 +414,13 @@ QString frmRecordForm::caption() const
 
 bool frmRecordForm::checkData()
 {
-    for (const Binding& b : m_bindings) {
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setText(line->text().trimmed());
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) {
-            const QString t = memo->toPlainText();
-            if (t.trimmed() != t) memo->setPlainText(t.trimmed());
-        }
-    }
+    m_fields.trim();
     return checkMember();
 }
 
 bool frmRecordForm::fail(int ownError, const QString& labelKey)
 {
-    fnShowOwnError(ownError, labelText(labelKey));
-    return false;
+    return m_fields.fail(ownError, labelKey);
 }
 
 bool frmRecordForm::recordShown() const
@@ -420,15 +432,13 @@ void frmRecordForm::showButtons(const ButtonStates& states)
 {
     for (int i = 0; i < kRecordButtonCount; ++i)
         m_actions[i]->setEnabled(states.enabled[i]);
+    const bool editing = Operation() == opNew || Operation() == opEdit;
+    m_fields.enableButtons(editing, recordShown());
 }
 
 void frmRecordForm::lockControls(bool editing)
 {
-    for (const Binding& b : m_bindings) {
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) line->setReadOnly(!editing);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setReadOnly(!editing);
-        if (auto* choice = qobject_cast<QComboBox*>(b.box)) choice->setEnabled(editing);
-    }
+    m_fields.lock(editing);
     grdMainTable->setEnabled(!editing);
 }
 
@@ -447,39 +457,12 @@ void frmRecordForm::showFields()
 {
     const QVariant key = m_backend->value(m_identity.keyField);
     txtCodice->setText(key.isNull() ? QString() : key.toString());
-    for (const Binding& b : m_bindings) {
-        const QVariant v = m_backend->value(b.field);
-        if (auto* line = qobject_cast<QLineEdit*>(b.box))
-            line->setText(b.kind == FieldKind::Number ? numberText(v)
-                          : b.kind == FieldKind::Date ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                      : v.toString());
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) memo->setPlainText(v.toString());
-        if (auto* choice = qobject_cast<QComboBox*>(b.box))
-            choice->setCurrentIndex(fnFindItemIndex(choice, v.toLongLong()));
-    }
+    m_fields.show(*m_backend);
 }
 
 void frmRecordForm::writeFields()
 {
-    for (const Binding& b : m_bindings) {
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(b.box)) text = line->text();
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(b.box)) text = memo->toPlainText();
-        QVariant v;
-        if (auto* choice = qobject_cast<QComboBox*>(b.box)) {
-            // A key the list does not hold (added elsewhere after the list was filled) is kept.
-            if (choice->currentIndex() < 0) continue;
-            v = fnGetComboID(choice);
-        } else if (b.kind == FieldKind::Number) {
-            v = fnNumVal(text);
-        } else if (b.kind == FieldKind::Date) {
-            // Day first, whatever the system's format; a text that is no date cannot be stored.
-            if (!text.isEmpty()) v = fnParseDayFirst(text);
-        } else if (!text.isEmpty()) {
-            v = text;
-        }
-        m_backend->setValue(b.field, v);
-    }
+    m_fields.write(*m_backend, m_backend->isAddingNew());
 }
 
 void frmRecordForm::focusFirstField()

@@ -4,16 +4,20 @@
 // runs in RecordFormController.
 #pragma once
 
+#include "CardFields.h"
+#include "DataSourceModel.h"
 #include "RecordFinder.h"
 #include "RecordFormController.h"
 #include "T4Window.h"
 #include "cKeyValidator.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
 
+class DataSource;
 class QAbstractItemModel;
 class QAction;
 class QGridLayout;
@@ -53,6 +57,7 @@ public:
 
     RecordFormController& controller() { return m_controller; }
     RecordBackend& backend() { return *m_backend; }
+    const RecordBackend& backend() const { return *m_backend; }
     const Identity& identity() const { return m_identity; }
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
     // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
@@ -64,12 +69,13 @@ public:
     QLabel* lblCodice = nullptr;
     QLineEdit* txtCodice = nullptr;
     QTableView* grdMainTable = nullptr;
-    QWidget* picAnagrafica = nullptr; // the card
-    QWidget* picLista = nullptr;      // the list
+    QWidget* picAnagrafica = nullptr;   // the card
+    QWidget* picLista = nullptr;        // the list
+    QToolButton* imgEXECitta = nullptr; // the town look-up, where the window has one
 
 protected:
-    // How a box shows and stores its field. A date is typed and shown "dd/mm/yyyy", read day first.
-    enum class FieldKind { Text, Number, Memo, Choice, Date };
+    // How a box shows and stores its field.
+    using FieldKind = CardFields::Kind;
 
     // Adds a labelled box on the card, bound to a field of the window's table. The label text is the
     // language key of the window's section; tag is the key filter's rule. The box takes as many
@@ -79,8 +85,31 @@ protected:
                             const QString& tag, FieldKind kind = FieldKind::Text, int maxLength = 0);
     QPlainTextEdit* addMemoField(const QString& name, const QString& labelKey, const QString& field,
                                  const QString& tag, int maxLength = 0);
-    // A drop-down list bound to a key field: its items carry the keys as their values.
-    class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field);
+    // A drop-down list bound to a key field: its items carry the keys as their values (TextChoice: the
+    // item's text is the value).
+    class QComboBox* addChoiceField(const QString& name, const QString& labelKey, const QString& field,
+                                    FieldKind kind = FieldKind::Choice);
+    // The card's boxes, for what the helpers above do not cover.
+    CardFields& fields() { return m_fields; }
+    // The town look-up beside the town box (see CardFields::addTownLookup).
+    void setTownLookup(QLineEdit* town, QHash<QString, QLineEdit*> targets, QWidget* focusAfter, bool prefix);
+    // The address boxes with the town look-up (see CardFields::addAddress).
+    CardFields::Address addAddress(bool townPrefix);
+    // A button beside box that opens its address with the prefix ("mailto:", "http://").
+    QToolButton* addLinkButton(QLineEdit* box, const QString& labelKey, const QString& prefix);
+    // Runs the town look-up while a record is new or edited.
+    void lookupTown();
+    // The key row of the card goes (a window without a key box, or with one of its own).
+    void hideKey();
+    // A box of the window's own takes the key's place: the key row of the card goes, its lookup
+    // button stays with the action.
+    void useKeyBox(QLineEdit* box);
+    // A widget above the card and the list (the card + list windows' fields that every page shows).
+    void addAbovePages(QWidget* widget);
+    // The boxes added from now on go above the card and the list, with the key (true), or on the card.
+    void fieldsAbovePages(bool above);
+    // The key's label (and the lookup button's tool tip) from another section's entry.
+    void setKeyLabel(const LngKey& entry);
     // The box whose text says that a record is shown; it also takes the focus on New.
     void setDescriptionBox(QLineEdit* box) { m_description = box; }
     QLineEdit* descriptionBox() const { return m_description; }
@@ -96,6 +125,11 @@ protected:
     void besideBox(QWidget* box, QWidget* button);
     // The grid's model (the backend's rows).
     void setGridModel(QAbstractItemModel* model);
+    // The grid's columns over the rows of source (the window's data source).
+    DataSourceModel* setGridColumns(DataSource* source, std::vector<DataSourceModel::Column> columns);
+    // The window's report: the project in REPORTS/, its print table and the table's prefix; asVariables:
+    // a card, the row published as variables.
+    void setReport(const QString& project, const QString& table, const QString& prefix, bool asVariables);
 
     // A number as the boxes show it: Italian form, no grouping; empty for Null.
     static QString numberText(const QVariant& value);
@@ -117,28 +151,19 @@ protected:
     void openHelp() override;
     void unload() override;
     void openFinder() override;
+    RecordPrintJob* printJob() override { return m_printJob.get(); }
 
     // The Ctrl+Shift shortcuts are the actions' own; here come the keys the focused control leaves.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Binding
-    {
-        QString field;
-        QWidget* box;
-        FieldKind kind;
-    };
-
     void buildToolBar(class QHBoxLayout* bar);
     // A button's action triggered: a click, or an activation by the accessibility tools.
     void triggered(RecordButton b);
     void applyLanguage();
     // Captions under the pictures while the bar has room for them, pictures alone otherwise.
     void fitToolBar();
-    QWidget* addRow(const QString& labelKey, QWidget* box);
-    // The window's own limit, else the field's width in the layout (0: none).
-    int boxLength(const QString& field, int maxLength) const;
 
     std::unique_ptr<RecordBackend> m_backend;
     Identity m_identity;
@@ -152,8 +177,10 @@ private:
     class QStackedWidget* m_pages = nullptr;
     class QFrame* m_separator2 = nullptr;
     class QHBoxLayout* m_titleRow = nullptr;
-    QList<Binding> m_bindings;
-    QList<QPair<QLabel*, QString>> m_labels;
+    CardFields m_fields;
+    std::unique_ptr<RecordPrintJob> m_printJob;
+    QWidget* m_keyRow = nullptr;
+    QGridLayout* m_headGrid = nullptr;
     QLineEdit* m_description = nullptr;
     cKeyValidator m_keyFilter;
 };

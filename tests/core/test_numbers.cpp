@@ -59,6 +59,24 @@ private slots:
         QCOMPARE(fnNumDec(value).raw(), raw);
     }
 
+    void isNumeric_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("digits, leading zero") << "086" << true;
+        QTest::newRow("Italian form") << "-1.234,5" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letters") << "IT" << false;
+        QTest::newRow("letter inside") << "12a45" << false;
+        QTest::newRow("a dot that groups nothing") << "12.5" << false;
+    }
+    void isNumeric()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QCOMPARE(fnIsNumeric(text), numeric);
+    }
+
     void numValIgnoresTheSystemLocale()
     {
         for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),

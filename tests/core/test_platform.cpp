@@ -1,4 +1,5 @@
 #include "Config.h"
+#include "FakeModem.h"
 #include "Platform.h"
 #include "RecordingUrlOpener.h"
 #include "ScriptedPrompt.h"
@@ -10,56 +11,6 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-namespace {
-
-// A pseudo-terminal pair standing in for the modem: the program writes to the slave side, the test
-// reads the master side.
-class FakeModem
-{
-public:
-    FakeModem()
-    {
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_name = QString::fromLocal8Bit(name);
-    }
-    ~FakeModem()
-    {
-        if (m_master >= 0) ::close(m_master);
-        if (m_slave >= 0) ::close(m_slave);
-    }
-    QString port() const { return m_name; }
-    QByteArray readAll()
-    {
-        QByteArray out;
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        char buf[256];
-        for (int tries = 0; tries < 50; ++tries) {
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0) {
-                out.append(buf, n);
-                if (out.endsWith('\r')) break;
-            } else {
-                QTest::qWait(20);
-            }
-        }
-        return out;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_name;
-};
-
-} // namespace
 
 class TestPlatform : public QObject
 {

@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "MunicipalityData.h"
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "TestSupport.h"
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(column(db, "SELECT IDAnagraficaDitta FROM tblAnagraficaDitta"), QVariantList{1});
         for (const char* empty :
              {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali", "tblRighe",
-              "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblCodiciComuni"}) {
+              "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblBanche"}) {
             QCOMPARE(sqlScalar(db, QString("SELECT COUNT(*) FROM %1").arg(empty)).toInt(), 0);
         }
 
@@ -389,6 +390,96 @@ private slots:
         QCOMPARE(QDir(m_home->file("Data")).entryList({"dbTavendo4.db*"}, QDir::Files),
                  (QStringList{"dbTavendo4.db", "dbTavendo4.db-shm", "dbTavendo4.db-wal"}));
         QCOMPARE(QDir(m_home->file("Data")).entryList(QDir::Files).size(), 3);
+    }
+
+    // Every data row of the shipped file, in file order, each column as the text it reads (leading zeros
+    // kept, an empty field Null).
+    void newArchiveHoldsTheMunicipalities()
+    {
+        const QSqlDatabase db = newArchive();
+        QFile file(qEnvironmentVariable("T4_SOURCE_DIR") + "/resources/data/codici_comuni.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        const QStringList header = lines.takeFirst().split(',');
+        QCOMPARE(lines.size(), 8110);
+        QSqlQuery q =
+            sqlExec(db, "SELECT IDComune, " + header.join(", ") + " FROM tblCodiciComuni ORDER BY 1");
+        qint64 key = 0;
+        for (const QString& line : std::as_const(lines)) {
+            QVERIFY2(!line.contains('"'), qPrintable(line)); // the comparison below splits on commas
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), ++key);
+            const QStringList fields = line.split(',');
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const QVariant stored = q.value(int(i + 1));
+                QCOMPARE(stored.isNull(), fields[i].isEmpty());
+                QCOMPARE(stored.toString(), fields[i]);
+            }
+        }
+        QVERIFY(!q.next());
+
+        const auto row = [&](const char* where) {
+            QSqlQuery r =
+                sqlExec(db, QString("SELECT sProvincia, sRegione, sNazione, sPrefisso, sCap, sCapMax, "
+                                    "sCodiceCatastale FROM tblCodiciComuni WHERE %1 ORDER BY IDComune")
+                                .arg(where));
+            QStringList out;
+            while (r.next()) {
+                QStringList values;
+                for (int i = 0; i < 7; ++i)
+                    values << (r.value(i).isNull() ? "-" : r.value(i).toString());
+                out << values.join(' ');
+            }
+            return out;
+        };
+        QCOMPARE(row("sComune = 'Milano'"), QStringList{"MI LOM 380 02 20121 20162 F205"});
+        QCOMPARE(row("sComune = 'Roma'"), QStringList{"RM LAZ 380 06 00118 00199 H501"});
+        QCOMPARE(row("sComune = 'Livo'"),
+                 (QStringList{"CO LOM 380 0344 22010 22010 E623", "TN TAA 380 0463 38020 38020 E624"}));
+        QCOMPARE(row("sComune = 'Kosovo'"), QStringList{"EE EE - - - - Z160"});
+        QCOMPARE(row("sComune = 'Afghanistan'"), QStringList{"EE EE 004 - - - Z200"});
+    }
+
+    // The loader refuses a file it cannot read or that is not the table's layout; the creation fails
+    // with it and leaves nothing behind.
+    void municipalityFileProblems_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("unknown column") << QByteArray("sComune,sPopolazione\r\nRoma,1\r\n");
+        QTest::newRow("short row") << QByteArray("sComune,sProvincia\r\nRoma\r\n");
+        QTest::newRow("open quote") << QByteArray("sComune,sProvincia\r\n\"Roma,RM\r\n");
+        QTest::newRow("too long") << QByteArray("sComune,sProvincia\r\nRoma,RMA\r\n");
+    }
+    void municipalityFileProblems()
+    {
+        QFETCH(QByteArray, contents);
+        const QString path = m_home->file("comuni.csv");
+        if (!contents.isEmpty()) m_home->writeFile("comuni.csv", contents);
+        QVERIFY(fnCreateArchive(m_archive, "admin", "Segreto-1"));
+        QSqlDatabase db = Archive::database(m_archive);
+        Transaction work(db);
+        sqlExec(db, "DELETE FROM tblCodiciComuni");
+        QString error;
+        QVERIFY(!fnLoadMunicipalities(db, path, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void quotedFieldsAreRead()
+    {
+        QVERIFY(fnCreateArchive(m_archive, "admin", "Segreto-1"));
+        QSqlDatabase db = Archive::database(m_archive);
+        Transaction work(db);
+        sqlExec(db, "DELETE FROM tblCodiciComuni");
+        m_home->writeFile(
+            "comuni.csv",
+            "sComune,sProvincia,sCap\r\n\"Forl\xc3\xac, \"\"centro\"\"\",FC,47121\r\nRoma,,00118");
+        QString error;
+        QVERIFY2(fnLoadMunicipalities(db, m_home->file("comuni.csv"), &error), qPrintable(error));
+        QCOMPARE(column(db, "SELECT sComune FROM tblCodiciComuni ORDER BY IDComune"),
+                 (QVariantList{QString::fromUtf8("Forl\xc3\xac, \"centro\""), "Roma"}));
+        QCOMPARE(column(db, "SELECT sProvincia IS NULL FROM tblCodiciComuni ORDER BY IDComune"),
+                 (QVariantList{0, 1}));
     }
 
     void createsTheDataFolder()

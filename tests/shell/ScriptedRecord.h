@@ -105,6 +105,7 @@ public:
     }
     bool setValue(const QString&, const QVariant&) override { return pending; }
     qint64 shownKey() const override { return current >= 0 ? rows[current].key : 0; }
+    int shownRow() const override { return current; }
     int rowCount() const override { return int(rows.size()); }
     bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override
     {
@@ -172,16 +173,16 @@ public:
     void openHelp() override { log << QStringLiteral("help"); }
     void unload() override { log << QStringLiteral("unload"); }
     void openFinder() override { log << QStringLiteral("finder"); }
+    PrintRows rowsToPrint = PrintRows::All;
+    PrintRows printRows() const override { return rowsToPrint; }
     void printRow(const QSqlRecord& row, PrintRow& print) override
     {
-        if (row.isEmpty()) { // a card: the record shown
+        // The row shown alone is read from the screen, here from the backend's current row.
+        if (row.isEmpty())
             print.set(QStringLiteral("ID"), m_backend.shownKey());
-            return;
-        }
-        print.set(QStringLiteral("ID"), row.value(0)).set(QStringLiteral("Descrizione"), row.value(1));
+        else
+            print.set(QStringLiteral("ID"), row.value(0)).set(QStringLiteral("Descrizione"), row.value(1));
     }
-    bool card = false;
-    bool printsShownRecord() const override { return card; }
     RecordPrintJob* printJob() override { return &print; }
 
 private:

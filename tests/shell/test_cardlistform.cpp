@@ -125,8 +125,6 @@ private slots:
                                    "VALUES (?, ?, ?, ?)"),
                     {key, QString::fromUtf8(name), title,
                      key == 1 ? QVariant(QStringLiteral("b@esempio.it")) : QVariant()});
-        sqlExec(db, QStringLiteral("INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES "
-                                   "(1, 'Perugia', '06100', 'PG')"));
     }
     void cleanup()
     {
@@ -356,7 +354,7 @@ private slots:
         w.txtCitta->setFocus();
         QTest::keyClick(w.txtCitta, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(w.txtCitta->text(), QStringLiteral("Perugia"));
-        QCOMPARE(w.txtCap->text(), QStringLiteral("06100"));
+        QCOMPARE(w.txtCap->text(), QStringLiteral("06121"));
         QCOMPARE(w.txtProvincia->text(), QStringLiteral("PG"));
         QVERIFY(w.txtTelefono->hasFocus());
 
@@ -367,11 +365,11 @@ private slots:
         QVERIFY(w.txtCap->text().isEmpty() && w.txtProvincia->text().isEmpty());
 
         // A look-up that fails on the archive leaves the card as it was.
-        w.txtCap->setText(QStringLiteral("06121"));
+        w.txtCap->setText(QStringLiteral("06122"));
         w.txtProvincia->setText(QStringLiteral("PG"));
         sqlExec(Archive::archive(), QStringLiteral("DROP TABLE tblCodiciComuni"));
         w.imgEXECitta->click();
-        QCOMPARE(w.txtCap->text(), QStringLiteral("06121"));
+        QCOMPARE(w.txtCap->text(), QStringLiteral("06122"));
         QCOMPARE(w.txtProvincia->text(), QStringLiteral("PG"));
     }
 

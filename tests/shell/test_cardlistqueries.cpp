@@ -50,6 +50,9 @@ private slots:
         QTest::newRow("Z") << "Z" << QStringList{"Zeta", "żubr"};
         QTest::newRow("digit") << "1" << QStringList{"1 Uno"};
         QTest::newRow("no wildcard from a name") << "%" << QStringList{"%Percento"};
+        QTest::newRow("range of letters") << "W-Y" << QStringList{"Wolf", "xilo", "Ÿves"};
+        QTest::newRow("range of digits") << "0-9" << QStringList{"1 Uno", "9 Nove"};
+        QTest::newRow("a range ends where it says") << "H-K" << QStringList{"Ìsola"};
     }
     void letterFilter()
     {
@@ -57,13 +60,15 @@ private slots:
         QFETCH(QStringList, names);
         int id = 0;
         for (const char* n :
-             {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento"})
+             {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento", "Wolf",
+              "xilo", "Ÿves", "9 Nove", "Ìsola", "Luca", "'Ndrangheta", " Blank"})
             sqlExec(m_db,
                     QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)"),
                     {++id, QString::fromUtf8(n)});
         QCOMPARE(namesFor(m_db, letter), names);
     }
 
+    // On the municipalities every new archive holds.
     void townLookup_data()
     {
         QTest::addColumn<QString>("typed");
@@ -71,30 +76,56 @@ private slots:
         QTest::addColumn<QString>("town"); // empty: none
         QTest::newRow("exact, any case") << "roma" << false << "Roma";
         QTest::newRow("exact is not a prefix") << "rom" << false << "";
-        QTest::newRow("prefix") << "rom" << true << "Romano";
-        QTest::newRow("accented capital") << "ÈRBA" << false << "Èrba";
+        QTest::newRow("prefix, the first in the table") << "romagnano" << true << "Romagnano al Monte";
+        QTest::newRow("accented capital") << "FORLÌ" << false << "Forlì";
+        QTest::newRow("accented prefix") << "forlì d" << true << "Forlì del Sannio";
         QTest::newRow("typed % is literal") << "R%" << true << "";
         QTest::newRow("typed _ is literal") << "R_ma" << false << "";
-        QTest::newRow("quote") << "L'Aquila" << false << "L'Aquila";
+        QTest::newRow("quote") << "l'aquila" << false << "L'Aquila";
     }
     void townLookup()
     {
         QFETCH(QString, typed);
         QFETCH(bool, prefix);
         QFETCH(QString, town);
-        int id = 0;
-        for (const char* n : {"Romano", "Roma", "Èrba", "L'Aquila"})
-            sqlExec(
-                m_db,
-                QStringLiteral(
-                    "INSERT INTO tblCodiciComuni (IDComune, sComune, sCap, sProvincia) VALUES (?, ?, ?, ?)"),
-                {++id, QString::fromUtf8(n), QStringLiteral("0010%1").arg(id), QVariant()});
         const auto row = fnLookupTown(m_db, typed, prefix);
         QCOMPARE(row ? row->sComune.toString() : QString(), town);
-        if (row) {
-            QVERIFY(row->sProvincia.isNull()); // a Null field stays null, so the window skips it
-            QVERIFY(!row->sCap.toString().isEmpty());
-        }
+        if (row) QCOMPARE(row->sCap.toString().size(), 5);
+    }
+
+    // Every town of a name, in the table's order, with what tells them apart.
+    void townsOfOneName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found"); // town, province, region, cadastral code
+        QTest::newRow("two provinces") << "LIVO" << QStringList{"Livo CO LOM E623", "Livo TN TAA E624"};
+        QTest::newRow("a town and a state")
+            << "palau" << QStringList{"Palau OT SAR G258", "Palau EE EE Z734"};
+        QTest::newRow("one") << "Roma" << QStringList{"Roma RM LAZ H501"};
+        QTest::newRow("a beginning is no match") << "Liv" << QStringList{};
+        QTest::newRow("apostrophe") << "SANT'ELENA"
+                                    << QStringList{"Sant'Elena PD VEN I319", "Sant'Elena EE EE Z340"};
+    }
+    void townsOfOneName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        QStringList got;
+        for (const TownMatch& m : fnFindTowns(m_db, typed))
+            got << QStringList{m.sComune.toString(), m.sProvincia.toString(), m.sRegione.toString(),
+                               m.sCodiceCatastale.toString()}
+                       .join(' ');
+        QCOMPARE(got, found);
+    }
+
+    void townLookupKeepsNull()
+    {
+        // A Null field stays null, so the window skips it: Kosovo has no nation code.
+        const auto row = fnLookupTown(m_db, QStringLiteral("Kosovo"), false);
+        QVERIFY(row);
+        QCOMPARE(row->sRegione.toString(), QStringLiteral("EE"));
+        QVERIFY(row->sNazione.isNull());
+        QVERIFY(row->sCap.isNull());
     }
 
 private:

@@ -395,14 +395,22 @@ void TestRecordFormController::cancelUpdateDropsPendingAndReloads()
 void TestRecordFormController::printWalksRowsAndRestoresShown_data()
 {
     QTest::addColumn<bool>("designer");
-    QTest::newRow("preview") << false;
-    QTest::newRow("designer") << true;
+    QTest::addColumn<int>("rows"); // PrintRows
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("preview") << false << int(PrintRows::All) << QStringList{"row:7*", "row:3", "row:9"};
+    QTest::newRow("designer") << true << int(PrintRows::All) << QStringList{"row:7*", "row:3", "row:9"};
+    QTest::newRow("the row shown") << false << int(PrintRows::Shown) << QStringList{"row:3*"};
+    QTest::newRow("from the row shown")
+        << false << int(PrintRows::FromShown) << QStringList{"row:3*", "row:9"};
 }
 
 void TestRecordFormController::printWalksRowsAndRestoresShown()
 {
     QFETCH(bool, designer);
+    QFETCH(int, rows);
+    QFETCH(QStringList, printed);
     Fixture f;
+    f.hooks.rowsToPrint = PrintRows(rows);
     // A filtered list: only the loaded rows are printed.
     f.backend.rows = {
         {7, QStringLiteral("Alfa")}, {3, QStringLiteral("Anice")}, {9, QStringLiteral("Arancio")}};
@@ -410,15 +418,15 @@ void TestRecordFormController::printWalksRowsAndRestoresShown()
     f.form.press(B::Successivo);
     f.form.press(B::Stampa, designer);
     QCOMPARE(f.hooks.print.log,
-             (QStringList{"header", "row:7*", "row:3", "row:9",
-                          designer ? QStringLiteral("designer") : QStringLiteral("preview")}));
+             QStringList{"header"} + printed +
+                 QStringList{designer ? QStringLiteral("designer") : QStringLiteral("preview")});
     QCOMPARE(f.backend.shownKey(), qint64(3));
 }
 
 void TestRecordFormController::cardPrintsTheRecordShown()
 {
     Fixture f;
-    f.hooks.card = true;
+    f.hooks.rowsToPrint = PrintRows::Shown;
     f.backend.rows = {{7, QStringLiteral("Alfa")}, {3, QStringLiteral("Anice")}};
     f.form.init();
     f.form.press(B::Successivo);

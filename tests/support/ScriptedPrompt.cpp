@@ -32,6 +32,7 @@ ScriptedPrompt::~ScriptedPrompt()
     if (!files.empty()) left << QStringLiteral("%1 file answer(s)").arg(files.size());
     if (!texts.empty()) left << QStringLiteral("%1 text answer(s)").arg(texts.size());
     if (!printerAnswers.empty()) left << QStringLiteral("%1 printer answer(s)").arg(printerAnswers.size());
+    if (!picks.empty()) left << QStringLiteral("%1 pick answer(s)").arg(picks.size());
     if (!dialogs.empty()) left << QStringLiteral("%1 dialog handler(s)").arg(dialogs.size());
     if (!left.isEmpty())
         failTest(QStringLiteral("scripted but never asked: ") + left.join(QStringLiteral(", ")));
@@ -96,6 +97,20 @@ std::optional<QString> ScriptedPrompt::text(QWidget*, const QString& title, cons
     texts.pop_front();
     if (t.isNull()) return std::nullopt;
     return t;
+}
+
+std::optional<int> ScriptedPrompt::pick(QWidget*, const QString& title, const QString&,
+                                        const QStringList& items)
+{
+    pickLists.append(items);
+    if (picks.empty()) {
+        unscripted(QStringLiteral("pick list"), title);
+        return std::nullopt;
+    }
+    const int a = picks.front();
+    picks.pop_front();
+    if (a < 0 || a >= items.size()) return std::nullopt;
+    return a;
 }
 
 bool ScriptedPrompt::printerSetup(QWidget*, QPrinter&)

@@ -30,12 +30,15 @@ public:
     std::deque<QString> files;
     std::deque<QString> texts; // a null QString() answers Cancel
     std::deque<bool> printerAnswers;
+    // Answers for the pick lists: the index of the chosen item, -1 for Cancel.
+    std::deque<int> picks;
     // Handlers for modal windows: each receives the dialog and returns its result.
     std::deque<std::function<int(QDialog*)>> dialogs;
 
     QList<Shown> shown;                    // every message shown, in order
     QList<FileDialogRequest> fileRequests; // every open and save dialog asked for, in order
     QStringList dialogTitles;              // window titles of every modal window run
+    QList<QStringList> pickLists;          // the items of every pick list offered, in order
     int unexpected = 0;                    // prompts that found no scripted answer
 
     // The opt-out for a test that lets prompts go unanswered on purpose: they get No/Cancel and are
@@ -53,6 +56,8 @@ public:
     QString existingDirectory(QWidget* parent, const QString& title, const QString& directory) override;
     std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
                                 const QString& value = {}, bool password = false) override;
+    std::optional<int> pick(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& items) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
     int execDialog(QDialog* dialog) override;
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 namespace {
-enum class Kind { Question, OkCancel, File, Folder, Text, Printer, Window };
+enum class Kind { Question, OkCancel, File, Folder, Text, Pick, Printer, Window };
 
 // Asks one prompt of that kind and returns the answer as text.
 QString ask(Kind kind)
@@ -23,6 +23,10 @@ QString ask(Kind kind)
         return prompt().existingDirectory(nullptr, "Cartella", {});
     case Kind::Text:
         return prompt().text(nullptr, "T", "Nome").value_or("cancelled");
+    case Kind::Pick: {
+        const std::optional<int> chosen = prompt().pick(nullptr, "Comune", {}, {"Livo (CO)", "Livo (TN)"});
+        return chosen ? QString::number(*chosen) : QStringLiteral("cancelled");
+    }
     case Kind::Printer: {
         QPrinter printer;
         return prompt().printerSetup(nullptr, printer) ? "accepted" : "refused";
@@ -53,6 +57,7 @@ private slots:
         QTest::newRow("file") << Kind::File << QString();
         QTest::newRow("folder") << Kind::Folder << QString();
         QTest::newRow("text") << Kind::Text << QStringLiteral("cancelled");
+        QTest::newRow("pick list") << Kind::Pick << QStringLiteral("cancelled");
         QTest::newRow("printer") << Kind::Printer << QStringLiteral("refused");
         QTest::newRow("window") << Kind::Window << QString::number(QDialog::Rejected);
     }
@@ -71,8 +76,8 @@ private slots:
     void answerNeverAskedFailsTheTest_data()
     {
         QTest::addColumn<int>("queue");
-        const char* names[] = {"message", "file", "text", "printer", "window"};
-        for (int q = 0; q < 5; ++q)
+        const char* names[] = {"message", "file", "text", "printer", "window", "pick"};
+        for (int q = 0; q < 6; ++q)
             QTest::newRow(names[q]) << q;
     }
     void answerNeverAskedFailsTheTest()
@@ -97,6 +102,9 @@ private slots:
             case 4:
                 p.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
                 break;
+            case 5:
+                p.picks.push_back(1);
+                break;
             }
         } // the prompt goes away here
         QVERIFY(true);
@@ -119,8 +127,12 @@ private slots:
         ScriptedPrompt p;
         p.answers = {vbYes, vbNo};
         p.files = {"a.txt"};
+        p.picks = {1, -1};
         QCOMPARE(ask(Kind::Question), QString::number(vbYes));
         QCOMPARE(ask(Kind::File), QStringLiteral("a.txt"));
+        QCOMPARE(ask(Kind::Pick), QStringLiteral("1"));
+        QCOMPARE(ask(Kind::Pick), QStringLiteral("cancelled"));
+        QCOMPARE(p.pickLists.size(), 2);
         QCOMPARE(ask(Kind::Question), QString::number(vbNo));
         QCOMPARE(prompt().message(MsgIcon::Information, MsgButtons::Ok, "T", "Fatto"), int(vbOK));
         QCOMPARE(p.shown.size(), 3);

@@ -1,0 +1,17 @@
+#include "PartiesWindows.h"
+
+#include "WindowManager.h"
+#include "frmAnagraficaDitta.h"
+#include "frmAnagrafiche.h"
+#include "frmBanche.h"
+#include "frmCodiciComuni.h"
+#include "frmRubrica.h"
+
+void registerPartiesWindows()
+{
+    registerWindow(QStringLiteral("frmCodiciComuni"), [] { return new frmCodiciComuni; });
+    registerWindow(QStringLiteral("frmBanche"), [] { return new frmBanche; });
+    registerWindow(QStringLiteral("frmAnagrafiche"), [] { return new frmAnagrafiche; });
+    registerWindow(QStringLiteral("frmAnagraficaDitta"), [] { return new frmAnagraficaDitta; });
+    registerWindow(QStringLiteral("frmRubrica"), [] { return new frmRubrica; });
+}

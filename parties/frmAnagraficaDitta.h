@@ -1,0 +1,43 @@
+// The shop's own data, the one company row whose name, address and fiscal codes head every report:
+// it can be edited and saved, never added, deleted or printed here.
+#pragma once
+
+#include "frmRecordForm.h"
+
+class frmAnagraficaDitta : public frmRecordForm
+{
+    Q_OBJECT
+
+public:
+    explicit frmAnagraficaDitta(QWidget* parent = nullptr);
+
+    void fnInit() override;
+    using frmRecordForm::fnInit;
+
+    QLineEdit* txtCognomeRS = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QLineEdit* txtIndirizzo = nullptr;
+    QLineEdit* txtCitta = nullptr;
+    QLineEdit* txtCap = nullptr;
+    QLineEdit* txtProvincia = nullptr;
+    QLineEdit* txtRegione = nullptr;
+    QLineEdit* txtNazione = nullptr;
+    QLineEdit* txtTelefono = nullptr;
+    QLineEdit* txtTelefax = nullptr;
+    QLineEdit* txtCellulare = nullptr;
+    QLineEdit* txtEMail = nullptr;
+    QLineEdit* txtSitoWeb = nullptr;
+    QLineEdit* txtCodFisc = nullptr;
+    QLineEdit* txtPartIVA = nullptr;
+    QLineEdit* txtCCIAA = nullptr;
+    QLineEdit* txtRegistroIVA = nullptr;
+    QToolButton* imgEXEEMail = nullptr;
+    QToolButton* imgEXESitoWeb = nullptr;
+
+protected:
+    bool checkMember() override;
+    bool recordShown() const override;
+    void showButtons(const ButtonStates& states) override;
+    void showStatus(int operation) override;
+    void printRow(const QSqlRecord&, PrintRow&) override {}
+};

@@ -1,0 +1,102 @@
+#include "frmAnagrafiche.h"
+
+#include "DataSourceBackend.h"
+#include "DataSourceModel.h"
+#include "Language.h"
+#include "PartyCard.h"
+#include "PartyColumns.h"
+#include "ReportPrintJob.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<frmCardListForm::SortOrder> sortOrders()
+{
+    namespace K = Lng::Anagrafiche;
+    return {{K::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
+            {K::Nome, QStringLiteral("sNome")},
+            {K::Citta, QStringLiteral("sCitta")},
+            {K::Provincia, QStringLiteral("sProvincia")},
+            {K::Regione, QStringLiteral("sRegione")},
+            {K::Nazione, QStringLiteral("sNazione")},
+            {K::Telefono, QStringLiteral("sTelefono")},
+            {K::Telefax, QStringLiteral("sTelefax")},
+            {K::Cellulare, QStringLiteral("sCellulare")},
+            {K::EMail, QStringLiteral("sEMail")},
+            {K::SitoWeb, QStringLiteral("sSitoWeb")}};
+}
+
+} // namespace
+
+frmAnagrafiche::frmAnagrafiche(QWidget* parent)
+    : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
+                                                          QStringLiteral("IDAnagrafica"), QString()),
+                      {QStringLiteral("ANAGRAFICHE"), QStringLiteral("tblAnagrafiche"),
+                       QStringLiteral("IDAnagrafica"), QStringLiteral("anagrafiche.html")},
+                      QStringLiteral("sCognomeRS"), sortOrders(), parent)
+{
+    setObjectName(QStringLiteral("frmAnagrafiche"));
+    // The register looks a town up by the beginning of its name.
+    card = new PartyCard(this, true);
+    useKeyBox(card->txtCodice);
+    card->imgEXECodice->setDefaultAction(action(RecordButton::EXECodice));
+    setDescriptionBox(card->txtCognomeRS);
+    addAbovePages(card->head);
+    static_cast<QVBoxLayout*>(picAnagrafica->layout())->insertWidget(0, card->body);
+    imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
+
+    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    setReport(QStringLiteral("anagrafiche.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"),
+              true);
+}
+
+void frmAnagrafiche::fnInit()
+{
+    card->applyLanguage();
+    frmCardListForm::fnInit();
+}
+
+void frmAnagrafiche::fnFillControls()
+{
+    card->fillLists();
+    frmCardListForm::fnFillControls();
+}
+
+bool frmAnagrafiche::checkMember()
+{
+    return card->check();
+}
+
+void frmAnagrafiche::showButtons(const ButtonStates& states)
+{
+    frmCardListForm::showButtons(states);
+    card->enableButtons(Operation() == opNew || Operation() == opEdit, recordShown());
+}
+
+void frmAnagrafiche::lockControls(bool editing)
+{
+    frmCardListForm::lockControls(editing);
+    card->lock(editing);
+}
+
+void frmAnagrafiche::showFields()
+{
+    frmCardListForm::showFields();
+    card->show(backend());
+}
+
+void frmAnagrafiche::writeFields()
+{
+    frmCardListForm::writeFields();
+    card->write(backend(), backend().isAddingNew());
+}
+
+void frmAnagrafiche::printRow(const QSqlRecord&, PrintRow& print)
+{
+    card->printRow(print);
+}

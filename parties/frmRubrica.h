@@ -1,0 +1,54 @@
+// The address book: the contacts of every party, read only, chosen by the initial of the surname or
+// company name on a row of letter tabs; dial buttons for the modem, mail and web buttons, and a print
+// of the tab's parties from the one shown to the last.
+#pragma once
+
+#include "frmRecordForm.h"
+
+class QTabBar;
+
+class frmRubrica : public frmRecordForm
+{
+    Q_OBJECT
+
+public:
+    explicit frmRubrica(QWidget* parent = nullptr);
+
+    void fnInit() override;
+    using frmRecordForm::fnInit;
+    // Loads the parties of a tab by its caption ("A", "H-K", "0-9").
+    void fnLoadData(const QString& tab);
+
+    // The 21 letter tabs, "0-9" to "Z".
+    static const QStringList& tabCaptions();
+
+    QTabBar* lblSel = nullptr;
+    QLineEdit* txtCognomeRS = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QLineEdit* txtIndirizzo = nullptr;
+    QLineEdit* txtCitta = nullptr;
+    QLineEdit* txtProvincia = nullptr;
+    QLineEdit* txtTelefono = nullptr;
+    QLineEdit* txtTelefax = nullptr;
+    QLineEdit* txtCellulare = nullptr;
+    QLineEdit* txtEMail = nullptr;
+    QLineEdit* txtSitoWeb = nullptr;
+    QToolButton* imgEXETelefono = nullptr;
+    QToolButton* imgEXETelefax = nullptr;
+    QToolButton* imgEXECellulare = nullptr;
+    QToolButton* imgEXEEMail = nullptr;
+    QToolButton* imgEXESitoWeb = nullptr;
+
+protected:
+    bool newAllowed() const override { return false; }
+    void showButtons(const ButtonStates& states) override;
+    void lockControls(bool editing) override;
+    PrintRows printRows() const override { return PrintRows::FromShown; }
+    void printRow(const QSqlRecord& row, PrintRow& print) override;
+
+private:
+    // The parties the next load reads: those of a tab.
+    void chooseTab(const QString& tab);
+    // A dial button beside a telephone box.
+    QToolButton* addDialButton(QLineEdit* box, const QString& labelKey);
+};

@@ -1,0 +1,192 @@
+// The address book on a new archive: it opens on "A", the range tabs and the names under no tab, a
+// print from the party shown to the last with the shown party current again, the modem dialling on a
+// pseudo-terminal, the mail button, and an archive it never changes.
+#include "FakeModem.h"
+#include "PartiesShop.h"
+#include "RecordingUrlOpener.h"
+#include "frmRubrica.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using B = RecordButton;
+
+namespace {
+
+void addParties(PartiesShop& shop, const QStringList& names)
+{
+    qint64 key = 0;
+    for (const QString& n : names)
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sCitta) VALUES (?, ?, ?)",
+                  {++key, n, QStringLiteral("Città %1").arg(key)});
+}
+
+QStringList shownNames(frmRubrica& w)
+{
+    QStringList out;
+    w.backend().forEachRow(
+        [&](const QSqlRecord& r) { out << r.value(QStringLiteral("sCognomeRS")).toString(); });
+    return out;
+}
+
+QStringList names(frmRubrica& w, const QString& tab)
+{
+    w.lblSel->setCurrentIndex(frmRubrica::tabCaptions().indexOf(tab));
+    return shownNames(w);
+}
+
+QList<B> enabledButtons(frmRubrica& w)
+{
+    QList<B> out;
+    for (int i = 0; i < kRecordButtonCount; ++i)
+        if (w.action(B(i))->isEnabled()) out << B(i);
+    return out;
+}
+
+const QStringList kParties{"Zeta",  "Bruni", "alfa",      "Ámbar",   "Verdi",  "Wolf",
+                           "yacht", "Xeno",  "3M Italia", "'Ndrina", " Blank", "Hotel",
+                           "kiwi",  "Jolly", "Ivo",       "Quarzo",  "pane",   "Ambra"};
+
+} // namespace
+
+class TestAddressBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnA()
+    {
+        PartiesShop shop;
+        addParties(shop, kParties);
+        frmRubrica w;
+        w.fnInit();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rubrica"));
+        QCOMPARE(w.lblSel->count(), 21);
+        QCOMPARE(w.lblSel->currentIndex(), 1);
+        QCOMPARE(shownNames(w), (QStringList{"Ambra", "alfa", "Ámbar"})); // by name, as stored
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Ambra"));
+        QVERIFY(w.txtCognomeRS->isReadOnly());
+        QCOMPARE(enabledButtons(w), (QList<B>{B::Stampa, B::Primo, B::Precedente, B::Successivo, B::Ultimo,
+                                              B::Aiuto, B::Chiudi}));
+        QVERIFY(!w.button(B::Nuovo)->isVisibleTo(&w) && !w.button(B::Salva)->isVisibleTo(&w));
+        QVERIFY(w.imgEXETelefono->isEnabled() && w.imgEXEEMail->isEnabled());
+    }
+
+    void nobodyUnderA()
+    {
+        PartiesShop shop;
+        addParties(shop, {"Bruni"});
+        frmRubrica w;
+        w.fnInit();
+        QCOMPARE(enabledButtons(w), (QList<B>{B::Aiuto, B::Chiudi}));
+        QVERIFY(!w.imgEXETelefono->isEnabled() && !w.imgEXESitoWeb->isEnabled());
+    }
+
+    void tabs_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("W-Y") << "W-Y" << QStringList{"Wolf", "Xeno", "yacht"};
+        QTest::newRow("0-9") << "0-9" << QStringList{"3M Italia"};
+        QTest::newRow("H-K") << "H-K" << QStringList{"Hotel", "Ivo", "Jolly", "kiwi"};
+        QTest::newRow("P-Q") << "P-Q" << QStringList{"Quarzo", "pane"};
+        QTest::newRow("Z") << "Z" << QStringList{"Zeta"};
+    }
+    void tabs()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, names);
+        PartiesShop shop;
+        addParties(shop, kParties);
+        frmRubrica w;
+        w.fnInit();
+        QCOMPARE(::names(w, tab), names);
+        QCOMPARE(w.txtCognomeRS->text(), names.value(0));
+    }
+
+    // A name that begins with a quote or a blank is under no tab.
+    void namesUnderNoTab()
+    {
+        PartiesShop shop;
+        addParties(shop, kParties);
+        frmRubrica w;
+        w.fnInit();
+        QStringList listed;
+        for (const QString& tab : frmRubrica::tabCaptions())
+            listed += names(w, tab);
+        QCOMPARE(listed.size(), kParties.size() - 2);
+        QVERIFY(!listed.contains(QStringLiteral("'Ndrina")) && !listed.contains(QStringLiteral(" Blank")));
+    }
+
+    void printFromTheThirdOn()
+    {
+        PartiesShop shop;
+        addParties(shop, {"Bruni", "Bassi", "Bellini", "Bonetti", "Rossi"});
+        frmRubrica w;
+        w.fnInit();
+        names(w, QStringLiteral("B")); // Bassi, Bellini, Bonetti, Bruni
+        w.action(B::Successivo)->trigger();
+        w.action(B::Successivo)->trigger();
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bonetti"));
+        const QString shownKey = w.txtCodice->text();
+        QStringList texts;
+        shop.capturePreview(&texts);
+        w.action(B::Stampa)->trigger();
+        QCOMPARE(
+            PartiesShop::printed(QStringLiteral("tblAnagrafiche"), {"ID", "CognomeRS", "Citta", "Titolo"}),
+            (QStringList{"4|Bonetti|Città 4|", "1|Bruni|Città 1|"}));
+        QVERIFY2(texts.contains(QStringLiteral("Bonetti")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(!texts.contains(QStringLiteral("Bassi")));
+        QVERIFY(llMain().fieldNames().contains(QStringLiteral("ANA_CognomeRS")));
+        QCOMPARE(w.txtCodice->text(), shownKey);
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bonetti"));
+    }
+
+    void dialAndMail()
+    {
+        PartiesShop shop;
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sTelefono, sEMail) VALUES "
+                  "(1, 'Arno', '02/123-45.67', 'arno@esempio.it')");
+        FakeModem modem;
+        QVERIFY(!modem.port().isEmpty());
+        config().sSerialPort = modem.port();
+        RecordingUrlOpener opener;
+        frmRubrica w;
+        w.fnInit();
+        w.imgEXETelefono->click();
+        QCOMPARE(modem.readAll(), QByteArray("ATDT021234567\r"));
+        w.imgEXETelefax->click(); // no number: nothing is dialled
+        QCOMPARE(modem.readAll(), QByteArray());
+        w.imgEXEEMail->click();
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:arno@esempio.it"))});
+    }
+
+    // Its shortcuts are print, the moves and close; none changes the archive.
+    void neverChangesTheArchive()
+    {
+        PartiesShop shop;
+        addParties(shop, {"Abete", "Acero"});
+        QWidget host;
+        auto* w = new frmRubrica;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        w->txtCognomeRS->setFocus();
+        for (Qt::Key key : {Qt::Key_N, Qt::Key_M, Qt::Key_E, Qt::Key_S, Qt::Key_A})
+            QTest::keyClick(w->txtCognomeRS, key, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->txtCognomeRS, Qt::Key_9, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->txtCognomeRS->text(), QStringLiteral("Acero"));
+        QCOMPARE(w->Operation(), 0);
+        QVERIFY(shop.prompt.shown.isEmpty());
+        QCOMPARE(shop.scalar("SELECT group_concat(sCognomeRS) FROM tblAnagrafiche").toString(),
+                 QStringLiteral("Abete,Acero"));
+    }
+};
+
+QTEST_MAIN(TestAddressBook)
+#include "test_addressbook.moc"

@@ -1,0 +1,244 @@
+// The bank window on a new archive: an empty table, new with the town look-up, save, find, edit, the
+// card printed through the shipped layout, a delete refused while a document names the bank; the
+// look-up on the whole town name; the checks; the letter filter; the mail and web buttons.
+#include "PartiesShop.h"
+#include "RecordingUrlOpener.h"
+#include "frmBanche.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using B = RecordButton;
+
+namespace {
+
+const QString kNotDone = QStringLiteral("L'operazione richiesta non è stata effettuata!");
+
+void addBanks(PartiesShop& shop, const QStringList& names)
+{
+    qint64 key = 0;
+    for (const QString& n : names)
+        shop.exec("INSERT INTO tblBanche (IDBanca, sDenominazione) VALUES (?, ?)", {++key, n});
+}
+
+} // namespace
+
+class TestBanks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip()
+    {
+        PartiesShop shop;
+        QWidget host; // the main window's work area
+        auto* w = new frmBanche;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // No bank: new, help and close only.
+        for (B b : {B::Modifica, B::Elimina, B::Stampa, B::Primo, B::EXECodice})
+            QVERIFY(!w->action(b)->isEnabled());
+        QVERIFY(w->action(B::Nuovo)->isEnabled() && w->action(B::Aiuto)->isEnabled());
+        QVERIFY(!w->imgEXEEMail->isEnabled() && !w->imgEXECitta->isEnabled());
+
+        w->cmbScheda->setCurrentIndex(1); // the list
+        w->action(B::Nuovo)->trigger();
+        QCOMPARE(w->cmbScheda->currentIndex(), 0); // new brings the card forward
+        QVERIFY(w->txtDenominazione->hasFocus());
+        w->txtDenominazione->setText(QStringLiteral("Banca del Borgo"));
+        w->txtCitta->setText(QStringLiteral("MILANO"));
+        w->txtCitta->setFocus();
+        QTest::keyClick(w->txtCitta, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(w->txtCitta->text(), QStringLiteral("Milano"));
+        QCOMPARE(w->txtCap->text() + w->txtProvincia->text() + w->txtRegione->text() + w->txtNazione->text(),
+                 QStringLiteral("20121MILOM380"));
+        QVERIFY(w->txtTelefono->hasFocus());
+        w->txtABI->setText(QStringLiteral("05034"));
+        w->txtCAB->setText(QStringLiteral("01600"));
+        w->txtEMail->setText(QStringLiteral("info@borgo.it"));
+        w->txtNote->setPlainText(QStringLiteral("  filiale  "));
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Salva)->trigger();
+        QCOMPARE(w->Operation(), 0);
+        QCOMPARE(
+            shop.scalar("SELECT sDenominazione || '|' || sCitta || '|' || sCap || '|' || sNazione || '|' "
+                        "|| sABI || '|' || sNote FROM tblBanche WHERE IDBanca = 1")
+                .toString(),
+            QStringLiteral("Banca del Borgo|Milano|20121|380|05034|filiale"));
+
+        shop.exec("INSERT INTO tblBanche (IDBanca, sDenominazione) VALUES (2, 'Altra Banca')");
+        w->fnCancelUpdate(); // reads the rows again
+        w->fnCallFindRecord(1);
+        QCOMPARE(w->txtDenominazione->text(), QStringLiteral("Banca del Borgo"));
+        w->action(B::Modifica)->trigger();
+        w->txtTelefono->setText(QStringLiteral("02 1234567"));
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Salva)->trigger();
+        QCOMPARE(shop.scalar("SELECT sTelefono FROM tblBanche WHERE IDBanca = 1").toString(),
+                 QStringLiteral("02 1234567"));
+
+        w->fnCallFindRecord(1);
+        QStringList texts;
+        shop.capturePreview(&texts);
+        w->action(B::Stampa)->trigger();
+        QCOMPARE(PartiesShop::printed(QStringLiteral("tblBanche"),
+                                      {"ID", "Codice", "Denominazione", "Citta", "Cap", "Provincia",
+                                       "Regione", "Telefono", "ABI", "CAB", "Email", "Note"}),
+                 QStringList{
+                     "1|1|Banca del Borgo|Milano|20121|MI|LOM|02 1234567|05034|01600|info@borgo.it|filiale"});
+        QVERIFY2(texts.contains(QStringLiteral("Banca del Borgo")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("05034")));
+        QVERIFY(llMain().variableNames().contains(QStringLiteral("BNK_SitoWeb")));
+
+        // A document names the bank: the delete changes nothing.
+        shop.exec("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDBanca) VALUES (1, 1)");
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Elimina)->trigger();
+        QCOMPARE(shop.prompt.shown.last().text,
+                 kNotDone + QStringLiteral("\n\nIl record è utilizzato in: Documenti Fiscali"));
+        QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblBanche").toInt(), 2);
+        shop.exec("DELETE FROM tblDocumentiFiscali");
+        w->fnCallFindRecord(1);
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Elimina)->trigger();
+        QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblBanche WHERE IDBanca = 1").toInt(), 0);
+    }
+
+    void townLookup_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("town");
+        QTest::addColumn<QString>("filled"); // CAP, province, region, nation; before: 99999 and ZZ
+        QTest::newRow("whole name, any case") << "l'aquila"
+                                              << "L'Aquila"
+                                              << "67100|AQ|ABR|380";
+        QTest::newRow("a beginning is not enough") << "Mila"
+                                                   << "Mila"
+                                                   << "|||";
+        QTest::newRow("a foreign state") << "germania"
+                                         << "Germania"
+                                         << "99999|EE|EE|276"; // no postcode: the box keeps its own
+    }
+    void townLookup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, town);
+        QFETCH(QString, filled);
+        PartiesShop shop;
+        frmBanche w;
+        w.fnInit();
+        w.action(B::Nuovo)->trigger();
+        w.txtCap->setText(QStringLiteral("99999"));
+        w.txtProvincia->setText(QStringLiteral("ZZ"));
+        w.txtCitta->setText(typed);
+        w.imgEXECitta->click();
+        QCOMPARE(w.txtCitta->text(), town);
+        QCOMPARE(QStringList(
+                     {w.txtCap->text(), w.txtProvincia->text(), w.txtRegione->text(), w.txtNazione->text()})
+                     .join(QLatin1Char('|')),
+                 filled);
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("nation");
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("no name") << " "
+                                 << "IT"
+                                 << "1"
+                                 << "Uno o più campi obbligatori sono stati omessi!"
+                                 << "Denominazione";
+        QTest::newRow("nation in letters") << "Banca"
+                                           << "IT"
+                                           << "1"
+                                           << "Il campo contiene un formato dati errato!"
+                                           << "Nazione";
+        QTest::newRow("four-digit postcode") << "Banca"
+                                             << "380"
+                                             << "1234"
+                                             << "La lunghezza dei dati presenti nel campo è errata!"
+                                             << "C.a.p.";
+        QTest::newRow("postcode with a letter") << "Banca"
+                                                << ""
+                                                << "12a45"
+                                                << "Il campo contiene un formato dati errato!"
+                                                << "C.a.p.";
+        QTest::newRow("empty postcode and nation") << "Banca"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "";
+    }
+    void checks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, nation);
+        QFETCH(QString, cap);
+        QFETCH(QString, message);
+        QFETCH(QString, label);
+        PartiesShop shop;
+        frmBanche w;
+        w.fnInit();
+        w.action(B::Nuovo)->trigger();
+        w.txtDenominazione->setText(name);
+        w.txtNazione->setText(nation);
+        w.txtCap->setText(cap);
+        w.txtABI->setText(QStringLiteral("AB")); // ABI and CAB are not checked
+        if (message.isEmpty()) shop.prompt.answers.push_back(vbYes);
+        w.action(B::Salva)->trigger();
+        if (message.isEmpty()) {
+            QCOMPARE(shop.scalar("SELECT sABI FROM tblBanche").toString(), QStringLiteral("AB"));
+            return;
+        }
+        QCOMPARE(shop.prompt.shown.size(), 1);
+        QCOMPARE(shop.prompt.shown[0].text, message);
+        QVERIFY(shop.prompt.shown[0].title.endsWith(QLatin1Char('[') + label + QLatin1Char(']')));
+        QCOMPARE(w.Operation(), 1);
+    }
+
+    void letterFilter()
+    {
+        PartiesShop shop;
+        addBanks(shop, {"Credito Uno", "1a Banca", "cassa Rurale", "Banca Due"});
+        frmBanche w;
+        w.fnInit();
+        const auto names = [&](int letter) {
+            w.cmbSelezione->setCurrentIndex(letter);
+            emit w.cmbSelezione->activated(letter);
+            QStringList out;
+            w.backend().forEachRow(
+                [&](const QSqlRecord& r) { out << r.value(QStringLiteral("sDenominazione")).toString(); });
+            return out;
+        };
+        QCOMPARE(w.cmbSelezione->count(), 37);
+        QCOMPARE(names(3), (QStringList{"Credito Uno", "cassa Rurale"})); // C
+        QCOMPARE(names(28), QStringList{"1a Banca"});                     // 1
+        QCOMPARE(names(0), (QStringList{"Credito Uno", "1a Banca", "cassa Rurale", "Banca Due"}));
+    }
+
+    void mailAndWeb()
+    {
+        PartiesShop shop;
+        shop.exec("INSERT INTO tblBanche (IDBanca, sDenominazione, sEMail, sSitoWeb) VALUES "
+                  "(1, 'Banca', 'info@banca.it', 'www.banca.it')");
+        RecordingUrlOpener opener;
+        frmBanche w;
+        w.fnInit();
+        w.imgEXEEMail->click();
+        w.imgEXESitoWeb->click();
+        QCOMPARE(opener.opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:info@banca.it")),
+                                             QUrl(QStringLiteral("http://www.banca.it"))}));
+    }
+};
+
+QTEST_MAIN(TestBanks)
+#include "test_banks.moc"
