@@ -3,6 +3,7 @@
 
 #include "Archive.h"
 #include "Config.h"
+#include "PrintTables.h"
 #include "Schema.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -49,4 +50,35 @@ inline std::unique_ptr<TestProgramFolder> shopWithReports()
     makeCompanyArchive();
     home->installResources();
     return home;
+}
+
+// One row of a print table with a recognisable value in every column: the key is id, other whole
+// numbers id + longOffset, decimals number, texts "<column> <id>".
+inline QVariantList fixtureRow(const PrintTable& t, int id, double number = 1.5, int longOffset = 0)
+{
+    QVariantList row;
+    for (const PrintColumn& c : t.columns) {
+        switch (c.type) {
+        case PrintType::Long:
+            row.append(id + longOffset);
+            break;
+        case PrintType::Double:
+            row.append(number);
+            break;
+        case PrintType::Currency:
+            row.append(QStringLiteral("12,5"));
+            break;
+        case PrintType::Date:
+            row.append(QStringLiteral("31/12/2024"));
+            break;
+        case PrintType::Bool:
+            row.append(true);
+            break;
+        case PrintType::Text:
+            row.append(QStringLiteral("%1 %2").arg(c.name).arg(id));
+            break;
+        }
+    }
+    if (!row.isEmpty()) row[0] = id;
+    return row;
 }

@@ -12,35 +12,6 @@
 #include <QTest>
 
 namespace {
-// A row with a recognisable value in every column: texts carry their column's name.
-QVariantList fixtureRow(const PrintTable& t, int id)
-{
-    QVariantList row;
-    for (const PrintColumn& c : t.columns) {
-        switch (c.type) {
-        case PrintType::Long:
-            row.append(id + 7);
-            break;
-        case PrintType::Double:
-            row.append(22.0);
-            break;
-        case PrintType::Currency:
-            row.append(QStringLiteral("12,5"));
-            break;
-        case PrintType::Date:
-            row.append(QStringLiteral("31/12/2024"));
-            break;
-        case PrintType::Bool:
-            row.append(true);
-            break;
-        case PrintType::Text:
-            row.append(QStringLiteral("%1 %2").arg(c.name).arg(id));
-            break;
-        }
-    }
-    row[0] = id;
-    return row;
-}
 
 QStringList allTexts(const PageModel& model)
 {
@@ -57,9 +28,9 @@ PageModel printShipped(const PrintReportRequest& request)
     const PrintTable* table = printTable(request.sTable);
     fnPrintSetHeader(true, PrintHeaderParams{{1234.5, 0, 0, 0, 0, 0}, {}, {1, 1, 1, 1, 1, 1}}, 1);
     for (int i = 0; i < 3; ++i)
-        fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
+        fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i, 22.0, 7));
     if (!request.sExtraTable.isEmpty())
-        fnPrintAddRow(request.sExtraTable, true, fixtureRow(*printTable(request.sExtraTable), 0));
+        fnPrintAddRow(request.sExtraTable, true, fixtureRow(*printTable(request.sExtraTable), 0, 22.0, 7));
     if (request.bLabels)
         prompt.dialogs.push_back([](QDialog* d) {
             d->accept();
@@ -185,7 +156,7 @@ private slots:
         const PrintTable* table = printTable("tblArticoli");
         fnPrintSetHeader(true, PrintHeaderParams{}, 1);
         for (int i = 0; i < 30; ++i)
-            fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i));
+            fnPrintAddRow(table->name, i == 0, fixtureRow(*table, i, 22.0, 7));
         prompt.dialogs.push_back([](QDialog* d) {
             d->accept();
             return int(QDialog::Accepted);

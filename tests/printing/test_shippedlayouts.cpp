@@ -20,35 +20,6 @@ namespace {
 // The card projects: one record per page, its values published as variables.
 const QStringList kCards{"anagrafiche.lst", "articolie.lst", "banche.lst", "codici_comuni.lst", "utenti.lst"};
 
-// One row of a print table with a plausible value in every column; texts read "<column> <row>".
-QVariantList fixtureRow(const PrintTable& t, int id)
-{
-    QVariantList row;
-    for (const PrintColumn& c : t.columns) {
-        switch (c.type) {
-        case PrintType::Long:
-            row.append(id);
-            break;
-        case PrintType::Double:
-            row.append(1.5);
-            break;
-        case PrintType::Currency:
-            row.append(QStringLiteral("12,5"));
-            break;
-        case PrintType::Date:
-            row.append(QStringLiteral("31/12/2024"));
-            break;
-        case PrintType::Bool:
-            row.append(true);
-            break;
-        case PrintType::Text:
-            row.append(QStringLiteral("%1 %2").arg(c.name).arg(id));
-            break;
-        }
-    }
-    return row;
-}
-
 const PrintTable* tableOfPrefix(const QString& prefix)
 {
     for (const PrintTable& t : printTables())
