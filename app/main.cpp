@@ -1,7 +1,9 @@
 // Tavendo4: the counter and back office of the shop.
 #include "CatalogueWindows.h"
 #include "Config.h"
+#include "DocumentsWindows.h"
 #include "Login.h"
+#include "OrganizerWindows.h"
 #include "PartiesWindows.h"
 #include "ProgramVersion.h"
 #include "ReportDesigner.h"
@@ -9,6 +11,7 @@
 #include "ShellWindows.h"
 #include "Startup.h"
 #include "StartupSequence.h"
+#include "WarehouseWindows.h"
 #include "mdiMain.h"
 
 #include <QApplication>
@@ -99,6 +102,9 @@ int main(int argc, char* argv[])
     registerShellWindows();
     registerCatalogueWindows();
     registerPartiesWindows();
+    registerWarehouseWindows();
+    registerDocumentsWindows();
+    registerOrganizerWindows();
     registerReportDesigner();
 
     if (fnLogin() != -1) return 0;

@@ -1,0 +1,5 @@
+#include "DocumentsWindows.h"
+
+#include "WindowManager.h"
+
+void registerDocumentsWindows() {}

@@ -1,0 +1,5 @@
+#include "OrganizerWindows.h"
+
+#include "WindowManager.h"
+
+void registerOrganizerWindows() {}

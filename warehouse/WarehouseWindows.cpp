@@ -1,0 +1,5 @@
+#include "WarehouseWindows.h"
+
+#include "WindowManager.h"
+
+void registerWarehouseWindows() {}
