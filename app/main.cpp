@@ -1,7 +1,7 @@
 // Tavendo4: the counter and back office of the shop.
 #include "CatalogueWindows.h"
 #include "Config.h"
-#include "DocumentsWindows.h"
+#include "DocumentWindows.h"
 #include "Login.h"
 #include "OrganizerWindows.h"
 #include "PartiesWindows.h"
@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
     registerCatalogueWindows();
     registerPartiesWindows();
     registerWarehouseWindows();
-    registerDocumentsWindows();
+    registerDocumentWindows();
     registerOrganizerWindows();
     registerReportDesigner();
 

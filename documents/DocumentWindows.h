@@ -1,4 +1,4 @@
 // Makes the documents windows known to the window manager by their names.
 #pragma once
 
-void registerDocumentsWindows();
+void registerDocumentWindows();

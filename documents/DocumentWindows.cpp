@@ -1,0 +1,5 @@
+#include "DocumentWindows.h"
+
+#include "WindowManager.h"
+
+void registerDocumentWindows() {}

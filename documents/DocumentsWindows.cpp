@@ -1,5 +1,0 @@
-#include "DocumentsWindows.h"
-
-#include "WindowManager.h"
-
-void registerDocumentsWindows() {}
