@@ -37,22 +37,23 @@ int main(int argc, char* argv[])
         return 1;
     }
     const Clock::Fixed clock(QDate(2025, 3, 10), QTime(10, 5));
-    const char* const items[][7] = {
+    const char* const items[][8] = {
         {"1", "2025-03-10", "09.00", "2025-03-10", "Telefonare al commercialista", "Chiedere del modello F24",
          "2"},
         {"2", "2025-03-10", "10.00", "2025-03-07", "Consegna ordine Ferramenta Verdi",
-         "Tre colli, bolla n. 112", "5"},
-        {"3", "2025-03-10", "15.30", "2025-03-09", "Appuntamento con il rappresentante", "", "1"},
-        {"4", "2025-03-10", "18.00", "2025-03-10", "Versare l'incasso in banca", "", "3"},
+         "Tre colli, bolla n. 112", "5", "3"},
+        {"3", "2025-03-10", "15.30", "2025-03-09", "Appuntamento con il rappresentante", "", "1", "1"},
+        {"4", "2025-03-10", "18.00", "2025-03-10", "Versare l'incasso in banca", "", "3", "0"},
     };
     for (const auto& it : items)
         sqlExec(Archive::archive(),
                 QStringLiteral("INSERT INTO tblScadenze (IDScadenza, IDUtente, dtData, sOra, dtDataAvviso, "
                                "sDescrizione, sNote, IDTipoScadenza, iPreavvisoGG, bFatto) VALUES "
-                               "(?, 1, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                               "(?, 1, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {QString::fromUtf8(it[0]).toInt(), QString::fromUtf8(it[1]), QString::fromUtf8(it[2]),
                  QString::fromUtf8(it[3]), QString::fromUtf8(it[4]),
-                 *it[5] ? QVariant(QString::fromUtf8(it[5])) : QVariant(), QString::fromUtf8(it[6]).toInt()});
+                 *it[5] ? QVariant(QString::fromUtf8(it[5])) : QVariant(), QString::fromUtf8(it[6]).toInt(),
+                 QString::fromUtf8(it[7]).toInt()});
 
     registerShellWindows();
     registerOrganizerWindows();
@@ -66,14 +67,6 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     bool ok = window->grab().save(QString::fromLocal8Bit(argv[1]));
 
-    diary->action(RecordButton::Modifica)->trigger();
-    diary->txtPreavviso->setText(QStringLiteral("3"));
-    diary->txtDataAvviso->setText(QStringLiteral("07/03/2025"));
-    diary->txtOra->setText(QStringLiteral("10.30"));
-    QApplication::processEvents();
-    ok = window->grab().save(QString::fromLocal8Bit(argv[2])) && ok;
-    diary->fnCancelUpdate();
-
     // The reminder window as the tick shows it, drawn over the main window.
     window->fnLoadReminders();
     auto* reminders = qobject_cast<frmPromemoria*>(fnFindForm(QStringLiteral("frmPromemoria")));
@@ -86,6 +79,15 @@ int main(int argc, char* argv[])
                        (picture.height() - reminders->height()) / 2, reminders->grab());
     painter.end();
     ok = picture.save(QString::fromLocal8Bit(argv[3])) && ok;
+    reminders->hide();
+
+    diary->action(RecordButton::Modifica)->trigger();
+    diary->txtPreavviso->setText(QStringLiteral("4"));
+    diary->txtDataAvviso->setText(QStringLiteral("06/03/2025"));
+    diary->txtOra->setText(QStringLiteral("10.30"));
+    QApplication::processEvents();
+    ok = window->grab().save(QString::fromLocal8Bit(argv[2])) && ok;
+
     if (!ok) std::fprintf(stderr, "t4agendashot: cannot write the pictures\n");
     return ok ? 0 : 1;
 }
