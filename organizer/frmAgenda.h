@@ -48,6 +48,8 @@ protected:
     bool checkMember() override;
     void showButtons(const ButtonStates& states) override;
     void lockControls(bool editing) override;
+    // The diary shows no status picture in any state.
+    void showStatus(int) override {}
     void writeFields() override;
     void resync() override;
     void unload() override;

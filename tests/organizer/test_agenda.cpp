@@ -182,6 +182,7 @@ private slots:
             QVERIFY(!b->isEnabled());
         QVERIFY(!w.chkFatto->isEnabled());
         press(w, B::Nuovo);
+        QVERIFY(w.imgStatus->pixmap().isNull());
         for (QToolButton* b :
              {w.imgEXEDataAvviso, w.imgADDPreavviso, w.imgSUBPreavviso, w.imgADDOra, w.imgSUBOra})
             QVERIFY(b->isEnabled());
