@@ -220,8 +220,8 @@ QToolButton* frmAgenda::editButton(const char* name, IconRole role, const LngKey
 void frmAgenda::fnInit()
 {
     const QSqlDatabase db = Archive::archive();
-    fnFillCombo(cmbUtente, db, QStringLiteral("SELECT * FROM tblUtenti"), {}, QStringLiteral("IDUtente"),
-                QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbUtente, db, QStringLiteral("SELECT IDUtente, sCognomeRS, sNome FROM tblUtenti"), {},
+                QStringLiteral("IDUtente"), QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
     fnSortItems(cmbUtente);
     fnFillCombo(cmbTipoScadenza, db, QStringLiteral("SELECT * FROM tblTipoScadenze"), {},
                 QStringLiteral("IDTipoScadenza"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
