@@ -1,5 +1,11 @@
 #include "OrganizerWindows.h"
 
 #include "WindowManager.h"
+#include "frmAgenda.h"
+#include "frmPromemoria.h"
 
-void registerOrganizerWindows() {}
+void registerOrganizerWindows()
+{
+    registerWindow(QStringLiteral("frmAgenda"), [] { return new frmAgenda; });
+    registerWindow(QStringLiteral("frmPromemoria"), [] { return new frmPromemoria; });
+}
