@@ -1,5 +1,9 @@
 #include "OrganizerWindows.h"
 
 #include "WindowManager.h"
+#include "frmEMailer.h"
 
-void registerOrganizerWindows() {}
+void registerOrganizerWindows()
+{
+    registerWindow(QStringLiteral("frmEMailer"), [] { return new frmEMailer; });
+}
