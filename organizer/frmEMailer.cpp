@@ -136,13 +136,20 @@ frmEMailer::frmEMailer(QWidget* parent)
     txtCorpo = addMemoField(QStringLiteral("txtCorpo"), QStringLiteral("Corpo"), QStringLiteral("sCorpo"),
                             QString());
     txtCorpo->setProperty("Tag", QString());
-    txtCorpo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCorpo->setMaximumHeight(QWIDGETSIZE_MAX); // the body grows with the window
     lstLog = new QListWidget(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
     lstLog->setStyleSheet(QString::fromLatin1(kGrey));
-    lstLog->setFixedHeight(96);
-    static_cast<QVBoxLayout*>(picMain->layout())->addWidget(lstLog);
-    static_cast<QVBoxLayout*>(picMain->layout())->setStretch(0, 1);
+    lstLog->setFixedHeight(130);
+    auto* page = static_cast<QVBoxLayout*>(picMain->layout());
+    page->addWidget(lstLog);
+    // The body takes the height the page has left; the log stays at its foot.
+    if (auto* card = qobject_cast<QGridLayout*>(page->itemAt(0)->layout())) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        card->getItemPosition(card->indexOf(txtCorpo), &row, &column, &rowSpan, &columnSpan);
+        card->setRowStretch(row, 1);
+        page->setStretch(0, 1);
+    }
 
     grdMain = grdMainTable;
     setGridColumns(&m_data->source(),
