@@ -98,13 +98,10 @@ frmEMailer::frmEMailer(QWidget* parent)
     txtDestinatari->setMaximumHeight(48);
     txtDestinatari->setStyleSheet(QString::fromLatin1(kGrey));
     fields().addRow(QStringLiteral("Destinatari"), txtDestinatari);
-    imgEXEDestinatari = new QToolButton(this);
-    imgEXEDestinatari->setObjectName(QStringLiteral("imgEXEDestinatari"));
-    m_pickRecipients = fnPictureButton(imgEXEDestinatari, IconRole::Lookup,
-                                       lng(Lng::Pulsanti::Seleziona) + QStringLiteral(" [") +
-                                           labelText(QStringLiteral("Destinatari")) + QLatin1Char(']'));
+    m_pickRecipients = fields().addRunButton(txtDestinatari, QStringLiteral("Destinatari"),
+                                             QStringLiteral("imgEXEDestinatari"), Lng::Pulsanti::Seleziona);
+    imgEXEDestinatari = findChild<QToolButton*>(QStringLiteral("imgEXEDestinatari"));
     connect(m_pickRecipients, &QAction::triggered, this, &frmEMailer::pickRecipients);
-    besideBox(txtDestinatari, imgEXEDestinatari);
     cmbTo = new QComboBox(this);
     cmbTo->setObjectName(QStringLiteral("cmbTo"));
     cmbTo->hide();
@@ -126,13 +123,10 @@ frmEMailer::frmEMailer(QWidget* parent)
     txtAllegati = addLineField(QStringLiteral("txtAllegati"), QStringLiteral("Allegati"),
                                QStringLiteral("sAllegati"), QStringLiteral("Standard"));
     txtAllegati->setStyleSheet(QString::fromLatin1(kGrey));
-    imgEXEFile = new QToolButton(this);
-    imgEXEFile->setObjectName(QStringLiteral("imgEXEFile"));
-    m_pickFile = fnPictureButton(imgEXEFile, IconRole::Lookup,
-                                 lng(Lng::Pulsanti::Seleziona) + QStringLiteral(" [") +
-                                     labelText(QStringLiteral("Allegati")) + QLatin1Char(']'));
+    m_pickFile = fields().addRunButton(txtAllegati, QStringLiteral("Allegati"), QStringLiteral("imgEXEFile"),
+                                       Lng::Pulsanti::Seleziona);
+    imgEXEFile = findChild<QToolButton*>(QStringLiteral("imgEXEFile"));
     connect(m_pickFile, &QAction::triggered, this, &frmEMailer::pickAttachment);
-    besideBox(txtAllegati, imgEXEFile);
     txtCorpo = addMemoField(QStringLiteral("txtCorpo"), QStringLiteral("Corpo"), QStringLiteral("sCorpo"),
                             QString());
     txtCorpo->setProperty("Tag", QString());
@@ -343,10 +337,8 @@ void frmEMailer::showButtons(const ButtonStates& states)
     if (isSending())
         for (int i = 0; i < kRecordButtonCount; ++i)
             s.enabled[i] = RecordButton(i) == RecordButton::Chiudi || RecordButton(i) == RecordButton::Aiuto;
-    frmRecordForm::showButtons(s);
+    frmRecordForm::showButtons(s); // the two pickers run while a message is new or edited
     const bool editing = Operation() == opNew || Operation() == opEdit;
-    m_pickRecipients->setEnabled(editing);
-    m_pickFile->setEnabled(editing);
     grdMain->setEnabled(!editing && !isSending());
 }
 

@@ -85,16 +85,16 @@ frmSELSoggetti::frmSELSoggetti(QWidget* parent) : QDialog(parent)
     top->addLayout(nameRow);
 
     auto* buttons = new QHBoxLayout;
-    cmdInserisci = new QPushButton(this);
-    cmdInserisci->setObjectName(QStringLiteral("cmdInserisci"));
-    cmdInserisci->setDefault(true);
-    cmdInserisci->setAutoDefault(true);
-    cmdChiudi = new QPushButton(this);
-    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    cmdChiudi->setAutoDefault(false);
-    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    cmdAiuto->setAutoDefault(false);
+    const auto addButton = [this](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdInserisci = addButton(QStringLiteral("cmdInserisci"), QString());
+    cmdInserisci->setDefault(true); // Enter
+    cmdChiudi = addButton(QStringLiteral("cmdChiudi"), QString());
+    cmdAiuto = addButton(QStringLiteral("cmdAiuto"), QStringLiteral("?"));
     buttons->addStretch(1);
     buttons->addWidget(cmdInserisci);
     buttons->addWidget(cmdChiudi);

@@ -1,55 +1,26 @@
-// The e-mail window's set-up: a program folder with the help pages, a new archive, a user holding every
-// right, a scripted prompt, the windows registered by name, a fixed day, the sender's settings, and the
-// parties and messages a test puts in.
+// The e-mail window's set-up: the parties' shop (program folder, new archive, every right, scripted
+// prompt), the windows registered by name, a fixed day, the sender's settings, and the parties and
+// messages a test puts in.
 #pragma once
 
-#include "Archive.h"
+#include "../parties/PartiesShop.h"
 #include "Clock.h"
-#include "Config.h"
-#include "Language.h"
 #include "OrganizerWindows.h"
 #include "PartiesWindows.h"
-#include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
 
-#include <QStringList>
-#include <QTest>
-
-struct EMailShop
+struct EMailShop : PartiesShop
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
     Clock::Fixed day{QDate(2026, 12, 17), QTime(10, 30)};
 
     EMailShop()
     {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = true;
         registerPartiesWindows();
         registerOrganizerWindows();
         config().sEmlIntestazione = QStringLiteral("Negozio Rossi");
         config().sEmlIndirizzo = QStringLiteral("negozio@rossi.it");
         config().sEmlServer = QStringLiteral("127.0.0.1:1");
     }
-    ~EMailShop() { session().clearUser(); }
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) const
-    {
-        return sqlScalar(Archive::archive(), sql, values);
-    }
-    void exec(const QString& sql, const QVariantList& values = {}) const
-    {
-        DbError err = DbError::None;
-        sqlExec(Archive::archive(), sql, values, &err);
-        QCOMPARE(err, DbError::None);
-    }
     void addParty(qint64 id, const QString& surname, const QString& name, const QString& email) const
     {
         exec(QStringLiteral(

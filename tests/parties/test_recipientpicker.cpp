@@ -75,6 +75,22 @@ QStringList checkedTexts(const frmSELSoggetti& w)
     return out;
 }
 
+// A picker opened by a caller holding the parties current, on the parties above.
+struct Picker
+{
+    PartiesShop shop;
+    Caller caller;
+    frmSELSoggetti w;
+    explicit Picker(const QList<qint64>& current, int answer = 0)
+    {
+        addParties(shop);
+        caller.current = current;
+        caller.answer = answer;
+        w.setSourceForm(&caller);
+        w.fnInit();
+    }
+};
+
 void choose(QComboBox* combo, const QString& text)
 {
     const int i = combo->findText(text);
@@ -99,13 +115,8 @@ class TestRecipientPicker : public QObject
 private slots:
     void opensOnAWithTheCallersRecipientsChecked()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {2, 5};
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({2, 5});
+        auto& [shop, caller, w] = p;
         QCOMPARE(w.windowTitle(), QStringLiteral("Selezione Soggetti"));
         QCOMPARE(w.cmdInserisci->text(), QStringLiteral("Inserisci"));
         QCOMPARE(w.cmbSelezione->count(), 36);
@@ -123,13 +134,8 @@ private slots:
 
     void checksKeptAcrossInitialsAndCategories()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {5};
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({5});
+        auto& [shop, caller, w] = p;
         check(w, QStringLiteral("Alfa Anna"), true);
         choose(w.cmbSelezione, QStringLiteral("B"));
         QCOMPARE(texts(w), (QStringList{"Bassi", "Bianchi Bruno"}));
@@ -151,12 +157,8 @@ private slots:
 
     void noPartyWithoutAddressUnderAnyFilter()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({});
+        auto& [shop, caller, w] = p;
         QSet<QString> listed;
         for (int c = 0; c < w.cmbCategoria->count(); ++c) {
             choose(w.cmbCategoria, w.cmbCategoria->itemText(c));
@@ -172,13 +174,8 @@ private slots:
 
     void emptyListOffersNothingToConfirm()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {1};
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({1});
+        auto& [shop, caller, w] = p;
         choose(w.cmbSelezione, QStringLiteral("Z"));
         QVERIFY(texts(w).isEmpty());
         QVERIFY(!w.cmdInserisci->isEnabled());
@@ -190,13 +187,8 @@ private slots:
 
     void nothingCheckedEmptiesTheRecipients()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {1};
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({1});
+        auto& [shop, caller, w] = p;
         check(w, QStringLiteral("Alfa Anna"), false);
         w.show();
         QTest::keyClick(w.lvwSoggetti, Qt::Key_Return); // Enter confirms
@@ -206,13 +198,8 @@ private slots:
 
     void escAndDoubleClickChangeNothing()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {1};
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({1});
+        auto& [shop, caller, w] = p;
         w.show();
         check(w, QStringLiteral("amato"), true);
         emit w.lvwSoggetti->itemDoubleClicked(w.lvwSoggetti->topLevelItem(1), 0);
@@ -235,14 +222,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(int, messages);
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        caller.current = {1};
-        caller.answer = answer;
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({1}, answer);
+        auto& [shop, caller, w] = p;
         w.show();
         w.cmdInserisci->click();
         QVERIFY(w.isVisible());
@@ -257,12 +238,8 @@ private slots:
 
     void shiftEnterFindsTheNameAndAClickShowsIt()
     {
-        PartiesShop shop;
-        addParties(shop);
-        Caller caller;
-        frmSELSoggetti w;
-        w.setSourceForm(&caller);
-        w.fnInit();
+        Picker p({});
+        auto& [shop, caller, w] = p;
         w.show();
         QTreeWidgetItem* avila = w.lvwSoggetti->topLevelItem(2);
         emit w.lvwSoggetti->itemClicked(avila, 0);
