@@ -368,7 +368,7 @@ private slots:
         w.fnInit();
         w.action(B::Successivo)->trigger();
         QCOMPARE(w.txtAllegati->text(), gone);
-        w.action(B::Stampa)->trigger();
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); // send
         QTest::qWait(100);
         QCOMPARE(server.accepted.size(), 0);
         QCOMPARE(logLines(w), QStringList{kFailed + gone});
