@@ -12,6 +12,15 @@ ArticleBackend::ArticleBackend() : DataSourceBackend(kArticles, QStringLiteral("
 {
     m_card.setTable(QStringLiteral("tblMagazzino"), QStringLiteral("IDMagArticolo"));
     m_log.setTable(QStringLiteral("tblMovMagazzino"), QStringLiteral("IDMovMagazzino"));
+    // The card is written after the article, in its unit of work, with the article's key.
+    setSaveWork([this](const QSqlDatabase&, qint64 key, QString* errorText) {
+        if (m_card.editMode() == DataSource::EditMode::None) return DbError::None;
+        m_card.setValue(QStringLiteral("IDArticolo"), key);
+        qint64 cardKey = 0;
+        const DbError err = m_card.store(&cardKey);
+        if (err != DbError::None) *errorText = m_card.lastErrorText();
+        return err;
+    });
 }
 
 void ArticleBackend::bindStock(qint64 key)
@@ -45,17 +54,7 @@ int ArticleBackend::save()
     DataSource& article = source();
     const bool wasNew = isAddingNew();
     const QString description = article.value(QStringLiteral("sDescrizione")).toString();
-    // The card is written after the article, in its unit of work, with the article's key.
-    article.setCompanion([this](const QSqlDatabase&, qint64 key, QString* errorText) {
-        if (m_card.editMode() == DataSource::EditMode::None) return DbError::None;
-        m_card.setValue(QStringLiteral("IDArticolo"), key);
-        qint64 cardKey = 0;
-        const DbError err = m_card.store(&cardKey);
-        if (err != DbError::None) *errorText = m_card.lastErrorText();
-        return err;
-    });
     const int result = fnRecordOperation(article, RecordOp::Salva, windowCaption(), window());
-    article.setCompanion({});
     if (result == roDone && saved) saved(article.currentKey(), description, wasNew);
     if (result == roChanged) m_card.cancelUpdate();
     return result;

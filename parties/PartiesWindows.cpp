@@ -6,6 +6,7 @@
 #include "frmBanche.h"
 #include "frmCodiciComuni.h"
 #include "frmRubrica.h"
+#include "frmSELSoggetti.h"
 
 void registerPartiesWindows()
 {
@@ -14,4 +15,5 @@ void registerPartiesWindows()
     registerWindow(QStringLiteral("frmAnagrafiche"), [] { return new frmAnagrafiche; });
     registerWindow(QStringLiteral("frmAnagraficaDitta"), [] { return new frmAnagraficaDitta; });
     registerWindow(QStringLiteral("frmRubrica"), [] { return new frmRubrica; });
+    registerWindow(QStringLiteral("frmSELSoggetti"), [] { return new frmSELSoggetti; });
 }

@@ -206,6 +206,43 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // Rows stored with the row (a message's recipients): written in the saving unit of work, with the
+    // row's key, under a rule too; when they fail, the row is not stored either and stays pending.
+    void saveWorkSharesTheSave()
+    {
+        makeRates(2);
+        run(QStringLiteral("CREATE TABLE tblNote (IDAliquota INTEGER, sNota TEXT)"));
+        ScriptedPrompt prompt;
+        RateWindow w;
+        bool refuse = true;
+        w.backend.setSaveGuard([](const QSqlDatabase&) { return true; });
+        w.backend.setSaveWork([&](const QSqlDatabase& db, qint64 key, QString* errorText) {
+            DbError err = DbError::None;
+            sqlExec(db, QStringLiteral("INSERT INTO tblNote (IDAliquota, sNota) VALUES (?, 'con la riga')"),
+                    {key}, &err);
+            if (err == DbError::None && refuse) {
+                *errorText = QStringLiteral("rifiutata");
+                return DbError::Other;
+            }
+            return err;
+        });
+        QVERIFY(w.backend.loadData());
+        QCOMPARE(w.backend.recordOperation(RecordOp::Nuovo), 1);
+        w.backend.setNewKey(3);
+        w.backend.setValue(QStringLiteral("sDescrizione"), QStringLiteral("Terza"));
+        QCOMPARE(w.backend.recordOperation(RecordOp::Salva), 0);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY(prompt.shown.at(0).text.contains(QLatin1String("rifiutata")));
+        QCOMPARE(storedRows(), 2);
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblNote")).toInt(), 0);
+        QVERIFY(w.backend.hasPendingRow());
+
+        refuse = false;
+        QCOMPARE(w.backend.recordOperation(RecordOp::Salva), 1);
+        QCOMPARE(storedRows(), 3);
+        QCOMPARE(sqlScalar(Archive::archive(), QStringLiteral("SELECT IDAliquota FROM tblNote")).toInt(), 3);
+    }
+
     // An archive the engine may only read: the save ends at once with the engine's description, with
     // no lock-retry window and no "interrupted by the user".
     void readOnlyArchiveSaysSoAtOnce()

@@ -1,0 +1,237 @@
+#include "SmtpSession.h"
+
+#include "Language.h"
+
+namespace {
+
+// The three digits that open a reply line; -1 when the line has none.
+int replyCode(const QString& line)
+{
+    if (line.size() < 3) return -1;
+    for (int i = 0; i < 3; ++i)
+        if (!line.at(i).isDigit() || line.at(i).unicode() > '9') return -1;
+    if (line.size() > 3 && line.at(3) != QLatin1Char(' ') && line.at(3) != QLatin1Char('-')) return -1;
+    return line.left(3).toInt();
+}
+
+} // namespace
+
+std::optional<SmtpSession::Server> SmtpSession::parseServer(const QString& text)
+{
+    const QString t = text.trimmed();
+    Server s;
+    QString port;
+    bool hasPort = false;
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        if (close < 0) return std::nullopt;
+        s.host = t.mid(1, close - 1);
+        const QString rest = t.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':'))) return std::nullopt;
+            port = rest.mid(1);
+            hasPort = true;
+        }
+    } else if (t.count(QLatin1Char(':')) == 1) {
+        s.host = t.section(QLatin1Char(':'), 0, 0);
+        port = t.section(QLatin1Char(':'), 1);
+        hasPort = true;
+    } else {
+        s.host = t; // a name, an IPv4 address or a bare IPv6 address
+    }
+    if (s.host.isEmpty()) return std::nullopt;
+    if (hasPort) {
+        bool ok = false;
+        const uint n = port.toUInt(&ok);
+        if (!ok || n == 0 || n > 65535) return std::nullopt;
+        s.port = quint16(n);
+    }
+    return s;
+}
+
+QByteArray SmtpSession::dataToSend(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 60 + 8);
+    bool lineStart = true;
+    for (char c : data) {
+        if (lineStart && c == '.') out += '.';
+        out += c;
+        lineStart = c == '\n';
+    }
+    if (!out.isEmpty() && !out.endsWith("\r\n")) out += "\r\n";
+    return out + ".\r\n";
+}
+
+SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SmtpSession::noAnswer);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &SmtpSession::readReplies);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &SmtpSession::socketError);
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (m_running) socketError(QAbstractSocket::RemoteHostClosedError);
+    });
+}
+
+SmtpSession::~SmtpSession()
+{
+    abort();
+}
+
+void SmtpSession::start(const QString& server, const Envelope& envelope)
+{
+    abort();
+    m_envelope = envelope;
+    m_buffer.clear();
+    m_reply.clear();
+    m_step = stGreeting;
+    m_recipient = 0;
+    m_accepted = false;
+    m_running = true;
+    const std::optional<Server> s = parseServer(server);
+    if (!s) {
+        fail(server);
+        return;
+    }
+    m_timer.start(m_timeoutMs);
+    m_socket.connectToHost(s->host, s->port);
+}
+
+void SmtpSession::abort()
+{
+    m_running = false;
+    m_timer.stop();
+    m_socket.abort();
+}
+
+void SmtpSession::readReplies()
+{
+    m_buffer += m_socket.readAll();
+    // Only whole lines count: a reply split over several packets waits for its end.
+    for (qsizetype eol = m_buffer.indexOf('\n'); m_running && eol >= 0; eol = m_buffer.indexOf('\n')) {
+        QByteArray line = m_buffer.left(eol);
+        m_buffer.remove(0, eol + 1);
+        if (line.endsWith('\r')) line.chop(1);
+        const QString text = QString::fromUtf8(line);
+        m_reply << text;
+        // "250-..." lines go on; "250 ..." (or a line that is no reply line) ends the reply.
+        if (replyCode(text) >= 0 && text.size() > 3 && text.at(3) == QLatin1Char('-')) continue;
+        const QStringList reply = m_reply;
+        m_reply.clear();
+        handleReply(reply);
+    }
+}
+
+void SmtpSession::handleReply(const QStringList& lines)
+{
+    m_timer.stop();
+    const QString text = lines.join(QLatin1Char('\n'));
+    emit logLine(text);
+    const int code = replyCode(lines.last());
+    if (m_step == stQuit) {
+        finish(true); // the message was accepted already; QUIT's reply changes nothing
+        return;
+    }
+    const int expected = m_step == stGreeting ? 220 : m_step == stData ? 354 : 0;
+    const bool good = expected ? code == expected : code >= 200 && code < 300;
+    if (!good) {
+        fail(text);
+        return;
+    }
+    switch (m_step) {
+    case stGreeting: {
+        m_step = stHelo;
+        const QString helo = QStringLiteral("HELO ") + m_envelope.helo;
+        send(helo.toUtf8() + "\r\n", helo);
+        break;
+    }
+    case stHelo: {
+        m_step = stMailFrom;
+        const QString mail = QStringLiteral("MAIL FROM:<%1>").arg(m_envelope.from);
+        send(mail.toUtf8() + "\r\n", mail);
+        break;
+    }
+    case stMailFrom:
+        m_step = stRcptTo;
+        m_recipient = 0;
+        sendNextRecipient();
+        break;
+    case stRcptTo:
+        if (++m_recipient < m_envelope.to.size()) {
+            sendNextRecipient();
+        } else {
+            m_step = stData;
+            send("DATA\r\n", QStringLiteral("DATA"));
+        }
+        break;
+    case stData:
+        m_step = stMessage;
+        for (const QString& line : std::as_const(m_envelope.dataLog))
+            emit logLine(line);
+        send(dataToSend(m_envelope.data), QStringLiteral("."));
+        break;
+    case stMessage:
+        m_accepted = true;
+        m_step = stQuit;
+        send("QUIT\r\n", QStringLiteral("QUIT"));
+        break;
+    default:
+        break;
+    }
+}
+
+void SmtpSession::sendNextRecipient()
+{
+    const QString rcpt = QStringLiteral("RCPT TO:<%1>").arg(m_envelope.to.value(m_recipient));
+    send(rcpt.toUtf8() + "\r\n", rcpt);
+}
+
+void SmtpSession::send(const QByteArray& command, const QString& logText)
+{
+    emit logLine(logText);
+    m_socket.write(command);
+    m_timer.start(m_timeoutMs);
+}
+
+void SmtpSession::socketError(QAbstractSocket::SocketError error)
+{
+    if (!m_running) return;
+    if (m_accepted) {
+        finish(true);
+        return;
+    }
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        noAnswer(); // closed before the message was accepted
+        return;
+    }
+    emit logLine(QStringLiteral("[! %1 ]-> %2").arg(int(error)).arg(m_socket.errorString()));
+    finish(false);
+}
+
+void SmtpSession::noAnswer()
+{
+    if (!m_running) return;
+    if (m_accepted) {
+        finish(true);
+        return;
+    }
+    const int seconds = (m_timeoutMs + 999) / 1000;
+    fail(QStringLiteral("nessuna risposta dal server entro %1 secondi").arg(seconds));
+}
+
+void SmtpSession::fail(const QString& reason)
+{
+    emit logLine(lng(Lng::MessaggiDiErrore::NonRiuscita) + QLatin1Char(':') + reason);
+    finish(false);
+}
+
+void SmtpSession::finish(bool success)
+{
+    if (!m_running) return;
+    m_running = false;
+    m_timer.stop();
+    if (success) emit logLine(lng(Lng::MessaggiInformativi::Riuscita));
+    m_socket.abort();
+    emit finished(success);
+}
