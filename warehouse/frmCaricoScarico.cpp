@@ -276,7 +276,8 @@ void frmCaricoScarico::buildLayout()
     connect(cmbAliquotaIVA, &QComboBox::activated, this, [this] { computePrice(true); });
     // Typing, not a value set by the dialog, reprices the row.
     connect(txtPrzIVAEsclusaE, &QLineEdit::textEdited, this, [this] { computePrice(); });
-    connect(txtQta, &QLineEdit::textEdited, this, [this] { computePrice(); });
+    // A quantity being typed is not rewritten: "0,5" begins with "0".
+    connect(txtQta, &QLineEdit::textEdited, this, [this] { computePrice(false, false); });
     for (QLineEdit* b : {txtCodice, txtCodInterno, txtBarCode, txtDescrizione})
         b->installEventFilter(this);
     const std::array<std::pair<QToolButton*, QLineEdit*>, 4> lookups{{{imgEXECodice, txtCodice},
@@ -542,7 +543,7 @@ void frmCaricoScarico::showOperation()
     computePrice();
 }
 
-void frmCaricoScarico::computePrice(bool fromVat)
+void frmCaricoScarico::computePrice(bool fromVat, bool fillQuantity)
 {
     if (!fromVat) {
         const Decimal unit =
@@ -550,7 +551,7 @@ void frmCaricoScarico::computePrice(bool fromVat)
         txtPrzUnitarioE->setText(number(unit));
     }
     const Decimal q = fnNumDec(txtQta->text());
-    if (q.isZero()) txtQta->setText(number(RowPricing::quantityOrOne(q)));
+    if (q.isZero() && fillQuantity) txtQta->setText(number(RowPricing::quantityOrOne(q)));
     const Decimal withVat =
         RowPricing::priceWithVat(fnNumDec(txtPrzUnitarioE->text()), fnNumDec(cmbAliquotaIVA->currentText()));
     txtPrzIVAInclusaE->setText(number(withVat));
