@@ -1,14 +1,15 @@
 #!/bin/bash
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
-# browsing and editing, the article window's five pages, the party register's list and card, the diary
-# browsing and editing with the reminder window, the e-mail window with the log of a send and the
-# recipient picker, a list's preview page and the report designer. Pass a build folder (default: build).
+# browsing and editing, the article window's five pages, the party register's list and card, the
+# stock posting and the under-stock list, the diary browsing and editing with the reminder window, the
+# e-mail window with the log of a send and the recipient picker, a list's preview page and the report
+# designer. Pass a build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4agendashot \
-    t4emailershot report_screenshots -j3
+cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot \
+    t4agendashot t4emailershot report_screenshots -j3
 mkdir -p "$root/docs"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -28,5 +29,8 @@ TAVENDO4_HOME="$home" "$build/tools-bin/t4agendashot" \
     "$root/docs/agenda-browsing.png" "$root/docs/agenda-editing.png" "$root/docs/promemoria.png"
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4emailershot" "$root/docs/emailer.png" "$root/docs/recipient-picker.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4warehouseshot" \
+    "$root/docs/carico-scarico.png" "$root/docs/sottoscorta.png"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
 echo "pictures written to $root/docs"
