@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -106,10 +105,6 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     for (QLineEdit* box : {txtPassword, txtConferma})
         box->setEchoMode(QLineEdit::Password);
 
-    auto* rightsBox = new QWidget(this);
-    rightsBox->setObjectName(QStringLiteral("picDiritti"));
-    auto* rightsGrid = new QGridLayout(rightsBox);
-    rightsGrid->setContentsMargins(0, 6, 0, 0);
     const struct
     {
         QCheckBox** box;
@@ -122,20 +117,16 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
                       {&chkDocumenti, "chkDocumenti", "Documenti", "bDocumenti"},
                       {&chkPreferenze, "chkPreferenze", "Preferenze", "bPreferenze"},
                       {&chkGestioneUtenti, "chkGestioneUtenti", "Gestione Utenti", "bGestioneUtenti"}};
-    int at = 0;
     for (const auto& r : rightBoxes) {
         QCheckBox* box =
             fields().addCheck(QLatin1String(r.name), QLatin1String(r.key), QLatin1String(r.field));
-        box->setParent(rightsBox);
-        rightsGrid->addWidget(box, at / 2, at % 2);
-        ++at;
+        fields().addRow(static_cast<QWidget*>(nullptr), box);
         *r.box = box;
         // A click of the user, not the boxes shown for a row.
         connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
             if (!ticked) rightUnticked(box);
         });
     }
-    fields().addRow(static_cast<QWidget*>(nullptr), rightsBox);
     chkAdmin = new QCheckBox(QStringLiteral("Amministratore"), this);
     chkAdmin->setObjectName(QStringLiteral("chkAdmin"));
     chkAdmin->hide();
