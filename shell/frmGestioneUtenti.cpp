@@ -1,6 +1,7 @@
 #include "frmGestioneUtenti.h"
 
 #include "Archive.h"
+#include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -38,11 +39,6 @@ void makeBold(QLineEdit* box)
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
-}
-
-QString yesNo(const QCheckBox* box)
-{
-    return box->isChecked() ? QStringLiteral("Si") : QStringLiteral("No");
 }
 
 } // namespace
@@ -134,19 +130,7 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     fieldsInCardColumn(0);
 
     setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
-                   {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome"), 180},
-                    {QStringLiteral("sNome"), QStringLiteral("Nome"), 120},
-                    {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-                    {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-                    {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                    {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-                    {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                    {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                    {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-                    {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-                    {QStringLiteral("sCellulare"), QStringLiteral("Cellulare"), 100},
-                    {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-                    {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}});
+                   contactGridColumns(QStringLiteral("Cognome")));
     // The user's card as variables, the password left out of the print table.
     setReport(QStringLiteral("utenti.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"), true);
 
@@ -284,26 +268,21 @@ void frmGestioneUtenti::printRow(const QSqlRecord&, PrintRow& print)
     const qint64 key = txtCodice->text().toLongLong();
     print.set(QStringLiteral("ID"), key)
         .set(QStringLiteral("Codice"), key)
-        .set(QStringLiteral("CodiceInterno"), txtCodInterno->text())
-        .set(QStringLiteral("Titolo"), cmbTitolo->currentText())
-        .set(QStringLiteral("CognomeRS"), txtCognomeRS->text())
-        .set(QStringLiteral("Nome"), txtNome->text())
-        .set(QStringLiteral("Indirizzo"), txtIndirizzo->text())
-        .set(QStringLiteral("Citta"), txtCitta->text())
-        .set(QStringLiteral("Cap"), txtCap->text())
-        .set(QStringLiteral("Provincia"), txtProvincia->text())
-        .set(QStringLiteral("Regione"), txtRegione->text())
-        .set(QStringLiteral("Telefono"), txtTelefono->text())
-        .set(QStringLiteral("Telefax"), txtTelefax->text())
-        .set(QStringLiteral("Cellulare"), txtCellulare->text())
-        .set(QStringLiteral("Email"), txtEMail->text())
-        .set(QStringLiteral("SitoWeb"), txtSitoWeb->text())
-        .set(QStringLiteral("UserName"), txtUserName->text());
-    // The password is neither printed nor copied into the print database.
+        .set(QStringLiteral("Titolo"), cmbTitolo->currentText());
+    // The boxes as shown; the nation is not printed, nor is the password, neither here nor in the print
+    // database.
+    const std::pair<const char*, const QLineEdit*> texts[] = {
+        {"CodiceInterno", txtCodInterno}, {"CognomeRS", txtCognomeRS}, {"Nome", txtNome},
+        {"Indirizzo", txtIndirizzo},      {"Citta", txtCitta},         {"Cap", txtCap},
+        {"Provincia", txtProvincia},      {"Regione", txtRegione},     {"Telefono", txtTelefono},
+        {"Telefax", txtTelefax},          {"Cellulare", txtCellulare}, {"Email", txtEMail},
+        {"SitoWeb", txtSitoWeb},          {"UserName", txtUserName}};
+    for (const auto& [column, box] : texts)
+        print.set(QLatin1String(column), box->text());
     const std::pair<const char*, const QCheckBox*> flags[] = {
         {"Lettura", chkLettura},     {"Scrittura", chkScrittura},   {"Stampa", chkStampa},
         {"Documenti", chkDocumenti}, {"Preferenze", chkPreferenze}, {"GestioneUtenti", chkGestioneUtenti},
         {"Amministratore", chkAdmin}};
     for (const auto& [column, box] : flags)
-        print.set(QLatin1String(column), yesNo(box));
+        print.set(QLatin1String(column), box->isChecked() ? QStringLiteral("Si") : QStringLiteral("No"));
 }

@@ -568,6 +568,14 @@ private slots:
                  QStringLiteral("Cognome"));
         QCOMPARE(u.w->windowTitle(), QStringLiteral("Gestione Utenti"));
         QCOMPARE(u.w->imgEXECodice->toolTip(), QStringLiteral("Seleziona [Codice]"));
+        QCOMPARE(u.w->imgEXECitta->toolTip(), QStringLiteral("Esegui [Città]"));
+        QCOMPARE(u.w->imgEXEEMail->toolTip(), QStringLiteral("Esegui [E-Mail]"));
+        QCOMPARE(u.w->imgEXESitoWeb->toolTip(), QStringLiteral("Esegui [Sito Web]"));
+        // Browsing a user: the town look-up is off, mail and web are on.
+        QVERIFY(!u.w->imgEXECitta->isEnabled());
+        QVERIFY(u.w->imgEXEEMail->isEnabled() && u.w->imgEXESitoWeb->isEnabled());
+        u.w->action(B::Modifica)->trigger();
+        QVERIFY(u.w->imgEXECitta->isEnabled());
     }
 };
 
