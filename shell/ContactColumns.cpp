@@ -16,3 +16,22 @@ std::vector<DataSourceModel::Column> contactGridColumns(const QString& nameCapti
             {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
             {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}};
 }
+
+QList<frmCardListForm::SortOrder> contactSortOrders(QStringView section)
+{
+    const std::pair<QStringView, const char*> orders[] = {{u"Cognome o Ragione Sociale", "sCognomeRS"},
+                                                          {u"Nome", "sNome"},
+                                                          {u"Citta", "sCitta"},
+                                                          {u"Provincia", "sProvincia"},
+                                                          {u"Regione", "sRegione"},
+                                                          {u"Nazione", "sNazione"},
+                                                          {u"Telefono", "sTelefono"},
+                                                          {u"Telefax", "sTelefax"},
+                                                          {u"Cellulare", "sCellulare"},
+                                                          {u"EMail", "sEMail"},
+                                                          {u"Sito Web", "sSitoWeb"}};
+    QList<frmCardListForm::SortOrder> list;
+    for (const auto& [key, field] : orders)
+        list.append({LngKey{section, key}, QLatin1String(field)});
+    return list;
+}

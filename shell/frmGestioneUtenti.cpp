@@ -18,22 +18,6 @@ namespace {
 const QString kTable = QStringLiteral("tblUtenti");
 const QString kKey = QStringLiteral("IDUtente");
 
-QList<frmCardListForm::SortOrder> sortOrders()
-{
-    namespace K = Lng::GestioneUtenti;
-    return {{K::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
-            {K::Nome, QStringLiteral("sNome")},
-            {K::Citta, QStringLiteral("sCitta")},
-            {K::Provincia, QStringLiteral("sProvincia")},
-            {K::Regione, QStringLiteral("sRegione")},
-            {K::Nazione, QStringLiteral("sNazione")},
-            {K::Telefono, QStringLiteral("sTelefono")},
-            {K::Telefax, QStringLiteral("sTelefax")},
-            {K::Cellulare, QStringLiteral("sCellulare")},
-            {K::EMail, QStringLiteral("sEMail")},
-            {K::SitoWeb, QStringLiteral("sSitoWeb")}};
-}
-
 void makeBold(QLineEdit* box)
 {
     QFont bold = box->font();
@@ -46,7 +30,7 @@ void makeBold(QLineEdit* box)
 frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     : frmCardListForm(std::make_unique<DataSourceBackend>(kTable, kKey, QString()),
                       {QStringLiteral("GESTIONE UTENTI"), kTable, kKey, QStringLiteral("utenti.html")},
-                      QStringLiteral("sCognomeRS"), sortOrders(), parent)
+                      QStringLiteral("sCognomeRS"), contactSortOrders(Lng::GestioneUtenti::Section), parent)
 {
     setObjectName(QStringLiteral("frmGestioneUtenti"));
     imgEXECodice = button(RecordButton::EXECodice);
