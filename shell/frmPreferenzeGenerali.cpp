@@ -7,6 +7,7 @@
 #include "SqlLike.h"
 #include "cKeyValidator.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -228,6 +229,11 @@ frmPreferenzeGenerali::frmPreferenzeGenerali(QWidget* parent)
 
 void frmPreferenzeGenerali::fnInit()
 {
+    // Opened by name it has no owner: it takes the main window, so that it stands centred over it and
+    // out of the task bar.
+    if (!parentWidget())
+        if (QWidget* main = QApplication::activeWindow(); main && main != this)
+            setParent(main, windowFlags());
     applyLanguage();
     setWindowIcon(t4Icon(IconRole::Program));
     m_keyFilter->install(this);

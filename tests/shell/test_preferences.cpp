@@ -349,18 +349,25 @@ private slots:
         QVERIFY(p.prompt.shown.isEmpty());
     }
 
-    // The shell opens it by name, modally.
+    // The shell opens it by name, modally, over the main window.
     void openedByName()
     {
         Preferences p;
         registerShellWindows();
+        QWidget main;
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
         QString title;
+        QWidget* owner = nullptr;
         p.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&](QDialog* d) {
             title = d->windowTitle();
+            owner = d->parentWidget();
             d->reject();
         }));
         QVERIFY(fnOpenForm(QStringLiteral("frmPreferenzeGenerali"), fmModal));
         QCOMPARE(title, QStringLiteral("Preferenze Generali"));
+        QCOMPARE(owner, &main);
     }
 };
 
