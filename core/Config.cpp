@@ -10,19 +10,6 @@
 #include <cstdio>
 
 namespace {
-// Truth values of the settings file: "True"/"False" or a number (0 false). Anything else keeps the default.
-bool readTruth(const QString& section, const QString& key, bool def, const QString& file)
-{
-    const QString v =
-        fnReadINI(section, key, def ? QStringLiteral("True") : QStringLiteral("False"), file).trimmed();
-    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    if (ok) return n != 0;
-    return def;
-}
-
 QString withSlash(QString path)
 {
     path = QDir::fromNativeSeparators(path);
@@ -54,6 +41,18 @@ QString loadAutoLoginPassword(const Config& c)
 }
 } // namespace
 
+bool fnReadTruth(const QString& section, const QString& key, bool def, const QString& file)
+{
+    const QString v =
+        fnReadINI(section, key, def ? QStringLiteral("True") : QStringLiteral("False"), file).trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (ok) return n != 0;
+    return def;
+}
+
 Config& config()
 {
     static Config c;
@@ -83,9 +82,10 @@ void fnLoadPreferences()
     c.sDatabase = c.sDataPath + QLatin1String(kArchiveFileName);
     c.sPrintDatabase = c.sDefDataPath + QLatin1String(kPrintFileName);
 
-    c.bAvvioAgenda = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Agenda"), true, c.sIniFile);
-    c.bAvvioDocFiscali = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Doc Fiscali"), false, c.sIniFile);
-    c.bAvvioCollegati = readTruth(QStringLiteral("AVVIO"), QStringLiteral("Collegati"), false, c.sIniFile);
+    c.bAvvioAgenda = fnReadTruth(QStringLiteral("AVVIO"), QStringLiteral("Agenda"), true, c.sIniFile);
+    c.bAvvioDocFiscali =
+        fnReadTruth(QStringLiteral("AVVIO"), QStringLiteral("Doc Fiscali"), false, c.sIniFile);
+    c.bAvvioCollegati = fnReadTruth(QStringLiteral("AVVIO"), QStringLiteral("Collegati"), false, c.sIniFile);
     c.sAvvioUserName = fnReadINI(QStringLiteral("AVVIO"), QStringLiteral("UserName"), QString(), c.sIniFile);
     c.sAvvioPassword = loadAutoLoginPassword(c);
 

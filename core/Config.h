@@ -35,5 +35,9 @@ inline constexpr const char* kPrintFileName = "dbPrint.db";
 inline constexpr const char* kProgramTitle = "Progetto Vendaro 4";
 inline constexpr const char* kProgramShortTitle = "Progetto Vendaro";
 
+// A yes/no setting: "True"/"False" in any case or a number (0 false); a missing key or anything else
+// gives def. The start-up and the preferences window read the start-up boxes alike.
+bool fnReadTruth(const QString& section, const QString& key, bool def, const QString& file);
+
 // Reads the settings into config(), in the documented order.
 void fnLoadPreferences();

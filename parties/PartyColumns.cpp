@@ -1,18 +1,8 @@
 #include "PartyColumns.h"
 
+#include "ContactColumns.h"
+
 std::vector<DataSourceModel::Column> partyGridColumns()
 {
-    return {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome o Rag. Soc."), 200},
-            {QStringLiteral("sNome"), QStringLiteral("Nome"), 120},
-            {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-            {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-            {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-            {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-            {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-            {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-            {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-            {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-            {QStringLiteral("sCellulare"), QStringLiteral("Cellulare"), 100},
-            {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-            {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}};
+    return contactGridColumns(QStringLiteral("Cognome o Rag. Soc."));
 }

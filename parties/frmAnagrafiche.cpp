@@ -1,5 +1,6 @@
 #include "frmAnagrafiche.h"
 
+#include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
@@ -13,32 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QList<frmCardListForm::SortOrder> sortOrders()
-{
-    namespace K = Lng::Anagrafiche;
-    return {{K::CognomeORagioneSociale, QStringLiteral("sCognomeRS")},
-            {K::Nome, QStringLiteral("sNome")},
-            {K::Citta, QStringLiteral("sCitta")},
-            {K::Provincia, QStringLiteral("sProvincia")},
-            {K::Regione, QStringLiteral("sRegione")},
-            {K::Nazione, QStringLiteral("sNazione")},
-            {K::Telefono, QStringLiteral("sTelefono")},
-            {K::Telefax, QStringLiteral("sTelefax")},
-            {K::Cellulare, QStringLiteral("sCellulare")},
-            {K::EMail, QStringLiteral("sEMail")},
-            {K::SitoWeb, QStringLiteral("sSitoWeb")}};
-}
-
-} // namespace
-
 frmAnagrafiche::frmAnagrafiche(QWidget* parent)
     : frmCardListForm(std::make_unique<DataSourceBackend>(QStringLiteral("tblAnagrafiche"),
                                                           QStringLiteral("IDAnagrafica"), QString()),
                       {QStringLiteral("ANAGRAFICHE"), QStringLiteral("tblAnagrafiche"),
                        QStringLiteral("IDAnagrafica"), QStringLiteral("anagrafiche.html")},
-                      QStringLiteral("sCognomeRS"), sortOrders(), parent)
+                      QStringLiteral("sCognomeRS"), contactSortOrders(Lng::Anagrafiche::Section), parent)
 {
     setObjectName(QStringLiteral("frmAnagrafiche"));
     // The register looks a town up by the beginning of its name.

@@ -3,13 +3,13 @@
 # browsing and editing, the article window's five pages, the party register's list and card, the
 # stock posting and the under-stock list, the diary browsing and editing with the reminder window, the
 # e-mail window with the log of a send and the recipient picker, a list's preview page and the report
-# designer. Pass a build folder (default: build).
+# designer, the users' card and list and the general preferences. Pass a build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot \
-    t4agendashot t4emailershot report_screenshots -j3
+    t4agendashot t4emailershot t4usersshot report_screenshots -j3
 mkdir -p "$root/docs"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -32,5 +32,8 @@ TAVENDO4_HOME="$home" "$build/tools-bin/t4emailershot" "$root/docs/emailer.png" 
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4warehouseshot" \
     "$root/docs/carico-scarico.png" "$root/docs/sottoscorta.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" XDG_CONFIG_HOME="$home/config" "$build/tools-bin/t4usersshot" \
+    "$root/docs/utenti-card.png" "$root/docs/utenti-list.png" "$root/docs/preferenze-generali.png"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
 echo "pictures written to $root/docs"

@@ -40,23 +40,24 @@ QString DataSourceBackend::windowCaption() const
 
 int DataSourceBackend::recordOperation(RecordOp op)
 {
-    if (op == RecordOp::Salva && m_saveGuard) return guardedSave(windowCaption());
+    if (op == RecordOp::Salva && m_saveGuard) return guardedOperation(op, m_saveGuard);
+    if (op == RecordOp::Elimina && m_deleteGuard) return guardedOperation(op, m_deleteGuard);
     return fnRecordOperation(m_source, op, windowCaption(), m_window);
 }
 
-int DataSourceBackend::guardedSave(const QString& title)
+int DataSourceBackend::guardedOperation(RecordOp op, const std::function<bool(const QSqlDatabase&)>& guard)
 {
     // The rule and the write share one unit of work, so that a second user waits until this one is
     // done; a busy archive retries the whole of it.
-    const RecordAttempt attempt = [this] {
+    const RecordAttempt attempt = [this, op, &guard] {
         Transaction tx(Archive::database(m_source.databasePath()));
         if (!tx.ok()) return tx.error();
-        if (!m_saveGuard(tx.db())) return DbError::RuleRefused;
-        const DbError err = recordOperationStep(m_source, RecordOp::Salva);
+        if (!guard(tx.db())) return DbError::RuleRefused;
+        const DbError err = recordOperationStep(m_source, op);
         if (err != DbError::None) return err;
         return tx.commit() ? DbError::None : tx.error();
     };
-    return fnRecordOperation(m_source, RecordOp::Salva, attempt, title, m_window);
+    return fnRecordOperation(m_source, op, attempt, windowCaption(), m_window);
 }
 
 qint64 DataSourceBackend::freeId()

@@ -1,6 +1,6 @@
 // The record backend of a window bound to one table through a DataSource: the record operations with
-// their messages, free keys, moves and finds, and an optional rule checked inside the saving unit of
-// work (so that two users cannot both pass a limit on the number of rows) and the rows stored with it.
+// their messages, free keys, moves and finds, optional rules checked inside the unit of work that saves
+// or deletes a row (so that two users cannot both pass a limit on the rows) and the rows stored with it.
 #pragma once
 
 #include "DataSource.h"
@@ -27,6 +27,8 @@ public:
     // A rule checked on the archive, inside the unit of work that stores a row; false refuses the save
     // with the standard "not done" message.
     void setSaveGuard(std::function<bool(const QSqlDatabase&)> guard) { m_saveGuard = std::move(guard); }
+    // The same for the unit of work that deletes the row shown.
+    void setDeleteGuard(std::function<bool(const QSqlDatabase&)> guard) { m_deleteGuard = std::move(guard); }
     // Rows that belong to the row stored (an article's stock card, a message's recipients): written after
     // it in the unit of work that saves it, with its key; a failure undoes the row too.
     void setSaveWork(DataSource::Companion work) { m_source.setCompanion(std::move(work)); }
@@ -49,7 +51,7 @@ public:
     bool setValue(const QString& field, const QVariant& value) override;
 
 private:
-    int guardedSave(const QString& title);
+    int guardedOperation(RecordOp op, const std::function<bool(const QSqlDatabase&)>& guard);
 
     DataSource m_source;
     QString m_table;
@@ -60,4 +62,5 @@ private:
     QVariantList m_whereValues;
     QWidget* m_window = nullptr;
     std::function<bool(const QSqlDatabase&)> m_saveGuard;
+    std::function<bool(const QSqlDatabase&)> m_deleteGuard;
 };

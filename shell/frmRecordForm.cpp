@@ -308,6 +308,11 @@ void frmRecordForm::fieldsAbovePages(bool above)
     m_fields.useGrid(above ? m_headGrid : m_card);
 }
 
+void frmRecordForm::fieldsInCardColumn(int column)
+{
+    m_fields.useGrid(m_card, column);
+}
+
 void frmRecordForm::setKeyLabel(const LngKey& entry)
 {
     m_fields.setLabelEntry(m_keyRow, entry);

@@ -108,6 +108,8 @@ protected:
     void addAbovePages(QWidget* widget);
     // The boxes added from now on go above the card and the list, with the key (true), or on the card.
     void fieldsAbovePages(bool above);
+    // The card's boxes added from now on go into the pair of grid columns number column (0: the left).
+    void fieldsInCardColumn(int column);
     // The key's label (and the lookup button's tool tip) from another section's entry.
     void setKeyLabel(const LngKey& entry);
     // The box whose text says that a record is shown; it also takes the focus on New.
