@@ -1,3 +1,4 @@
+#include "ArchiveLock.h"
 #include "ArchiveMaintenance.h"
 #include "MaintenanceFixture.h"
 
@@ -37,9 +38,9 @@ private slots:
                  data);
         QCOMPARE(sqlite(archivePath(), QStringLiteral("PRAGMA integrity_check")), QByteArray("ok"));
         QCOMPARE(fileMode(archivePath()), 0640);
-        // Nothing but the archive in the folder: no temporary copy, no log of the old file.
+        // Nothing but the archive and its lock file: no temporary copy, no log of the old file.
         QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
-                 QStringList{QStringLiteral("dbTavendo4.db")});
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
         QVERIFY(!seen.isEmpty());
         QCOMPARE(seen.last(), 100);
     }
@@ -84,7 +85,29 @@ private slots:
         QVERIFY(!error.description.isEmpty());
         QCOMPARE(fileBytes(archivePath()), bytes);
         QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
-                 QStringList{QStringLiteral("dbTavendo4.db")});
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
+    }
+
+    void archiveInUseIsLeftAlone()
+    {
+        makeArchive(archivePath(), 300, 10);
+        const QByteArray bytes = fileBytes(archivePath());
+        ArchiveLock tavendo(archivePath());
+        QCOMPARE(tavendo.lockShared(), ArchiveLock::Result::Ok);
+        MaintenanceError error;
+        QVERIFY(!ArchiveMaintenance::compact(archivePath(), {}, &error));
+        QVERIFY(error.inUse);
+        const QString zip = m_home->file(QStringLiteral("copia.zip"));
+        error = {};
+        QVERIFY(!ArchiveMaintenance::backup(archivePath(), zip, {}, &error));
+        QVERIFY(error.inUse);
+        QVERIFY(!QFileInfo::exists(zip));
+        QCOMPARE(fileBytes(archivePath()), bytes);
+        QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
+        // Free again, the same compaction runs.
+        tavendo.release();
+        QVERIFY2(ArchiveMaintenance::compact(archivePath(), {}, &error), qPrintable(error.description));
     }
 
     void missingArchiveFails()
@@ -150,7 +173,7 @@ private slots:
         QCOMPARE(sqlite(archivePath(), QStringLiteral("SELECT count(*) FROM tblArticoli")),
                  QByteArray("120"));
         QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
-                 QStringList{QStringLiteral("dbTavendo4.db")});
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
         QCOMPARE(fileMode(archivePath()), 0600);
     }
 

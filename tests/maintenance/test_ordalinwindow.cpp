@@ -1,4 +1,6 @@
+#include "ArchiveLock.h"
 #include "MaintenanceFixture.h"
+#include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ctrProgress.h"
 #include "frmMain.h"
@@ -6,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -295,6 +298,56 @@ private slots:
         QCOMPARE(prompt.shown[1].text, kFailed);
         QVERIFY(folderListing(target.path()).isEmpty());
         QVERIFY(!QFileInfo::exists(target.path() + QStringLiteral("/../evil")));
+    }
+
+    void aRunningTavendo4KeepsItsArchive()
+    {
+        QString error;
+        QVERIFY2(fnCreateArchive(archivePath(), QStringLiteral("ADMIN"), QStringLiteral("PASSWORD1"), &error),
+                 qPrintable(error));
+        const QString zip = m_home->file(QStringLiteral("copia.zip"));
+        pythonZip(zip, QStringLiteral("z.writestr('dbTavendo4.db', 'non un archivio')"));
+        const QByteArray bytes = fileBytes(archivePath());
+
+        // Tavendo4 itself, waiting at its login with the archive in use.
+        QProcess tavendo;
+        tavendo.start(qEnvironmentVariable("T4_PROGRAM_DIR") + QStringLiteral("/Tavendo4"), {});
+        QVERIFY(tavendo.waitForStarted());
+        const auto inUse = [this] {
+            ArchiveLock probe(archivePath());
+            return probe.lockExclusive() == ArchiveLock::Result::Busy;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inUse(), 30000);
+
+        ScriptedPrompt prompt;
+        frmMain window;
+        window.cmdRipristina->click();
+        window.txtZIPFile->setText(zip);
+        window.txtPath->setText(m_home->file(QStringLiteral("Data")));
+        window.fnSetControls();
+        prompt.answers = {vbYes}; // replace the existing archive
+        bool ok = true;
+        QVERIFY(runInizio(window, &ok));
+        QVERIFY(!ok);
+        QCOMPARE(prompt.shown.size(), 3);
+        QCOMPARE(prompt.shown[1].title, QStringLiteral("Impossibile Preseguire!"));
+        QCOMPARE(prompt.shown[1].text, kInUse);
+        QCOMPARE(prompt.shown[2].text, kFailed);
+        QCOMPARE(window.Operation, int(frmMain::opRestore));
+
+        window.cmdAnnulla->click();
+        window.cmdCompatta->click();
+        window.txtMDBFile->setText(archivePath());
+        window.fnSetControls();
+        prompt.shown.clear();
+        QVERIFY(runInizio(window, &ok));
+        QVERIFY(!ok);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown[0].text, kInUse);
+        QCOMPARE(fileBytes(archivePath()), bytes);
+
+        tavendo.kill();
+        tavendo.waitForFinished();
     }
 };
 

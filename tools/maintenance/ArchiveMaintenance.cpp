@@ -1,5 +1,7 @@
 #include "ArchiveMaintenance.h"
 
+#include "ArchiveLock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <vector>
 #include <zip.h>
 
 namespace ArchiveMaintenance {
@@ -30,6 +33,15 @@ bool fail(MaintenanceError* error, int number, const QString& description)
 {
     if (error) *error = {number, description, false};
     return false;
+}
+
+// True, with the error, when the archive is not there.
+bool missing(const QString& archive, MaintenanceError* error)
+{
+    if (QFileInfo(archive).isFile()) return false;
+    fail(error, kNoFileError,
+         QStringLiteral("Il file %1 non è stato trovato.").arg(QDir::toNativeSeparators(archive)));
+    return true;
 }
 
 bool failErrno(MaintenanceError* error, const QString& what)
@@ -175,9 +187,6 @@ int vacuumProgress(void* data)
 bool compactUnlocked(const QString& archive, const Progress& progress, MaintenanceError* error)
 {
     const QFileInfo info(archive);
-    if (!info.isFile())
-        return fail(error, kNoFileError,
-                    QStringLiteral("Il file %1 non è stato trovato.").arg(QDir::toNativeSeparators(archive)));
     const QString copy = temporaryBeside(info.absoluteFilePath(), error);
     if (copy.isEmpty()) return false;
     bool done = false;
@@ -235,14 +244,45 @@ bool replaceFile(const QString& from, const QString& to, MaintenanceError* error
     return true;
 }
 
+namespace {
+
+constexpr int kInUse = 3356; // the number the older engine gave a file opened by another program
+
+// Takes the archive lock exclusively: false with the error when a program works on the archive.
+bool holdExclusive(ArchiveLock& lock, MaintenanceError* error)
+{
+    switch (lock.lockExclusive()) {
+    case ArchiveLock::Result::Ok:
+        return true;
+    case ArchiveLock::Result::Busy:
+        if (error)
+            *error = {
+                kInUse,
+                QStringLiteral("L'archivio %1 è in uso.").arg(QDir::toNativeSeparators(lock.archivePath())),
+                true};
+        return false;
+    case ArchiveLock::Result::Error:
+        break;
+    }
+    return fail(error, EACCES, lock.errorString());
+}
+
+} // namespace
+
 bool compact(const QString& archive, const Progress& progress, MaintenanceError* error)
 {
-    return compactUnlocked(archive, progress, error);
+    if (missing(archive, error)) return false;
+    ArchiveLock lock(archive);
+    return holdExclusive(lock, error) && compactUnlocked(archive, progress, error);
 }
 
 bool backup(const QString& archive, const QString& zip, const Progress& progress, MaintenanceError* error)
 {
-    return compactUnlocked(archive, progress, error) && zipArchive(archive, zip, progress, error);
+    if (missing(archive, error)) return false;
+    // Held through the zip too: nobody may change the archive between its compaction and its copy.
+    ArchiveLock lock(archive);
+    return holdExclusive(lock, error) && compactUnlocked(archive, progress, error) &&
+           zipArchive(archive, zip, progress, error);
 }
 
 namespace {
@@ -266,10 +306,8 @@ void zipProgress(zip_t*, double done, void* data)
 
 bool zipArchive(const QString& archive, const QString& zip, const Progress& progress, MaintenanceError* error)
 {
+    if (missing(archive, error)) return false;
     const QFileInfo source(archive);
-    if (!source.isFile())
-        return fail(error, kNoFileError,
-                    QStringLiteral("Il file %1 non è stato trovato.").arg(QDir::toNativeSeparators(archive)));
     const QString target = QFileInfo(zip).absoluteFilePath();
     const QString building = temporaryBeside(target, error);
     if (building.isEmpty()) return false;
@@ -386,6 +424,15 @@ bool unzipArchive(const QString& zip, const QString& folder, const Progress& pro
         return fail(
             error, kNoFileError,
             QStringLiteral("La cartella %1 non è stata trovata.").arg(QDir::toNativeSeparators(folder)));
+
+    // An archive that the zip replaces must be free: nobody may have it open while its file changes.
+    std::vector<std::unique_ptr<ArchiveLock>> locks;
+    for (const QString& name : names) {
+        const QString target = root.absoluteFilePath(name);
+        if (!name.endsWith(QLatin1String(".db")) || !QFileInfo(target).isFile()) continue;
+        locks.push_back(std::make_unique<ArchiveLock>(target));
+        if (!holdExclusive(*locks.back(), error)) return false;
+    }
 
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
