@@ -1,7 +1,8 @@
 #!/bin/bash
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
 # browsing and editing, the article window's five pages, the party register's list and card, a list's
-# preview page and the report designer. Pass a build folder (default: build).
+# preview page, the report designer, and the windows of Schemora and Ordalin. Pass a build folder
+# (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
@@ -22,4 +23,7 @@ TAVENDO4_HOME="$home" "$build/tools-bin/t4articolishot" "$root/docs"
 TAVENDO4_HOME="$home" "$build/tools-bin/t4partiesshot" \
     "$root/docs/anagrafiche-list.png" "$root/docs/anagrafiche-card.png"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
+cmake --build "$build" --target t4schemorashot t4ordalinshot -j3
+"$build/tools-bin/t4schemorashot" "$root/docs/schemora.png"
+"$build/tools-bin/t4ordalinshot" "$root/docs/ordalin.png"
 echo "pictures written to $root/docs"
