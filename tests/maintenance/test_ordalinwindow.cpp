@@ -41,6 +41,15 @@ bool runInizio(frmMain& window, bool* succeeded = nullptr)
     return true;
 }
 
+// Restore chosen, with the zip and the folder filled as the picture buttons would.
+void chooseRestore(frmMain& window, const QString& zip, const QString& folder)
+{
+    window.cmdRipristina->click();
+    window.txtZIPFile->setText(zip);
+    window.txtPath->setText(folder);
+    window.fnSetControls();
+}
+
 } // namespace
 
 class TestOrdalinWindow : public QObject
@@ -267,10 +276,7 @@ private slots:
 
         ScriptedPrompt prompt;
         frmMain window;
-        window.cmdRipristina->click();
-        window.txtZIPFile->setText(zip);
-        window.txtPath->setText(m_home->file(QStringLiteral("Data")));
-        window.fnSetControls();
+        chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
         prompt.answers = {vbNo};
         window.cmdInizio->click();
         QCOMPARE(prompt.shown.size(), 1);
@@ -321,10 +327,7 @@ private slots:
 
         ScriptedPrompt prompt;
         frmMain window;
-        window.cmdRipristina->click();
-        window.txtZIPFile->setText(zip);
-        window.txtPath->setText(m_home->file(QStringLiteral("Data")));
-        window.fnSetControls();
+        chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
         prompt.answers = {vbYes}; // replace the existing archive
         bool ok = true;
         QVERIFY(runInizio(window, &ok));

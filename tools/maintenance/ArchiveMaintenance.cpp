@@ -65,6 +65,19 @@ bool failZip(MaintenanceError* error, zip_t* za, const QString& what)
                 what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(ze)));
 }
 
+// The zip file at path opened with libzip's flags; nullptr with the error when it cannot be.
+zip_t* openZip(const QString& path, int flags, MaintenanceError* error)
+{
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        failZip(error, &ze, QDir::toNativeSeparators(path));
+    }
+    return za;
+}
+
 // A plain connection of this thread to one file, closed (and, for a file in write-ahead mode,
 // checkpointed with its -wal and -shm removed by the engine) when it goes.
 class Connection
@@ -313,13 +326,10 @@ bool zipArchive(const QString& archive, const QString& zip, const Progress& prog
     if (building.isEmpty()) return false;
     const auto discard = [&building] { QFile::remove(building); };
 
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(building).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* za = openZip(building, ZIP_CREATE | ZIP_TRUNCATE, error);
     if (!za) {
         discard();
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        return failZip(error, &ze, QDir::toNativeSeparators(zip));
+        return false;
     }
     zip_source_t* src = zip_source_file(za, QFile::encodeName(source.absoluteFilePath()).constData(), 0, -1);
     zip_int64_t index = -1;
@@ -388,13 +398,8 @@ constexpr int kRefusedEntry = ZIP_ER_INCONS;
 
 bool zipEntries(const QString& zip, QStringList* entries, MaintenanceError* error)
 {
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        return failZip(error, &ze, QDir::toNativeSeparators(zip));
-    }
+    zip_t* za = openZip(zip, ZIP_RDONLY | ZIP_CHECKCONS, error);
+    if (!za) return false;
     QStringList names;
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -434,13 +439,8 @@ bool unzipArchive(const QString& zip, const QString& folder, const Progress& pro
         if (!holdExclusive(*locks.back(), error)) return false;
     }
 
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        return failZip(error, &ze, QDir::toNativeSeparators(zip));
-    }
+    zip_t* za = openZip(zip, ZIP_RDONLY | ZIP_CHECKCONS, error);
+    if (!za) return false;
     QStringList madeFolders;
     QList<QPair<QString, QString>> extracted; // temporary file, target
     const auto undo = [&] {
