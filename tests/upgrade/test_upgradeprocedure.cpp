@@ -2,9 +2,11 @@
 #include "Login.h"
 #include "PasswordHash.h"
 #include "Session.h"
+#include "Startup.h"
 #include "UpgradeFixture.h"
 #include "UpgradeProcedure.h"
 
+#include <QProcess>
 #include <cerrno>
 
 namespace {
@@ -90,6 +92,36 @@ private slots:
                  QStringLiteral("3.00000"));
         QVERIFY(statuses.contains(QStringLiteral("Copia della tabella tblArticoli in corso...")));
         QCOMPARE(statuses.last(), QStringLiteral("Aggiornameno dei prezzi in corso..."));
+        Archive::closeAll();
+    }
+
+    void aNewArchiveFromTavendo4ThenTheUpgradeThenTavendo4Accepts()
+    {
+        TestProgramFolder home;
+        const QString archive = home.file(QStringLiteral("Data/dbTavendo4.db"));
+        QString error;
+        QVERIFY2(loadSqlFixture(QStringLiteral("archive-v0.sql"), archive, &error), qPrintable(error));
+        // The new archive as the README makes it.
+        QProcess tavendo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVENDO4_ADMIN_USER"), QStringLiteral("ADMIN"));
+        env.insert(QStringLiteral("TAVENDO4_ADMIN_PASSWORD"), QStringLiteral("NUOVA-1"));
+        tavendo.setProcessEnvironment(env);
+        tavendo.start(qEnvironmentVariable("T4_PROGRAM_DIR") + QStringLiteral("/Tavendo4"),
+                      {QStringLiteral("--new-archive"), archive + QStringLiteral(".upg")});
+        QVERIFY(tavendo.waitForFinished(60000));
+        QVERIFY2(tavendo.exitCode() == 0, tavendo.readAllStandardError().constData());
+
+        UpgradeProcedure run(archive, archive + QStringLiteral(".upg"), PriceBase::Gross);
+        QVERIFY2(run.run(), qPrintable(run.failure().description));
+        // Tavendo4's own start-up checks take the upgraded archive as it is, and its users log in.
+        bArchivioOK = 0;
+        QVERIFY(fnCheckDatabase());
+        fnCheckVersion(1);
+        QCOMPARE(bArchivioOK, -1);
+        Session user;
+        QCOMPARE(fnLookupUser(QStringLiteral("ANNA"), QStringLiteral("cassa-2"), user), LoginLookup::Found);
+        fnReleaseArchiveLock();
         Archive::closeAll();
     }
 
