@@ -217,13 +217,17 @@ bool compactUnlocked(const QString& archive, const Progress& progress, Maintenan
         }
         VacuumWatch watch{copy, qMax<qint64>(1, info.size()), &progress, {}};
         watch.clock.start();
-        auto* handle = *static_cast<sqlite3* const*>(source.db().driver()->handle().data());
-        if (progress) sqlite3_progress_handler(handle, 10000, vacuumProgress, &watch);
+        // The engine's own handle, to watch the copy grow; without it the copy runs unwatched.
+        const QVariant driverHandle = source.db().driver()->handle();
+        sqlite3* handle = qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3* const*>(driverHandle.constData())
+                              : nullptr;
+        if (progress && handle) sqlite3_progress_handler(handle, 10000, vacuumProgress, &watch);
         QSqlQuery q(source.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(copy);
         done = q.exec();
-        if (progress) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        if (progress && handle) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
         if (!done) fail(error, sqlNumber(q.lastError()), sqlText(q.lastError()));
         q.finish();
     }
