@@ -150,6 +150,15 @@ private slots:
         window.fnSetControls();
         QCOMPARE(window.lblAssistente->text(), QStringLiteral("Operazione in corso, attendere prego..."));
         QCOMPARE(window.lblMDBFile->text(), QStringLiteral("Percorso del file archivio (.db)"));
+        // Esc is Fine, and does nothing while Fine is off.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        window.Operation = frmMain::opNone;
+        window.fnSetControls();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void archivePathRules()

@@ -101,6 +101,11 @@ private slots:
         QVERIFY(window.lblTbl->text().isEmpty());
         QVERIFY(window.cmdAvvia->isDefault());
         QCOMPARE(window.cmdChiudi->text(), QStringLiteral("Chiudi"));
+        // Esc is Chiudi: the window closes.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void avviaRunsTheUpgradeOnce()

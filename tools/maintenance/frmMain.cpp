@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -156,6 +157,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmMain::cmdAnnulla_Click);
     connect(cmdInizio, &QPushButton::clicked, this, &frmMain::cmdInizio_Click);
     connect(cmdFine, &QPushButton::clicked, this, &QWidget::close);
+    // Esc runs Fine, the cancel button, while it is enabled.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdFine,
+            &QPushButton::click);
     connect(imgMDBFile->defaultAction(), &QAction::triggered, this, &frmMain::imgMDBFile_Click);
     connect(imgZIPFile->defaultAction(), &QAction::triggered, this, &frmMain::imgZIPFile_Click);
     connect(imgPath->defaultAction(), &QAction::triggered, this, &frmMain::imgPath_Click);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -140,6 +141,11 @@ frmMain::frmMain(const UpgradeSettings& settings, QWidget* parent) : QWidget(par
     main->addLayout(buttons);
     setMinimumWidth(540);
 
+    // Enter runs the default button and Esc the cancel one, as in a dialog.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cmdAvvia, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdChiudi,
+            &QPushButton::click);
     connect(cmdAvvia, &QPushButton::clicked, this, &frmMain::cmdAvvia_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmMain::cmdChiudi_Click);
     connect(&m_watcher, &QFutureWatcher<bool>::finished, this, [this] { finishRun(m_watcher.result()); });
