@@ -4,6 +4,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <optional>
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
@@ -41,13 +42,22 @@ QString fnHashPassword(const QString& password)
         .join(QLatin1Char('$'));
 }
 
-bool fnVerifyPassword(const QString& stored, const QString& typed)
+namespace {
+struct StoredHash
+{
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+std::optional<StoredHash> parseStored(const QString& stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != kScheme) return false;
+    if (parts.size() != 4 || parts[0] != kScheme) return std::nullopt;
     bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations) return false;
+    StoredHash h;
+    h.iterations = parts[1].toInt(&ok);
+    if (!ok || h.iterations < 1 || h.iterations > kMaxIterations) return std::nullopt;
     const auto decode = [](const QString& text, QByteArray* out) {
         const auto result =
             QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -55,9 +65,20 @@ bool fnVerifyPassword(const QString& stored, const QString& typed)
         *out = result.decoded;
         return !out->isEmpty();
     };
-    QByteArray salt, expected;
-    if (!decode(parts[2], &salt) || !decode(parts[3], &expected)) return false;
-    return sameBytes(derive(typed, salt, iterations, int(expected.size())), expected);
+    if (!decode(parts[2], &h.salt) || !decode(parts[3], &h.hash)) return std::nullopt;
+    return h;
+}
+} // namespace
+
+bool fnVerifyPassword(const QString& stored, const QString& typed)
+{
+    const std::optional<StoredHash> h = parseStored(stored);
+    return h && sameBytes(derive(typed, h->salt, h->iterations, int(h->hash.size())), h->hash);
+}
+
+bool fnIsPasswordHash(const QString& stored)
+{
+    return parseStored(stored).has_value();
 }
 
 PasswordHashCostForTests::PasswordHashCostForTests(int iterations) : m_previous(g_iterations)

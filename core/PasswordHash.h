@@ -13,6 +13,10 @@ QString fnHashPassword(const QString& password);
 // The stored value names its own iterations, so it verifies whatever the cost of new hashes is now.
 bool fnVerifyPassword(const QString& stored, const QString& typed);
 
+// True when stored has the form of a value of fnHashPassword (scheme, iterations, salt and hash); a
+// password still in clear has not.
+bool fnIsPasswordHash(const QString& stored);
+
 // For tests only, which make dozens of archives: new hashes use `iterations` (at least 1) for the
 // lifetime of the object, then the cost before it again. The program never makes one.
 class PasswordHashCostForTests

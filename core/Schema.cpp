@@ -296,6 +296,7 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
     if (!run(insertSql(QStringLiteral("tblAnagraficaDitta"), {QStringLiteral("IDAnagraficaDitta")}), {1}))
         return false;
     if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
+    if (user.isNull()) return true;
 
     const QStringList rights{QStringLiteral("bLettura"),       QStringLiteral("bScrittura"),
                              QStringLiteral("bStampa"),        QStringLiteral("bDocumenti"),
@@ -480,8 +481,7 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
 
     // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
     // and an archive that appears meanwhile is never overwritten.
-    const QString building = target.absoluteFilePath() + QStringLiteral(".new-") +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString building = fnNewArchiveBuildName(target.absoluteFilePath());
     QLockFile buildingLock(buildLockName(building));
     buildingLock.setStaleLockTime(0);
     if (!buildingLock.tryLock(0))
@@ -504,6 +504,34 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     }
     removeDatabaseFiles(building);
     return ok;
+}
+
+bool fnCreateArchiveLayout(const QString& path, QString* error)
+{
+    if (error) error->clear();
+    if (QFileInfo::exists(path)) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    bool ok = false;
+    {
+        QSqlDatabase db = Archive::create(path);
+        if (!db.isValid()) return fail(error, QStringLiteral("Cannot create %1").arg(path));
+        Transaction work(db);
+        ok = work.ok() && fillArchive(work.db(), QString(), QString(), error) && work.commit();
+        if (!ok && error && error->isEmpty()) *error = QStringLiteral("The new archive could not be written");
+    }
+    Archive::close(path);
+    if (!ok) removeDatabaseFiles(path);
+    return ok;
+}
+
+QString fnNewArchiveBuildName(const QString& finalPath)
+{
+    return QFileInfo(finalPath).absoluteFilePath() + QStringLiteral(".new-") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString fnNewArchiveBuildLock(const QString& building)
+{
+    return buildLockName(building);
 }
 
 void fnRemoveStaleNewArchives(const QString& folder)

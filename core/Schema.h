@@ -85,6 +85,15 @@ QString adminLoginProblem(const QString& user, const QString& password);
 // false with *error set on failure, leaving no partial file behind.
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
                      QString* error = nullptr);
+// Writes at path, which must not exist yet, an archive of the layout without any user: the fixed rows, the
+// municipalities and foreign states, the company row and tblUpdate = 1 (the target of a conversion, which
+// brings its own users). False with *error set on failure, leaving nothing at path.
+bool fnCreateArchiveLayout(const QString& path, QString* error = nullptr);
+// A unique name beside finalPath for a file being built ("<finalPath>.new-<id>"), and the lock file that its
+// builder holds with QLockFile while it lives; fnRemoveStaleNewArchives removes only builds whose lock is
+// free.
+QString fnNewArchiveBuildName(const QString& finalPath);
+QString fnNewArchiveBuildLock(const QString& building);
 // Removes from folder the files of new archives whose building process is gone (killed part-way);
 // a build still running keeps its files.
 void fnRemoveStaleNewArchives(const QString& folder);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Archive.h"
+#include "ArchiveLock.h"
 #include "Config.h"
 #include "Language.h"
 #include "ProfileFile.h"
@@ -106,6 +107,21 @@ bool fnCheckDatabase()
         // The next start takes the default data folder again.
         if (QFileInfo::exists(c.sIniFile)) QFile::remove(c.sIniFile);
         return false;
+    }
+    // Held shared until the end: a conversion or maintenance that rewrites the archive waits for nobody.
+    switch (fnTakeArchiveLock(c.sDatabase)) {
+    case ArchiveLock::Result::Ok:
+        break;
+    case ArchiveLock::Result::Busy:
+        endStartup(QStringLiteral("%1 is being converted or maintained by another program; try again when it "
+                                  "has finished")
+                       .arg(c.sDatabase),
+                   {}, false);
+        return false;
+    case ArchiveLock::Result::Error:
+        // A folder that cannot hold the lock file cannot have its archive replaced by a conversion or a
+        // restore either, so working without the lock is safe.
+        break;
     }
     // Opening anything else would turn it into an empty archive (an empty file) or fail later.
     if (const QString problem = notAnArchive(c.sDatabase); !problem.isEmpty()) {

@@ -11,8 +11,10 @@ class QWidget;
 extern int bArchivioOK;
 
 // False when the archive is missing or cannot be read (the message titled with its path has been shown
-// and the settings file deleted) or is no usable archive file (empty, truncated, not an archive: the
-// failure message saying so); the caller ends. Otherwise tidies the archive: rows without a name or
+// and the settings file deleted), is being rewritten by a conversion or maintenance (its archive lock is
+// held exclusive: nothing shown, a line on standard error) or is no usable archive file (empty,
+// truncated, not an archive: the failure message saying so); the caller ends. Otherwise takes the archive
+// lock shared for the rest of the run (fnArchiveLock()) and tidies the archive: rows without a name or
 // with key 0 that no other row names.
 bool fnCheckDatabase();
 

@@ -3,7 +3,8 @@
 # browsing and editing, the article window's five pages, the party register's list and card, the
 # stock posting and the under-stock list, the diary browsing and editing with the reminder window, the
 # e-mail window with the log of a send and the recipient picker, a list's preview page and the report
-# designer, the users' card and list and the general preferences. Pass a build folder (default: build).
+# designer, the users' card and list and the general preferences, and the windows of Schemora and
+# Ordalin. Pass a build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
@@ -36,4 +37,7 @@ rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" XDG_CONFIG_HOME="$home/config" "$build/tools-bin/t4usersshot" \
     "$root/docs/utenti-card.png" "$root/docs/utenti-list.png" "$root/docs/preferenze-generali.png"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
+cmake --build "$build" --target t4schemorashot t4ordalinshot -j3
+"$build/tools-bin/t4schemorashot" "$root/docs/schemora.png"
+"$build/tools-bin/t4ordalinshot" "$root/docs/ordalin.png"
 echo "pictures written to $root/docs"

@@ -1,0 +1,55 @@
+// The copy of an archive of an older layout into an archive of the current one: table by table and field
+// by field, matched by name ignoring case. Shared by the in-program conversion and the upgrade tool.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+class ArchiveCopy
+{
+public:
+    // source is read and never written; target is an existing archive of the current layout.
+    ArchiveCopy(const QString& sourcePath, const QString& targetPath);
+
+    // Called in the copying thread. onTable: a table of the target that the source also has starts (the
+    // target's spelling of the name); onProgress: the percent (0 to 100) of the source table's rows
+    // copied so far, each time it changes; onTableDone: the table is copied.
+    std::function<void(const QString& table)> onTable;
+    std::function<void(int percent)> onProgress;
+    std::function<void(const QString& table)> onTableDone;
+
+    // Copies, in the calling thread, every table of the target except tblUpdate, in name order (ignoring
+    // case), in one unit of work on the target:
+    // - a table that the source has loses its target rows and takes the source's rows; a field the
+    //   source lacks takes the target's default, fields and tables that the target lacks are dropped;
+    //   keys are kept as they are;
+    // - a table that the source lacks keeps the target's rows;
+    // - tblUpdate is left out and holds 1 afterwards (the current layout);
+    // - a tblUtenti.sPassword that is not a stored hash yet is hashed (fnHashPassword) and sConferma
+    //   emptied.
+    // False on a failure (errorNumber()/errorString()) or a cancel (cancelled()): the target is then
+    // as it was. Both connections of the calling thread are closed at the end.
+    bool run();
+
+    // Stops a run at its next row; callable from any thread.
+    void cancel() { m_cancel = true; }
+    bool cancelled() const { return m_cancel; }
+
+    // The engine's error number (the DbError values; -1 for another failure) and description.
+    int errorNumber() const { return m_errorNumber; }
+    QString errorString() const { return m_errorString; }
+    // The tables copied by the last run, in order.
+    QStringList copiedTables() const { return m_copied; }
+
+private:
+    bool fail(int number, const QString& description);
+
+    QString m_source;
+    QString m_target;
+    std::atomic_bool m_cancel{false};
+    int m_errorNumber = 0;
+    QString m_errorString;
+    QStringList m_copied;
+};

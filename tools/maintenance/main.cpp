@@ -1,0 +1,14 @@
+// Ordalin: compacts, backs up and restores the archive of Tavendo4.
+#include "frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ordalin"));
+    frmMain window;
+    window.show();
+    const int ended = app.exec();
+    return ended != 0 ? 1 : window.exitCode();
+}

@@ -1,0 +1,10 @@
+// Schemora's start: one instance at a time, then the settings file and the two archives it names.
+#pragma once
+
+#include "UpgradeSettings.h"
+
+// 0 when the window may open, with *settings filled; otherwise the exit code, 1, after the message
+// that says why (a second instance ends without one). The instance lock is held until the process ends
+// or fnSchemoraRelease() gives it back.
+int fnSchemoraStart(UpgradeSettings* settings);
+void fnSchemoraRelease();

@@ -1,0 +1,148 @@
+#include "UpgradeProcedure.h"
+
+#include "ArchiveCopy.h"
+#include "ArchiveLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+UpgradeProcedure::Rename g_renameForTests;
+
+bool systemRename(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+} // namespace
+
+UpgradeProcedure::UpgradeProcedure(const QString& archive, const QString& target, PriceBase base)
+    : m_archive(QFileInfo(archive).absoluteFilePath()), m_target(QFileInfo(target).absoluteFilePath()),
+      m_base(base)
+{
+}
+
+void UpgradeProcedure::setRenameForTests(Rename rename)
+{
+    g_renameForTests = std::move(rename);
+}
+
+void UpgradeProcedure::stop()
+{
+    m_stop = true;
+    if (ArchiveCopy* copy = m_copy.load()) copy->cancel();
+}
+
+bool UpgradeProcedure::fail(int number, const QString& description)
+{
+    m_failure = {number, description};
+    return false;
+}
+
+bool UpgradeProcedure::run()
+{
+    m_failure = {};
+    // Nobody may work on the archive while it is replaced: every Tavendo4 and Ordalin holds this lock.
+    ArchiveLock lock(m_archive);
+    switch (lock.lockExclusive()) {
+    case ArchiveLock::Result::Ok:
+        break;
+    case ArchiveLock::Result::Busy:
+        return fail(int(DbError::OpenedExclusively),
+                    QStringLiteral("L'archivio %1 è in uso: chiudere Tavendo4 e Ordalin e riprovare.")
+                        .arg(QDir::toNativeSeparators(m_archive)));
+    case ArchiveLock::Result::Error:
+        return fail(int(DbError::Other), lock.errorString());
+    }
+    if (!QFileInfo(m_target).isFile())
+        return fail(
+            int(DbError::FileNotFound),
+            QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(m_target)));
+    if (!copyTables()) return false;
+
+    if (onStatus) onStatus(QStringLiteral("Aggiornameno dei prezzi in corso..."));
+    clearEngineErrorText();
+    const DbError priced = fnUpdatePrices(Archive::database(m_target), m_base, onProgress, &m_stop);
+    if (m_stop) return fail(0, {});
+    if (priced != DbError::None) return fail(int(priced), engineErrorText());
+    return closeArchives() && exchangeFiles();
+}
+
+bool UpgradeProcedure::copyTables()
+{
+    ArchiveCopy copy(m_archive, m_target);
+    copy.onTable = [this](const QString& table) {
+        if (onStatus) onStatus(QStringLiteral("Copia della tabella %1 in corso...").arg(table));
+    };
+    copy.onProgress = onProgress;
+    m_copy = &copy;
+    if (m_stop) copy.cancel();
+    const bool copied = copy.run();
+    m_copy = nullptr;
+    if (m_stop || copy.cancelled()) return fail(0, {});
+    if (!copied) return fail(copy.errorNumber(), copy.errorString());
+
+    // The new archive ships an administrator; when the old archive brought its own users they replaced
+    // it, and a copy that leaves nobody would lock everyone out.
+    const QVariant users =
+        sqlScalar(Archive::database(m_target), QStringLiteral("SELECT COUNT(*) FROM tblUtenti"));
+    if (users.toLongLong() == 0)
+        return fail(
+            int(DbError::RuleRefused),
+            QStringLiteral("L'archivio aggiornato non contiene alcun utente: nessuno potrebbe accedere. "
+                           "Gli archivi non sono stati scambiati."));
+    return true;
+}
+
+bool UpgradeProcedure::closeArchives()
+{
+    // Both files whole and alone: no log or shared memory may be read later with another file.
+    for (const QString& file : {m_target, m_archive}) {
+        {
+            QSqlDatabase db = Archive::database(file);
+            if (db.isOpen()) sqlExec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        Archive::close(file);
+        for (const QString& companion : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+            const QFileInfo info(companion);
+            if (!info.exists()) continue;
+            if (info.size() > 0 && companion.endsWith(QLatin1String("-wal")))
+                return fail(int(DbError::Locked),
+                            QStringLiteral("Il file %1 non è stato riportato nell'archivio.")
+                                .arg(QDir::toNativeSeparators(companion)));
+            QFile::remove(companion);
+        }
+    }
+    return true;
+}
+
+bool UpgradeProcedure::exchangeFiles()
+{
+    // The old archive stays as ".bak" by a second name of the same file, so that the archive's name never
+    // goes empty: a start of Tavendo4 that found no archive would delete its settings file.
+    const QString backup = m_archive + QStringLiteral(".bak");
+    if (::link(QFile::encodeName(m_archive).constData(), QFile::encodeName(backup).constData()) != 0) {
+        const int number = errno;
+        return fail(number, QDir::toNativeSeparators(backup) + QStringLiteral(": ") + systemError(number));
+    }
+    errno = 0;
+    const bool renamed =
+        g_renameForTests ? g_renameForTests(m_target, m_archive) : systemRename(m_target, m_archive);
+    if (!renamed) {
+        const int number = errno != 0 ? errno : EIO;
+        ::unlink(QFile::encodeName(backup).constData());
+        return fail(number, QDir::toNativeSeparators(m_archive) + QStringLiteral(": ") + systemError(number));
+    }
+    return true;
+}
