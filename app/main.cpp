@@ -12,6 +12,7 @@
 #include "Startup.h"
 #include "StartupSequence.h"
 #include "WarehouseWindows.h"
+#include "frmUpdates.h"
 #include "mdiMain.h"
 
 #include <QApplication>
@@ -97,6 +98,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     fnLoadQtTranslation();
+    // The start-up checks run it on an archive of an older layout.
+    setConversionWindow(&frmUpdates::fnRunModal);
     if (const int failed = fnStartupChecks()) return failed;
 
     registerShellWindows();
