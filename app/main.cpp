@@ -93,6 +93,8 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--new-archive") == 0) return newArchive(argc, argv, i);
 
+    // The built-in browser's engine shares its OpenGL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavendo4"));
     QApplication::setApplicationVersion(

@@ -1,11 +1,15 @@
 #include "ShellWindows.h"
 
 #include "WindowManager.h"
+#include "frmAboutBox.h"
 #include "frmCalendar.h"
 #include "frmTView.h"
+#include "frmWebBrowser.h"
 
 void registerShellWindows()
 {
     registerWindow(QString::fromLatin1(kNavigationPane), [] { return new frmTView; });
     registerWindow(QStringLiteral("frmCalendar"), [] { return new frmCalendar; });
+    registerWindow(QStringLiteral("frmWebBrowser"), [] { return new frmWebBrowser; });
+    registerWindow(QStringLiteral("frmAboutBox"), [] { return new frmAboutBox; });
 }
