@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -216,6 +217,13 @@ private slots:
         const QByteArray before = contents(archivePath());
         m_prompt->answers.push_back(vbNo);
         runWindow([](frmUpdates* w) {
+            QCOMPARE(w->windowTitle(), QString("Procedura di aggiornamento"));
+            QCOMPARE(
+                w->lblInfo->text(),
+                QString("Affinchè possiate utilizzare questa versione di Progetto Vendaro 4 sarà necessario "
+                        "convertire gli archivi nel nuovo formato.\n I vecchi archivi verranno rinominati in "
+                        "'dbTavendo4.db.bak'"));
+            QVERIFY(w->cmdAggiorna->isDefault());
             w->cmdAggiorna->click();
             QVERIFY(w->cmdAggiorna->isEnabled());
             w->cmdChiudi->click();
@@ -255,6 +263,25 @@ private slots:
         QStringList files = dataFolder();
         files.removeAll("dbTavendo4.db.lock");
         QCOMPARE(files, QStringList({"dbTavendo4.db", "dbTavendo4.db.bak"}));
+    }
+
+    // Without any user nobody could log in afterwards: the run stops before the swap.
+    void refusesAnArchiveWithoutUsers()
+    {
+        load("archive-v0.sql");
+        QVERIFY(sqlExec(Archive::archive(), "DROP TABLE TBLUTENTI").isActive());
+        Archive::closeAll();
+        const QByteArray before = contents(archivePath());
+        convert();
+        QCOMPARE(fnStartupChecks(), 1);
+        QVERIFY2(m_lines.last().startsWith("[3317] L'archivio non contiene alcun utente"),
+                 qPrintable(m_lines.last()));
+        QVERIFY(!m_lines.join('\n').contains("Rinomino"));
+        Archive::closeAll();
+        QCOMPARE(contents(archivePath()), before);
+        QStringList files = dataFolder();
+        files.removeAll("dbTavendo4.db.lock");
+        QCOMPARE(files, QStringList({"dbTavendo4.db"}));
     }
 
     // Another Tavendo4 on the archive: the conversion says so and changes nothing.

@@ -221,6 +221,17 @@ private slots:
         QVERIFY(!fnIsFormLoaded("frmWebBrowser"));
     }
 
+    // A build without the engine: Go hands the address to the desktop's browser.
+    void withoutTheEngine()
+    {
+        setBrowserViewFactory(&createSystemBrowserView);
+        frmWebBrowser w;
+        w.fnInit();
+        go(w, "https://example.com/pagina");
+        go(w, "javascript:alert(1)");
+        QCOMPARE(m_opener->opened, QList<QUrl>({QUrl("https://example.com/pagina")}));
+    }
+
     // The real engine on a help page: the page loads and reports its title.
     void realEngineShowsAHelpPage()
     {
