@@ -12,6 +12,7 @@
 #include "Startup.h"
 #include "StartupSequence.h"
 #include "WarehouseWindows.h"
+#include "frmUpdates.h"
 #include "mdiMain.h"
 
 #include <QApplication>
@@ -92,11 +93,15 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--new-archive") == 0) return newArchive(argc, argv, i);
 
+    // The built-in browser's engine shares its OpenGL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavendo4"));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     fnLoadQtTranslation();
+    // The start-up checks run it on an archive of an older layout.
+    setConversionWindow(&frmUpdates::fnRunModal);
     if (const int failed = fnStartupChecks()) return failed;
 
     registerShellWindows();

@@ -72,6 +72,7 @@ void fnLoadPreferences()
         fnReadINI(sect, QStringLiteral("ArchivePassword"), QStringLiteral("KT2461"), install);
     c.sBuiltInLogin = fnReadINI(sect, QStringLiteral("BuiltInLogin"), QStringLiteral("ZULPE"), install);
     c.sSerialPort = fnReadINI(sect, QStringLiteral("SerialPort"), QStringLiteral("/dev/ttyS1"), install);
+    c.sHomePage = fnReadINI(sect, QStringLiteral("HomePage"), QStringLiteral("HELP/INDEX.HTML"), install);
 
     c.sConnect = QStringLiteral(";PWD=") + c.sArchivePassword;
     c.sDefDataPath = folder + QStringLiteral("/Data/");

@@ -22,6 +22,7 @@ struct Config
     QString sEmlServer;
     QString sBuiltInLogin; // installation setting proposed by the preferences window
     QString sSerialPort;   // installation setting: the modem port, default /dev/ttyS1
+    QString sHomePage;     // installation setting: the browser's home, default HELP/INDEX.HTML
 };
 
 // The values in force.

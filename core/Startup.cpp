@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
+#include "PromptService.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ namespace {
 std::function<void()> g_conversionWindow;
 // Why the version check did not accept the archive, for the start-up's message; empty when it did.
 QString g_versionProblem;
-bool g_conversionShown = false;
+bool g_problemShown = false;
 int g_screenWidthOverride = 0;
 std::unique_ptr<QLockFile> g_instanceLock;
 
@@ -147,35 +148,48 @@ bool fnCheckDatabase()
     return true;
 }
 
-int fnCheckVersion(int iVersion)
+namespace {
+// Reads the archive's version: sets bArchivioOK for the current one, says why another is refused, and
+// returns true for one to convert. Its connection handles are gone when it returns, so that the
+// conversion can close the connection.
+bool needsConversion(int iVersion)
 {
-    bArchivioOK = 0;
-    g_versionProblem.clear();
-    g_conversionShown = false;
     const QSqlDatabase db = Archive::archive();
     if (!db.isValid()) {
         g_versionProblem = QStringLiteral("l'archivio non si può aprire");
-        return 0;
+        return false;
     }
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db, QStringLiteral("SELECT iVersione FROM tblUpdate"), {}, &err);
     bool convert = err == DbError::TableNotFound;
     if (err != DbError::None && !convert) {
         g_versionProblem = q.lastError().text();
-        return 0;
+        return false;
     }
     if (err == DbError::None) {
         // An empty tblUpdate is a damaged archive, not an old one.
         if (!q.next()) {
             g_versionProblem = q.lastError().isValid() ? q.lastError().text()
                                                        : QStringLiteral("la tabella tblUpdate è vuota");
-            return 0;
+            return false;
         }
         bool isNumber = false;
         const qint64 version = q.value(0).toLongLong(&isNumber);
         if (isNumber && version == iVersion) {
             bArchivioOK = -1;
-            return 0;
+            return false;
+        }
+        // A later program's archive: converting it down would lose what that program added.
+        if (isNumber && version > iVersion) {
+            g_versionProblem = QStringLiteral("l'archivio è della versione %1, più recente della %2 che il "
+                                              "programma legge")
+                                   .arg(version)
+                                   .arg(iVersion);
+            g_problemShown = true; // the message below says why; no failure box after it
+            prompt().message(MsgIcon::Critical, MsgButtons::Ok, config().sDatabase,
+                             QStringLiteral("L'archivio è stato creato da una versione più recente del "
+                                            "programma: aggiornare Progetto Vendaro."));
+            return false;
         }
         g_versionProblem = QStringLiteral("l'archivio è della versione %1, il programma legge la versione %2")
                                .arg(isNumber ? QString::number(version) : QStringLiteral("(nessuna)"))
@@ -187,8 +201,17 @@ int fnCheckVersion(int iVersion)
                            "una versione precedente");
     }
     q.finish();
-    if (convert && g_conversionWindow) {
-        g_conversionShown = true;
+    return convert;
+}
+} // namespace
+
+int fnCheckVersion(int iVersion)
+{
+    bArchivioOK = 0;
+    g_versionProblem.clear();
+    g_problemShown = false;
+    if (needsConversion(iVersion) && g_conversionWindow) {
+        g_problemShown = true;
         g_conversionWindow();
         if (bArchivioOK == -1) g_versionProblem.clear();
     }
@@ -271,7 +294,7 @@ int fnStartupChecks()
     if (bArchivioOK != -1) {
         // The conversion window has said why it did not convert.
         return endStartup(QStringLiteral("%1 cannot be used: %2").arg(config().sDatabase, g_versionProblem),
-                          config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_conversionShown);
+                          config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_problemShown);
     }
     if (fnScreenWidth() < kMinScreenWidth) {
         std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",

@@ -18,8 +18,9 @@ extern int bArchivioOK;
 // with key 0 that no other row names.
 bool fnCheckDatabase();
 
-// Sets bArchivioOK to -1 when tblUpdate holds iVersion; an archive of another or no version goes to
-// the conversion window. Always returns 0.
+// Sets bArchivioOK to -1 when tblUpdate holds iVersion. An archive of a later version is refused with a
+// message titled with its path (nothing is converted down); one of an earlier or no version goes to the
+// conversion window. Always returns 0.
 int fnCheckVersion(int iVersion);
 // The conversion window, run modally; it sets bArchivioOK to -1 if and only if it converted the
 // archive. Without one, an archive to convert stays unusable.

@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev qt6-svg-dev
   qtkeychain-qt6-dev libzip-dev libsane-dev libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
+  qt6-webengine-dev
   libsqlite3-dev
   # run
   qt6-qpa-plugins libqt6svg6 libsane1 sane-utils fonts-dejavu-core qt6-translations-l10n xdg-utils

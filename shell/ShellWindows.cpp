@@ -1,10 +1,12 @@
 #include "ShellWindows.h"
 
 #include "WindowManager.h"
+#include "frmAboutBox.h"
 #include "frmCalendar.h"
 #include "frmGestioneUtenti.h"
 #include "frmPreferenzeGenerali.h"
 #include "frmTView.h"
+#include "frmWebBrowser.h"
 
 void registerShellWindows()
 {
@@ -12,4 +14,6 @@ void registerShellWindows()
     registerWindow(QStringLiteral("frmCalendar"), [] { return new frmCalendar; });
     registerWindow(QStringLiteral("frmGestioneUtenti"), [] { return new frmGestioneUtenti; });
     registerWindow(QStringLiteral("frmPreferenzeGenerali"), [] { return new frmPreferenzeGenerali; });
+    registerWindow(QStringLiteral("frmWebBrowser"), [] { return new frmWebBrowser; });
+    registerWindow(QStringLiteral("frmAboutBox"), [] { return new frmAboutBox; });
 }

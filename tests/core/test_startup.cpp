@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "ArchiveLock.h"
 #include "Config.h"
 #include "Language.h"
 #include "PasswordHash.h"
@@ -224,7 +225,8 @@ private slots:
         QTest::addColumn<int>("archivioOK");
         QTest::newRow("current") << "" << false << 0 << -1;
         QTest::newRow("older, not converted") << "UPDATE tblUpdate SET iVersione = 0" << false << 1 << 0;
-        QTest::newRow("newer, not converted") << "UPDATE tblUpdate SET iVersione = 2" << false << 1 << 0;
+        QTest::newRow("newer: refused, never converted down")
+            << "UPDATE tblUpdate SET iVersione = 2" << true << 0 << 0;
         QTest::newRow("older, converted") << "UPDATE tblUpdate SET iVersione = 0" << true << 1 << -1;
         QTest::newRow("no version value") << "UPDATE tblUpdate SET iVersione = NULL" << false << 1 << 0;
         QTest::newRow("no tblUpdate") << "DROP TABLE tblUpdate" << false << 1 << 0;
@@ -246,7 +248,15 @@ private slots:
         QCOMPARE(bArchivioOK, archivioOK);
         QCOMPARE(fnStartupChecks(), archivioOK == -1 ? 0 : 1);
         // The conversion window speaks for itself; without it the start-up says why it ends.
-        QCOMPARE(m_prompt->shown.size(), archivioOK == -1 || conversions > 0 ? 0 : 1);
+        // A newer archive's own message comes once for each check, and no failure box after it.
+        const bool newer = setup.endsWith("= 2");
+        QCOMPARE(m_prompt->shown.size(), archivioOK == -1 || conversions > 0 ? 0 : newer ? 2 : 1);
+        if (newer) {
+            QCOMPARE(m_prompt->shown[0].title, config().sDatabase);
+            QCOMPARE(m_prompt->shown[0].text,
+                     QString("L'archivio è stato creato da una versione più recente del "
+                             "programma: aggiornare Progetto Vendaro."));
+        }
     }
 
     // Every way the start-up can fail shows one message (none for a second instance) and writes one
@@ -265,7 +275,13 @@ private slots:
         QTest::newRow("empty archive") << "empty" << notDone << "non è un archivio (0 byte)" << false;
         QTest::newRow("truncated archive") << "truncated" << notDone << "troncato" << false;
         QTest::newRow("foreign file") << "foreign" << notDone << "tblUpdate" << false;
-        QTest::newRow("another version") << "version" << notDone << "versione 2" << false;
+        QTest::newRow("older version") << "version 0" << notDone << "versione 0" << false;
+        QTest::newRow("newer version")
+            << "version 2"
+            << "L'archivio è stato creato da una versione più recente del programma: "
+               "aggiornare Progetto Vendaro."
+            << "versione 2" << false;
+        QTest::newRow("being converted") << "converting" << QString() << "being converted" << false;
         QTest::newRow("read-only data folder") << "read-only folder" << notDone << "readonly" << true;
         QTest::newRow("held exclusively") << "exclusive" << notDone << "locked" << false;
         QTest::newRow("second instance") << "second instance" << QString() << "another instance" << false;
@@ -301,7 +317,9 @@ private slots:
             QVERIFY(sqlExec(Archive::create(path), "CREATE TABLE clienti (nome TEXT)").isActive());
             Archive::closeAll();
         }
-        if (setup == "version") exec("UPDATE tblUpdate SET iVersione = 2");
+        if (setup.startsWith("version ")) exec("UPDATE tblUpdate SET iVersione = " + setup.section(' ', 1));
+        ArchiveLock conversion(path);
+        if (setup == "converting") QCOMPARE(conversion.lockExclusive(), ArchiveLock::Result::Ok);
         if (setup == "read-only folder")
             QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::ExeOwner);
         if (setup == "exclusive") {
