@@ -1,5 +1,11 @@
 #include "WarehouseWindows.h"
 
 #include "WindowManager.h"
+#include "frmCaricoScarico.h"
+#include "frmSottoscorta.h"
 
-void registerWarehouseWindows() {}
+void registerWarehouseWindows()
+{
+    registerWindow(QStringLiteral("frmCaricoScarico"), [] { return new frmCaricoScarico; });
+    registerWindow(QStringLiteral("frmSottoscorta"), [] { return new frmSottoscorta; });
+}
