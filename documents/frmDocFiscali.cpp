@@ -18,9 +18,12 @@
 #include "PromptService.h"
 #include "SaneScanner.h"
 #include "Session.h"
+#include "ShowRecord.h"
 #include "WindowManager.h"
 #include "frmAnagraficheModal.h"
 #include "frmCalendar.h"
+#include "frmCaricoScarico.h"
+#include "frmSottoscorta.h"
 #include "mdlDatabase.h"
 
 #include <QAction>
@@ -406,15 +409,31 @@ void frmDocFiscali::keyPressEvent(QKeyEvent* event)
 
 void frmDocFiscali::openRowDialog(int operation, int index)
 {
-    m_typeLocked = true;
-    cmbTipoDoc->setEnabled(false); // the rows are priced by the type: it stays until the state changes
-    Q_UNUSED(operation);
-    Q_UNUSED(index);
+    // The rows are priced by the type: it stays until the state changes.
+    cmbTipoDoc->setEnabled(false);
+    frmCaricoScarico dlg(this);
+    dlg.setOperation(operation);
+    dlg.setSourceForm(this);
+    dlg.setTipoDocumento(int(fnGetComboID(cmbTipoDoc)));
+    dlg.fnInit();
+    if (operation == 2) {
+        dlg.fnLetRiga(m_rows->row(index));
+        dlg.fnShowRiga();
+    }
+    prompt().execDialog(&dlg);
 }
 
 bool frmDocFiscali::underStockAccepted()
 {
-    return true;
+    frmSottoscorta check(this);
+    check.fnInit();
+    check.fnShowRighe(m_rows->rows());
+    if (!check.Sottoscorta() || fnShowMessage(Msg::Sottoscorta, caption()) == vbYes) return true;
+    prompt().execDialog(&check);
+    // An article chosen in the list opens in the article window once this save has returned.
+    if (const qint64 article = check.fnSelectedArticle())
+        QTimer::singleShot(0, [article] { fnShowRecord(QStringLiteral("frmArticoli"), article); });
+    return false;
 }
 
 bool frmDocFiscali::editing() const
@@ -445,7 +464,6 @@ void frmDocFiscali::showButtons(const ButtonStates& states)
 void frmDocFiscali::lockControls(bool edit)
 {
     frmRecordForm::lockControls(edit);
-    m_typeLocked = false;
     const bool adding = Operation() == opNew;
     const bool final = chkDefinitivo->isChecked();
     cmbTipoDoc->setEnabled(adding);

@@ -152,6 +152,4 @@ private:
     DocRowModel* m_rows = nullptr;
     QStackedWidget* m_pages = nullptr;
     std::unique_ptr<RecordPrintJob> m_print;
-    bool m_typeLocked = false; // the row dialog has opened: the type stays until the state changes
-    qint64 m_pendingArticle = 0;
 };
