@@ -249,6 +249,46 @@ private slots:
         QVERIFY(t.w->txtIndirizzo->toPlainText().startsWith("Via Roma 1\n20100 Milano (MI)"));
     }
 
+    void failedSaveStaysAddingAndWritesNothing()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "2")}, true, true);
+        DocumentShop::run("CREATE TRIGGER injected BEFORE INSERT ON tblMovCassa BEGIN SELECT RAISE(ABORT, "
+                          "'injected'); END");
+        t.shop.prompt.answers = {vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.shop.prompt.shown.size(), 3);
+        QVERIFY(t.shop.prompt.shown.last().text.startsWith("L'operazione richiesta non è stata effettuata!"));
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 10.0);
+        // The same document goes through once the cause is gone.
+        DocumentShop::run("DROP TRIGGER injected");
+        t.shop.prompt.answers = {vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+    }
+
+    void clearedTransportDateIsStoredEmpty()
+    {
+        Window t;
+        Document doc = DocumentShop::document(tdDDT, 1, {DocumentShop::row(1, "1")});
+        doc.header.dtDataTrasporto = QDate(2026, 3, 16);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        t.open();
+        QCOMPARE(t.w->txtDataTrasporto->text(), QStringLiteral("16/03/2026"));
+        t.press(RecordButton::Modifica);
+        t.w->txtDataTrasporto->clear();
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QVERIFY(DocumentShop::scalar("SELECT dtDataTrasporto FROM tblDocumentiFiscali").isNull());
+    }
+
     void notConfirmingTheFinalTextWritesNothing()
     {
         Window t;
