@@ -20,6 +20,7 @@ TAVENDO4_HOME="$home" "$build/tools-bin/t4codetableshot" \
     "$root/docs/aliquote-iva-browsing.png" "$root/docs/aliquote-iva-editing.png"
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4articolishot" "$root/docs"
+rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4partiesshot" \
     "$root/docs/anagrafiche-list.png" "$root/docs/anagrafiche-card.png"
 rm -f "$home/Data/"*
