@@ -23,7 +23,7 @@
 namespace {
 constexpr int kArticles = 100000;
 constexpr int kRows = 200;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 bool generate()
 {
@@ -78,9 +78,15 @@ double plain(const std::vector<DocRow>& rows, qint64 docKey, qint64 firstLog, qi
     Transaction tx(db);
     QSqlQuery header(db);
     header.prepare(QStringLiteral(
-        "INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData, "
-        "IDIntestatario, curTotRigheE, curImpDovutoE, bDefinitivo, bMovCassa) VALUES (?, 4, ?, "
-        "'2026-03-15', 1, 0, 0, 1, 1)"));
+        "INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData, sFile, "
+        "IDIntestatario, "
+        "IDPagamento, IDBanca, IDVettore, dtDataTrasporto, sOra, iColli, IDAspetto, IDPorto, sDestinazione, "
+        "sNote, "
+        "curTotRigheE, curIVARigheE, curPrzTraspE, IDAlqTrasp, curIVATraspE, curTotIVAE, curTotNettoE, "
+        "IDSconto, "
+        "curTotScontoE, curAccontoE, curImpDovutoE, bDefinitivo, bMovCassa, bStornato) VALUES (?, 4, ?, "
+        "'2026-03-15', '', 1, 0, 0, 0, NULL, '', 0, 0, 0, '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, "
+        "0)"));
     header.addBindValue(docKey);
     header.addBindValue(docKey);
     header.exec();
@@ -94,10 +100,11 @@ double plain(const std::vector<DocRow>& rows, qint64 docKey, qint64 firstLog, qi
         "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaOut, sDescrizione) "
         "VALUES (?, ?, '2026-03-15 10:00:00', ?, 'Scarico')"));
     QSqlQuery row(db);
-    row.prepare(QStringLiteral(
-        "INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo, sCodInterno, sDescrizione, "
-        "IDMagazzino, IDAliquota, curPrzIVAInclusaE, iQuantita, curTotaleE) VALUES (?, ?, ?, ?, "
-        "?, 1, 1, ?, ?, ?)"));
+    row.prepare(
+        QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo, sCodInterno, sBarCode, "
+                       "sDescrizione, IDMagazzino, IDListino, curPrzIVAEsclusaE, IDAliquota, "
+                       "curPrzIVAInclusaE, IDSconto, curPrzUnitarioE, iQuantita, curTotaleE, "
+                       "IDUnitaDiMisura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     qint64 n = 0;
     for (const DocRow& r : rows) {
         card.addBindValue(r.iQuantita.toDouble());
@@ -107,19 +114,30 @@ double plain(const std::vector<DocRow>& rows, qint64 docKey, qint64 firstLog, qi
         log.addBindValue(firstLog + n);
         log.addBindValue(r.IDArticolo);
         log.addBindValue(r.iQuantita.toDouble());
+        log.addBindValue(QStringLiteral("Scarico Fattura Immediata n. 1"));
         log.exec();
         ++n;
     }
     n = 0;
     for (const DocRow& r : rows) {
-        row.addBindValue(firstRow + n++);
-        row.addBindValue(docKey);
-        row.addBindValue(r.IDArticolo);
-        row.addBindValue(r.sCodInterno);
-        row.addBindValue(r.sDescrizione);
-        row.addBindValue(r.curPrzIVAInclusaE.raw());
-        row.addBindValue(r.iQuantita.toDouble());
-        row.addBindValue(r.curTotaleE.raw());
+        const QVariantList values{firstRow + n++,
+                                  docKey,
+                                  r.IDArticolo,
+                                  r.sCodInterno,
+                                  r.sBarCode,
+                                  r.sDescrizione,
+                                  r.iMagazzino,
+                                  r.iListino,
+                                  r.curPrzIVAEsclusaE.raw(),
+                                  r.IDAliquota,
+                                  r.curPrzIVAInclusaE.raw(),
+                                  r.IDSconto,
+                                  r.curPrzUnitarioE.raw(),
+                                  r.iQuantita.toDouble(),
+                                  r.curTotaleE.raw(),
+                                  r.IDUnitaDiMisura};
+        for (const QVariant& v : values)
+            row.addBindValue(v);
         row.exec();
     }
     QSqlQuery till(db);
