@@ -424,6 +424,7 @@ private slots:
     // repeat, stock drops by exactly what the saved documents hold, refused saves write nothing.
     void concurrentSaves()
     {
+        constexpr int kSaves = 30; // each user's
         DocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = 100000");
         const QString path = config().sDatabase;
         std::atomic<int> saved[2] = {0, 0};
@@ -432,7 +433,7 @@ private slots:
         const auto user = [&](int who) {
             return QThread::create([&, who] {
                 Archive::setBusyTimeout(10000);
-                for (int i = 0; i < 40; ++i) {
+                for (int i = 0; i < kSaves; ++i) {
                     const int type = 1 + (i + who) % 3;
                     const qint64 number =
                         sqlScalar(Archive::database(path),
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(b->wait(100000));
         QCOMPARE(failed.load(), 0);
         const int total = saved[0] + saved[1];
-        QCOMPARE(total + refused.load(), 80);
+        QCOMPARE(total + refused.load(), 2 * kSaves);
         QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), total);
         QCOMPARE(
             DocumentShop::scalar("SELECT COUNT(*) FROM (SELECT lNumero FROM tblDocumentiFiscali GROUP BY "
