@@ -1,5 +1,9 @@
 #include "DocumentWindows.h"
 
 #include "WindowManager.h"
+#include "frmDocFiscali.h"
 
-void registerDocumentWindows() {}
+void registerDocumentWindows()
+{
+    registerWindow(QStringLiteral("frmDocFiscali"), []() -> QWidget* { return new frmDocFiscali; });
+}

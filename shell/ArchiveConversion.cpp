@@ -249,7 +249,7 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
     int shown = -1;
     for (size_t i = 0; i < documents.size(); ++i) {
         const Document& doc = documents[i];
-        DocumentTotals totals;
+        TotalsInput totals{{}, doc.transport, doc.transportRate, doc.discount, doc.deposit};
         struct Row
         {
             qint64 row;
@@ -277,14 +277,13 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
             err = sqlExecCached(work.db(), rowUpdate,
                                 {net.raw(), grossAfter.raw(), netAfter.raw(), total.raw(), r.row});
             if (err != DbError::None) return dbFail(err);
-            totals.addRow(r.rate, grossAfter, r.quantity);
+            totals.lines.push_back({r.rate, grossAfter, r.quantity});
         }
-        const DocumentTotals::Result t =
-            totals.compute(doc.transport, doc.transportRate, doc.discount, doc.deposit);
+        const DocumentTotals t = computeTotals(totals);
         err = sqlExecCached(work.db(), documentUpdate,
-                            {t.curTotRigheE.raw(), t.curIVARigheE.raw(), t.curPrzTraspE.raw(),
-                             t.curIVATraspE.raw(), t.curTotIVAE.raw(), t.curTotNettoE.raw(),
-                             t.curTotScontoE.raw(), t.curAccontoE.raw(), t.curImpDovutoE.raw(), doc.row});
+                            {t.totRighe.raw(), t.ivaRighe.raw(), doc.transport.raw(), t.ivaTrasp.raw(),
+                             t.totIva.raw(), t.totNetto.raw(), t.totSconto.raw(), doc.deposit.raw(),
+                             t.impDovuto.raw(), doc.row});
         if (err != DbError::None) return dbFail(err);
         const int percent = int((i + 1) * 100 / documents.size());
         if (percent != shown && onProgress) onProgress(percent);

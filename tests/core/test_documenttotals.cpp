@@ -66,18 +66,20 @@ private slots:
         QFETCH(QString, discount);
         QFETCH(QString, deposit);
         QFETCH(QString, expected);
-        DocumentTotals totals;
+        TotalsInput input{{},
+                          d(qPrintable(transport.section(':', 0, 0))),
+                          d(qPrintable(transport.section(':', 1, 1))),
+                          d(qPrintable(discount)),
+                          d(qPrintable(deposit))};
         for (const QString& row : rows.split(' ', Qt::SkipEmptyParts)) {
             const QStringList p = row.split(':');
-            totals.addRow(d(qPrintable(p[0])), d(qPrintable(p[1])), d(qPrintable(p[2])));
+            input.lines.push_back({d(qPrintable(p[0])), d(qPrintable(p[1])), d(qPrintable(p[2]))});
         }
-        const DocumentTotals::Result r = totals.compute(d(qPrintable(transport.section(':', 0, 0))),
-                                                        d(qPrintable(transport.section(':', 1, 1))),
-                                                        d(qPrintable(discount)), d(qPrintable(deposit)));
-        const QStringList got{r.curTotRigheE.toShortString(), r.curIVARigheE.toShortString(),
-                              r.curIVATraspE.toShortString(), r.curTotIVAE.toShortString(),
-                              r.curTotNettoE.toShortString(), r.curTotScontoE.toShortString(),
-                              r.curImpDovutoE.toShortString()};
+        const DocumentTotals r = computeTotals(input);
+        const QStringList got{r.totRighe.toShortString(), r.ivaRighe.toShortString(),
+                              r.ivaTrasp.toShortString(), r.totIva.toShortString(),
+                              r.totNetto.toShortString(), r.totSconto.toShortString(),
+                              r.impDovuto.toShortString()};
         QCOMPARE(got.join(' '), expected);
     }
 };
