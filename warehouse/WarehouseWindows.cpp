@@ -1,5 +1,10 @@
 #include "WarehouseWindows.h"
 
 #include "WindowManager.h"
+#include "frmOperazioniMagazzino.h"
 
-void registerWarehouseWindows() {}
+void registerWarehouseWindows()
+{
+    registerWindow(QStringLiteral("frmOperazioniMagazzino"),
+                   []() -> QWidget* { return new frmOperazioniMagazzino; });
+}
