@@ -9,6 +9,7 @@
 #include "ProgramVersion.h"
 #include "PromptService.h"
 #include "Session.h"
+#include "ShowRecord.h"
 #include "WindowManager.h"
 
 #include <QCloseEvent>
@@ -283,8 +284,14 @@ void mdiMain::openFilled(const QString& window)
     if (auto* t = dynamic_cast<T4Window*>(w.data())) t->fnInit();
     QMetaObject::invokeMethod(w, "fnSelectRecord");
     if (auto* dialog = qobject_cast<QDialog*>(w.data())) prompt().execDialog(dialog);
+    // A list that picks an article tells which once it has closed; the article window shows it after
+    // the list is gone.
+    qint64 article = 0;
+    if (w && w->metaObject()->indexOfMethod("fnSelectedArticle()") >= 0)
+        QMetaObject::invokeMethod(w, "fnSelectedArticle", Q_RETURN_ARG(qint64, article));
     // The list lives only while the window is loaded.
     fnUnloadForm(w);
+    if (article > 0) fnShowRecord(QStringLiteral("frmArticoli"), article);
 }
 
 void mdiMain::openHelp(const QString& page)

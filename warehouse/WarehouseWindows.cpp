@@ -1,10 +1,14 @@
 #include "WarehouseWindows.h"
 
 #include "WindowManager.h"
+#include "frmCaricoScarico.h"
 #include "frmOperazioniMagazzino.h"
+#include "frmSottoscorta.h"
 
 void registerWarehouseWindows()
 {
+    registerWindow(QStringLiteral("frmCaricoScarico"), [] { return new frmCaricoScarico; });
+    registerWindow(QStringLiteral("frmSottoscorta"), [] { return new frmSottoscorta; });
     registerWindow(QStringLiteral("frmOperazioniMagazzino"),
                    []() -> QWidget* { return new frmOperazioniMagazzino; });
 }

@@ -1,0 +1,24 @@
+// The numbers of the fiscal documents: the proposal of the next number of a type's series in the
+// current year, and the check that keeps a number unique in its series and year.
+#pragma once
+
+#include "Archive.h"
+
+#include <QDate>
+#include <optional>
+
+class DocNumbering
+{
+public:
+    // The highest number of the series of iTipo dated in the current year (Clock::today()) plus one;
+    // 1 when the series has none. After a failure the engine's description shows as a critical
+    // message titled with the error number, and the result is 0.
+    static qint32 fnNextDocNumber(int iTipo);
+
+    // Whether a document of the series of iTipo dated in the year of dtData has the number lNumero or
+    // a greater one, the document with key lExcludeID left out (0 leaves none out). Callers run it in
+    // their checks and again inside their saving transaction. nullopt when the query failed (*error
+    // says why).
+    static std::optional<bool> numberTaken(int iTipo, qint32 lNumero, const QDate& dtData,
+                                           qint64 lExcludeID = 0, DbError* error = nullptr);
+};

@@ -1,0 +1,26 @@
+#include "RowPricing.h"
+
+namespace {
+const Decimal kHundred = Decimal::fromInt(100);
+}
+
+// E − E·d/100 is E·(100 − d)/100: one product and one rounding, so a tie rounds as the rule says.
+Decimal RowPricing::unitPrice(Decimal priceExcl, Decimal discountPercent)
+{
+    return Decimal::mulDiv(priceExcl, kHundred - discountPercent, kHundred, 5);
+}
+
+Decimal RowPricing::priceWithVat(Decimal unitPrice, Decimal vatPercent)
+{
+    return Decimal::mulDiv(unitPrice, kHundred + vatPercent, kHundred, 2);
+}
+
+Decimal RowPricing::total(Decimal priceWithVat, Decimal quantity)
+{
+    return Decimal::mulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);
+}
+
+Decimal RowPricing::quantityOrOne(Decimal quantity)
+{
+    return quantity.isZero() ? Decimal::fromInt(1) : quantity;
+}

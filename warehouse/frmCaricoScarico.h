@@ -1,0 +1,153 @@
+// The row dialog, "Carico/Scarico Magazzino": alone it loads or unloads one article's available stock
+// in one warehouse, logs it and can update the article's prices; opened by the document window it
+// prices an article for the document's type and hands the row to its host (RowDialogHost).
+#pragma once
+
+#include "DataSource.h"
+#include "DocRow.h"
+#include "DocumentTypes.h"
+#include "T4Window.h"
+#include "cKeyValidator.h"
+
+#include <QDialog>
+#include <array>
+
+class DataSourceModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+class RowDialogHost;
+
+class frmCaricoScarico : public QDialog, public T4Window
+{
+    Q_OBJECT
+
+public:
+    explicit frmCaricoScarico(QWidget* parent = nullptr);
+    ~frmCaricoScarico() override;
+
+    // 0 stand-alone posting, 1 add a document row, 2 edit one. Set with TipoDocumento and SourceForm
+    // before fnInit.
+    int Operation() const override { return m_operation; }
+    void setOperation(int value) { m_operation = value; }
+    // The document type (0 for the stand-alone posting); any other value makes the dialog a row editor.
+    int TipoDocumento() const { return m_tipoDocumento; }
+    void setTipoDocumento(int value) { m_tipoDocumento = value; }
+    RowDialogHost* SourceForm() const { return m_sourceForm; }
+    void setSourceForm(RowDialogHost* host) { m_sourceForm = host; }
+
+    void fnInit() override;
+    using T4Window::fnInit;
+    // Takes the caller's row (element 0 included) as the dialog's row.
+    void fnLetRiga(const DocRow& vNew) { m_riga = vNew; }
+    // Shows the row: its article searched by key with its stock, then the row's own values.
+    void fnShowRiga();
+    // One element of the row in its exchanged form.
+    QVariant fnGetRiga(int index) const { return m_riga.element(index); }
+    const DocRow& riga() const { return m_riga; }
+    // The article search of the list: bLong an equal number, otherwise a prefix of the text; a bar code
+    // finds the card with that code, else the first whose code begins with it. An empty value lists all.
+    void fnCallFindRecord(const QString& sField, const QVariant& vVal, bool bLong);
+    void fnCallUnload() override;
+    QString caption() const override { return windowTitle(); }
+
+    // Esegui.
+    void fnEsegui();
+
+    QLineEdit* txtCodice = nullptr;
+    QToolButton* imgEXECodice = nullptr;
+    QLineEdit* txtCodInterno = nullptr;
+    QToolButton* imgEXECodInterno = nullptr;
+    QLineEdit* txtBarCode = nullptr;
+    QToolButton* imgEXEBarCode = nullptr;
+    QLineEdit* txtDescrizione = nullptr;
+    QToolButton* imgEXEDescrizione = nullptr;
+    QComboBox* cmbScheda = nullptr;
+    QStackedWidget* pages = nullptr;
+    QWidget* picCampi = nullptr;
+    QTableView* grdMain = nullptr;
+    QComboBox* cmbMagazzino = nullptr;
+    QLineEdit* txtQtaDisp = nullptr;
+    QLineEdit* txtQtaImp = nullptr;
+    QLineEdit* txtQtaOrd = nullptr;
+    QLineEdit* txtSitMag = nullptr;
+    QComboBox* cmbListino = nullptr;
+    QLineEdit* txtPrzIVAEsclusaE = nullptr;
+    QComboBox* cmbSconto = nullptr;
+    QLineEdit* txtPrzUnitarioE = nullptr;
+    QComboBox* cmbAliquotaIVA = nullptr;
+    QLineEdit* txtPrzIVAInclusaE = nullptr;
+    QLineEdit* txtQta = nullptr;
+    QComboBox* cmbUnitaDiMisura = nullptr;
+    QLineEdit* txtTotEuro = nullptr;
+    QComboBox* cmbOperazione = nullptr;
+    QCheckBox* chkAggPrezzi = nullptr;
+    QLabel* imgIcona = nullptr;
+    QLabel* lblUpdated = nullptr;
+    QLabel* lblFrmTitle = nullptr;
+    QProgressBar* pbrSave = nullptr;
+    QPushButton* cmdEsegui = nullptr;
+    QPushButton* cmdChiudi = nullptr;
+    QPushButton* cmdAiuto = nullptr;
+
+    // The list of articles the dialog shows.
+    DataSource& articles() { return m_dcMain; }
+    bool blinking() const;
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The chosen article's stock card, zero when none is shown.
+    struct Figures
+    {
+        QString barCode;
+        std::array<Decimal, 3> disp{}, imp{}, ord{};
+        std::array<Decimal, 3> listPrice{};
+        Decimal purchasePrice;
+    };
+
+    void buildLayout();
+    void applyLanguage();
+    void fillControls();
+    void showArticoli(const QString& condition = {}, const QVariantList& values = {});
+    // Shows the list's current article with its card (or none when the list is empty).
+    void showArticle();
+    void clearArticle();
+    void showWarehouse();
+    void setOperazione();
+    void showOperation();
+    // The row price from the discount on (fromVat: from the quantity on).
+    void computePrice(bool fromVat = false);
+    void buildRiga();
+    bool checkData();
+    bool postStock();
+    void refreshWindows();
+    void startBlink();
+    RowOperation operation() const;
+    int warehouse() const;
+    int priceList() const;
+    void pickRow();
+    void runLookup(QLineEdit* box);
+
+    int m_operation = 0;
+    int m_tipoDocumento = 0;
+    RowDialogHost* m_sourceForm = nullptr;
+    DocRow m_riga;
+    Figures m_figures;
+    DataSource m_dcMain;
+    DataSourceModel* m_model = nullptr;
+    QTimer* m_blink = nullptr;
+    int m_blinks = 0;
+    cKeyValidator m_keyFilter;
+};
