@@ -601,7 +601,11 @@ DbError DataSource::updateBuffer(const QSqlDatabase& db)
     if (const DbError e = changedForStorage(QString(), &sets, &values); e != DbError::None) return e;
     for (QString& field : sets)
         field += QStringLiteral(" = ?");
-    const QString where = optimisticWhere(m_original, values);
+    QString where = optimisticWhere(m_original, values);
+    if (!m_updateCondition.isEmpty()) {
+        where += QStringLiteral(" AND (") + m_updateCondition + QLatin1Char(')');
+        values += m_updateValues;
+    }
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(
         db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),

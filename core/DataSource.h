@@ -96,6 +96,14 @@ public:
     // the row's key; its failure (with the engine's description in *errorText) undoes the row too.
     using Companion = std::function<DbError(const QSqlDatabase& db, qint64 key, QString* errorText)>;
     void setCompanion(Companion work) { m_companion = std::move(work); }
+    // A further condition (field names of the main table, "?" values) that a changed row must meet
+    // when it is written; a row that does not is not written and gives ChangedByOther, as a row changed
+    // by another user does. For a rule on the stored row (a final document is never written again).
+    void setUpdateCondition(const QString& condition, const QVariantList& values = {})
+    {
+        m_updateCondition = condition;
+        m_updateValues = values;
+    }
     // Drops the buffer.
     void cancelUpdate();
     // Deletes the current row when it still holds the values that were read (ChangedByOther when not),
@@ -171,4 +179,6 @@ private:
     QSet<QString> m_changed;           // lower-case fields set since addNew()/edit()
     QVariantList m_original;           // stored values read, for the optimistic WHERE
     Companion m_companion;
+    QString m_updateCondition;
+    QVariantList m_updateValues;
 };

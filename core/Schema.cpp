@@ -184,9 +184,10 @@ std::vector<TableDef> buildTables()
         << whole("IDListino") << cur("curPrzIVAEsclusaE") << ref("IDAliquota", "tblAliquoteIVA")
         << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
         << qty("iQuantita") << cur("curTotaleE") << ref("IDUnitaDiMisura", "tblUnitaDiMisura"));
-    // IDDocFiscale 0: a row entered by hand.
+    // IDDocFiscale 0: a row entered by hand. A deleted document leaves its till row, which then names no
+    // document, so that a later document taking the freed key is never named by it.
     add(TableBuilder("tblMovCassa", "IDMovCassa")
-        << ref("IDDocFiscale", "tblDocumentiFiscali") << date("dtData")
+        << ref("IDDocFiscale", "tblDocumentiFiscali", RefKind::Clears) << date("dtData")
         << ref("IDAnagrafica", "tblAnagrafiche") << text("sDescrizione", 100) << cur("curImportoDareE")
         << cur("curImportoAvereE") << text("sNote", 255));
     add(TableBuilder("tblScadenze", "IDScadenza")

@@ -1,5 +1,6 @@
-// A print button that keeps the keys held on the click that triggers it, and only for that click:
-// Shift, Ctrl or Alt open the designer, while a click by program or by the accessibility tools prints.
+// A tool-bar button that keeps the keys held on the click that triggers it, and only for that click: on
+// print, Shift, Ctrl or Alt open the designer, while a click by program or by the accessibility tools
+// prints; on new, Shift alone duplicates the document shown (the document window).
 #pragma once
 
 #include <QMouseEvent>

@@ -86,6 +86,7 @@ void RecordFormController::setButtons()
     // A state the pattern does not know leaves the buttons as they are.
     if (m_operation != opBrowse && m_operation != opNew && m_operation != opEdit) return;
     m_buttons = buttonStates(m_operation, m_hooks.recordShown(), m_hooks.newAllowed());
+    m_hooks.adjustButtons(m_buttons);
     m_hooks.showButtons(m_buttons);
 }
 
@@ -150,6 +151,7 @@ void RecordFormController::press(RecordButton button, bool designer)
 
 void RecordFormController::actNew()
 {
+    if (m_hooks.newTakenOver()) return;
     m_hooks.beforeEditing();
     const qint64 shown = m_backend.shownKey();
     if (m_backend.recordOperation(RecordOp::Nuovo) != roDone) return;
@@ -202,7 +204,9 @@ void RecordFormController::actCancel()
 std::optional<int> RecordFormController::actSave()
 {
     if (!m_hooks.checkData()) return std::nullopt;
+    if (!m_hooks.beforeSaveQuestion()) return std::nullopt;
     if (!ask(Msg::Salva)) return std::nullopt;
+    if (!m_hooks.confirmSave()) return std::nullopt;
     if (m_backend.isAddingNew()) {
         const qint64 id = m_backend.freeId();
         if (id == 0) return std::nullopt;
@@ -220,12 +224,13 @@ std::optional<int> RecordFormController::actSave()
     }
     setButtons();
     lockControls();
+    m_hooks.afterSave(result);
     return result;
 }
 
 void RecordFormController::actDelete()
 {
-    if (!ask(Msg::Elimina)) return;
+    if (!m_hooks.confirmDelete([this] { return ask(Msg::Elimina); })) return;
     if (m_backend.recordOperation(RecordOp::Elimina) == roInterrupted) return;
     m_backend.loadData();
     setButtons();

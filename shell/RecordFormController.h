@@ -154,6 +154,20 @@ public:
     virtual RecordPrintJob* printJob() { return nullptr; }
     // The window's caption, the title of its questions.
     virtual QString caption() const { return {}; }
+
+    // The member's own rules on the pipelines; each default leaves the pattern as it is.
+    // The member's own enabling on top of the pattern's (a final document cannot be edited).
+    virtual void adjustButtons(ButtonStates& states) const { Q_UNUSED(states); }
+    // New ran something else in its place (Shift+New duplicates the document shown): true ends it.
+    virtual bool newTakenOver() { return false; }
+    // After the checks, before the save question: false ends the save, still adding or editing.
+    virtual bool beforeSaveQuestion() { return true; }
+    // After the save question was answered Yes: a further question of the member; false ends the save.
+    virtual bool confirmSave() { return true; }
+    // After the save's record operation and the reload that follows it.
+    virtual void afterSave(int result) { Q_UNUSED(result); }
+    // The delete's questions: standard asks the pattern's; false ends the delete.
+    virtual bool confirmDelete(const std::function<bool()>& standard) { return standard(); }
 };
 
 class RecordFormController

@@ -169,7 +169,9 @@ void frmRecordForm::buildToolBar(QHBoxLayout* bar)
     m_toolBar = bar;
     for (const ButtonLook& look : kButtonLooks) {
         const RecordButton b = look.button;
-        auto* tb = b == RecordButton::Stampa ? new PrintButton(this) : new QToolButton(this);
+        // Print and New read the keys held on their click (the designer; Shift+New duplicates).
+        auto* tb = b == RecordButton::Stampa || b == RecordButton::Nuovo ? new PrintButton(this)
+                                                                         : new QToolButton(this);
         tb->setObjectName(QLatin1String(look.name));
         QAction* action = fnPictureButton(tb, look.picture, QString());
         action->setObjectName(QStringLiteral("act") + tb->objectName().mid(3));
@@ -204,6 +206,12 @@ void frmRecordForm::triggered(RecordButton b)
     // Only a click on print reads the keys held: Shift, Ctrl or Alt open the designer.
     const bool designer = b == RecordButton::Stampa && static_cast<PrintButton*>(button(b))->designerClick();
     m_controller.press(b, designer);
+}
+
+Qt::KeyboardModifiers frmRecordForm::clickModifiers(RecordButton b) const
+{
+    const auto* keyed = dynamic_cast<const PrintButton*>(button(b));
+    return keyed ? keyed->clickModifiers() : Qt::KeyboardModifiers();
 }
 
 void frmRecordForm::fitToolBar()

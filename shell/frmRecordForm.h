@@ -62,6 +62,8 @@ public:
     QToolButton* button(RecordButton b) const { return m_buttons[static_cast<int>(b)]; }
     // What a button runs: a click or its Ctrl+Shift shortcut triggers it, and it enables both.
     QAction* action(RecordButton b) const { return m_actions[static_cast<int>(b)]; }
+    // The keys held on the click that is triggering a button (print and new); none for a shortcut.
+    Qt::KeyboardModifiers clickModifiers(RecordButton b) const;
 
     // The controls every record window has.
     QLabel* lblFrmTitle = nullptr;

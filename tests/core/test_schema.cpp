@@ -251,7 +251,8 @@ private slots:
             QVERIFY2(target && !target->keyField.isEmpty(), qPrintable(refName(r)));
             QCOMPARE(archiveTable(r.table)->field(r.field)->type, FieldType::Ref);
         }
-        // Owned rows go with their parent, an article's promotion is cleared; every other reference blocks.
+        // Owned rows go with their parent, an article's promotion and a till row's document are cleared; every
+        // other reference blocks.
         QSet<QString> notBlocking;
         for (const Reference& r : archiveReferences())
             if (r.onDelete != RefKind::Blocks) notBlocking.insert(refName(r));
@@ -259,7 +260,8 @@ private slots:
                                              "tblMovMagazzino.IDArticolo->tblArticoli cascade",
                                              "tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
                                              "tblDestinatari.IDEMail->tblEMail cascade",
-                                             "tblArticoli.IDPromozione->tblPromozioni clear"}));
+                                             "tblArticoli.IDPromozione->tblPromozioni clear",
+                                             "tblMovCassa.IDDocFiscale->tblDocumentiFiscali clear"}));
         QCOMPARE(refNames(referencesTo("tblArticoli")),
                  (QSet<QString>{"tblMagazzino.IDArticolo->tblArticoli cascade",
                                 "tblMovMagazzino.IDArticolo->tblArticoli cascade",
@@ -278,7 +280,7 @@ private slots:
         QCOMPARE(refNames(referencesTo("tblUtenti")), QSet<QString>{"tblScadenze.IDUtente->tblUtenti"});
         QCOMPARE(refNames(referencesTo("tblDocumentiFiscali")),
                  (QSet<QString>{"tblRighe.IDDocFiscale->tblDocumentiFiscali cascade",
-                                "tblMovCassa.IDDocFiscale->tblDocumentiFiscali"}));
+                                "tblMovCassa.IDDocFiscale->tblDocumentiFiscali clear"}));
         QVERIFY(referencesTo("tblUpdate").empty());
         QVERIFY(referencesTo("tblNessuna").empty());
     }

@@ -2,7 +2,7 @@
 // checks in their order, new rows dated today, rows written by documents edited and deleted like any
 // other, and the printed period with its header.
 #include "Decimal.h"
-#include "DocumentShop.h"
+#include "TillShop.h"
 #include "ListHelpers.h"
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
@@ -46,12 +46,12 @@ private slots:
     // one day stand in the order of their descriptions.
     void periodFromFirstDayToToday()
     {
-        DocumentShop shop;
-        DocumentShop::tillRow(1, "2000-12-31", "Prima del periodo", 100, 0);
-        DocumentShop::tillRow(2, "2001-01-01", "Primo giorno", 0, 100);
-        DocumentShop::tillRow(3, "2024-06-15", "Zucchero", 0, 200);
-        DocumentShop::tillRow(4, "2024-06-15", "Caffè", 0, 300);
-        DocumentShop::tillRow(5, "2024-06-16", "Domani", 0, 400);
+        TillShop shop;
+        TillShop::tillRow(1, "2000-12-31", "Prima del periodo", 100, 0);
+        TillShop::tillRow(2, "2001-01-01", "Primo giorno", 0, 100);
+        TillShop::tillRow(3, "2024-06-15", "Zucchero", 0, 200);
+        TillShop::tillRow(4, "2024-06-15", "Caffè", 0, 300);
+        TillShop::tillRow(5, "2024-06-16", "Domani", 0, 400);
         frmGestioneCassa w;
         w.fnInit();
         QCOMPARE(w.txtMovimentiDal->text(), QStringLiteral("01/01/2001"));
@@ -70,8 +70,8 @@ private slots:
     // The period pickers work while browsing only, and the period is read again when the picker closes.
     void periodPickersWhileBrowsing()
     {
-        DocumentShop shop;
-        DocumentShop::tillRow(1, "2024-06-10", "Affitto", 50000, 0);
+        TillShop shop;
+        TillShop::tillRow(1, "2024-06-10", "Affitto", 50000, 0);
         frmGestioneCassa w;
         w.fnInit();
         QVERIFY(w.imgEXEMovimentiDal->isEnabled() && w.imgEXEMovimentiAl->isEnabled());
@@ -87,9 +87,9 @@ private slots:
     // Dare 100 and Avere 250 give Situazione Euro -150; a period without rows shows empty sums and 0.
     void sumsAndBalance()
     {
-        DocumentShop shop;
-        DocumentShop::tillRow(1, "2024-03-01", "Fornitore", 10000, 0);
-        DocumentShop::tillRow(2, "2024-03-02", "Vendite", 0, 25000);
+        TillShop shop;
+        TillShop::tillRow(1, "2024-03-01", "Fornitore", 10000, 0);
+        TillShop::tillRow(2, "2024-03-02", "Vendite", 0, 25000);
         frmGestioneCassa w;
         w.fnInit();
         QCOMPARE(w.txtDareE->text(), QStringLiteral("100,00"));
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, avere);
         QFETCH(QString, date);
         QFETCH(QString, title);
-        DocumentShop shop;
+        TillShop shop;
         frmGestioneCassa w;
         w.fnInit();
         press(w, B::Nuovo);
@@ -174,7 +174,7 @@ private slots:
             QCOMPARE(shop.prompt.shown.size(), 1);
             QCOMPARE(shop.prompt.shown.first().title, title);
             QCOMPARE(w.Operation(), 1);
-            QCOMPARE(DocumentShop::scalar("SELECT COUNT(*) FROM tblMovCassa").toInt(), 0);
+            QCOMPARE(TillShop::scalar("SELECT COUNT(*) FROM tblMovCassa").toInt(), 0);
             return;
         }
         QCOMPARE(w.Operation(), 0);
@@ -193,23 +193,23 @@ private slots:
     // A row written by a document is edited and deleted like any other; the document stays as it was.
     void documentRowsEditedAndDeleted()
     {
-        DocumentShop shop;
-        DocumentShop::run("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData, "
+        TillShop shop;
+        TillShop::run("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData, "
                           "bDefinitivo, bMovCassa) VALUES (7, 10, 3, '2024-06-01', 1, 1)");
-        DocumentShop::tillRow(1, "2024-06-01", "Vendita al Banco n. 3 del 01/06/2024", 0, 3000, 0, 7);
+        TillShop::tillRow(1, "2024-06-01", "Vendita al Banco n. 3 del 01/06/2024", 0, 3000, 0, 7);
         frmGestioneCassa w;
         w.fnInit();
         press(w, B::Modifica);
         w.txtImportoAvereE->setText(QStringLiteral("31"));
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Salva);
-        QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 3100000);
-        QCOMPARE(DocumentShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(), 7);
+        QCOMPARE(TillShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 3100000);
+        QCOMPARE(TillShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(), 7);
         QCOMPARE(w.txtAvereE->text(), QStringLiteral("31,00"));
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Elimina);
-        QCOMPARE(DocumentShop::scalar("SELECT COUNT(*) FROM tblMovCassa").toInt(), 0);
-        QCOMPARE(DocumentShop::scalar("SELECT bDefinitivo FROM tblDocumentiFiscali WHERE IDDocFiscale = 7")
+        QCOMPARE(TillShop::scalar("SELECT COUNT(*) FROM tblMovCassa").toInt(), 0);
+        QCOMPARE(TillShop::scalar("SELECT bDefinitivo FROM tblDocumentiFiscali WHERE IDDocFiscale = 7")
                      .toInt(),
                  1);
         QCOMPARE(w.txtAvereE->text(), QString());
@@ -219,13 +219,13 @@ private slots:
     // and 6 and the period as dates 1 and 2; the row shown before is shown again.
     void printedPeriod()
     {
-        DocumentShop shop;
-        DocumentShop::run(
+        TillShop shop;
+        TillShop::run(
             "INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (4, 'Bianchi', "
             "'Anna')");
-        DocumentShop::tillRow(1, "2024-03-01", "Fornitore", 10000, 0, 4);
-        DocumentShop::tillRow(2, "2024-03-02", "Vendite", 0, 25000);
-        DocumentShop::tillRow(3, "2024-07-01", "Fuori periodo", 0, 99900);
+        TillShop::tillRow(1, "2024-03-01", "Fornitore", 10000, 0, 4);
+        TillShop::tillRow(2, "2024-03-02", "Vendite", 0, 25000);
+        TillShop::tillRow(3, "2024-07-01", "Fuori periodo", 0, 99900);
         frmGestioneCassa w;
         w.fnInit();
         QCOMPARE(fnGetComboID(w.cmbNominativo), 4);

@@ -2,7 +2,7 @@
 // half to even, the years from 2001 to this one, the twelve kinds with their type numbers, and each kind
 // drawn from the same sums.
 #include "CashByMonth.h"
-#include "DocumentShop.h"
+#include "TillShop.h"
 #include "frmStatistiche.h"
 
 #include <QAction>
@@ -20,13 +20,13 @@ namespace {
 // The March rows of the Part, a half in April and May, and rows just outside 2023.
 void fillTill()
 {
-    DocumentShop::tillRow(1, "2023-03-15", "Vendite", 0, 10040);
-    DocumentShop::tillRow(2, "2023-03-20", "Vendite e spese", 3000, 5020);
-    DocumentShop::tillRow(3, "2023-04-02", "Mezzo pari", 0, 250);
-    DocumentShop::tillRow(4, "2023-05-02", "Mezzo dispari", 350, 0);
-    DocumentShop::tillRow(5, "2023-12-31", "Ultimo giorno", 100, 0);
-    DocumentShop::tillRow(6, "2022-12-31", "Anno prima", 0, 99900);
-    DocumentShop::tillRow(7, "2024-01-01", "Anno dopo", 0, 99900);
+    TillShop::tillRow(1, "2023-03-15", "Vendite", 0, 10040);
+    TillShop::tillRow(2, "2023-03-20", "Vendite e spese", 3000, 5020);
+    TillShop::tillRow(3, "2023-04-02", "Mezzo pari", 0, 250);
+    TillShop::tillRow(4, "2023-05-02", "Mezzo dispari", 350, 0);
+    TillShop::tillRow(5, "2023-12-31", "Ultimo giorno", 100, 0);
+    TillShop::tillRow(6, "2022-12-31", "Anno prima", 0, 99900);
+    TillShop::tillRow(7, "2024-01-01", "Anno dopo", 0, 99900);
 }
 
 QList<qint64> values(const QBarSet* set)
@@ -52,7 +52,7 @@ private slots:
     // 100,40 + 50,20 give 151; 2,5 gives 2 and 3,5 gives 4; the rows of other years count nowhere.
     void monthSumsRoundHalfToEven()
     {
-        DocumentShop shop;
+        TillShop shop;
         fillTill();
         const std::optional<CashByMonth> s = fnCashByMonth(Archive::archive(), 2023);
         QVERIFY(s);
@@ -64,7 +64,7 @@ private slots:
     // of 2001 shows, as bars, with its title and the months' labels.
     void opensOn2001AsBars()
     {
-        DocumentShop shop;
+        TillShop shop;
         frmStatistiche w;
         w.fnInit();
         QCOMPARE(w.cmbAnno->count(), 24);
@@ -95,7 +95,7 @@ private slots:
     // Only help and close work.
     void onlyHelpAndClose()
     {
-        DocumentShop shop;
+        TillShop shop;
         frmStatistiche w;
         w.fnInit();
         for (int i = 0; i < kToolButtonCount; ++i) {
@@ -108,7 +108,7 @@ private slots:
     // slices, a 3D kind as its 2D kind.
     void kindsDrawTheSameSums()
     {
-        DocumentShop shop;
+        TillShop shop;
         fillTill();
         frmStatistiche w;
         w.fnInit();

@@ -1,0 +1,33 @@
+#include "DocumentBackend.h"
+
+#include "Language.h"
+#include "mdlDatabase.h"
+
+DocumentBackend::DocumentBackend()
+    : DataSourceBackend(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"),
+                        QStringLiteral("IDDocFiscale"))
+{
+}
+
+int DocumentBackend::recordOperation(RecordOp op)
+{
+    if (op == RecordOp::Salva) return save();
+    return DataSourceBackend::recordOperation(op);
+}
+
+int DocumentBackend::save()
+{
+    DataSource& header = source();
+    const std::vector<DocRow> rows = m_rows ? m_rows() : std::vector<DocRow>();
+    SaveOutcome outcome;
+    // The lock-retry window repeats the whole unit of work.
+    const RecordAttempt attempt = [&] { return DocumentStore::saveAttempt(header, rows, &outcome); };
+    const DocumentHeader values = DocumentHeader::fromSource(header);
+    const int result = fnRecordOperation(header, RecordOp::Salva, attempt, windowCaption(), window());
+    if (result == roDone) {
+        header.cancelUpdate(); // stored: the window reads it again
+        m_lastSave = outcome;
+        DocumentStore::afterCommit(values, outcome);
+    }
+    return result;
+}

@@ -1,0 +1,57 @@
+// The print of a document: its one row of the documents' print table (published as the "DOC" variables),
+// the rows of the rows' table ("RIG" fields), and the job that writes them and runs "doc_fiscalie.lst".
+#pragma once
+
+#include "DocRow.h"
+#include "DocumentTotals.h"
+#include "PrintRow.h"
+#include "ReportPrintJob.h"
+
+#include <functional>
+#include <vector>
+
+// The values of a document as its window shows them, for its print row.
+struct DocumentPrintValues
+{
+    qint64 key = 0;
+    QString tipoDoc;
+    qint64 numero = 0;
+    QDate data;
+    QString file;
+    QString intestatario;
+    QString indirizzo;
+    QString pagamento;
+    QString banca;
+    QString vettore;
+    QString dataTrasporto;
+    QString ora;
+    qint64 colli = 0;
+    QString aspetto;
+    QString porto;
+    QString destinazione;
+    QString note;
+    TotalsInput input; // transport, its rate, the discount and the deposit
+};
+
+// The document row: the values, the recomputed totals and the four VAT groups (the first four groups;
+// a group that does not exist is 0, 0, 0).
+void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& values, const DocumentTotals& totals);
+
+// One row of the rows' table: the stored row's key, its rate and discount as the tables hold them now
+// (0 when none) and the abbreviation of its unit.
+PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal discount,
+                          const QString& unit);
+
+class DocumentPrintJob : public ReportPrintJob
+{
+public:
+    // rows: the rows' table rows of the document shown, written after its document row; none prints
+    // nothing.
+    DocumentPrintJob(QWidget* window, std::function<std::vector<PrintRow>()> rows);
+    // The window fills the document row; the rows follow in run().
+    QString printTable() const override { return QStringLiteral("tblDocumentiFiscali"); }
+    void run(bool designer) override;
+
+private:
+    std::function<std::vector<PrintRow>()> m_rows;
+};

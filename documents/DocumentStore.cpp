@@ -1,0 +1,332 @@
+#include "DocumentStore.h"
+
+#include "ArchiveReferences.h"
+#include "Config.h"
+#include "DataSource.h"
+#include "DocNumbering.h"
+#include "DocumentEffects.h"
+#include "DocumentTypes.h"
+#include "FieldValue.h"
+#include "ProfileFile.h"
+#include "mdlDatabase.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kDocuments = QStringLiteral("tblDocumentiFiscali");
+const QString kRows = QStringLiteral("tblRighe");
+
+Decimal moneyAt(const QSqlQuery& q, const char* field)
+{
+    return Decimal::fromRaw(q.value(QLatin1String(field)).toLongLong());
+}
+
+Decimal quantityAt(const QSqlQuery& q, const char* field)
+{
+    return Decimal::fromDouble(q.value(QLatin1String(field)).toDouble()).rounded(3);
+}
+
+DocRow rowFrom(const QSqlQuery& q)
+{
+    DocRow r;
+    r.IDArticolo = q.value(QStringLiteral("IDArticolo")).toLongLong();
+    r.sCodInterno = q.value(QStringLiteral("sCodInterno")).toString();
+    r.sBarCode = q.value(QStringLiteral("sBarCode")).toString();
+    r.sDescrizione = q.value(QStringLiteral("sDescrizione")).toString();
+    r.iMagazzino = q.value(QStringLiteral("IDMagazzino")).toInt();
+    r.iListino = q.value(QStringLiteral("IDListino")).toInt();
+    r.curPrzIVAEsclusaE = moneyAt(q, "curPrzIVAEsclusaE");
+    r.IDAliquota = q.value(QStringLiteral("IDAliquota")).toLongLong();
+    r.curPrzIVAInclusaE = moneyAt(q, "curPrzIVAInclusaE");
+    r.IDSconto = q.value(QStringLiteral("IDSconto")).toLongLong();
+    r.curPrzUnitarioE = moneyAt(q, "curPrzUnitarioE");
+    r.iQuantita = quantityAt(q, "iQuantita");
+    r.curTotaleE = moneyAt(q, "curTotaleE");
+    r.IDUnitaDiMisura = q.value(QStringLiteral("IDUnitaDiMisura")).toLongLong();
+    return r;
+}
+
+// The rows of the document, deleted and written again in list order, each with the smallest free key.
+DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>& rows)
+{
+    DbError err = DbError::None;
+    sqlExec(db, QStringLiteral("DELETE FROM tblRighe WHERE IDDocFiscale = ?"), {key}, &err);
+    if (err != DbError::None) return err;
+    for (const DocRow& r : rows) {
+        const qint64 id = freeKey(db, kRows, QStringLiteral("IDRiga"), &err);
+        if (err != DbError::None) return err;
+        err = sqlExecCached(
+            db,
+            QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo, sCodInterno, sBarCode, "
+                           "sDescrizione, IDMagazzino, IDListino, curPrzIVAEsclusaE, IDAliquota, "
+                           "curPrzIVAInclusaE, IDSconto, curPrzUnitarioE, iQuantita, curTotaleE, "
+                           "IDUnitaDiMisura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, key, r.IDArticolo, r.sCodInterno, r.sBarCode, r.sDescrizione, r.iMagazzino, r.iListino,
+             r.curPrzIVAEsclusaE.raw(), r.IDAliquota, r.curPrzIVAInclusaE.raw(), r.IDSconto,
+             r.curPrzUnitarioE.raw(), r.iQuantita.rounded(3).toDouble(), r.curTotaleE.raw(),
+             r.IDUnitaDiMisura});
+        if (err != DbError::None) return err;
+    }
+    return DbError::None;
+}
+
+void writeTotals(DataSource& source, const DocumentTotals& t)
+{
+    const auto set = [&source](const char* field, Decimal d) {
+        source.setValue(QLatin1String(field), QVariant::fromValue(d));
+    };
+    set("curTotRigheE", t.totRighe);
+    set("curIVARigheE", t.ivaRighe);
+    set("curIVATraspE", t.ivaTrasp);
+    set("curTotIVAE", t.totIva);
+    set("curTotNettoE", t.totNetto);
+    set("curTotScontoE", t.totSconto);
+    set("curImpDovutoE", t.impDovuto);
+}
+
+// The rate of a VAT key, read once per key; none when the table has no such row.
+class RateBook
+{
+public:
+    explicit RateBook(const QSqlDatabase& db) : m_db(db) {}
+    std::optional<Decimal> rate(qint64 key, DbError* error)
+    {
+        if (key == 0) return std::nullopt;
+        if (auto it = m_rates.constFind(key); it != m_rates.constEnd()) return *it;
+        const QVariant v = sqlScalar(
+            m_db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {key}, error);
+        std::optional<Decimal> r;
+        if (v.isValid()) r = Decimal::fromDouble(v.toDouble()).rounded(5);
+        m_rates.insert(key, r);
+        return r;
+    }
+
+private:
+    QSqlDatabase m_db;
+    QHash<qint64, std::optional<Decimal>> m_rates;
+};
+
+} // namespace
+
+std::vector<DocRow> DocumentStore::loadRows(const QSqlDatabase& db, qint64 key, DbError* error,
+                                            std::vector<qint64>* keys)
+{
+    std::vector<DocRow> rows;
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT * FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga"),
+                          {key}, &err);
+    while (err == DbError::None && q.next()) {
+        rows.push_back(rowFrom(q));
+        if (keys) keys->push_back(q.value(QStringLiteral("IDRiga")).toLongLong());
+    }
+    if (error) *error = err;
+    return rows;
+}
+
+std::optional<Document> DocumentStore::load(const QSqlDatabase& db, qint64 key, DbError* error)
+{
+    DataSource source;
+    source.setDatabasePath(db.databaseName());
+    source.setTable(kDocuments, QStringLiteral("IDDocFiscale"));
+    if (!source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key})) {
+        if (error) *error = source.lastError();
+        return std::nullopt;
+    }
+    if (!source.hasCurrent()) {
+        if (error) *error = DbError::NoCurrentRecord;
+        return std::nullopt;
+    }
+    Document doc;
+    doc.header = DocumentHeader::fromSource(source);
+    DbError err = DbError::None;
+    doc.rows = loadRows(db, key, &err);
+    if (error) *error = err;
+    if (err != DbError::None) return std::nullopt;
+    return doc;
+}
+
+TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHeader& header,
+                                       const std::vector<DocRow>& rows, DbError* error)
+{
+    RateBook rates(db);
+    DbError err = DbError::None;
+    TotalsInput in;
+    for (const DocRow& r : rows) {
+        in.lines.push_back({rates.rate(r.IDAliquota, &err), r.curPrzIVAInclusaE, r.iQuantita});
+        if (err != DbError::None) break;
+    }
+    in.transport = header.curPrzTraspE;
+    if (err == DbError::None) in.transportRate = rates.rate(header.IDAlqTrasp, &err).value_or(Decimal());
+    if (err == DbError::None && header.IDSconto != 0) {
+        const QVariant d = sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"),
+                                     {header.IDSconto}, &err);
+        if (d.isValid()) in.discount = Decimal::fromDouble(d.toDouble()).rounded(5);
+    }
+    in.deposit = header.curAccontoE;
+    if (error) *error = err;
+    return in;
+}
+
+QString DocumentStore::typeName(const QSqlDatabase& db, int type)
+{
+    return sqlScalar(db,
+                     QStringLiteral("SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = ?"),
+                     {type})
+        .toString();
+}
+
+QString DocumentStore::tillDescription(const QString& typeName, qint64 number, const QDate& date)
+{
+    return typeName + QStringLiteral(" n. ") + QString::number(number) + QStringLiteral(" del ") +
+           date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>& rows, SaveOutcome* outcome)
+{
+    SaveOutcome out;
+    if (header.editMode() == DataSource::EditMode::None) return DbError::NoCurrentRecord;
+    out.wasNew = header.editMode() == DataSource::EditMode::New;
+    Transaction tx(Archive::database(header.databasePath()));
+    if (!tx.ok()) return tx.error();
+    const QSqlDatabase& db = tx.db();
+    DocumentHeader h = DocumentHeader::fromSource(header);
+    const qint64 shownKey = out.wasNew ? 0 : header.currentKey();
+    DbError err = DbError::None;
+
+    // The number check, inside the unit of work: for a new document, and for an edit that moves the
+    // document into another year.
+    bool check = out.wasNew;
+    if (!out.wasNew) {
+        const QVariant stored =
+            sqlScalar(db, QStringLiteral("SELECT dtData FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"),
+                      {shownKey}, &err);
+        if (err != DbError::None) return err;
+        check = fieldFromStorage(FieldType::Date, stored).toDate().year() != h.dtData.year();
+    }
+    if (check) {
+        const std::optional<bool> taken =
+            DocNumbering::numberTaken(h.IDTipoDocFiscale, qint32(h.lNumero), h.dtData, shownKey);
+        if (!taken) return DbError::Other;
+        if (*taken) {
+            out.refusal = SaveRefusal::NumberTaken;
+            if (outcome) *outcome = out;
+            return DbError::RuleRefused;
+        }
+    }
+
+    // The totals as the rows and the VAT table give them now: the amount due of the till row is theirs.
+    const TotalsInput input = totalsInput(db, h, rows, &err);
+    if (err != DbError::None) return err;
+    out.totals = computeTotals(input);
+    writeTotals(header, out.totals);
+
+    // The header; a final document is never written again, so only the save that makes it final gets
+    // past this statement with the flag set.
+    header.setUpdateCondition(QStringLiteral("bDefinitivo = 0 OR bDefinitivo IS NULL"));
+    err = header.store(&out.key);
+    header.setUpdateCondition({});
+    if (err != DbError::None) return err;
+    out.becameFinal = h.bDefinitivo;
+
+    if (out.becameFinal) {
+        const QString name = typeName(db, h.IDTipoDocFiscale);
+        err = applyDocumentEffects(db, h.IDTipoDocFiscale, name, h.lNumero, rows, &out.refusal);
+        if (err != DbError::None) {
+            if (outcome) *outcome = out;
+            return err;
+        }
+        err = writeRows(db, out.key, rows);
+        if (err != DbError::None) return err;
+        if (h.bMovCassa && docType(h.IDTipoDocFiscale).tillRow) {
+            err = writeTillRow(db, out.key, h.dtData, h.IDIntestatario,
+                               tillDescription(name, h.lNumero, h.dtData), out.totals.impDovuto);
+            if (err != DbError::None) return err;
+            out.tillRow = true;
+        }
+    } else {
+        err = writeRows(db, out.key, rows);
+        if (err != DbError::None) return err;
+    }
+    if (!tx.commit()) return tx.error();
+    if (outcome) *outcome = out;
+    return DbError::None;
+}
+
+void DocumentStore::afterCommit(const DocumentHeader& header, const SaveOutcome& outcome)
+{
+    if (!outcome.wasNew) return;
+    const DocTypeTraits& type = docType(header.IDTipoDocFiscale);
+    if (type.fiscalKey.empty()) return;
+    fnWriteINI(QStringLiteral("FISCALI"),
+               QString::fromUtf8(type.fiscalKey.data(), qsizetype(type.fiscalKey.size())),
+               QString::number(header.lNumero + 1), config().sIniFile);
+}
+
+DbError DocumentStore::save(Document& document, SaveOutcome* outcome)
+{
+    DataSource source;
+    source.setTable(kDocuments, QStringLiteral("IDDocFiscale"));
+    const qint64 key = document.header.IDDocFiscale;
+    if (!source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key}))
+        return source.lastError();
+    DbError err = key == 0 ? source.addNew() : source.edit();
+    if (err != DbError::None) return err;
+    if (key != 0 && !source.hasCurrent()) return DbError::ChangedByOther;
+    document.header.writeTo(source);
+    SaveOutcome out;
+    err = saveAttempt(source, document.rows, &out);
+    if (outcome) *outcome = out;
+    if (err != DbError::None) return err;
+    document.header.IDDocFiscale = out.key;
+    afterCommit(document.header, out);
+    return DbError::None;
+}
+
+DbError DocumentStore::remove(qint64 key)
+{
+    Transaction tx(Archive::archive());
+    if (!tx.ok()) return tx.error();
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(tx.db(), QStringLiteral("DELETE FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"),
+                          {key}, &err);
+    if (err != DbError::None) return err;
+    if (q.numRowsAffected() != 1) return DbError::ChangedByOther;
+    // The rows go with it; its till rows stay and name no document.
+    err = deleteDependents(tx.db(), kDocuments, key);
+    if (err != DbError::None) return err;
+    return tx.commit() ? DbError::None : tx.error();
+}
+
+DbError DocumentStore::recalculateAll(const QSqlDatabase& db)
+{
+    Transaction tx(db);
+    if (!tx.ok()) return tx.error();
+    DbError err = DbError::None;
+    std::vector<qint64> keys;
+    {
+        QSqlQuery q = sqlExec(
+            tx.db(), QStringLiteral("SELECT IDDocFiscale FROM tblDocumentiFiscali ORDER BY IDDocFiscale"), {},
+            &err);
+        while (err == DbError::None && q.next())
+            keys.push_back(q.value(0).toLongLong());
+    }
+    if (err != DbError::None) return err;
+    for (qint64 key : keys) {
+        const std::optional<Document> doc = load(tx.db(), key, &err);
+        if (!doc) return err;
+        const TotalsInput input = totalsInput(tx.db(), doc->header, doc->rows, &err);
+        if (err != DbError::None) return err;
+        const DocumentTotals t = computeTotals(input);
+        err = sqlExecCached(
+            tx.db(),
+            QStringLiteral("UPDATE tblDocumentiFiscali SET curTotRigheE = ?, curIVARigheE = ?, "
+                           "curIVATraspE = ?, curTotIVAE = ?, curTotNettoE = ?, curTotScontoE = ?, "
+                           "curImpDovutoE = ? WHERE IDDocFiscale = ?"),
+            {t.totRighe.raw(), t.ivaRighe.raw(), t.ivaTrasp.raw(), t.totIva.raw(), t.totNetto.raw(),
+             t.totSconto.raw(), t.impDovuto.raw(), key});
+        if (err != DbError::None) return err;
+    }
+    return tx.commit() ? DbError::None : tx.error();
+}

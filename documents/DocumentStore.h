@@ -1,0 +1,66 @@
+// Loading, saving and deleting fiscal documents. A save is one unit of work: the number check, the
+// header, the effects of a document made final by this very save (stock card and stock log), its rows
+// and its till row; all or nothing, and the effects of a document happen exactly once, since a final
+// document is never written again.
+#pragma once
+
+#include "Archive.h"
+#include "Document.h"
+#include "DocumentTotals.h"
+
+#include <optional>
+
+class DataSource;
+
+// Why a save was refused by a rule of its own (DbError::RuleRefused).
+enum class SaveRefusal {
+    None,
+    NumberTaken, // a document of the series and year has this number or a greater one
+    Warehouse,   // a row names a warehouse other than 1, 2 or 3
+};
+
+struct SaveOutcome
+{
+    qint64 key = 0;
+    bool wasNew = false;
+    bool becameFinal = false; // this save made the document final: its effects were written
+    bool tillRow = false;     // and it wrote a till row
+    SaveRefusal refusal = SaveRefusal::None;
+    DocumentTotals totals; // recomputed from the rows at the save and stored with the header
+};
+
+class DocumentStore
+{
+public:
+    // The document with that key and its rows in key order; nullopt when there is none or on a failure
+    // (*error tells which).
+    static std::optional<Document> load(const QSqlDatabase& db, qint64 key, DbError* error = nullptr);
+    // The rows alone, in key order; keys (when given) receives each row's IDRiga.
+    static std::vector<DocRow> loadRows(const QSqlDatabase& db, qint64 key, DbError* error = nullptr,
+                                        std::vector<qint64>* keys = nullptr);
+
+    // One attempt of the save of what header holds (a data source over tblDocumentiFiscali, adding or
+    // editing, its fields written) with rows. Runs in its own unit of work, a savepoint of the caller's
+    // when it has one; the source stays adding or editing (cancelUpdate() it after a commit).
+    static DbError saveAttempt(DataSource& header, const std::vector<DocRow>& rows, SaveOutcome* outcome);
+    // What follows a committed save: the settings key of the series of a new document takes its
+    // number + 1.
+    static void afterCommit(const DocumentHeader& header, const SaveOutcome& outcome);
+
+    // The save of a document without a window: new when its key is 0 (the key comes back in it), else
+    // an edit of the stored document begun now.
+    static DbError save(Document& document, SaveOutcome* outcome = nullptr);
+    // Deletes a document with its rows; its till rows stay and name no document any more.
+    static DbError remove(qint64 key);
+
+    // The rows of a document as the totals read them, with each row's rate as the VAT table holds it now.
+    static TotalsInput totalsInput(const QSqlDatabase& db, const DocumentHeader& header,
+                                   const std::vector<DocRow>& rows, DbError* error = nullptr);
+    // Recomputes and rewrites the totals of every document, final ones too, in one unit of work.
+    static DbError recalculateAll(const QSqlDatabase& db);
+
+    // The type's name as the archive holds it.
+    static QString typeName(const QSqlDatabase& db, int type);
+    // The description of a document's till row: "<type> n. <number> del <dd/mm/yyyy>".
+    static QString tillDescription(const QString& typeName, qint64 number, const QDate& date);
+};

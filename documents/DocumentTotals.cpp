@@ -1,0 +1,52 @@
+#include "DocumentTotals.h"
+
+namespace {
+const Decimal kHundred = Decimal::fromInt(100);
+} // namespace
+
+DocumentTotals computeTotals(const TotalsInput& input)
+{
+    DocumentTotals t;
+    for (const TotalsLine& line : input.lines) {
+        const Decimal rate = line.rate.value_or(Decimal());
+        auto slot = t.vatSlots.begin();
+        while (slot != t.vatSlots.end() && slot->rate != rate)
+            ++slot;
+        if (slot == t.vatSlots.end()) slot = t.vatSlots.insert(t.vatSlots.end(), VatSlot{true, rate, {}, {}, {}});
+        slot->gross += line.priceWithVat * line.quantity; // rows are not rounded before the sums
+    }
+    Decimal nets;
+    Decimal vats;
+    for (VatSlot& slot : t.vatSlots) {
+        // VAT is taken out of the slot's gross sum: net = gross / (1 + rate / 100), one rounding.
+        slot.net = Decimal::mulDiv(slot.gross, kHundred, kHundred + slot.rate);
+        slot.vat = slot.gross - slot.net;
+        nets += slot.net;
+        vats += slot.vat;
+    }
+    t.ivaTrasp = Decimal::mulDiv(input.transport, input.transportRate, kHundred, 2);
+    t.totRighe = nets.rounded(2);
+    t.ivaRighe = vats.rounded(2);
+    t.totIva = t.ivaRighe + t.ivaTrasp;
+    t.totNetto = input.transport + t.totRighe + t.totIva;
+    t.totSconto = Decimal::mulDiv(t.totNetto, input.discount, kHundred, 2);
+    t.impDovuto = (t.totNetto - t.totSconto - input.deposit).rounded(2);
+    return t;
+}
+
+std::vector<VatGroup> DocumentTotals::groups(const TotalsInput& input) const
+{
+    std::vector<VatGroup> out;
+    bool transportPlaced = input.transport.isZero() && ivaTrasp.isZero();
+    for (const VatSlot& slot : vatSlots) {
+        VatGroup g{slot.net, slot.rate, slot.vat};
+        if (!transportPlaced && slot.rate == input.transportRate) {
+            g.taxable += input.transport;
+            g.tax += ivaTrasp;
+            transportPlaced = true;
+        }
+        out.push_back(g);
+    }
+    if (!transportPlaced) out.push_back({input.transport, input.transportRate, ivaTrasp});
+    return out;
+}

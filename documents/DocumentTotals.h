@@ -1,0 +1,69 @@
+// The totals of a document worked out from its rows by VAT rate, with transport, document discount and
+// deposit, and the VAT groups that the printed summary shows. Pure arithmetic on Decimal.
+#pragma once
+
+#include "Decimal.h"
+
+#include <optional>
+#include <vector>
+
+// One row as the totals read it: its VAT rate (none when the row's VAT key names no rate; it then
+// counts as 0 %), its unit price with VAT and its quantity.
+struct TotalsLine
+{
+    std::optional<Decimal> rate;
+    Decimal priceWithVat;
+    Decimal quantity;
+};
+
+// What the totals read besides the rows: transport price (without VAT) and its VAT percent, the document
+// discount percent and the deposit.
+struct TotalsInput
+{
+    std::vector<TotalsLine> lines;
+    Decimal transport;
+    Decimal transportRate;
+    Decimal discount;
+    Decimal deposit;
+};
+
+// One VAT rate of the document: the gross sum of its rows and the net and VAT taken out of it
+// (5 decimals, unrounded otherwise). A slot is used once a row's rate went into it, so 0 % is a
+// slot like any other.
+struct VatSlot
+{
+    bool used = false;
+    Decimal rate;
+    Decimal gross;
+    Decimal net;
+    Decimal vat;
+};
+
+// A line of the printed VAT summary: taxable amount, rate and tax.
+struct VatGroup
+{
+    Decimal taxable;
+    Decimal rate;
+    Decimal tax;
+};
+
+struct DocumentTotals
+{
+    // The vatSlots in the order in which their rates first occur in the rows; four as a rule (the VAT
+    // table holds four rates), more only when rows name rates that are no longer there besides four.
+    std::vector<VatSlot> vatSlots;
+    Decimal totRighe;  // curTotRigheE
+    Decimal ivaRighe;  // curIVARigheE
+    Decimal ivaTrasp;  // curIVATraspE
+    Decimal totIva;    // curTotIVAE
+    Decimal totNetto;  // curTotNettoE
+    Decimal totSconto; // curTotScontoE
+    Decimal impDovuto; // curImpDovutoE
+
+    // The VAT groups of the summary: one per slot; the transport joins the group of its rate, or forms a
+    // group of its own when no row has that rate, so that the groups add up to the document's taxable
+    // amount and tax.
+    std::vector<VatGroup> groups(const TotalsInput& input) const;
+};
+
+DocumentTotals computeTotals(const TotalsInput& input);

@@ -1,0 +1,819 @@
+#include "frmDocFiscali.h"
+
+#include "AddressBlock.h"
+#include "Config.h"
+#include "DocNumbering.h"
+#include "DocRowModel.h"
+#include "DocumentBackend.h"
+#include "DocumentPrint.h"
+#include "DocumentTypes.h"
+#include "Icons.h"
+#include "ItemKeys.h"
+#include "Language.h"
+#include "ListHelpers.h"
+#include "Numbers.h"
+#include "Platform.h"
+#include "PrintButton.h"
+#include "ProfileFile.h"
+#include "PromptService.h"
+#include "SaneScanner.h"
+#include "Session.h"
+#include "WindowManager.h"
+#include "frmAnagraficheModal.h"
+#include "frmCalendar.h"
+#include "mdlDatabase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("tblDocumentiFiscali");
+const QString kKey = QStringLiteral("IDDocFiscale");
+namespace D = Lng::DocumentiFiscali;
+
+// The attached file: the pictures and documents a shop keeps, in either case.
+QString fileFilter()
+{
+    QStringList patterns{"*.jpg", "*.gif", "*.bmp", "*.txt", "*.doc",
+                         "*.wri", "*.tif", "*.rtf", "*.htm", "*.html"};
+    for (int i = 0, n = int(patterns.size()); i < n; ++i)
+        patterns << patterns.at(i).toUpper();
+    return QStringLiteral("File |") + patterns.join(QLatin1Char(';'));
+}
+
+// The two questions of a delete, as fixed texts.
+const QString kDeleteTitle = QStringLiteral("Attenzione!");
+const QString kDeleteFirst =
+    QStringLiteral("Attenzione! Si sta tentando di eliminare il documento!") +
+    QStringLiteral(" La numerazione  riprenderà dall'ultimo documento salvato.") +
+    QStringLiteral(" Se si decide di cancellare una fattura già inserita non sarà più") +
+    QStringLiteral(" possibile ricreare la stessa fattura con lo stesso numero. Si") +
+    QStringLiteral(" consiglia di procedere a modificare la fattura. Vuoi comunque") +
+    QStringLiteral(" eliminarla ?");
+const QString kDeleteSecond = QStringLiteral("Sei proprio sicuro di volere eliminare il documento?");
+
+// A number of a box for the totals: Italian form, 2 decimals.
+QString moneyText(Decimal d)
+{
+    return d.toString(2);
+}
+
+// The number a combo shows (a VAT rate, a discount), 0 for the empty item.
+Decimal comboNumber(const QComboBox* cmb)
+{
+    return fnNumDec(cmb->currentText());
+}
+
+void fillLookup(QComboBox* cmb, const QString& sql, const QString& keyField, const QString& textField,
+                bool sorted = true)
+{
+    fnFillCombo(cmb, Archive::archive(), sql, {}, keyField, textField, 0, {}, {}, {}, true);
+    if (sorted) fnSortItems(cmb);
+}
+
+} // namespace
+
+frmDocFiscali::frmDocFiscali(QWidget* parent)
+    : frmRecordForm(std::make_unique<DocumentBackend>(),
+                    {D::Section.toString(), kTable, kKey, QStringLiteral("doc_fiscali.html")}, parent)
+{
+    setObjectName(QStringLiteral("frmDocFiscali"));
+    m_data = static_cast<DocumentBackend*>(&backend());
+    m_data->setWindow(this);
+    m_rows = new DocRowModel(this);
+    m_data->setRows([this] { return m_rows->rows(); });
+
+    m_pages = usePages();
+    buildHeader();
+    buildIntestazione();
+    buildDettaglio();
+    buildRiepilogo();
+
+    m_print = std::make_unique<DocumentPrintJob>(this, [this] { return printRows_(); });
+}
+
+frmDocFiscali::~frmDocFiscali() = default;
+
+QAction* frmDocFiscali::rowButton(QHBoxLayout* row, const char* name, IconRole role, LngKey word)
+{
+    auto* b = new QToolButton(picLista);
+    row->addWidget(b);
+    b->setObjectName(QLatin1String(name));
+    QAction* a = fnPictureButton(b, role, lng(word));
+    a->setObjectName(QStringLiteral("act") + b->objectName().mid(3));
+    a->setEnabled(false);
+    return a;
+}
+
+void frmDocFiscali::buildHeader()
+{
+    hideKey(); // the key never shows; its lookup stays on its shortcut
+    cmbScheda = new QComboBox(this);
+    cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
+    titleRow()->addWidget(cmbScheda);
+    connect(cmbScheda, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0 && i < m_pages->count()) m_pages->setCurrentIndex(i);
+    });
+    for (int n = 1; n <= 3; ++n) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("actPagina%1").arg(n));
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + n)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, n] { selectPage(n - 1); });
+        addAction(a);
+    }
+
+    fieldsAbovePages(true);
+    // The grey band with the two check boxes.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("picFlags"));
+    band->setAutoFillBackground(true);
+    QPalette grey = band->palette();
+    grey.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
+    band->setPalette(grey);
+    auto* flags = new QHBoxLayout(band);
+    chkDefinitivo = fields().addCheck(QStringLiteral("chkDefinitivo"), QStringLiteral("Definitivo"),
+                                      QStringLiteral("bDefinitivo"));
+    chkMovCassa = fields().addCheck(QStringLiteral("chkMovCassa"), QStringLiteral("Movimenta Cassa"),
+                                    QStringLiteral("bMovCassa"));
+    flags->addWidget(chkDefinitivo);
+    flags->addWidget(chkMovCassa);
+    flags->addStretch(1);
+    fields().addRow(new QLabel(this), band);
+    connect(chkDefinitivo, &QCheckBox::clicked, this, &frmDocFiscali::definitivoClicked);
+    connect(chkMovCassa, &QCheckBox::clicked, this, &frmDocFiscali::movCassaClicked);
+
+    cmbTipoDoc = addChoiceField(QStringLiteral("cmbTipoDoc"), QStringLiteral("Tipo Documento"),
+                                QStringLiteral("IDTipoDocFiscale"));
+    cmbTipoDoc->setMaximumWidth(320);
+    connect(cmbTipoDoc, &QComboBox::activated, this, &frmDocFiscali::typeChosen);
+    txtNumero = addLineField(QStringLiteral("txtNumero"), QStringLiteral("Numero"), QStringLiteral("lNumero"),
+                             QStringLiteral("Integer"), FieldKind::Number, 6);
+    auto* numero = new QToolButton(this);
+    numero->setObjectName(QStringLiteral("imgEXENumero"));
+    imgEXENumero = fnPictureButton(numero, IconRole::Lookup, QString());
+    connect(imgEXENumero, &QAction::triggered, this,
+            [this] { openByName(QStringLiteral("frmCercaDocumenti")); });
+    besideBox(txtNumero, numero);
+    txtData = addLineField(QStringLiteral("txtData"), QStringLiteral("Data"), QStringLiteral("dtData"),
+                           QStringLiteral("Date"), FieldKind::Date, 10);
+    imgEXEData = fields().addRunButton(txtData, QStringLiteral("Data"), QStringLiteral("imgEXEData"),
+                                       Lng::Pulsanti::Seleziona);
+    connect(imgEXEData, &QAction::triggered, this, [this] { pickDate(txtData); });
+
+    txtFile = addLineField(QStringLiteral("txtFile"), QStringLiteral("File"), QStringLiteral("sFile"),
+                           QStringLiteral("Dir"));
+    auto* fileButtons = new QWidget(this);
+    auto* fb = new QHBoxLayout(fileButtons);
+    fb->setContentsMargins(0, 0, 0, 0);
+    auto* file = new QToolButton(fileButtons);
+    file->setObjectName(QStringLiteral("imgEXEFile"));
+    imgEXEFile = fnPictureButton(file, IconRole::Lookup, QString());
+    auto* scan = new QToolButton(fileButtons);
+    scan->setObjectName(QStringLiteral("imgEXEScan"));
+    imgEXEScan = fnPictureButton(scan, IconRole::Scan, QString());
+    fb->addWidget(file);
+    fb->addWidget(scan);
+    besideBox(txtFile, fileButtons);
+    connect(imgEXEFile, &QAction::triggered, this, &frmDocFiscali::pickFile);
+    connect(imgEXEScan, &QAction::triggered, this, &frmDocFiscali::scanFile);
+    fieldsAbovePages(false);
+}
+
+void frmDocFiscali::buildIntestazione()
+{
+    picAnagrafica->setObjectName(QStringLiteral("picIntestazione"));
+    cmbIntestatario = addChoiceField(QStringLiteral("cmbIntestatario"), QStringLiteral("Intestatario"),
+                                     QStringLiteral("IDIntestatario"));
+    connect(cmbIntestatario, &QComboBox::currentIndexChanged, this, &frmDocFiscali::partyChanged);
+    imgBtnIntestatario = fields().addRunButton(cmbIntestatario, QStringLiteral("Intestatario"),
+                                               QStringLiteral("imgBtnIntestatario"), Lng::Pulsanti::Nuovo);
+    connect(imgBtnIntestatario, &QAction::triggered, this, &frmDocFiscali::addParty);
+    txtIndirizzo = new QPlainTextEdit(this);
+    txtIndirizzo->setObjectName(QStringLiteral("txtIndirizzo"));
+    txtIndirizzo->setReadOnly(true);
+    txtIndirizzo->setProperty("Tag", QStringLiteral("Standard"));
+    txtIndirizzo->setMaximumHeight(64);
+    fields().addRow(new QLabel(this), txtIndirizzo);
+    cmbPagamento = addChoiceField(QStringLiteral("cmbPagamento"), QStringLiteral("Pagamento"),
+                                  QStringLiteral("IDPagamento"));
+    cmbBanca = addChoiceField(QStringLiteral("cmbBanca"), QStringLiteral("Banca"), QStringLiteral("IDBanca"));
+    cmbVettore =
+        addChoiceField(QStringLiteral("cmbVettore"), QStringLiteral("Vettore"), QStringLiteral("IDVettore"));
+    txtDataTrasporto =
+        addLineField(QStringLiteral("txtDataTrasporto"), QStringLiteral("Data Trasporto"),
+                     QStringLiteral("dtDataTrasporto"), QStringLiteral("Date"), FieldKind::Date, 10);
+    imgEXEDataTrasporto =
+        fields().addRunButton(txtDataTrasporto, QStringLiteral("Data Trasporto"),
+                              QStringLiteral("imgEXEDataTrasporto"), Lng::Pulsanti::Seleziona);
+    connect(imgEXEDataTrasporto, &QAction::triggered, this, [this] { pickDate(txtDataTrasporto); });
+    txtOra = addLineField(QStringLiteral("txtOra"), QStringLiteral("Ora"), QStringLiteral("sOra"),
+                          QStringLiteral("Time"), FieldKind::Text, 5);
+    txtOra->setMaximumWidth(110);
+    txtColli = addLineField(QStringLiteral("txtColli"), QStringLiteral("Colli"), QStringLiteral("iColli"),
+                            QStringLiteral("Integer"), FieldKind::Number, 4);
+    cmbAspetto =
+        addChoiceField(QStringLiteral("cmbAspetto"), QStringLiteral("Aspetto"), QStringLiteral("IDAspetto"));
+    cmbPorto = addChoiceField(QStringLiteral("cmbPorto"), QStringLiteral("Porto"), QStringLiteral("IDPorto"));
+    for (QComboBox* cmb : {cmbIntestatario, cmbPagamento, cmbBanca, cmbVettore, cmbAspetto, cmbPorto})
+        cmb->setMaximumWidth(360);
+    txtDestinazione = addMemoField(QStringLiteral("txtDestinazione"), QStringLiteral("Destinazione"),
+                                   QStringLiteral("sDestinazione"), QStringLiteral("Standard"));
+    txtNote =
+        addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
+}
+
+void frmDocFiscali::buildDettaglio()
+{
+    picLista->setObjectName(QStringLiteral("picDettaglio"));
+    lvwDettaglio = grdMainTable;
+    lvwDettaglio->setObjectName(QStringLiteral("lvwDettaglio"));
+    lvwDettaglio->setModel(m_rows);
+    const int widths[] = {90, 260, 100, 70, 100, 70, 90, 120};
+    for (int c = 0; c < DocRowModel::columnCount_; ++c)
+        lvwDettaglio->setColumnWidth(c, widths[c]);
+    connect(lvwDettaglio, &QTableView::doubleClicked, this, [this] {
+        if (editing()) editRow();
+    });
+    auto* head = new QHBoxLayout;
+    lblTitDettaglio = new QLabel(this);
+    lblTitDettaglio->setObjectName(QStringLiteral("lblTitDettaglio"));
+    lblTitDettaglio->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblTitDettaglio->installEventFilter(this);
+    head->addWidget(lblTitDettaglio);
+    head->addStretch(1);
+    imgDTONNuovo = rowButton(head, "imgDTONNuovo", IconRole::Nuovo, Lng::Pulsanti::Nuovo);
+    imgDTONModifica = rowButton(head, "imgDTONModifica", IconRole::Modifica, Lng::Pulsanti::Modifica);
+    imgDTONElimina = rowButton(head, "imgDTONElimina", IconRole::Elimina, Lng::Pulsanti::Elimina);
+    connect(imgDTONNuovo, &QAction::triggered, this, &frmDocFiscali::newRow);
+    connect(imgDTONModifica, &QAction::triggered, this, &frmDocFiscali::editRow);
+    connect(imgDTONElimina, &QAction::triggered, this, &frmDocFiscali::deleteRow);
+    listLayout()->insertLayout(0, head);
+}
+
+void frmDocFiscali::buildRiepilogo()
+{
+    picRiepilogo = new QWidget(this);
+    picRiepilogo->setObjectName(QStringLiteral("picRiepilogo"));
+    auto* box = new QVBoxLayout(picRiepilogo);
+    auto* titles = new QHBoxLayout;
+    auto* title = new QLabel(lng(D::TitRiepilogo), picRiepilogo);
+    title->setObjectName(QStringLiteral("lblTitRiepilogo"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    auto* euro = new QLabel(lng(D::Euro), picRiepilogo);
+    euro->setObjectName(QStringLiteral("lblTitEuro"));
+    titles->addWidget(title);
+    titles->addStretch(1);
+    titles->addWidget(euro);
+    box->addLayout(titles);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(2, 1);
+    box->addLayout(grid);
+    box->addStretch(1);
+    fields().useGrid(grid);
+    const auto money = [this](const char* name, const char* label, const char* field) {
+        QLineEdit* e = addLineField(QLatin1String(name), QLatin1String(label), QLatin1String(field),
+                                    QStringLiteral("Currency"), FieldKind::Number);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMaximumWidth(140);
+        return e;
+    };
+    txtTotRigheE = money("txtTotRigheE", "Totale Righe", "curTotRigheE");
+    txtIVARigheE = money("txtIVARigheE", "IVA Righe", "curIVARigheE");
+    txtPrzTraspE = money("txtPrzTraspE", "Trasporto", "curPrzTraspE");
+    txtPrzTraspE->setMaxLength(6);
+    cmbAlqTrasp = addChoiceField(QStringLiteral("cmbAlqTrasp"), QStringLiteral("Aliquota IVA"),
+                                 QStringLiteral("IDAlqTrasp"));
+    txtIVATraspE = money("txtIVATraspE", "IVA Trasporto", "curIVATraspE");
+    txtTotIVAE = money("txtTotIVAE", "Totale IVA", "curTotIVAE");
+    txtTotNettoE = money("txtTotNettoE", "Totale Netto", "curTotNettoE");
+    cmbSconto =
+        addChoiceField(QStringLiteral("cmbSconto"), QStringLiteral("Sconto"), QStringLiteral("IDSconto"));
+    txtTotScontoE = money("txtTotScontoE", "Totale Sconto", "curTotScontoE");
+    txtTotAccontoE = money("txtTotAccontoE", "Acconto", "curAccontoE");
+    txtTotAccontoE->setMaxLength(6);
+    txtImpDovutoE = money("txtImpDovutoE", "Importo Dovuto", "curImpDovutoE");
+    txtImpDovutoE->setStyleSheet(QStringLiteral("font-weight: bold; color: white; background: grey;"));
+    for (QComboBox* cmb : {cmbAlqTrasp, cmbSconto})
+        cmb->setMaximumWidth(140);
+    // The two fixed captions.
+    for (QComboBox* cmb : {cmbAlqTrasp, cmbSconto}) {
+        const int index = grid->indexOf(cmb);
+        int row = 0, col = 0, rs = 0, cs = 0;
+        grid->getItemPosition(index, &row, &col, &rs, &cs);
+        if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
+            label->setProperty("fixedCaption", cmb == cmbAlqTrasp ? QStringLiteral("Aliquota I.V.A.")
+                                                                  : QStringLiteral("Sconto"));
+    }
+    connect(cmbAlqTrasp, &QComboBox::activated, this, [this] {
+        if (editing()) sbTotale();
+    });
+    connect(cmbSconto, &QComboBox::activated, this, [this] {
+        if (editing()) sbTotale();
+    });
+    for (QLineEdit* e : {txtPrzTraspE, txtTotAccontoE})
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (editing() && e->hasFocus()) sbTotale();
+        });
+    cmbUnitaDiMisura = new QComboBox(this);
+    cmbUnitaDiMisura->setObjectName(QStringLiteral("cmbUnitaDiMisura"));
+    cmbUnitaDiMisura->hide();
+    fieldsAbovePages(false);
+    m_pages->addWidget(picRiepilogo);
+}
+
+void frmDocFiscali::fnInit()
+{
+    const auto tip = [this](QAction* a, const LngKey& word, const QString& label) {
+        a->setToolTip(lng(word) + QStringLiteral(" [") + labelText(label) + QLatin1Char(']'));
+    };
+    tip(imgEXENumero, Lng::Pulsanti::Cerca, QStringLiteral("Numero"));
+    tip(imgEXEFile, Lng::Pulsanti::Seleziona, QStringLiteral("File"));
+    tip(imgEXEScan, Lng::Pulsanti::Acquisisci, QStringLiteral("File"));
+    lblTitDettaglio->setText(lng(D::TitDettaglio));
+    fnFillControls();
+    frmRecordForm::fnInit();
+    // The fixed captions of the two combos of the totals page.
+    for (QLabel* label : picRiepilogo->findChildren<QLabel*>())
+        if (label->property("fixedCaption").isValid())
+            label->setText(label->property("fixedCaption").toString());
+    recalculateOnce();
+}
+
+void frmDocFiscali::fnFillControls()
+{
+    {
+        const QSignalBlocker block(cmbScheda);
+        cmbScheda->clear();
+        cmbScheda->addItems({lng(D::TitIntestazione), lng(D::TitDettaglio), lng(D::TitRiepilogo)});
+    }
+    selectPage(pageIntestazione);
+    fillLookups();
+}
+
+void frmDocFiscali::fillLookups()
+{
+    const auto all = [](const char* table) {
+        return QStringLiteral("SELECT * FROM ") + QLatin1String(table);
+    };
+    fillLookup(cmbAlqTrasp, all("tblAliquoteIVA"), QStringLiteral("IDAliquota"), QStringLiteral("dAliquota"));
+    fillLookup(cmbAspetto, all("tblAspetti"), QStringLiteral("IDAspetto"), QStringLiteral("sDescrizione"));
+    fillLookup(cmbBanca, all("tblBanche"), QStringLiteral("IDBanca"), QStringLiteral("sDenominazione"));
+    fillLookup(cmbIntestatario, all("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+               QStringLiteral("sCognomeRS&sNome"));
+    fillLookup(cmbPagamento, all("tblPagamenti"), QStringLiteral("IDPagamento"),
+               QStringLiteral("sDescrizione"));
+    fillLookup(cmbPorto, all("tblTipiPorto"), QStringLiteral("IDPorto"), QStringLiteral("sDescrizione"));
+    fillLookup(cmbSconto, all("tblSconti"), QStringLiteral("IDSconto"), QStringLiteral("dSconto"));
+    fillLookup(cmbTipoDoc, all("tblTipoDocFiscali"), QStringLiteral("IDTipoDocFiscale"),
+               QStringLiteral("sDescrizione"));
+    fillLookup(cmbUnitaDiMisura, all("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
+               QStringLiteral("sAbbreviazione"), false);
+    // The carriers: parties of category 5.
+    fnFillCombo(cmbVettore, Archive::archive(), all("tblAnagrafiche"), {}, QStringLiteral("IDAnagrafica"),
+                QStringLiteral("sCognomeRS&sNome"), 0, {}, QStringLiteral("IDCategoria"), 5, true);
+    fnSortItems(cmbVettore);
+}
+
+void frmDocFiscali::selectPage(int page)
+{
+    if (page >= 0 && page < cmbScheda->count()) {
+        cmbScheda->setCurrentIndex(page);
+        m_pages->setCurrentIndex(page);
+    }
+}
+
+void frmDocFiscali::keyPressEvent(QKeyEvent* event)
+{
+    frmRecordForm::keyPressEvent(event);
+}
+
+void frmDocFiscali::openRowDialog(int operation, int index)
+{
+    m_typeLocked = true;
+    cmbTipoDoc->setEnabled(false); // the rows are priced by the type: it stays until the state changes
+    Q_UNUSED(operation);
+    Q_UNUSED(index);
+}
+
+bool frmDocFiscali::underStockAccepted()
+{
+    return true;
+}
+
+bool frmDocFiscali::editing() const
+{
+    return Operation() == opNew || Operation() == opEdit;
+}
+
+bool frmDocFiscali::recordShown() const
+{
+    return !txtCodice->text().isEmpty();
+}
+
+void frmDocFiscali::adjustButtons(ButtonStates& states) const
+{
+    // A final document cannot be edited any more.
+    if (chkDefinitivo->isChecked()) states[RecordButton::Modifica] = false;
+}
+
+void frmDocFiscali::showButtons(const ButtonStates& states)
+{
+    frmRecordForm::showButtons(states);
+    imgEXENumero->setEnabled(states[RecordButton::EXECodice]);
+    const bool edit = editing();
+    for (QAction* a : {imgEXEScan, imgEXEFile, imgDTONNuovo, imgDTONModifica, imgDTONElimina})
+        a->setEnabled(edit);
+}
+
+void frmDocFiscali::lockControls(bool edit)
+{
+    frmRecordForm::lockControls(edit);
+    m_typeLocked = false;
+    const bool adding = Operation() == opNew;
+    const bool final = chkDefinitivo->isChecked();
+    cmbTipoDoc->setEnabled(adding);
+    txtNumero->setReadOnly(!adding);
+    chkDefinitivo->setEnabled(edit && !final);
+    chkMovCassa->setEnabled(edit && !final);
+    cmbIntestatario->setEnabled(edit && !final);
+    for (QLineEdit* e :
+         {txtTotRigheE, txtIVARigheE, txtIVATraspE, txtTotIVAE, txtTotNettoE, txtTotScontoE, txtImpDovutoE})
+        e->setReadOnly(true);
+    // The row list stays usable: a double-click edits a row while the document is being written.
+    lvwDettaglio->setEnabled(true);
+}
+
+void frmDocFiscali::showFields()
+{
+    frmRecordForm::showFields();
+    if (Operation() == opBrowse) fnShowRighe(txtCodice->text().toLongLong());
+    if (Operation() == opNew) m_rows->clear();
+    for (QLineEdit* e : {txtTotRigheE, txtIVARigheE, txtPrzTraspE, txtIVATraspE, txtTotIVAE, txtTotNettoE,
+                         txtTotScontoE, txtTotAccontoE, txtImpDovutoE})
+        if (!e->text().isEmpty()) e->setText(moneyText(fnNumDec(e->text())));
+    showAddress(fnGetComboID(cmbIntestatario));
+}
+
+void frmDocFiscali::writeFields()
+{
+    frmRecordForm::writeFields();
+    // Money goes in exactly, not through a double.
+    for (const auto& [box, field] :
+         {std::pair{txtPrzTraspE, "curPrzTraspE"}, std::pair{txtTotAccontoE, "curAccontoE"}})
+        backend().setValue(QLatin1String(field), QVariant::fromValue(fnNumDec(box->text())));
+}
+
+void frmDocFiscali::focusFirstField()
+{
+    if (!txtNumero->hasFocus()) txtNumero->setFocus();
+}
+
+bool frmDocFiscali::newTakenOver()
+{
+    selectPage(pageIntestazione);
+    // Shift alone on a click duplicates the document shown; Ctrl+Shift+N is a plain new document.
+    if (clickModifiers(RecordButton::Nuovo) != Qt::ShiftModifier || !recordShown()) return false;
+    openByName(QStringLiteral("frmDuplicaDocumento"));
+    return true;
+}
+
+void frmDocFiscali::openByName(const QString& name)
+{
+    // The search and the duplication are windows of their own, opened modally with this window's
+    // document.
+    fnOpenForm(name, fmModal, txtCodice->text().toLongLong());
+}
+
+void frmDocFiscali::typeChosen()
+{
+    if (!editing()) return;
+    if (Operation() == opNew) {
+        const int type = int(fnGetComboID(cmbTipoDoc));
+        txtNumero->setText(QString::number(DocNumbering::fnNextDocNumber(type)));
+    }
+}
+
+void frmDocFiscali::partyChanged()
+{
+    showAddress(fnGetComboID(cmbIntestatario));
+}
+
+void frmDocFiscali::showAddress(qint64 party)
+{
+    DbError err = DbError::None;
+    QSqlQuery q =
+        sqlExec(Archive::archive(),
+                QStringLiteral("SELECT sIndirizzo, sCap, sCitta, sProvincia, sPartitaIVA, sCodiceFiscale "
+                               "FROM tblAnagrafiche WHERE IDAnagrafica = ?"),
+                {party}, &err);
+    if (err != DbError::None || !q.next()) {
+        txtIndirizzo->clear();
+        return;
+    }
+    txtIndirizzo->setPlainText(
+        addressBlock({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toString(), q.value(4).toString(), q.value(5).toString()}));
+}
+
+void frmDocFiscali::definitivoClicked()
+{
+    if (!chkDefinitivo->isChecked()) chkMovCassa->setChecked(false);
+}
+
+void frmDocFiscali::movCassaClicked()
+{
+    // "Movimenta Cassa" goes only with a document being made final.
+    if (!chkDefinitivo->isChecked()) chkMovCassa->setChecked(false);
+}
+
+void frmDocFiscali::pickDate(QLineEdit* box)
+{
+    if (!editing()) return;
+    frmCalendar picker(this);
+    picker.fnInit(box);
+    prompt().execDialog(&picker);
+}
+
+void frmDocFiscali::pickFile()
+{
+    if (!editing()) return;
+    txtFile->setText(fnOpenFileDialog(this, fileFilter()));
+}
+
+void frmDocFiscali::scanFile()
+{
+    if (!editing()) return;
+    const QString path = fnScanDocument(this);
+    if (!path.isEmpty()) txtFile->setText(path);
+}
+
+void frmDocFiscali::addParty()
+{
+    if (!editing()) return;
+    DataSource parties;
+    fnSetRecordSource(parties, QStringLiteral("SELECT * FROM tblAnagrafiche"),
+                      QStringLiteral("IDAnagrafica"));
+    frmAnagraficheModal dlg(this);
+    dlg.setPrForm(this);
+    dlg.setPrData(&parties);
+    dlg.setPrCombo(cmbIntestatario);
+    dlg.setExtOperation(1);
+    dlg.fnInit();
+    prompt().execDialog(&dlg);
+}
+
+void frmDocFiscali::fnFindAnagrafica(const QString& sField, const QVariant& vVal)
+{
+    Q_UNUSED(sField);
+    fnSortItems(cmbIntestatario);
+    const int index = fnFindItemIndex(cmbIntestatario, vVal.toLongLong());
+    cmbIntestatario->setCurrentIndex(index);
+}
+
+// The rows.
+
+void frmDocFiscali::fnShowRighe(qint64 lpIDDocFiscale)
+{
+    std::vector<qint64> keys;
+    DbError err = DbError::None;
+    std::vector<DocRow> rows = DocumentStore::loadRows(Archive::archive(), lpIDDocFiscale, &err, &keys);
+    m_rows->setRows(std::move(rows), keys);
+}
+
+void frmDocFiscali::newRow()
+{
+    if (!editing()) return;
+    if (cmbTipoDoc->currentText().isEmpty()) {
+        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
+        return;
+    }
+    openRowDialog(1, -1);
+}
+
+void frmDocFiscali::editRow()
+{
+    if (!editing()) return;
+    if (cmbTipoDoc->currentText().isEmpty()) {
+        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
+        return;
+    }
+    const QModelIndex current = lvwDettaglio->currentIndex();
+    if (m_rows->rowCount() == 0 || !current.isValid()) return;
+    openRowDialog(2, current.row());
+}
+
+void frmDocFiscali::deleteRow()
+{
+    if (!editing()) return;
+    if (cmbTipoDoc->currentText().isEmpty()) {
+        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
+        return;
+    }
+    const QModelIndex current = lvwDettaglio->currentIndex();
+    if (m_rows->rowCount() == 0 || !current.isValid()) return;
+    m_rows->removeAt(current.row());
+    sbTotale();
+}
+
+void frmDocFiscali::fnAddRiga(const DocRow& row)
+{
+    const int at = m_rows->append(row);
+    lvwDettaglio->setCurrentIndex(m_rows->index(at, 0));
+    sbTotale();
+}
+
+void frmDocFiscali::fnEditRiga(const DocRow& row)
+{
+    m_rows->replace(row);
+    sbTotale();
+}
+
+// The totals.
+
+DocumentTotals frmDocFiscali::currentTotals(TotalsInput* inputOut) const
+{
+    DocumentHeader h;
+    h.curPrzTraspE = fnNumDec(txtPrzTraspE->text());
+    h.curAccontoE = fnNumDec(txtTotAccontoE->text());
+    DbError err = DbError::None;
+    TotalsInput input = DocumentStore::totalsInput(Archive::archive(), h, m_rows->rows(), &err);
+    // Transport rate and discount as the combos show them.
+    input.transportRate = comboNumber(cmbAlqTrasp);
+    input.discount = comboNumber(cmbSconto);
+    if (inputOut) *inputOut = input;
+    return computeTotals(input);
+}
+
+void frmDocFiscali::showTotals(const DocumentTotals& t)
+{
+    txtTotRigheE->setText(moneyText(t.totRighe));
+    txtIVARigheE->setText(moneyText(t.ivaRighe));
+    txtIVATraspE->setText(moneyText(t.ivaTrasp));
+    txtTotIVAE->setText(moneyText(t.totIva));
+    txtTotNettoE->setText(moneyText(t.totNetto));
+    txtTotScontoE->setText(moneyText(t.totSconto));
+    txtImpDovutoE->setText(moneyText(t.impDovuto));
+}
+
+void frmDocFiscali::sbTotale()
+{
+    showTotals(currentTotals());
+}
+
+bool frmDocFiscali::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the rows' title recomputes the totals, in every state.
+    if (watched == lblTitDettaglio && event->type() == QEvent::MouseButtonRelease) sbTotale();
+    return frmRecordForm::eventFilter(watched, event);
+}
+
+void frmDocFiscali::recalculateOnce()
+{
+    const QString done = fnReadINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"),
+                                   QStringLiteral("0"), config().sIniFile);
+    if (fnNumVal(done) == 1 || !session().bScrittura) return;
+    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, caption(),
+                         QStringLiteral("Il database dei documenti necessita dell'aggiornamento") +
+                             QStringLiteral(" dei totali. Eseguire il ricalcolo adesso?"),
+                         this) != vbYes)
+        return;
+    const DbError err = DocumentStore::recalculateAll(Archive::archive());
+    if (err != DbError::None) {
+        fnShowMessageDetail(Msg::NonRiuscita, caption(), engineErrorText());
+        return;
+    }
+    backend().loadData();
+    fnWriteINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"), QStringLiteral("1"),
+               config().sIniFile);
+    prompt().message(MsgIcon::Information, MsgButtons::Ok, caption(),
+                     QStringLiteral("Procedura eseguita con successo!"), this);
+}
+
+// Checks, save and delete.
+
+bool frmDocFiscali::checkMember()
+{
+    if (fnNumVal(txtNumero->text()) == 0) return fail(errCampoOmesso, QStringLiteral("Numero"));
+    if (txtData->text().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Data"));
+    if (!CardFields::dateValue(txtData->text()).isValid())
+        return fail(errFormatoDati, QStringLiteral("Data"));
+    if (cmbTipoDoc->currentText().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
+    if (!txtFile->text().isEmpty() && !QFileInfo(txtFile->text()).isFile())
+        return fail(errFileNonTrovato, QStringLiteral("File"));
+    if (cmbIntestatario->currentText().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Intestatario"));
+    if (!txtDataTrasporto->text().isEmpty() && !CardFields::dateValue(txtDataTrasporto->text()).isValid())
+        return fail(errFormatoDati, QStringLiteral("Data Trasporto"));
+    if (!txtOra->text().isEmpty() && !fnIsValidTime(txtOra->text()))
+        return fail(errFormatoDati, QStringLiteral("Ora"));
+    if (Operation() == opNew) {
+        // The number must be free in its series and year; the save checks it again as it stores.
+        const int type = int(fnGetComboID(cmbTipoDoc));
+        const qint32 number = qint32(fnNumVal(txtNumero->text()));
+        const QDate date = CardFields::dateValue(txtData->text()).toDate();
+        const std::optional<bool> taken = DocNumbering::numberTaken(type, number, date);
+        if (taken && *taken) {
+            fnShowOwnError(errDuplicato,
+                           cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
+                           QString::number(date.year()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmDocFiscali::beforeSaveQuestion()
+{
+    const int type = int(fnGetComboID(cmbTipoDoc));
+    if (!chkDefinitivo->isChecked() || !docType(type).underStockCheck) return true;
+    return underStockAccepted();
+}
+
+bool frmDocFiscali::confirmSave()
+{
+    if (!chkDefinitivo->isChecked()) return true;
+    return fnShowMessage(Msg::DocumentoDefinitivo, caption()) != vbNo;
+}
+
+void frmDocFiscali::afterSave(int result)
+{
+    if (result == roDone) fnCallFindRecord(m_data->lastSave().key);
+}
+
+bool frmDocFiscali::confirmDelete(const std::function<bool()>& standard)
+{
+    Q_UNUSED(standard); // two fixed questions of its own
+    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, kDeleteTitle, kDeleteFirst, this) != vbYes)
+        return false;
+    return prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, kDeleteTitle, kDeleteSecond, this) ==
+           vbYes;
+}
+
+// Printing.
+
+void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
+{
+    Q_UNUSED(row); // the document shown, from its boxes
+    TotalsInput input;
+    const DocumentTotals totals = currentTotals(&input);
+    showTotals(totals); // shown, never stored
+    DocumentPrintValues v;
+    v.key = txtCodice->text().toLongLong();
+    v.tipoDoc = cmbTipoDoc->currentText();
+    v.numero = qint64(fnNumVal(txtNumero->text()));
+    v.data = CardFields::dateValue(txtData->text()).toDate();
+    v.file = txtFile->text();
+    v.intestatario = cmbIntestatario->currentText();
+    v.indirizzo = txtIndirizzo->toPlainText();
+    v.pagamento = cmbPagamento->currentText();
+    v.banca = cmbBanca->currentText();
+    v.vettore = cmbVettore->currentText();
+    v.dataTrasporto = txtDataTrasporto->text();
+    v.ora = txtOra->text();
+    v.colli = qint64(fnNumVal(txtColli->text()));
+    v.aspetto = cmbAspetto->currentText();
+    v.porto = cmbPorto->currentText();
+    v.destinazione = txtDestinazione->toPlainText();
+    v.note = txtNote->toPlainText();
+    v.input = input;
+    fillDocumentPrintRow(print, v, totals);
+}
+
+RecordPrintJob* frmDocFiscali::printJob()
+{
+    return m_print.get();
+}
+
+std::vector<PrintRow> frmDocFiscali::printRows_() const
+{
+    std::vector<PrintRow> out;
+    const QSqlDatabase db = Archive::archive();
+    for (const DocRow& r : m_rows->rows()) {
+        // Rate and discount as the tables hold them at print time.
+        const QVariant rate = sqlScalar(
+            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota});
+        const QVariant discount =
+            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto});
+        const qint64 rowKey = r.sItemKey.mid(13, 8).toLongLong();
+        out.push_back(documentRowPrint(r, rowKey, Decimal::fromDouble(rate.toDouble()).rounded(5),
+                                       Decimal::fromDouble(discount.toDouble()).rounded(5),
+                                       fnGetComboText(cmbUnitaDiMisura, r.IDUnitaDiMisura)));
+    }
+    return out;
+}

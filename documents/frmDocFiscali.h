@@ -1,0 +1,157 @@
+// The document window: every fiscal document is written, browsed, made final, deleted and printed here.
+// A header above three pages (the party and the transport, the rows, the totals); the save stores header,
+// rows, the effects of a document made final and its till row as one unit of work.
+#pragma once
+
+#include "DocRow.h"
+#include "DocumentTotals.h"
+#include "PartyDialogHost.h"
+#include "RowDialogHost.h"
+#include "frmRecordForm.h"
+
+enum class IconRole;
+
+#include <memory>
+
+class DocRowModel;
+class DocumentBackend;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+
+class frmDocFiscali : public frmRecordForm, public PartyDialogHost, public RowDialogHost
+{
+    Q_OBJECT
+
+public:
+    explicit frmDocFiscali(QWidget* parent = nullptr);
+    ~frmDocFiscali() override;
+
+    void fnInit() override;
+    using frmRecordForm::fnInit;
+    // Fills the pages' combo and the lookup lists.
+    void fnFillControls();
+
+    // The quick-add party dialog hands back the new party: it becomes the document's party.
+    void fnFindAnagrafica(const QString& sField, const QVariant& vVal) override;
+    // The row dialog's confirmed rows.
+    void fnAddRiga(const DocRow& row) override;
+    void fnEditRiga(const DocRow& row) override;
+    // Loads the rows of a stored document into the list.
+    void fnShowRighe(qint64 lpIDDocFiscale);
+    // Recomputes the totals into the totals page from the rows, transport, discount and deposit.
+    void sbTotale();
+    // The totals as the boxes and the rows give them now, with their input.
+    DocumentTotals currentTotals(TotalsInput* input = nullptr) const;
+
+    // The pages, in the order of cmbScheda.
+    enum Page { pageIntestazione, pageDettaglio, pageRiepilogo };
+    void selectPage(int page);
+    DocRowModel* rows() const { return m_rows; }
+    DocumentBackend& data() { return *m_data; }
+
+    QComboBox* cmbScheda = nullptr;
+    QCheckBox* chkDefinitivo = nullptr;
+    QCheckBox* chkMovCassa = nullptr;
+    QComboBox* cmbTipoDoc = nullptr;
+    QLineEdit* txtNumero = nullptr;
+    QLineEdit* txtData = nullptr;
+    QLineEdit* txtFile = nullptr;
+    QComboBox* cmbIntestatario = nullptr;
+    QPlainTextEdit* txtIndirizzo = nullptr;
+    QComboBox* cmbPagamento = nullptr;
+    QComboBox* cmbBanca = nullptr;
+    QComboBox* cmbVettore = nullptr;
+    QLineEdit* txtDataTrasporto = nullptr;
+    QLineEdit* txtOra = nullptr;
+    QLineEdit* txtColli = nullptr;
+    QComboBox* cmbAspetto = nullptr;
+    QComboBox* cmbPorto = nullptr;
+    QPlainTextEdit* txtDestinazione = nullptr;
+    QPlainTextEdit* txtNote = nullptr;
+    QTableView* lvwDettaglio = nullptr;
+    QLabel* lblTitDettaglio = nullptr;
+    QLineEdit* txtTotRigheE = nullptr;
+    QLineEdit* txtIVARigheE = nullptr;
+    QLineEdit* txtPrzTraspE = nullptr;
+    QComboBox* cmbAlqTrasp = nullptr;
+    QLineEdit* txtIVATraspE = nullptr;
+    QLineEdit* txtTotIVAE = nullptr;
+    QLineEdit* txtTotNettoE = nullptr;
+    QComboBox* cmbSconto = nullptr;
+    QLineEdit* txtTotScontoE = nullptr;
+    QLineEdit* txtTotAccontoE = nullptr;
+    QLineEdit* txtImpDovutoE = nullptr;
+    QComboBox* cmbUnitaDiMisura = nullptr;
+    QWidget* picRiepilogo = nullptr;
+
+    // The lookups and the row buttons.
+    QAction* imgEXENumero = nullptr;
+    QAction* imgEXEData = nullptr;
+    QAction* imgEXEFile = nullptr;
+    QAction* imgEXEScan = nullptr;
+    QAction* imgBtnIntestatario = nullptr;
+    QAction* imgEXEDataTrasporto = nullptr;
+    QAction* imgDTONNuovo = nullptr;
+    QAction* imgDTONModifica = nullptr;
+    QAction* imgDTONElimina = nullptr;
+
+protected:
+    bool checkMember() override;
+    bool recordShown() const override;
+    void adjustButtons(ButtonStates& states) const override;
+    void showButtons(const ButtonStates& states) override;
+    void lockControls(bool editing) override;
+    void showFields() override;
+    void writeFields() override;
+    void focusFirstField() override;
+    bool newTakenOver() override;
+    bool beforeSaveQuestion() override;
+    bool confirmSave() override;
+    void afterSave(int result) override;
+    bool confirmDelete(const std::function<bool()>& standard) override;
+    void printRow(const QSqlRecord& row, PrintRow& print) override;
+    PrintRows printRows() const override { return PrintRows::Shown; }
+    RecordPrintJob* printJob() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildIntestazione();
+    void buildDettaglio();
+    void buildRiepilogo();
+    QAction* rowButton(class QHBoxLayout* row, const char* name, IconRole role, LngKey word);
+    void fillLookups();
+    bool editing() const;
+    void typeChosen();
+    void partyChanged();
+    void showAddress(qint64 party);
+    void definitivoClicked();
+    void movCassaClicked();
+    void pickDate(QLineEdit* box);
+    void pickFile();
+    void scanFile();
+    void addParty();
+    void openByName(const QString& name);
+    void newRow();
+    void editRow();
+    void deleteRow();
+    // Opens the row dialog: operation 1 adds, 2 edits the row at index.
+    void openRowDialog(int operation, int index);
+    void showTotals(const DocumentTotals& t);
+    void recalculateOnce();
+    // The under-stock check of a final save: true when no row brings an article under its minimum or the
+    // user goes on; otherwise the under-stock list shows and the save ends.
+    bool underStockAccepted();
+    std::vector<PrintRow> printRows_() const;
+
+    DocumentBackend* m_data = nullptr;
+    DocRowModel* m_rows = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    std::unique_ptr<RecordPrintJob> m_print;
+    bool m_typeLocked = false; // the row dialog has opened: the type stays until the state changes
+    qint64 m_pendingArticle = 0;
+};

@@ -1,0 +1,486 @@
+// The save of a document: its effects by type, exactly once, all or nothing, the number of a series and
+// year never repeated; the delete; the one-time recalculation of the totals.
+#include "DataSource.h"
+#include "DocumentShop.h"
+#include "DocumentTypes.h"
+#include "ProfileFile.h"
+
+#include <QThread>
+#include <atomic>
+
+namespace {
+DocumentHeader stored(qint64 key)
+{
+    const std::optional<Document> d = DocumentStore::load(Archive::archive(), key);
+    return d ? d->header : DocumentHeader();
+}
+
+// A data source that edits the stored document with that key, as a window does.
+struct Editor
+{
+    explicit Editor(qint64 key)
+    {
+        source.setTable(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"));
+        source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key});
+        edited = source.edit() == DbError::None;
+    }
+    DbError makeFinal(const std::vector<DocRow>& rows, bool till = true)
+    {
+        source.setValue(QStringLiteral("bDefinitivo"), true);
+        source.setValue(QStringLiteral("bMovCassa"), till);
+        const DbError err = DocumentStore::saveAttempt(source, rows, &outcome);
+        if (err == DbError::None) source.cancelUpdate();
+        return err;
+    }
+    DataSource source;
+    bool edited = false;
+    SaveOutcome outcome;
+};
+} // namespace
+
+class TestDocumentStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_shop = std::make_unique<DocumentShop>(); }
+    void cleanup() { m_shop.reset(); }
+
+    void effects_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price"); // with VAT, at 0 %
+        QTest::addColumn<QString>("deposit");
+        // Stock of warehouse 2 after: available, committed, ordered (10, 0, 0 before).
+        QTest::addColumn<QList<double>>("after");
+        QTest::addColumn<int>("logRows");
+        QTest::addColumn<QString>("dare"); // "" when no till row
+        QTest::addColumn<QString>("avere");
+
+        QTest::newRow("invoice 1") << 1 << true << "3"
+                                   << "10"
+                                   << "0" << QList<double>{7, 0, 0} << 1 << ""
+                                   << "30";
+        QTest::newRow("invoice 2, q above stock") << 2 << true << "12"
+                                                  << "10"
+                                                  << "0" << QList<double>{0, 0, 0} << 1 << ""
+                                                  << "120";
+        QTest::newRow("invoice 3: till only") << 3 << true << "3"
+                                              << "10"
+                                              << "0" << QList<double>{10, 0, 0} << 0 << ""
+                                              << "30";
+        QTest::newRow("pro-forma 4: nothing") << 4 << true << "3"
+                                              << "10"
+                                              << "0" << QList<double>{10, 0, 0} << 0 << "-"
+                                              << "-";
+        QTest::newRow("receipt 5") << 5 << true << "2,5"
+                                   << "10"
+                                   << "0" << QList<double>{7.5, 0, 0} << 1 << ""
+                                   << "25";
+        QTest::newRow("customer order 6") << 6 << true << "3"
+                                          << "10"
+                                          << "0" << QList<double>{10, 3, 0} << 0 << ""
+                                          << "30";
+        QTest::newRow("supplier order 7") << 7 << true << "4"
+                                          << "10"
+                                          << "0" << QList<double>{10, 0, 4} << 0 << ""
+                                          << "40";
+        QTest::newRow("transport doc 8") << 8 << true << "1"
+                                         << "10"
+                                         << "0" << QList<double>{9, 0, 0} << 1 << ""
+                                         << "10";
+        QTest::newRow("quote 9: nothing") << 9 << true << "3"
+                                          << "10"
+                                          << "0" << QList<double>{10, 0, 0} << 0 << "-"
+                                          << "-";
+        QTest::newRow("counter sale 10, due 50") << 10 << true << "2"
+                                                 << "25"
+                                                 << "0" << QList<double>{8, 0, 0} << 1 << ""
+                                                 << "50";
+        QTest::newRow("counter sale, due -5") << 10 << true << "1"
+                                              << "10"
+                                              << "15" << QList<double>{9, 0, 0} << 1 << "5"
+                                              << "";
+        QTest::newRow("counter sale, due 0") << 10 << true << "1"
+                                             << "10"
+                                             << "10" << QList<double>{9, 0, 0} << 1 << ""
+                                             << "0";
+        QTest::newRow("invoice without a card") << 1 << false << "3"
+                                                << "10"
+                                                << "0" << QList<double>{} << 1 << ""
+                                                << "30";
+    }
+
+    void effects()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, card);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, deposit);
+        QFETCH(QList<double>, after);
+        QFETCH(int, logRows);
+        QFETCH(QString, dare);
+        QFETCH(QString, avere);
+        Clock::Fixed today(QDate(2026, 4, 2), QTime(10, 30));
+        const qint64 article = card ? 2 : 9;
+        if (!card) DocumentShop::addArticle(article, 0, false);
+        Document doc = DocumentShop::document(
+            type, 12,
+            {DocumentShop::row(article, qPrintable(quantity), qPrintable(price), DocumentShop::kIva0, 2)},
+            true, true);
+        doc.header.curAccontoE = *Decimal::parse(deposit);
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::save(doc, &out), DbError::None);
+        QVERIFY(out.becameFinal);
+
+        if (card) {
+            QCOMPARE(DocumentShop::stock("iQtaDisp2", article), after.at(0));
+            QCOMPARE(DocumentShop::stock("iQtaImp2", article), after.at(1));
+            QCOMPARE(DocumentShop::stock("iQtaOrd2", article), after.at(2));
+            // Other warehouses are untouched.
+            QCOMPARE(DocumentShop::stock("iQtaDisp1", article), 10.0);
+        } else {
+            QCOMPARE(DocumentShop::count("tblMagazzino WHERE IDArticolo = 9"), 0);
+        }
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), logRows);
+        if (logRows) {
+            QSqlQuery q =
+                sqlExec(Archive::archive(),
+                        "SELECT IDArticolo, dtData, iQtaOut, iQtaIn, sDescrizione FROM tblMovMagazzino");
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), article);
+            QCOMPARE(q.value(1).toString().left(10), QStringLiteral("2026-04-02")); // the day of the save
+            QCOMPARE(q.value(2).toDouble(), Decimal::parse(quantity)->toDouble());  // the full quantity
+            QCOMPARE(q.value(3).toDouble(), 0.0);
+            QCOMPARE(q.value(4).toString(),
+                     "Scarico " + DocumentStore::typeName(Archive::archive(), type) + " n. 12");
+        }
+        if (dare == "-") {
+            QCOMPARE(DocumentShop::count("tblMovCassa"), 0);
+            return;
+        }
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QSqlQuery till = sqlExec(Archive::archive(),
+                                 "SELECT IDDocFiscale, dtData, IDAnagrafica, sDescrizione, curImportoDareE, "
+                                 "curImportoAvereE, sNote FROM tblMovCassa");
+        QVERIFY(till.next());
+        QCOMPARE(till.value(0).toLongLong(), doc.header.IDDocFiscale);
+        QCOMPARE(till.value(1).toString(), QStringLiteral("2026-03-15")); // the document's date
+        QCOMPARE(till.value(2).toLongLong(), DocumentShop::kCustomer);
+        QCOMPARE(till.value(3).toString(),
+                 DocumentStore::typeName(Archive::archive(), type) + " n. 12 del 15/03/2026");
+        const auto amount = [&](int column) {
+            return till.value(column).isNull()
+                       ? QString()
+                       : Decimal::fromRaw(till.value(column).toLongLong()).toShortString();
+        };
+        QCOMPARE(amount(4), dare);
+        QCOMPARE(amount(5), avere);
+        QVERIFY(till.value(6).isNull());
+    }
+
+    void notFinalHasNoEffectAndFinalLaterActsOnce()
+    {
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "4")}, false, true);
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::save(doc, &out), DbError::None);
+        QVERIFY(!out.becameFinal);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 10.0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 0);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 0);
+        QCOMPARE(DocumentShop::count("tblRighe"), 1);
+
+        Editor later(doc.header.IDDocFiscale);
+        QVERIFY(later.edited);
+        QCOMPARE(later.makeFinal(doc.rows), DbError::None);
+        QVERIFY(later.outcome.becameFinal);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 6.0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 1);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QVERIFY(stored(doc.header.IDDocFiscale).bDefinitivo);
+
+        // A final document is never written again: a further save changes nothing.
+        const QString before = DocumentShop::dump();
+        doc = *DocumentStore::load(Archive::archive(), doc.header.IDDocFiscale);
+        doc.header.sNote = QStringLiteral("ancora");
+        QCOMPARE(DocumentStore::save(doc), DbError::ChangedByOther);
+        QCOMPARE(DocumentShop::dump(), before);
+    }
+
+    void secondWindowMakingTheSameDocumentFinalGetsChanged()
+    {
+        Document doc = DocumentShop::document(tdVenditaBanco, 1, {DocumentShop::row(1, "3")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        Editor first(doc.header.IDDocFiscale);
+        Editor second(doc.header.IDDocFiscale);
+        QVERIFY(first.edited && second.edited);
+        QCOMPARE(first.makeFinal(doc.rows), DbError::None);
+        const QString before = DocumentShop::dump();
+        QCOMPARE(second.makeFinal(doc.rows), DbError::ChangedByOther);
+        QVERIFY(!second.outcome.becameFinal);
+        QCOMPARE(DocumentShop::dump(), before);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 7.0);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+    }
+
+    void failureLeavesTheArchiveUnchanged_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("header") << QStringList{"INSERT ON tblDocumentiFiscali",
+                                               "UPDATE ON tblDocumentiFiscali"};
+        QTest::newRow("stock card") << QStringList{"UPDATE ON tblMagazzino"};
+        QTest::newRow("stock log") << QStringList{"INSERT ON tblMovMagazzino"};
+        QTest::newRow("row") << QStringList{"INSERT ON tblRighe"};
+        QTest::newRow("till row") << QStringList{"INSERT ON tblMovCassa"};
+    }
+
+    void failureLeavesTheArchiveUnchanged()
+    {
+        QFETCH(QStringList, events);
+        // A document already stored, so that the failing save that makes it final replaces its rows.
+        Document earlier = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(3, "1")});
+        QCOMPARE(DocumentStore::save(earlier), DbError::None);
+        const QString before = DocumentShop::dump();
+        for (int i = 0; i < events.size(); ++i)
+            DocumentShop::run(QStringLiteral("CREATE TRIGGER injected%1 BEFORE %2 BEGIN SELECT RAISE(ABORT, "
+                                             "'injected'); END")
+                                  .arg(i)
+                                  .arg(events.at(i)));
+        Document doc = DocumentShop::document(
+            tdFattura1, 2, {DocumentShop::row(1, "2"), DocumentShop::row(2, "1")}, true, true);
+        QVERIFY(DocumentStore::save(doc) != DbError::None);
+        QCOMPARE(DocumentShop::dump(), before);
+        Editor editor(earlier.header.IDDocFiscale);
+        QVERIFY(editor.makeFinal(earlier.rows) != DbError::None);
+        QCOMPARE(DocumentShop::dump(), before);
+
+        for (int i = 0; i < events.size(); ++i)
+            DocumentShop::run(QStringLiteral("DROP TRIGGER injected%1").arg(i));
+        QCOMPARE(editor.makeFinal(earlier.rows), DbError::None);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 3), 9.0);
+    }
+
+    void numberOfASeriesAndYearNeverRepeats_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("refused");
+        // Stored: invoice 5 of type 1 in 2026, quote 3 in 2026.
+        QTest::newRow("equal number, shared series") << 2 << 5 << QDate(2026, 6, 1) << true;
+        QTest::newRow("lower number") << 3 << 4 << QDate(2026, 6, 1) << true;
+        QTest::newRow("next number") << 3 << 6 << QDate(2026, 6, 1) << false;
+        QTest::newRow("another year") << 1 << 5 << QDate(2025, 12, 31) << false;
+        QTest::newRow("another series") << 9 << 4 << QDate(2026, 6, 1) << false;
+        QTest::newRow("quote equal") << 9 << 3 << QDate(2026, 1, 1) << true;
+    }
+
+    void numberOfASeriesAndYearNeverRepeats()
+    {
+        QFETCH(int, type);
+        QFETCH(int, number);
+        QFETCH(QDate, date);
+        QFETCH(bool, refused);
+        Document invoice = DocumentShop::document(tdFattura1, 5, {DocumentShop::row(1, "1")});
+        Document quote = DocumentShop::document(tdPreventivo, 3, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(invoice), DbError::None);
+        QCOMPARE(DocumentStore::save(quote), DbError::None);
+        const QString before = DocumentShop::dump();
+        Document doc = DocumentShop::document(type, number, {DocumentShop::row(2, "1")}, true, true, date);
+        SaveOutcome out;
+        const DbError err = DocumentStore::save(doc, &out);
+        QCOMPARE(err == DbError::RuleRefused, refused);
+        if (refused) {
+            QCOMPARE(out.refusal, SaveRefusal::NumberTaken);
+            QCOMPARE(DocumentShop::dump(), before);
+        } else {
+            QCOMPARE(err, DbError::None);
+        }
+    }
+
+    void editThatChangesTheYearIsChecked()
+    {
+        Document a = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
+                                            QDate(2025, 5, 1));
+        Document b = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
+                                            QDate(2026, 5, 1));
+        QCOMPARE(DocumentStore::save(a), DbError::None);
+        QCOMPARE(DocumentStore::save(b), DbError::None);
+        // Within its year the document keeps its own number.
+        a.header.dtData = QDate(2025, 12, 1);
+        QCOMPARE(DocumentStore::save(a), DbError::None);
+        a.header.dtData = QDate(2026, 1, 10);
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::save(a, &out), DbError::RuleRefused);
+        QCOMPARE(out.refusal, SaveRefusal::NumberTaken);
+        QCOMPARE(stored(a.header.IDDocFiscale).dtData, QDate(2025, 12, 1));
+    }
+
+    void warehouseOutsideOneToThreeRefusesTheSave()
+    {
+        const QString before = DocumentShop::dump();
+        Document doc = DocumentShop::document(
+            tdFattura1, 1,
+            {DocumentShop::row(1, "1"), DocumentShop::row(2, "1", "12,2", DocumentShop::kIva22, 4)}, true,
+            true);
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::save(doc, &out), DbError::RuleRefused);
+        QCOMPARE(out.refusal, SaveRefusal::Warehouse);
+        QCOMPARE(DocumentShop::dump(), before);
+    }
+
+    void newDocumentSetsTheSeriesKey()
+    {
+        Document doc = DocumentShop::document(tdFattura2, 41, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QCOMPARE(fnReadINI("FISCALI", "Fattura", "", config().sIniFile), QStringLiteral("42"));
+        // An edit leaves it.
+        fnWriteINI("FISCALI", "Fattura", "7", config().sIniFile);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QCOMPARE(fnReadINI("FISCALI", "Fattura", "", config().sIniFile), QStringLiteral("7"));
+    }
+
+    void rowsKeepTheirOrderUnderTheSmallestFreeKeys()
+    {
+        Document other =
+            DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "1"), DocumentShop::row(2, "1")});
+        QCOMPARE(DocumentStore::save(other), DbError::None); // rows 1 and 2
+        Document doc = DocumentShop::document(
+            tdPreventivo, 2,
+            {DocumentShop::row(3, "1"), DocumentShop::row(1, "2"), DocumentShop::row(2, "3")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None); // rows 3, 4, 5
+        other.rows.pop_back();
+        QCOMPARE(DocumentStore::save(other), DbError::None); // row 1; 2 is free
+        QCOMPARE(DocumentStore::save(doc), DbError::None);   // 2, 3, 4 after its own were deleted
+        QSqlQuery q =
+            sqlExec(Archive::archive(),
+                    "SELECT IDRiga, IDArticolo FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga",
+                    {doc.header.IDDocFiscale});
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString() + ":" + q.value(1).toString();
+        QCOMPARE(got, (QStringList{"2:3", "3:1", "4:2"}));
+        const std::optional<Document> loaded =
+            DocumentStore::load(Archive::archive(), doc.header.IDDocFiscale);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->rows.size(), size_t(3));
+        QCOMPARE(loaded->rows.at(1).iQuantita, Decimal::fromInt(2));
+        QCOMPARE(loaded->rows.at(1).curPrzIVAInclusaE, *Decimal::parse("12,2"));
+    }
+
+    void saveStoresTheTotalsOfItsRows()
+    {
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")});
+        doc.header.curPrzTraspE = Decimal::fromInt(10);
+        doc.header.IDAlqTrasp = DocumentShop::kIva22;
+        doc.header.IDSconto = 1; // 10 %
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        const DocumentHeader h = stored(doc.header.IDDocFiscale);
+        QCOMPARE(h.curTotRigheE, Decimal::fromInt(30));
+        QCOMPARE(h.curIVATraspE, *Decimal::parse("2,2"));
+        QCOMPARE(h.curTotNettoE, *Decimal::parse("48,8"));
+        QCOMPARE(h.curTotScontoE, *Decimal::parse("4,88"));
+        QCOMPARE(h.curImpDovutoE, *Decimal::parse("43,92"));
+    }
+
+    void deleteKeepsTheTillRowNamingNoDocument()
+    {
+        Document doc = DocumentShop::document(
+            tdFattura1, 1, {DocumentShop::row(1, "2"), DocumentShop::row(2, "1")}, true, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QCOMPARE(DocumentStore::remove(doc.header.IDDocFiscale), DbError::None);
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+        QCOMPARE(DocumentShop::count("tblRighe"), 0);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(DocumentShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(), 0);
+        // Effects are never reversed.
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 2);
+        QCOMPARE(DocumentStore::remove(doc.header.IDDocFiscale), DbError::ChangedByOther);
+    }
+
+    void recalculationRewritesEveryDocument()
+    {
+        Document a = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
+        Document b =
+            DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "1", "10,4", DocumentShop::kIva4)});
+        QCOMPARE(DocumentStore::save(a), DbError::None);
+        QCOMPARE(DocumentStore::save(b), DbError::None);
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET curTotRigheE = 0, curImpDovutoE = 0");
+        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 0 WHERE IDAliquota = 2");
+        QCOMPARE(DocumentStore::recalculateAll(Archive::archive()), DbError::None);
+        QCOMPARE(stored(a.header.IDDocFiscale).curTotRigheE, Decimal::fromInt(30));
+        QCOMPARE(stored(a.header.IDDocFiscale).curImpDovutoE, *Decimal::parse("36,6"));
+        QCOMPARE(stored(b.header.IDDocFiscale).curTotRigheE, *Decimal::parse("10,4"));
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 7.0); // no effect again
+    }
+
+    // Two users save final invoices of the shared series on the same articles at once: numbers never
+    // repeat, stock drops by exactly what the saved documents hold, refused saves write nothing.
+    void concurrentSaves()
+    {
+        DocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = 100000");
+        const QString path = config().sDatabase;
+        std::atomic<int> saved[2] = {0, 0};
+        std::atomic<int> refused{0};
+        std::atomic<int> failed{0};
+        const auto user = [&](int who) {
+            return QThread::create([&, who] {
+                Archive::setBusyTimeout(10000);
+                for (int i = 0; i < 40; ++i) {
+                    const int type = 1 + (i + who) % 3;
+                    const qint64 number =
+                        sqlScalar(Archive::database(path),
+                                  "SELECT COALESCE(MAX(lNumero), 0) + 1 FROM tblDocumentiFiscali WHERE "
+                                  "IDTipoDocFiscale < 4")
+                            .toLongLong();
+                    Document doc = DocumentShop::document(
+                        type, number, {DocumentShop::row(1, "1"), DocumentShop::row(2, "2")}, true, true);
+                    SaveOutcome out;
+                    const DbError err = DocumentStore::save(doc, &out);
+                    if (err == DbError::None)
+                        ++saved[who];
+                    else if (err == DbError::RuleRefused && out.refusal == SaveRefusal::NumberTaken)
+                        ++refused;
+                    else
+                        ++failed;
+                }
+                Archive::closeAll();
+            });
+        };
+        std::unique_ptr<QThread> a(user(0));
+        std::unique_ptr<QThread> b(user(1));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(100000));
+        QVERIFY(b->wait(100000));
+        QCOMPARE(failed.load(), 0);
+        const int total = saved[0] + saved[1];
+        QCOMPARE(total + refused.load(), 80);
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), total);
+        QCOMPARE(
+            DocumentShop::scalar("SELECT COUNT(*) FROM (SELECT lNumero FROM tblDocumentiFiscali GROUP BY "
+                                 "lNumero HAVING COUNT(*) > 1)")
+                .toInt(),
+            0);
+        QCOMPARE(DocumentShop::count("tblRighe"), 2 * total);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), total);
+        // Types 1 and 2 take stock and log it; type 3 does neither.
+        const qint64 moving = DocumentShop::count("tblDocumentiFiscali WHERE IDTipoDocFiscale < 3");
+        QVERIFY(moving > 0 && moving < total);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 2 * moving);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 100000.0 - moving);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), 100000.0 - 2 * moving);
+    }
+
+private:
+    std::unique_ptr<DocumentShop> m_shop;
+};
+
+QTEST_GUILESS_MAIN(TestDocumentStore)
+#include "test_documentstore.moc"

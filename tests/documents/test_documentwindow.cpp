@@ -1,0 +1,420 @@
+// The document window: checks, locks and buttons, the check boxes, a save that moves stock and till, the
+// delete questions, Shift+New, the quick-add party, the one-time recalculation.
+#include "DocRowModel.h"
+#include "DocumentBackend.h"
+#include "DocumentShop.h"
+#include "DocumentTypes.h"
+#include "ListHelpers.h"
+#include "PartyCard.h"
+#include "ProfileFile.h"
+#include "WindowManager.h"
+#include "frmAnagraficheModal.h"
+#include "frmDocFiscali.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Confermi il salvataggio dei dati?");
+
+struct Window
+{
+    DocumentShop shop;
+    std::unique_ptr<frmDocFiscali> w;
+
+    explicit Window(bool recalculated = true)
+    {
+        if (recalculated) fnWriteINI("updates", "ricalcolo1", "1", config().sIniFile);
+    }
+    void open()
+    {
+        w = std::make_unique<frmDocFiscali>();
+        w->resize(900, 700);
+        w->fnInit();
+    }
+    void press(RecordButton b) { w->action(b)->trigger(); }
+    void choose(QComboBox* cmb, qint64 id)
+    {
+        const int i = fnFindItemIndex(cmb, id);
+        cmb->setCurrentIndex(i);
+        emit cmb->activated(i);
+    }
+    // A new document of a type with a party and the rows given, boxes filled as a user would.
+    void fillNew(int type, std::vector<DocRow> rows, bool final = false, bool till = false)
+    {
+        press(RecordButton::Nuovo);
+        QCOMPARE(w->Operation(), int(opNew));
+        choose(w->cmbTipoDoc, type);
+        w->txtData->setText(QStringLiteral("15/03/2026"));
+        choose(w->cmbIntestatario, DocumentShop::kCustomer);
+        for (DocRow& r : rows)
+            w->fnAddRiga(r);
+        if (final) w->chkDefinitivo->click();
+        if (till) w->chkMovCassa->click();
+    }
+};
+
+} // namespace
+
+class TestDocumentWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Clock::setSource([] { return QDateTime(QDate(2026, 3, 20), QTime(9, 0)); });
+    }
+    void cleanup() { Clock::setSource({}); }
+
+    void opensOnItsPages()
+    {
+        Window t;
+        t.open();
+        QCOMPARE(t.w->windowTitle(), QStringLiteral("Documenti Fiscali"));
+        QCOMPARE(t.w->cmbScheda->count(), 3);
+        QCOMPARE(t.w->cmbScheda->itemText(1), QStringLiteral("Dettaglio Documento"));
+        // The lookups start with the empty item; the carriers are the parties of category 5.
+        QCOMPARE(t.w->cmbVettore->count(), 2);
+        QCOMPARE(t.w->cmbVettore->itemText(1), QStringLiteral("Trasporti Veloci"));
+        QCOMPARE(t.w->cmbTipoDoc->itemText(0), QString());
+        QCOMPARE(t.w->cmbTipoDoc->count(), 11);
+        QCOMPARE(t.w->txtNumero->maxLength(), 6);
+        QCOMPARE(t.w->txtOra->property("Tag").toString(), QStringLiteral("Time"));
+        QCOMPARE(t.w->txtPrzTraspE->property("Tag").toString(), QStringLiteral("Currency"));
+        for (int page : {2, 0, 1}) {
+            QAction* a = t.w->findChild<QAction*>(QStringLiteral("actPagina%1").arg(page + 1));
+            QVERIFY(a);
+            QCOMPARE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_1 + page)));
+            a->trigger();
+            QCOMPARE(t.w->cmbScheda->currentIndex(), page);
+        }
+    }
+
+    void newDocumentProposesTheNumberOfItsSeries()
+    {
+        Window t;
+        Document invoice = DocumentShop::document(tdFattura1, 7, {DocumentShop::row(1, "1")}, false, false,
+                                                  QDate(2026, 1, 5));
+        QCOMPARE(DocumentStore::save(invoice), DbError::None);
+        t.open();
+        t.press(RecordButton::Nuovo);
+        t.choose(t.w->cmbTipoDoc, tdFattura2);
+        QCOMPARE(t.w->txtNumero->text(), QStringLiteral("8"));
+        t.choose(t.w->cmbTipoDoc, tdPreventivo);
+        QCOMPARE(t.w->txtNumero->text(), QStringLiteral("1"));
+        QVERIFY(!t.w->txtNumero->isReadOnly());
+        QVERIFY(t.w->cmbTipoDoc->isEnabled());
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("party");
+        QTest::addColumn<QString>("dataTrasporto");
+        QTest::addColumn<QString>("ora");
+        QTest::addColumn<QString>("message"); // title: text
+        const QString omitted = QStringLiteral("Uno o più campi obbligatori sono stati omessi!");
+        const QString format = QStringLiteral("Il campo contiene un formato dati errato!");
+        QTest::newRow("number first") << ""
+                                      << "" << 0 << "" << 0 << ""
+                                      << ""
+                                      << "Errore! [Numero]: " + omitted;
+        QTest::newRow("number 0") << "0"
+                                  << "15/03/2026" << 1 << "" << 1 << ""
+                                  << ""
+                                  << "Errore! [Numero]: " + omitted;
+        QTest::newRow("no date") << "3"
+                                 << "" << 1 << "" << 1 << ""
+                                 << ""
+                                 << "Errore! [Data]: " + omitted;
+        QTest::newRow("31/02") << "3"
+                               << "31/02/2024" << 1 << "" << 1 << ""
+                               << ""
+                               << "Errore! [Data]: " + format;
+        QTest::newRow("no type") << "3"
+                                 << "15/03/2026" << 0 << "" << 1 << ""
+                                 << ""
+                                 << "Errore! [Tipo Documento]: " + omitted;
+        QTest::newRow("missing file") << "3"
+                                      << "15/03/2026" << 1 << "/nessuna/parte.txt" << 1 << ""
+                                      << ""
+                                      << "File: File non trovato nella posizione specificata!";
+        QTest::newRow("no party") << "3"
+                                  << "15/03/2026" << 1 << "" << 0 << ""
+                                  << ""
+                                  << "Errore! [Intestatario]: " + omitted;
+        QTest::newRow("transport date") << "3"
+                                        << "15/03/2026" << 1 << "" << 1 << "32/01/2026"
+                                        << ""
+                                        << "Errore! [Data Trasporto]: " + format;
+        QTest::newRow("time 25.00") << "3"
+                                    << "15/03/2026" << 1 << "" << 1 << ""
+                                    << "25.00"
+                                    << "Errore! [Ora]: " + format;
+        QTest::newRow("time 9.5") << "3"
+                                  << "15/03/2026" << 1 << "" << 1 << ""
+                                  << "9.5"
+                                  << "Errore! [Ora]: " + format;
+        QTest::newRow("number taken")
+            << "5"
+            << "15/03/2026" << 2 << "" << 1 << ""
+            << "09:30"
+            << "Errore! [Fattura Accompagnatoria n. 5 - 2026]: "
+               "Numero e anno di competenza del documento già presenti in archivio!";
+    }
+
+    void checks()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, data);
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(int, party);
+        QFETCH(QString, dataTrasporto);
+        QFETCH(QString, ora);
+        QFETCH(QString, message);
+        Window t;
+        Document invoice = DocumentShop::document(tdFattura1, 5, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(invoice), DbError::None);
+        t.open();
+        t.press(RecordButton::Nuovo);
+        if (type) t.choose(t.w->cmbTipoDoc, type);
+        t.w->txtNumero->setText(numero);
+        t.w->txtData->setText(data);
+        t.w->txtFile->setText(file);
+        if (party) t.choose(t.w->cmbIntestatario, party);
+        t.w->txtDataTrasporto->setText(dataTrasporto);
+        t.w->txtOra->setText(ora);
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.shop.prompt.shown.size(), 1);
+        QCOMPARE(t.shop.prompt.shown.first().title + ": " + t.shop.prompt.shown.first().text, message);
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 1);
+    }
+
+    void finalSaveMovesStockAndTill()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdVenditaBanco,
+                  {DocumentShop::row(1, "2"), DocumentShop::row(2, "1", "10,4", DocumentShop::kIva4)}, true,
+                  true);
+        t.w->txtPrzTraspE->setText(QStringLiteral("10"));
+        t.choose(t.w->cmbAlqTrasp, DocumentShop::kIva22);
+        QCOMPARE(t.w->txtImpDovutoE->text(), QStringLiteral("47,00")); // 24,40 + 10,40 + 12,20
+        QCOMPARE(t.w->txtTotRigheE->text(), QStringLiteral("30,00"));
+        t.shop.prompt.answers = {vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.shop.prompt.shown.size(), 2);
+        QCOMPARE(t.shop.prompt.shown.at(0).text, kSaveQuestion);
+        QVERIFY(t.shop.prompt.shown.at(1).text.startsWith(
+            "Il documento in uso è stato contrassegnato come Definitivo"));
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), 9.0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 2);
+        QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(),
+                 Decimal::fromInt(47).raw());
+        // The saved document is shown, final: edit is off, delete and print on.
+        QCOMPARE(t.w->txtNumero->text(), QStringLiteral("1"));
+        QVERIFY(t.w->chkDefinitivo->isChecked());
+        QVERIFY(!t.w->action(RecordButton::Modifica)->isEnabled());
+        QVERIFY(t.w->action(RecordButton::Elimina)->isEnabled());
+        QVERIFY(t.w->action(RecordButton::Stampa)->isEnabled());
+        QCOMPARE(t.w->rows()->rowCount(), 2);
+        QCOMPARE(fnReadINI("FISCALI", "Ven Banco", "", config().sIniFile), QStringLiteral("2"));
+        QVERIFY(t.w->txtIndirizzo->toPlainText().startsWith("Via Roma 1\n20100 Milano (MI)"));
+    }
+
+    void notConfirmingTheFinalTextWritesNothing()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "2")}, true, false);
+        t.shop.prompt.answers = {vbYes, vbNo};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+    }
+
+    void locksAndButtons()
+    {
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        t.open();
+        QVERIFY(t.w->action(RecordButton::Modifica)->isEnabled());
+        QVERIFY(!t.w->imgDTONNuovo->isEnabled());
+        QVERIFY(!t.w->chkDefinitivo->isEnabled());
+        QVERIFY(t.w->txtIndirizzo->isReadOnly());
+        t.shop.prompt.answers = {};
+        t.press(RecordButton::Modifica);
+        QCOMPARE(t.w->Operation(), int(opEdit));
+        QVERIFY(!t.w->cmbTipoDoc->isEnabled());
+        QVERIFY(t.w->txtNumero->isReadOnly());
+        QVERIFY(!t.w->txtData->isReadOnly());
+        QVERIFY(t.w->chkDefinitivo->isEnabled());
+        QVERIFY(t.w->cmbIntestatario->isEnabled());
+        QVERIFY(t.w->imgDTONNuovo->isEnabled() && t.w->imgEXEData->isEnabled() &&
+                t.w->imgBtnIntestatario->isEnabled());
+        QVERIFY(!t.w->imgEXENumero->isEnabled());
+        QVERIFY(t.w->txtTotRigheE->isReadOnly());
+        QVERIFY(!t.w->txtPrzTraspE->isReadOnly());
+        // Typing the transport recomputes while it has the focus.
+        t.w->selectPage(frmDocFiscali::pageRiepilogo);
+        t.w->show();
+        t.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        t.w->txtPrzTraspE->setFocus();
+        t.w->txtPrzTraspE->clear();
+        QTest::keyClicks(t.w->txtPrzTraspE, "5");
+        QCOMPARE(t.w->txtTotNettoE->text(), QStringLiteral("17,20"));
+        // Row buttons: delete takes the selected row without a question.
+        t.w->lvwDettaglio->setCurrentIndex(t.w->rows()->index(0, 0));
+        t.w->imgDTONElimina->trigger();
+        QCOMPARE(t.w->rows()->rowCount(), 0);
+        QCOMPARE(t.w->txtTotNettoE->text(), QStringLiteral("5,00"));
+        QVERIFY(t.shop.prompt.shown.isEmpty());
+    }
+
+    void rowButtonsNeedAType()
+    {
+        Window t;
+        t.open();
+        t.press(RecordButton::Nuovo);
+        t.w->imgDTONNuovo->trigger();
+        QCOMPARE(t.shop.prompt.shown.size(), 1);
+        QCOMPARE(t.shop.prompt.shown.first().title, QStringLiteral("Errore! [Tipo Documento]"));
+    }
+
+    void checkBoxes()
+    {
+        Window t;
+        t.open();
+        t.press(RecordButton::Nuovo);
+        t.w->chkMovCassa->click();
+        QVERIFY(!t.w->chkMovCassa->isChecked()); // not before "Definitivo"
+        t.w->chkDefinitivo->click();
+        t.w->chkMovCassa->click();
+        QVERIFY(t.w->chkMovCassa->isChecked());
+        t.w->chkDefinitivo->click();
+        QVERIFY(!t.w->chkMovCassa->isChecked());
+    }
+
+    void deleteQuestions_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("no") << int(vbNo) << 0 << false;
+        QTest::newRow("yes, no") << int(vbYes) << int(vbNo) << false;
+        QTest::newRow("yes, yes") << int(vbYes) << int(vbYes) << true;
+    }
+
+    void deleteQuestions()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, deleted);
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")}, true, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        t.open();
+        t.shop.prompt.answers = {first};
+        if (second) t.shop.prompt.answers.push_back(second);
+        t.press(RecordButton::Elimina);
+        QCOMPARE(t.shop.prompt.shown.first().title, QStringLiteral("Attenzione!"));
+        QCOMPARE(t.shop.prompt.shown.first().text,
+                 QStringLiteral(
+                     "Attenzione! Si sta tentando di eliminare il documento! La numerazione  riprenderà "
+                     "dall'ultimo documento salvato. Se si decide di cancellare una fattura già inserita "
+                     "non sarà più possibile ricreare la stessa fattura con lo stesso numero. Si consiglia "
+                     "di procedere a modificare la fattura. Vuoi comunque eliminarla ?"));
+        if (second)
+            QCOMPARE(t.shop.prompt.shown.at(1).text,
+                     QStringLiteral("Sei proprio sicuro di volere eliminare il documento?"));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), deleted ? 0 : 1);
+        QCOMPARE(DocumentShop::count("tblRighe"), deleted ? 0 : 1);
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(DocumentShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(),
+                 deleted ? 0 : doc.header.IDDocFiscale);
+    }
+
+    void shiftNewOpensTheDuplication()
+    {
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QVariant opened;
+        registerWindow(QStringLiteral("frmDuplicaDocumento"), [&opened]() -> QWidget* {
+            auto* d = new QDialog;
+            d->setObjectName(QStringLiteral("frmDuplicaDocumento"));
+            opened = true;
+            return d;
+        });
+        t.open();
+        t.w->show();
+        t.shop.prompt.dialogs.push_back([](QDialog* d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(t.w->button(RecordButton::Nuovo), Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(opened.toBool());
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        // Ctrl+Shift+N is a plain new document.
+        t.press(RecordButton::Nuovo);
+        QCOMPARE(t.w->Operation(), int(opNew));
+    }
+
+    void quickAddSelectsTheNewParty()
+    {
+        Window t;
+        t.open();
+        t.press(RecordButton::Nuovo);
+        t.shop.prompt.dialogs.push_back([](QDialog* d) {
+            auto* dlg = qobject_cast<frmAnagraficheModal*>(d);
+            if (!dlg || dlg->ExtOperation() != 1) return int(QDialog::Rejected);
+            dlg->card->txtCognomeRS->setText(QStringLiteral("Bianchi"));
+            dlg->fnSave();
+            return dlg->result();
+        });
+        t.shop.prompt.answers = {vbYes};
+        t.w->imgBtnIntestatario->trigger();
+        QCOMPARE(t.w->cmbIntestatario->currentText().trimmed(), QStringLiteral("Bianchi"));
+        QCOMPARE(fnGetComboID(t.w->cmbIntestatario), 3);
+    }
+
+    void oneTimeRecalculation()
+    {
+        Window t(false);
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET curImpDovutoE = 0");
+        t.shop.prompt.answers = {vbYes};
+        t.open();
+        QCOMPARE(t.shop.prompt.shown.last().text, QStringLiteral("Procedura eseguita con successo!"));
+        QCOMPARE(DocumentShop::scalar("SELECT curImpDovutoE FROM tblDocumentiFiscali").toLongLong(),
+                 Decimal::parse("36,6")->raw());
+        QCOMPARE(fnReadINI("updates", "ricalcolo1", "", config().sIniFile), QStringLiteral("1"));
+        // Without the write right the question is not asked.
+        fnWriteINI("updates", "ricalcolo1", "0", config().sIniFile);
+        session().bScrittura = false;
+        t.shop.prompt.shown.clear();
+        t.open();
+        QVERIFY(t.shop.prompt.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDocumentWindow)
+#include "test_documentwindow.moc"
