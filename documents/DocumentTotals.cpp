@@ -12,7 +12,8 @@ DocumentTotals computeTotals(const TotalsInput& input)
         auto slot = t.vatSlots.begin();
         while (slot != t.vatSlots.end() && slot->rate != rate)
             ++slot;
-        if (slot == t.vatSlots.end()) slot = t.vatSlots.insert(t.vatSlots.end(), VatSlot{true, rate, {}, {}, {}});
+        if (slot == t.vatSlots.end())
+            slot = t.vatSlots.insert(t.vatSlots.end(), VatSlot{true, rate, {}, {}, {}});
         slot->gross += line.priceWithVat * line.quantity; // rows are not rounded before the sums
     }
     Decimal nets;

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot report_screenshots -j3
+cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4operationsshot report_screenshots -j3
 mkdir -p "$root/docs"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -21,5 +21,7 @@ rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4articolishot" "$root/docs"
 TAVENDO4_HOME="$home" "$build/tools-bin/t4partiesshot" \
     "$root/docs/anagrafiche-list.png" "$root/docs/anagrafiche-card.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4operationsshot" "$root/docs"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
 echo "pictures written to $root/docs"

@@ -2,10 +2,11 @@
 // checks in their order, new rows dated today, rows written by documents edited and deleted like any
 // other, and the printed period with its header.
 #include "Decimal.h"
-#include "TillShop.h"
+#include "DocumentShop.h"
 #include "ListHelpers.h"
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
+#include "TillShop.h"
 #include "frmGestioneCassa.h"
 
 #include <QAction>
@@ -195,7 +196,7 @@ private slots:
     {
         TillShop shop;
         TillShop::run("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData, "
-                          "bDefinitivo, bMovCassa) VALUES (7, 10, 3, '2024-06-01', 1, 1)");
+                      "bDefinitivo, bMovCassa) VALUES (7, 10, 3, '2024-06-01', 1, 1)");
         TillShop::tillRow(1, "2024-06-01", "Vendita al Banco n. 3 del 01/06/2024", 0, 3000, 0, 7);
         frmGestioneCassa w;
         w.fnInit();
@@ -209,9 +210,9 @@ private slots:
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Elimina);
         QCOMPARE(TillShop::scalar("SELECT COUNT(*) FROM tblMovCassa").toInt(), 0);
-        QCOMPARE(TillShop::scalar("SELECT bDefinitivo FROM tblDocumentiFiscali WHERE IDDocFiscale = 7")
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            TillShop::scalar("SELECT bDefinitivo FROM tblDocumentiFiscali WHERE IDDocFiscale = 7").toInt(),
+            1);
         QCOMPARE(w.txtAvereE->text(), QString());
     }
 
@@ -220,9 +221,8 @@ private slots:
     void printedPeriod()
     {
         TillShop shop;
-        TillShop::run(
-            "INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (4, 'Bianchi', "
-            "'Anna')");
+        TillShop::run("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (4, 'Bianchi', "
+                      "'Anna')");
         TillShop::tillRow(1, "2024-03-01", "Fornitore", 10000, 0, 4);
         TillShop::tillRow(2, "2024-03-02", "Vendite", 0, 25000);
         TillShop::tillRow(3, "2024-07-01", "Fuori periodo", 0, 99900);
@@ -260,6 +260,31 @@ private slots:
         const QStringList page = llMain().pages().pages.front().texts();
         for (const char* e : {"Fornitore", "Vendite", "Bianchi Anna"})
             QVERIFY2(page.contains(QString::fromUtf8(e)), e);
+    }
+
+    // Final counter sales saved by the document store with "Movimenta Cassa": an amount due of 30 shows
+    // as Avere 30, one of -5 as Dare 5, once the period reaches their date.
+    void documentSalesShowInTheTill()
+    {
+        DocumentShop shop;
+        Clock::Fixed today(QDate(2026, 3, 10));
+        for (auto [number, quantity, price] : {std::tuple{1, "1", "30"}, std::tuple{2, "-1", "5"}}) {
+            Document d = DocumentShop::document(10, number, {DocumentShop::row(1, quantity, price)}, true,
+                                                true, QDate(2026, 3, 15));
+            SaveOutcome outcome;
+            QCOMPARE(DocumentStore::save(d, &outcome), DbError::None);
+            QVERIFY(outcome.tillRow);
+        }
+        frmGestioneCassa w;
+        w.fnInit();
+        QCOMPARE(w.grdMainTable->model()->rowCount(), 0);
+        w.txtMovimentiAl->setText(QStringLiteral("15/03/2026"));
+        w.fnLoadData();
+        QCOMPARE(shownDescriptions(w), (QStringList{"Vendita al Banco n. 1 del 15/03/2026",
+                                                    "Vendita al Banco n. 2 del 15/03/2026"}));
+        QCOMPARE(w.txtAvereE->text(), QStringLiteral("30,00"));
+        QCOMPARE(w.txtDareE->text(), QStringLiteral("5,00"));
+        QCOMPARE(w.txtSituazioneEuro->text(), QStringLiteral("-25,00"));
     }
 };
 
