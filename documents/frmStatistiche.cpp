@@ -81,6 +81,8 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     hideKey();
+    // The hidden key row takes its label from the articles' section: this section has no "Codice".
+    setKeyLabel(Lng::Articoli::Codice);
     picAnagrafica->hide();
     grdMainTable->hide();
     // A reduced tool bar: nothing to add, edit, move through or print.

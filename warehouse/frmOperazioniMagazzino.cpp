@@ -92,6 +92,8 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     m_data->setWindow(this);
     static_cast<ArticleListBackend*>(m_data)->setQuery([this] { return fnArticleListQuery(filter()); });
     hideKey();
+    // The hidden key row takes its label from the articles' section: this section has no "Codice".
+    setKeyLabel(Lng::Articoli::Codice);
     picAnagrafica->hide();
     // Only print, help and close: the window edits no record and moves through none.
     for (int i = 0; i < kToolButtonCount; ++i) {
