@@ -1,6 +1,6 @@
 #include "frmCercaDocumenti.h"
 
-#include "Icons.h"
+#include "DialogFrame.h"
 #include "ItemKeys.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -47,20 +47,9 @@ DocumentSearch fnDocumentSearch(qint64 type, const QString& number, const QStrin
 
 frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmCercaDocumenti"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     namespace K = Lng::CercaDocumentiFiscali;
-    setWindowTitle(lng(K::Titolo));
-    auto* top = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(t4Pixmap(IconRole::Find, QSize(32, 32)));
-    auto* title = new QLabel(lng(K::Titolo), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-    head->addWidget(icon);
-    head->addWidget(title, 1);
-    top->addLayout(head);
+    QVBoxLayout* top =
+        fnDialogFrame(this, QStringLiteral("frmCercaDocumenti"), IconRole::Find, lng(K::Titolo));
 
     auto* grid = new QGridLayout;
     cmbTipoDocumento = new QComboBox(this);

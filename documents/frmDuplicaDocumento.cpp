@@ -1,6 +1,7 @@
 #include "frmDuplicaDocumento.h"
 
 #include "CalendarMonth.h"
+#include "DialogFrame.h"
 #include "DocNumbering.h"
 #include "DocumentCopy.h"
 #include "Icons.h"
@@ -31,20 +32,9 @@ const QString kDocumentWindow = QStringLiteral("frmDocFiscali");
 
 frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDuplicaDocumento"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     namespace K = Lng::DuplicaDocumento;
-    setWindowTitle(lng(K::Titolo));
-    auto* top = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(t4Pixmap(IconRole::DocFiscali, QSize(32, 32)));
-    auto* title = new QLabel(lng(K::Titolo), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-    head->addWidget(icon);
-    head->addWidget(title, 1);
-    top->addLayout(head);
+    QVBoxLayout* top =
+        fnDialogFrame(this, QStringLiteral("frmDuplicaDocumento"), IconRole::DocFiscali, lng(K::Titolo));
 
     auto* grid = new QGridLayout;
     cmbTipoDoc = new QComboBox(this);

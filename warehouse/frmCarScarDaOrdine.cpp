@@ -1,6 +1,6 @@
 #include "frmCarScarDaOrdine.h"
 
-#include "Icons.h"
+#include "DialogFrame.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
@@ -24,23 +24,9 @@ const QString kHelp = QStringLiteral("car_scar_da_ordine.html");
 
 frmCarScarDaOrdine::frmCarScarDaOrdine(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmCarScarDaOrdine"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     namespace K = Lng::CaricoScaricoDaOrdine;
-    setWindowTitle(lng(K::Titolo));
-
-    auto* top = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    imgIcona = new QLabel(this);
-    imgIcona->setObjectName(QStringLiteral("imgIcona"));
-    imgIcona->setPixmap(t4Pixmap(IconRole::DocFiscali, QSize(32, 32)));
-    auto* title = new QLabel(lng(K::Titolo), this);
-    title->setObjectName(QStringLiteral("lblTitolo"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-    head->addWidget(imgIcona);
-    head->addWidget(title, 1);
-    top->addLayout(head);
+    QVBoxLayout* top = fnDialogFrame(this, QStringLiteral("frmCarScarDaOrdine"), IconRole::DocFiscali,
+                                     lng(K::Titolo), &imgIcona);
 
     auto* grid = new QGridLayout;
     cmbDocumento = new QComboBox(this);

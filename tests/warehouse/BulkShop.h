@@ -1,45 +1,12 @@
-// The set-up of the bulk operations' tests: a program folder with a new archive, the shipped reports, a
-// user holding the read, write and print rights and the scripted prompt; rows go in through plain SQL.
+// The shop of the warehouse windows' tests, with articles and their cards made in one call.
 #pragma once
 
-#include "Archive.h"
-#include "Config.h"
-#include "Language.h"
-#include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
+#include "ShopArchive.h"
 
-#include <QtTest>
-
-struct BulkShop
+struct BulkShop : ShopArchive
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
-
-    BulkShop()
-    {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = true;
-    }
-    ~BulkShop() { session().clearUser(); }
-
-    static void run(const QString& sql, const QVariantList& values = {})
-    {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(Archive::archive(), sql, values, &err);
-        QVERIFY2(err == DbError::None, qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
-    }
-    static QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return sqlScalar(Archive::archive(), sql, values);
-    }
-    // An article with its card: purchase price in cents, the three available quantities.
+    // An article with its card: purchase price in cents, the three available quantities; list 1 at 11,00
+    // and 13,42, list 3 at 15,00 and 18,30.
     static void article(qint64 id, const QString& code, const QString& description, qint64 vat = 0,
                         qint64 purchaseCents = 0, QList<double> available = {0, 0, 0}, qint64 group = 0)
     {
