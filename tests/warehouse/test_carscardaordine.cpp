@@ -76,7 +76,8 @@ QString logText()
 
 void party(qint64 id, const QString& name)
 {
-    BulkShop::run("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (?, ?, 'Mario')", {id, name});
+    BulkShop::run("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (?, ?, 'Mario')",
+                  {id, name});
 }
 
 } // namespace
