@@ -50,14 +50,6 @@ PrintReportRequest articleReport(const QString& project, bool labels)
     return request;
 }
 
-// A lookup combo: the empty item, then the table's rows by their text.
-void fillLookup(QComboBox* cmb, const QString& table, const QString& keyField, const QString& textField)
-{
-    fnFillCombo(cmb, Archive::archive(), QStringLiteral("SELECT * FROM ") + table, {}, keyField, textField, 0,
-                {}, {}, {}, true);
-    fnSortItems(cmb);
-}
-
 } // namespace
 
 frmArticoli::frmArticoli(QWidget* parent)
@@ -184,16 +176,16 @@ void frmArticoli::fnInit()
 void frmArticoli::fnFillControls()
 {
     // The lists are read when the window opens.
-    fillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
-               QStringLiteral("sDescrizione"));
-    fillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
-               QStringLiteral("sDescrizione"));
-    fillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-               QStringLiteral("sAbbreviazione"));
-    fillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-               QStringLiteral("dAliquota"));
-    fillLookup(cmbPromozione, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
-               QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
+                 QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
+                 QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
+                 QStringLiteral("sAbbreviazione"));
+    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
+                 QStringLiteral("dAliquota"));
+    fnFillLookup(cmbPromozione, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
+                 QStringLiteral("sDescrizione"));
     frmCardListForm::fnFillControls();
 }
 

@@ -200,3 +200,12 @@ DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, co
         fnSelectString(ctl, sSelectText);
     return DbError::None;
 }
+
+DbError fnFillLookup(QComboBox* cmb, const QString& sTable, const QString& sIDField,
+                     const QString& sTextField)
+{
+    const DbError err = fnFillCombo(cmb, Archive::archive(), QStringLiteral("SELECT * FROM ") + sTable, {},
+                                    sIDField, sTextField, 0, {}, {}, {}, true);
+    fnSortItems(cmb);
+    return err;
+}

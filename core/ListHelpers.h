@@ -39,3 +39,7 @@ DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, co
                     const QString& sIDField, const QString& sFields, qint64 lSelectID = 0,
                     const QString& sSelectText = {}, const QString& sFilterField = {},
                     const QVariant& vFilterValue = {}, bool bAddEmpty = false);
+// A code-table list as a window fills it when it opens: an empty first item (value 0), then every row
+// of sTable on the archive, text sTextField and value sIDField, in text order.
+DbError fnFillLookup(QComboBox* cmb, const QString& sTable, const QString& sIDField,
+                     const QString& sTextField);

@@ -1,6 +1,7 @@
 #include "frmCercaDocumenti.h"
 
 #include "DialogFrame.h"
+#include "Icons.h"
 #include "ItemKeys.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -48,8 +49,14 @@ DocumentSearch fnDocumentSearch(qint64 type, const QString& number, const QStrin
 frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
 {
     namespace K = Lng::CercaDocumentiFiscali;
-    QVBoxLayout* top =
-        fnDialogFrame(this, QStringLiteral("frmCercaDocumenti"), IconRole::Find, lng(K::Titolo));
+    setObjectName(QStringLiteral("frmCercaDocumenti"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(lng(K::Titolo));
+    DialogFrame frame(this);
+    QVBoxLayout* top = frame.body;
+    frame.imgIcona->setPixmap(t4Pixmap(IconRole::Find, QSize(32, 32)));
+    frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
     cmbTipoDocumento = new QComboBox(this);
@@ -87,18 +94,11 @@ frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
     lvwMain->headerItem()->setTextAlignment(3, Qt::AlignCenter);
     top->addWidget(lvwMain, 1);
 
-    auto* bottom = new QHBoxLayout;
-    cmdCerca = new QPushButton(lng(Lng::Pulsanti::Cerca), this);
-    cmdCerca->setObjectName(QStringLiteral("cmdCerca"));
+    frame.buttons->addStretch(1);
+    cmdCerca = frame.addButton("cmdCerca", lng(Lng::Pulsanti::Cerca));
     cmdCerca->setDefault(true);
-    cmdApri = new QPushButton(lng(Lng::Pulsanti::Apri), this);
-    cmdApri->setObjectName(QStringLiteral("cmdApri"));
-    cmdAnnulla = new QPushButton(lng(Lng::Pulsanti::Annulla), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    bottom->addStretch(1);
-    for (QPushButton* b : {cmdCerca, cmdApri, cmdAnnulla})
-        bottom->addWidget(b);
-    top->addLayout(bottom);
+    cmdApri = frame.addButton("cmdApri", lng(Lng::Pulsanti::Apri));
+    cmdAnnulla = frame.addButton("cmdAnnulla", lng(Lng::Pulsanti::Annulla));
     resize(520, 420);
 
     connect(cmdCerca, &QPushButton::clicked, this, [this] { fnCerca(); });

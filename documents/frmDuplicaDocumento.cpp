@@ -33,8 +33,14 @@ const QString kDocumentWindow = QStringLiteral("frmDocFiscali");
 frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
 {
     namespace K = Lng::DuplicaDocumento;
-    QVBoxLayout* top =
-        fnDialogFrame(this, QStringLiteral("frmDuplicaDocumento"), IconRole::DocFiscali, lng(K::Titolo));
+    setObjectName(QStringLiteral("frmDuplicaDocumento"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(lng(K::Titolo));
+    DialogFrame frame(this);
+    QVBoxLayout* top = frame.body;
+    frame.imgIcona->setPixmap(t4Pixmap(IconRole::DocFiscali, QSize(32, 32)));
+    frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
     cmbTipoDoc = new QComboBox(this);
@@ -75,20 +81,12 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
     pbrSave->hide();
     top->addWidget(pbrSave);
 
-    auto* bottom = new QHBoxLayout;
-    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
+    cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
     cmdAiuto->setMaximumWidth(32);
-    cmdSalva = new QPushButton(lng(Lng::Pulsanti::Salva), this);
-    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    frame.buttons->addStretch(1);
+    cmdSalva = frame.addButton("cmdSalva", lng(Lng::Pulsanti::Salva));
     cmdSalva->setDefault(true);
-    cmdAnnulla = new QPushButton(lng(Lng::Pulsanti::Annulla), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    bottom->addWidget(cmdAiuto);
-    bottom->addStretch(1);
-    bottom->addWidget(cmdSalva);
-    bottom->addWidget(cmdAnnulla);
-    top->addLayout(bottom);
+    cmdAnnulla = frame.addButton("cmdAnnulla", lng(Lng::Pulsanti::Annulla));
 
     connect(cmdSalva, &QPushButton::clicked, this, [this] { fnSalva(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { fnCallUnload(); });

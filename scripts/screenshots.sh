@@ -1,12 +1,13 @@
 #!/bin/bash
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
-# browsing and editing, the article window's five pages, the party register's list and card, a list's
-# preview page and the report designer. Pass a build folder (default: build).
+# browsing and editing, the article window's five pages, the party register's list and card, the
+# stock posting and the under-stock list, a list's preview page and the report designer. Pass a build
+# folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4operationsshot report_screenshots -j3
+cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot t4operationsshot report_screenshots -j3
 mkdir -p "$root/docs"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -21,6 +22,9 @@ rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4articolishot" "$root/docs"
 TAVENDO4_HOME="$home" "$build/tools-bin/t4partiesshot" \
     "$root/docs/anagrafiche-list.png" "$root/docs/anagrafiche-card.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4warehouseshot" \
+    "$root/docs/carico-scarico.png" "$root/docs/sottoscorta.png"
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4operationsshot" "$root/docs"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"

@@ -3,27 +3,36 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-QVBoxLayout* fnDialogFrame(QDialog* dialog, const QString& name, IconRole picture, const QString& title,
-                           QLabel** pictureLabel)
+DialogFrame::DialogFrame(QDialog* dialog) : m_dialog(dialog)
 {
-    dialog->setObjectName(name);
-    dialog->setModal(true);
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
-    dialog->setWindowTitle(title);
     auto* top = new QVBoxLayout(dialog);
-    auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(dialog);
-    icon->setObjectName(QStringLiteral("imgIcona"));
-    icon->setPixmap(t4Pixmap(picture, QSize(32, 32)));
-    auto* caption = new QLabel(title, dialog);
-    caption->setObjectName(QStringLiteral("lblTitolo"));
-    caption->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
-    head->addWidget(icon);
-    head->addWidget(caption, 1);
-    top->addLayout(head);
-    if (pictureLabel) *pictureLabel = icon;
-    return top;
+    auto* strip = new QWidget(dialog);
+    strip->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+    band = new QHBoxLayout(strip);
+    imgIcona = new QLabel(strip);
+    imgIcona->setObjectName(QStringLiteral("imgIcona"));
+    lblFrmTitle = new QLabel(strip);
+    lblFrmTitle->setObjectName(QStringLiteral("lblFrmTitle"));
+    lblFrmTitle->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    band->addWidget(imgIcona);
+    band->addWidget(lblFrmTitle);
+    band->addStretch(1);
+    top->addWidget(strip);
+    body = new QVBoxLayout;
+    top->addLayout(body);
+    buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+}
+
+QPushButton* DialogFrame::addButton(const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, m_dialog);
+    b->setObjectName(QLatin1String(name));
+    // Enter belongs to the boxes (look-ups, the list), never to a button.
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+    return b;
 }

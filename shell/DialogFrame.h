@@ -1,14 +1,28 @@
-// The frame of the program's small fixed dialogs: modal, no minimise or maximise box, the title in the
-// caption and in bold beside the dialog's picture at the top.
+// The frame of the fixed dialogs: the grey band at the top with the window's picture and its title,
+// the body, and the row of buttons at the bottom (none of them taking Enter as the default button).
 #pragma once
 
-#include "Icons.h"
-
 class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QString;
 class QVBoxLayout;
 
-// Names and frames dialog; returns its main layout with the heading row in place, for the dialog's
-// controls. *picture (when given) receives the picture's label.
-QVBoxLayout* fnDialogFrame(QDialog* dialog, const QString& name, IconRole picture, const QString& title,
-                           QLabel** pictureLabel = nullptr);
+class DialogFrame
+{
+public:
+    explicit DialogFrame(QDialog* dialog);
+
+    // A button of the bottom row, added after what the row already holds.
+    QPushButton* addButton(const char* name, const QString& text);
+
+    QHBoxLayout* band = nullptr; // imgIcona, lblFrmTitle, a stretch; more may follow
+    QLabel* imgIcona = nullptr;
+    QLabel* lblFrmTitle = nullptr;
+    QVBoxLayout* body = nullptr;
+    QHBoxLayout* buttons = nullptr;
+
+private:
+    QDialog* m_dialog;
+};

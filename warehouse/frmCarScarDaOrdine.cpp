@@ -1,6 +1,7 @@
 #include "frmCarScarDaOrdine.h"
 
 #include "DialogFrame.h"
+#include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
@@ -24,9 +25,16 @@ const QString kHelp = QStringLiteral("car_scar_da_ordine.html");
 
 frmCarScarDaOrdine::frmCarScarDaOrdine(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmCarScarDaOrdine"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     namespace K = Lng::CaricoScaricoDaOrdine;
-    QVBoxLayout* top = fnDialogFrame(this, QStringLiteral("frmCarScarDaOrdine"), IconRole::DocFiscali,
-                                     lng(K::Titolo), &imgIcona);
+    setWindowTitle(lng(K::Titolo));
+    DialogFrame frame(this);
+    QVBoxLayout* top = frame.body;
+    imgIcona = frame.imgIcona;
+    imgIcona->setPixmap(t4Pixmap(IconRole::DocFiscali, QSize(32, 32)));
+    frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
     cmbDocumento = new QComboBox(this);
@@ -66,21 +74,13 @@ frmCarScarDaOrdine::frmCarScarDaOrdine(QWidget* parent) : QDialog(parent)
     pbrSave->hide();
     top->addWidget(pbrSave);
 
-    auto* bottom = new QHBoxLayout;
-    cmdSalva = new QPushButton(lng(Lng::Pulsanti::Salva), this);
-    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
+    cmdAiuto->setMaximumWidth(32);
+    frame.buttons->addStretch(1);
+    cmdSalva = frame.addButton("cmdSalva", lng(Lng::Pulsanti::Salva));
     cmdSalva->setDefault(true);
     cmdSalva->setEnabled(false);
-    cmdAnnulla = new QPushButton(lng(Lng::Pulsanti::Annulla), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    cmdAiuto->setMaximumWidth(32);
-    bottom->addWidget(cmdAiuto);
-    bottom->addStretch(1);
-    bottom->addWidget(cmdSalva);
-    bottom->addWidget(cmdAnnulla);
-    top->addLayout(bottom);
+    cmdAnnulla = frame.addButton("cmdAnnulla", lng(Lng::Pulsanti::Annulla));
 
     connect(cmbDocumento, &QComboBox::currentIndexChanged, this, [this] { orderChosen(); });
     // Salva goes with the party shown: an order without one, or whose party is gone, cannot be posted.

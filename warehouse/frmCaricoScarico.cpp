@@ -1,6 +1,7 @@
 #include "frmCaricoScarico.h"
 
 #include "DataSourceModel.h"
+#include "DialogFrame.h"
 #include "FieldValue.h"
 #include "Icons.h"
 #include "Language.h"
@@ -99,13 +100,6 @@ QToolButton* lookupButton(QWidget* parent, const char* name)
     return b;
 }
 
-void fillCodeTable(QComboBox* cmb, const QString& table, const QString& key, const QString& text)
-{
-    fnFillCombo(cmb, Archive::archive(), QStringLiteral("SELECT * FROM ") + table, {}, key, text, 0, {}, {},
-                {}, true);
-    fnSortItems(cmb);
-}
-
 void selectValue(QComboBox* cmb, qint64 value)
 {
     cmb->setCurrentIndex(fnFindItemIndex(cmb, value));
@@ -144,24 +138,15 @@ frmCaricoScarico::~frmCaricoScarico()
 
 void frmCaricoScarico::buildLayout()
 {
-    auto* top = new QVBoxLayout(this);
-    auto* band = new QWidget(this);
-    band->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-    auto* bandLayout = new QHBoxLayout(band);
-    lblFrmTitle = new QLabel(band);
-    lblFrmTitle->setObjectName(QStringLiteral("lblFrmTitle"));
-    lblFrmTitle->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    imgIcona = new QLabel(band);
-    imgIcona->setObjectName(QStringLiteral("imgIcona"));
-    lblUpdated = new QLabel(band);
+    DialogFrame frame(this);
+    QVBoxLayout* top = frame.body;
+    imgIcona = frame.imgIcona;
+    lblFrmTitle = frame.lblFrmTitle;
+    lblUpdated = new QLabel(this);
     lblUpdated->setObjectName(QStringLiteral("lblUpdated"));
     lblUpdated->setStyleSheet(QStringLiteral("font-weight: bold;"));
     lblUpdated->hide();
-    bandLayout->addWidget(imgIcona);
-    bandLayout->addWidget(lblFrmTitle);
-    bandLayout->addStretch(1);
-    bandLayout->addWidget(lblUpdated);
-    top->addWidget(band);
+    frame.band->addWidget(lblUpdated);
 
     // The article: key, internal code, bar code and description, each with its look-up.
     auto* head = new QGridLayout;
@@ -244,25 +229,15 @@ void frmCaricoScarico::buildLayout()
     pages->addWidget(grdMain);
     top->addWidget(pages);
 
-    auto* bottom = new QHBoxLayout;
     pbrSave = new QProgressBar(this);
     pbrSave->setObjectName(QStringLiteral("pbrSave"));
     pbrSave->setRange(0, 100);
     pbrSave->hide();
-    cmdEsegui = new QPushButton(this);
-    cmdEsegui->setObjectName(QStringLiteral("cmdEsegui"));
-    cmdChiudi = new QPushButton(this);
-    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    for (QPushButton* b : {cmdEsegui, cmdChiudi, cmdAiuto})
-        b->setAutoDefault(false);
-    bottom->addWidget(pbrSave, 1);
-    bottom->addStretch(1);
-    bottom->addWidget(cmdEsegui);
-    bottom->addWidget(cmdChiudi);
-    bottom->addWidget(cmdAiuto);
-    top->addLayout(bottom);
+    frame.buttons->addWidget(pbrSave, 1);
+    frame.buttons->addStretch(1);
+    cmdEsegui = frame.addButton("cmdEsegui", QString());
+    cmdChiudi = frame.addButton("cmdChiudi", QString());
+    cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
 
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
@@ -276,7 +251,8 @@ void frmCaricoScarico::buildLayout()
     connect(cmbAliquotaIVA, &QComboBox::activated, this, [this] { computePrice(true); });
     // Typing, not a value set by the dialog, reprices the row.
     connect(txtPrzIVAEsclusaE, &QLineEdit::textEdited, this, [this] { computePrice(); });
-    connect(txtQta, &QLineEdit::textEdited, this, [this] { computePrice(); });
+    // A quantity being typed is not rewritten: "0,5" begins with "0".
+    connect(txtQta, &QLineEdit::textEdited, this, [this] { computePrice(false, false); });
     for (QLineEdit* b : {txtCodice, txtCodInterno, txtBarCode, txtDescrizione})
         b->installEventFilter(this);
     const std::array<std::pair<QToolButton*, QLineEdit*>, 4> lookups{{{imgEXECodice, txtCodice},
@@ -353,12 +329,12 @@ void frmCaricoScarico::fillControls()
 void frmCaricoScarico::fnInit()
 {
     applyLanguage();
-    fillCodeTable(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                  QStringLiteral("dAliquota"));
-    fillCodeTable(cmbSconto, QStringLiteral("tblSconti"), QStringLiteral("IDSconto"),
-                  QStringLiteral("dSconto"));
-    fillCodeTable(cmbUnitaDiMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                  QStringLiteral("sAbbreviazione"));
+    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
+                 QStringLiteral("dAliquota"));
+    fnFillLookup(cmbSconto, QStringLiteral("tblSconti"), QStringLiteral("IDSconto"),
+                 QStringLiteral("dSconto"));
+    fnFillLookup(cmbUnitaDiMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
+                 QStringLiteral("sAbbreviazione"));
     fillControls();
     chkAggPrezzi->setChecked(false);
     setOperazione();
@@ -542,7 +518,7 @@ void frmCaricoScarico::showOperation()
     computePrice();
 }
 
-void frmCaricoScarico::computePrice(bool fromVat)
+void frmCaricoScarico::computePrice(bool fromVat, bool fillQuantity)
 {
     if (!fromVat) {
         const Decimal unit =
@@ -550,7 +526,7 @@ void frmCaricoScarico::computePrice(bool fromVat)
         txtPrzUnitarioE->setText(number(unit));
     }
     const Decimal q = fnNumDec(txtQta->text());
-    if (q.isZero()) txtQta->setText(number(RowPricing::quantityOrOne(q)));
+    if (q.isZero() && fillQuantity) txtQta->setText(number(RowPricing::quantityOrOne(q)));
     const Decimal withVat =
         RowPricing::priceWithVat(fnNumDec(txtPrzUnitarioE->text()), fnNumDec(cmbAliquotaIVA->currentText()));
     txtPrzIVAInclusaE->setText(number(withVat));

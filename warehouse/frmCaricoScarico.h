@@ -127,8 +127,9 @@ private:
     void showWarehouse();
     void setOperazione();
     void showOperation();
-    // The row price from the discount on (fromVat: from the quantity on).
-    void computePrice(bool fromVat = false);
+    // The row price from the discount on (fromVat: from the quantity on); an empty or zero quantity
+    // becomes 1 unless fillQuantity is false.
+    void computePrice(bool fromVat = false, bool fillQuantity = true);
     void buildRiga();
     bool checkData();
     bool postStock();

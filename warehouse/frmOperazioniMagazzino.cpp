@@ -250,18 +250,17 @@ void frmOperazioniMagazzino::fnFillControls()
     fnSortItems(cmbSubOrdinamento);
     cmbSubOrdinamento->setCurrentIndex(cmbSubOrdinamento->findData(int(S::Codice)));
 
-    const QSqlDatabase db = Archive::archive();
-    const auto fill = [&db](QComboBox* c, const char* table, const char* key, const char* text) {
-        fnFillCombo(c, db, QStringLiteral("SELECT * FROM ") + QLatin1String(table), {}, QLatin1String(key),
-                    QLatin1String(text), 0, {}, {}, {}, true);
-        fnSortItems(c);
-    };
-    fill(cmbAliquotaIVA, "tblAliquoteIVA", "IDAliquota", "dAliquota");
-    fill(cmbClasse, "tblClassiArticoli", "IDClasse", "sDescrizione");
-    fill(cmbGruppo, "tblGruppiArticoli", "IDGruppo", "sDescrizione");
-    fill(cmbPromozione, "tblPromozioni", "IDPromozione", "sDescrizione");
-    fill(cmbSubPromozione, "tblPromozioni", "IDPromozione", "sDescrizione");
-    fill(cmbUnitaDIMisura, "tblUnitaDiMisura", "IDUnitaDiMisura", "sAbbreviazione");
+    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
+                 QStringLiteral("dAliquota"));
+    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
+                 QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
+                 QStringLiteral("sDescrizione"));
+    for (QComboBox* c : {cmbPromozione, cmbSubPromozione})
+        fnFillLookup(c, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
+                     QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
+                 QStringLiteral("sAbbreviazione"));
 }
 
 ArticleFilter frmOperazioniMagazzino::filter() const

@@ -1,5 +1,6 @@
 #include "frmSottoscorta.h"
 
+#include "DialogFrame.h"
 #include "Icons.h"
 #include "ItemKeys.h"
 #include "Language.h"
@@ -29,19 +30,10 @@ frmSottoscorta::frmSottoscorta(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    auto* top = new QVBoxLayout(this);
-    auto* band = new QWidget(this);
-    band->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
-    auto* bandLayout = new QHBoxLayout(band);
-    imgIcona = new QLabel(band);
-    imgIcona->setObjectName(QStringLiteral("imgIcona"));
-    lblFrmTitle = new QLabel(band);
-    lblFrmTitle->setObjectName(QStringLiteral("lblFrmTitle"));
-    lblFrmTitle->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    bandLayout->addWidget(imgIcona);
-    bandLayout->addWidget(lblFrmTitle);
-    bandLayout->addStretch(1);
-    top->addWidget(band);
+    DialogFrame frame(this);
+    QVBoxLayout* top = frame.body;
+    imgIcona = frame.imgIcona;
+    lblFrmTitle = frame.lblFrmTitle;
 
     lvwMain = new QTreeWidget(this);
     lvwMain->setObjectName(QStringLiteral("lvwMain"));
@@ -55,21 +47,11 @@ frmSottoscorta::frmSottoscorta(QWidget* parent) : QDialog(parent)
     pbrSelect->setObjectName(QStringLiteral("pbrSelect"));
     pbrSelect->setRange(0, 100);
     pbrSelect->hide();
-    auto* bottom = new QHBoxLayout;
-    cmdSeleziona = new QPushButton(this);
-    cmdSeleziona->setObjectName(QStringLiteral("cmdSeleziona"));
-    cmdChiudi = new QPushButton(this);
-    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    for (QPushButton* b : {cmdSeleziona, cmdChiudi, cmdAiuto})
-        b->setAutoDefault(false);
-    bottom->addWidget(pbrSelect, 1);
-    bottom->addStretch(1);
-    bottom->addWidget(cmdSeleziona);
-    bottom->addWidget(cmdChiudi);
-    bottom->addWidget(cmdAiuto);
-    top->addLayout(bottom);
+    frame.buttons->addWidget(pbrSelect, 1);
+    frame.buttons->addStretch(1);
+    cmdSeleziona = frame.addButton("cmdSeleziona", QString());
+    cmdChiudi = frame.addButton("cmdChiudi", QString());
+    cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
 
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmSottoscorta::fnSeleziona);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmSottoscorta::fnCallUnload);

@@ -145,6 +145,10 @@ private slots:
         QCOMPARE(d.cmbAliquotaIVA->currentText(), QStringLiteral("22"));
         QCOMPARE(d.txtQta->text(), QStringLiteral("1")); // an empty quantity becomes 1 when priced
         choose(d.cmbSconto, "10");
+        // A quantity is typed as it is, "0,5" too, and priced as it goes.
+        typeInto(d.txtQta, "0,5");
+        QCOMPARE(d.txtQta->text(), QStringLiteral("0,5"));
+        QCOMPARE(d.txtTotEuro->text(), QStringLiteral("54,9"));
         typeInto(d.txtQta, "3");
         QCOMPARE(d.txtPrzUnitarioE->text(), QStringLiteral("90"));
         QCOMPARE(d.txtPrzIVAInclusaE->text(), QStringLiteral("109,8"));
