@@ -245,7 +245,8 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
     return q;
 }
 
-DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                      int* rowsAffected)
 {
     if (!db.isValid() || !db.isOpen()) return DbError::FileNotFound;
     QHash<QString, QSqlQuery>& prepared = t_prepared[db.connectionName()];
@@ -264,6 +265,7 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
     const bool ok = q.exec();
     if (!ok) noteEngineError(q.lastError());
     const DbError error = ok ? DbError::None : Archive::classify(q.lastError());
+    if (rowsAffected) *rowsAffected = ok ? q.numRowsAffected() : 0;
     q.finish();
     return error;
 }
@@ -292,8 +294,8 @@ Transaction::Transaction(QSqlDatabase db, Mode mode) : m_db(std::move(db))
     DbError err = DbError::None;
     if (level == 0)
         sqlExec(m_db, mode == Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, &err);
-    else
-        sqlExec(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level), {}, &err);
+    else // kept prepared: a unit of work may open one per row it writes
+        err = sqlExecCached(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level));
     m_error = err;
     m_active = err == DbError::None;
     if (m_active) {
@@ -314,7 +316,7 @@ bool Transaction::commit()
     if (m_level == 0)
         sqlExec(m_db, QStringLiteral("COMMIT"), {}, &err);
     else
-        sqlExec(m_db, QStringLiteral("RELEASE ") + savepointName(m_level), {}, &err);
+        err = sqlExecCached(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     if (err != DbError::None) {
         m_error = err;
         rollback();

@@ -68,8 +68,10 @@ void noteEngineError(const QSqlError& error);
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                   DbError* error = nullptr);
 // Runs a statement that the calling thread's connection keeps prepared, for statements repeated many
-// times (one row per call); the prepared statement is dropped when the connection closes.
-DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// times (one row per call); the prepared statement is dropped when the connection closes. *rowsAffected
+// (when given) receives the rows the statement changed.
+DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+                      int* rowsAffected = nullptr);
 // The first column of the first row, or an invalid QVariant.
 QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                    DbError* error = nullptr);

@@ -10,6 +10,8 @@
 #include "SqlLike.h"
 #include "frmAggiornaRecord.h"
 
+#include <limits>
+
 int iRecordOpResult = 0;
 
 namespace {
@@ -111,6 +113,30 @@ qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyF
     const QVariant v = sqlScalar(db, sql, {}, &err);
     if (error) *error = err;
     return err == DbError::None ? v.toLongLong() : 0;
+}
+
+std::vector<qint64> freeKeys(const QSqlDatabase& db, const QString& table, const QString& keyField, int n,
+                             DbError* error)
+{
+    std::vector<qint64> keys;
+    DbError err = DbError::None;
+    qint64 candidate = n > 0 ? freeKey(db, table, keyField, &err) : 0;
+    if (err == DbError::None && n > 0) {
+        // Between two stored keys every key is free.
+        QSqlQuery q =
+            sqlExec(db, QStringLiteral("SELECT %2 FROM %1 WHERE %2 > ? ORDER BY %2").arg(table, keyField),
+                    {candidate}, &err);
+        while (err == DbError::None && int(keys.size()) < n) {
+            const bool more = q.next();
+            const qint64 taken = more ? q.value(0).toLongLong() : std::numeric_limits<qint64>::max();
+            while (candidate < taken && int(keys.size()) < n)
+                keys.push_back(candidate++);
+            candidate = taken + 1;
+        }
+    }
+    if (error) *error = err;
+    if (err != DbError::None) keys.clear();
+    return keys;
 }
 
 qint64 fnGetFreeID(const QString& sTable, const QString& sIndex, DbError* error)

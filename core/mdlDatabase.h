@@ -12,6 +12,7 @@
 #include <QPair>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DataSource;
 class QWidget;
@@ -39,6 +40,11 @@ qint64 fnGetFreeID(const QString& sTable, const QString& sIndex = QStringLiteral
 // The same on a given connection and key field.
 qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField,
                DbError* error = nullptr);
+// The n smallest free keys, in order: the first free key, then the keys after it found in one ordered
+// pass over the index, for work that writes many rows of a table in one unit of work. Empty with *error
+// set on failure.
+std::vector<qint64> freeKeys(const QSqlDatabase& db, const QString& table, const QString& keyField, int n,
+                             DbError* error = nullptr);
 
 // Runs one record operation on dc with the write-right check and the retry of a busy archive; shows
 // the message of a result other than 1, titled with sTitle (the window's caption, the program's title

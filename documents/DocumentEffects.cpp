@@ -21,6 +21,14 @@ DbError applyDocumentEffects(const QSqlDatabase& db, int type, const QString& ty
     const QString logText = lng(Lng::CaricoScarico::Scarico) + QLatin1Char(' ') + typeName +
                             QStringLiteral(" n. ") + QString::number(number);
     const QDateTime today = Clock::now();
+    // The log rows' keys at once: one pass over the log's index, not one per row.
+    DbError err = DbError::None;
+    const std::vector<qint64> logKeys =
+        traits.stockLog ? freeKeys(db, QStringLiteral("tblMovMagazzino"), QStringLiteral("IDMovMagazzino"),
+                                   int(rows.size()), &err)
+                        : std::vector<qint64>();
+    if (err != DbError::None) return err;
+    size_t next = 0;
     for (const DocRow& r : rows) {
         StockMovement m;
         m.IDArticolo = r.IDArticolo;
@@ -43,7 +51,7 @@ DbError applyDocumentEffects(const QSqlDatabase& db, int type, const QString& ty
             break;
         }
         // The log row carries the full quantity, whatever the card could give.
-        if (traits.stockLog) m.log = StockLogEntry{today, Decimal(), r.iQuantita, logText};
+        if (traits.stockLog) m.log = StockLogEntry{today, Decimal(), r.iQuantita, logText, logKeys[next++]};
         const StockPosting posted = StockService::post(db, m);
         if (!posted.ok()) return posted.error;
     }

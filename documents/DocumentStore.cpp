@@ -54,9 +54,11 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
     DbError err = DbError::None;
     sqlExec(db, QStringLiteral("DELETE FROM tblRighe WHERE IDDocFiscale = ?"), {key}, &err);
     if (err != DbError::None) return err;
-    for (const DocRow& r : rows) {
-        const qint64 id = freeKey(db, kRows, QStringLiteral("IDRiga"), &err);
-        if (err != DbError::None) return err;
+    const std::vector<qint64> keys = freeKeys(db, kRows, QStringLiteral("IDRiga"), int(rows.size()), &err);
+    if (err != DbError::None) return err;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DocRow& r = rows[i];
+        const qint64 id = keys[i];
         err = sqlExecCached(
             db,
             QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo, sCodInterno, sBarCode, "

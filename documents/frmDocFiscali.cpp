@@ -1,37 +1,33 @@
 #include "frmDocFiscali.h"
 
 #include "AddressBlock.h"
-#include "Config.h"
 #include "DocNumbering.h"
 #include "DocRowModel.h"
 #include "DocumentBackend.h"
 #include "DocumentPrint.h"
 #include "DocumentTypes.h"
 #include "Icons.h"
-#include "ItemKeys.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
-#include "PrintButton.h"
-#include "ProfileFile.h"
 #include "PromptService.h"
 #include "SaneScanner.h"
-#include "Session.h"
+#include "ShowRecord.h"
+#include "TotalsRecalculation.h"
 #include "WindowManager.h"
 #include "frmAnagraficheModal.h"
 #include "frmCalendar.h"
+#include "frmCaricoScarico.h"
+#include "frmSottoscorta.h"
 #include "mdlDatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -353,7 +349,7 @@ void frmDocFiscali::fnInit()
     for (QLabel* label : picRiepilogo->findChildren<QLabel*>())
         if (label->property("fixedCaption").isValid())
             label->setText(label->property("fixedCaption").toString());
-    recalculateOnce();
+    if (fnRecalculateTotalsOnce(this, caption())) backend().loadData();
 }
 
 void frmDocFiscali::fnFillControls()
@@ -399,22 +395,33 @@ void frmDocFiscali::selectPage(int page)
     }
 }
 
-void frmDocFiscali::keyPressEvent(QKeyEvent* event)
-{
-    frmRecordForm::keyPressEvent(event);
-}
-
 void frmDocFiscali::openRowDialog(int operation, int index)
 {
-    m_typeLocked = true;
-    cmbTipoDoc->setEnabled(false); // the rows are priced by the type: it stays until the state changes
-    Q_UNUSED(operation);
-    Q_UNUSED(index);
+    // The rows are priced by the type: it stays until the state changes.
+    cmbTipoDoc->setEnabled(false);
+    frmCaricoScarico dlg(this);
+    dlg.setOperation(operation);
+    dlg.setSourceForm(this);
+    dlg.setTipoDocumento(int(fnGetComboID(cmbTipoDoc)));
+    dlg.fnInit();
+    if (operation == 2) {
+        dlg.fnLetRiga(m_rows->row(index));
+        dlg.fnShowRiga();
+    }
+    prompt().execDialog(&dlg);
 }
 
 bool frmDocFiscali::underStockAccepted()
 {
-    return true;
+    frmSottoscorta check(this);
+    check.fnInit();
+    check.fnShowRighe(m_rows->rows());
+    if (!check.Sottoscorta() || fnShowMessage(Msg::Sottoscorta, caption()) == vbYes) return true;
+    prompt().execDialog(&check);
+    // An article chosen in the list opens in the article window once this save has returned.
+    if (const qint64 article = check.fnSelectedArticle())
+        QTimer::singleShot(0, [article] { fnShowRecord(QStringLiteral("frmArticoli"), article); });
+    return false;
 }
 
 bool frmDocFiscali::editing() const
@@ -445,7 +452,6 @@ void frmDocFiscali::showButtons(const ButtonStates& states)
 void frmDocFiscali::lockControls(bool edit)
 {
     frmRecordForm::lockControls(edit);
-    m_typeLocked = false;
     const bool adding = Operation() == opNew;
     const bool final = chkDefinitivo->isChecked();
     cmbTipoDoc->setEnabled(adding);
@@ -599,36 +605,35 @@ void frmDocFiscali::fnShowRighe(qint64 lpIDDocFiscale)
 
 void frmDocFiscali::newRow()
 {
-    if (!editing()) return;
-    if (cmbTipoDoc->currentText().isEmpty()) {
-        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
-        return;
-    }
-    openRowDialog(1, -1);
+    if (rowButtonsReady()) openRowDialog(1, -1);
+}
+
+bool frmDocFiscali::rowButtonsReady()
+{
+    if (!editing()) return false;
+    // The rows are priced by the document's type.
+    if (cmbTipoDoc->currentText().isEmpty()) return fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
+    return true;
+}
+
+int frmDocFiscali::selectedRow() const
+{
+    const QModelIndex current = lvwDettaglio->currentIndex();
+    return m_rows->rowCount() > 0 && current.isValid() ? current.row() : -1;
 }
 
 void frmDocFiscali::editRow()
 {
-    if (!editing()) return;
-    if (cmbTipoDoc->currentText().isEmpty()) {
-        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
-        return;
-    }
-    const QModelIndex current = lvwDettaglio->currentIndex();
-    if (m_rows->rowCount() == 0 || !current.isValid()) return;
-    openRowDialog(2, current.row());
+    if (!rowButtonsReady()) return;
+    if (const int row = selectedRow(); row >= 0) openRowDialog(2, row);
 }
 
 void frmDocFiscali::deleteRow()
 {
-    if (!editing()) return;
-    if (cmbTipoDoc->currentText().isEmpty()) {
-        fail(errCampoOmesso, QStringLiteral("Tipo Documento"));
-        return;
-    }
-    const QModelIndex current = lvwDettaglio->currentIndex();
-    if (m_rows->rowCount() == 0 || !current.isValid()) return;
-    m_rows->removeAt(current.row());
+    if (!rowButtonsReady()) return;
+    const int row = selectedRow();
+    if (row < 0) return;
+    m_rows->removeAt(row);
     sbTotale();
 }
 
@@ -682,28 +687,6 @@ bool frmDocFiscali::eventFilter(QObject* watched, QEvent* event)
     // A click on the rows' title recomputes the totals, in every state.
     if (watched == lblTitDettaglio && event->type() == QEvent::MouseButtonRelease) sbTotale();
     return frmRecordForm::eventFilter(watched, event);
-}
-
-void frmDocFiscali::recalculateOnce()
-{
-    const QString done = fnReadINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"),
-                                   QStringLiteral("0"), config().sIniFile);
-    if (fnNumVal(done) == 1 || !session().bScrittura) return;
-    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, caption(),
-                         QStringLiteral("Il database dei documenti necessita dell'aggiornamento") +
-                             QStringLiteral(" dei totali. Eseguire il ricalcolo adesso?"),
-                         this) != vbYes)
-        return;
-    const DbError err = DocumentStore::recalculateAll(Archive::archive());
-    if (err != DbError::None) {
-        fnShowMessageDetail(Msg::NonRiuscita, caption(), engineErrorText());
-        return;
-    }
-    backend().loadData();
-    fnWriteINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"), QStringLiteral("1"),
-               config().sIniFile);
-    prompt().message(MsgIcon::Information, MsgButtons::Ok, caption(),
-                     QStringLiteral("Procedura eseguita con successo!"), this);
 }
 
 // Checks, save and delete.

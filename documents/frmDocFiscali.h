@@ -115,7 +115,6 @@ protected:
     void printRow(const QSqlRecord& row, PrintRow& print) override;
     PrintRows printRows() const override { return PrintRows::Shown; }
     RecordPrintJob* printJob() override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,13 +135,15 @@ private:
     void scanFile();
     void addParty();
     void openByName(const QString& name);
+    // The row buttons work while the document is written and once its type is chosen.
+    bool rowButtonsReady();
+    int selectedRow() const;
     void newRow();
     void editRow();
     void deleteRow();
     // Opens the row dialog: operation 1 adds, 2 edits the row at index.
     void openRowDialog(int operation, int index);
     void showTotals(const DocumentTotals& t);
-    void recalculateOnce();
     // The under-stock check of a final save: true when no row brings an article under its minimum or the
     // user goes on; otherwise the under-stock list shows and the save ends.
     bool underStockAccepted();
@@ -152,6 +153,4 @@ private:
     DocRowModel* m_rows = nullptr;
     QStackedWidget* m_pages = nullptr;
     std::unique_ptr<RecordPrintJob> m_print;
-    bool m_typeLocked = false; // the row dialog has opened: the type stays until the state changes
-    qint64 m_pendingArticle = 0;
 };

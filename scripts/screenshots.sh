@@ -1,13 +1,13 @@
 #!/bin/bash
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
 # browsing and editing, the article window's five pages, the party register's list and card, the
-# stock posting and the under-stock list, a list's preview page and the report designer. Pass a build
-# folder (default: build).
+# stock posting and the under-stock list, the document window's three pages and an invoice's
+# preview, a list's preview page and the report designer. Pass a build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot t4operationsshot report_screenshots -j3
+cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot t4documentsshot t4operationsshot report_screenshots -j3
 mkdir -p "$root/docs"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -25,6 +25,8 @@ TAVENDO4_HOME="$home" "$build/tools-bin/t4partiesshot" \
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4warehouseshot" \
     "$root/docs/carico-scarico.png" "$root/docs/sottoscorta.png"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4documentsshot" "$root/docs"
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4operationsshot" "$root/docs"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"

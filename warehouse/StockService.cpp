@@ -63,30 +63,31 @@ StockPosting StockService::post(const QSqlDatabase& db, const StockMovement& mov
     QVariantList values{q};
     if (movement.change == StockChange::Take) values << q;
     values << movement.IDArticolo;
-    DbError err = DbError::None;
-    QSqlQuery update = sqlExec(db, sql, values, &err);
+    // Kept prepared: a document posts one movement per row.
+    int changed = 0;
+    DbError err = sqlExecCached(db, sql, values, &changed);
     if (err != DbError::None) {
         result.error = err;
         return result;
     }
-    result.cardChanged = update.numRowsAffected() > 0;
+    result.cardChanged = changed > 0;
 
     if (movement.log) {
         const StockLogEntry& log = *movement.log;
-        const qint64 id =
-            freeKey(db, QStringLiteral("tblMovMagazzino"), QStringLiteral("IDMovMagazzino"), &err);
+        const qint64 id = log.IDMovMagazzino > 0 ? log.IDMovMagazzino
+                                                 : freeKey(db, QStringLiteral("tblMovMagazzino"),
+                                                           QStringLiteral("IDMovMagazzino"), &err);
         if (err != DbError::None || id == 0) {
             result.error = err == DbError::None ? DbError::Other : err;
             result.cardChanged = false;
             return result;
         }
-        sqlExec(db,
-                QStringLiteral(
-                    "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, "
-                    "sDescrizione) VALUES (?, ?, ?, ?, ?, ?)"),
-                {id, movement.IDArticolo, log.dtData.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                 quantity(log.iQtaIn), quantity(log.iQtaOut), log.sDescrizione},
-                &err);
+        err = sqlExecCached(
+            db,
+            QStringLiteral("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, "
+                           "iQtaOut, sDescrizione) VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, movement.IDArticolo, log.dtData.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             quantity(log.iQtaIn), quantity(log.iQtaOut), log.sDescrizione});
         if (err != DbError::None) {
             result.error = err;
             result.cardChanged = false;

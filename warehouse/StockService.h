@@ -23,6 +23,9 @@ struct StockLogEntry
     Decimal iQtaIn;
     Decimal iQtaOut;
     QString sDescrizione;
+    // The row's key when the caller drew the keys of many rows at once in its unit of work (freeKeys);
+    // 0: the smallest free key.
+    qint64 IDMovMagazzino = 0;
 };
 
 struct StockMovement

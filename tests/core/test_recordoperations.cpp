@@ -79,6 +79,35 @@ private slots:
         QCOMPARE(err, DbError::None);
     }
 
+    // Many keys at once are the ones that many single draws would give, each taken in turn.
+    void freeKeys_data()
+    {
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("empty table") << QList<qint64>{} << 3 << QList<qint64>{1, 2, 3};
+        QTest::newRow("gaps between keys") << QList<qint64>{1, 3, 4, 7} << 4 << QList<qint64>{2, 5, 6, 8};
+        QTest::newRow("past the last key") << QList<qint64>{2} << 3 << QList<qint64>{1, 3, 4};
+        QTest::newRow("none asked") << QList<qint64>{1} << 0 << QList<qint64>{};
+        QTest::newRow("far key") << QList<qint64>{1, 1000000} << 2 << QList<qint64>{2, 3};
+    }
+
+    void freeKeys()
+    {
+        QFETCH(QList<qint64>, keys);
+        QFETCH(int, n);
+        QFETCH(QList<qint64>, expected);
+        TestProgramFolder home;
+        makeItemsTable();
+        insertItems(keys);
+        DbError err = DbError::Other;
+        const std::vector<qint64> got = ::freeKeys(Archive::archive(), "tblVoci", "IDVoce", n, &err);
+        QCOMPARE(err, DbError::None);
+        QCOMPARE(QList<qint64>(got.begin(), got.end()), expected);
+        QVERIFY(::freeKeys(Archive::archive(), "tblNessuna", "IDVoce", 2, &err).empty());
+        QCOMPARE(err, DbError::TableNotFound);
+    }
+
     void freeKeyRefusesNamesThatAreNotIdentifiers()
     {
         TestProgramFolder home;

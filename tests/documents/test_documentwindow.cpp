@@ -7,9 +7,12 @@
 #include "ListHelpers.h"
 #include "PartyCard.h"
 #include "ProfileFile.h"
+#include "RecordFinder.h"
 #include "WindowManager.h"
 #include "frmAnagraficheModal.h"
+#include "frmCaricoScarico.h"
 #include "frmDocFiscali.h"
+#include "frmSottoscorta.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,8 +20,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -59,6 +64,13 @@ struct Window
         if (final) w->chkDefinitivo->click();
         if (till) w->chkMovCassa->click();
     }
+};
+
+// The article window as the under-stock list's choice reaches it.
+struct FakeArticles : QWidget, RecordFinder
+{
+    static inline QList<qint64> asked;
+    void fnCallFindRecord(qint64 lID) override { asked << lID; }
 };
 
 } // namespace
@@ -237,6 +249,46 @@ private slots:
         QVERIFY(t.w->txtIndirizzo->toPlainText().startsWith("Via Roma 1\n20100 Milano (MI)"));
     }
 
+    void failedSaveStaysAddingAndWritesNothing()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "2")}, true, true);
+        DocumentShop::run("CREATE TRIGGER injected BEFORE INSERT ON tblMovCassa BEGIN SELECT RAISE(ABORT, "
+                          "'injected'); END");
+        t.shop.prompt.answers = {vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.shop.prompt.shown.size(), 3);
+        QVERIFY(t.shop.prompt.shown.last().text.startsWith("L'operazione richiesta non è stata effettuata!"));
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 10.0);
+        // The same document goes through once the cause is gone.
+        DocumentShop::run("DROP TRIGGER injected");
+        t.shop.prompt.answers = {vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+    }
+
+    void clearedTransportDateIsStoredEmpty()
+    {
+        Window t;
+        Document doc = DocumentShop::document(tdDDT, 1, {DocumentShop::row(1, "1")});
+        doc.header.dtDataTrasporto = QDate(2026, 3, 16);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        t.open();
+        QCOMPARE(t.w->txtDataTrasporto->text(), QStringLiteral("16/03/2026"));
+        t.press(RecordButton::Modifica);
+        t.w->txtDataTrasporto->clear();
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QVERIFY(DocumentShop::scalar("SELECT dtDataTrasporto FROM tblDocumentiFiscali").isNull());
+    }
+
     void notConfirmingTheFinalTextWritesNothing()
     {
         Window t;
@@ -296,6 +348,77 @@ private slots:
         t.w->imgDTONNuovo->trigger();
         QCOMPARE(t.shop.prompt.shown.size(), 1);
         QCOMPARE(t.shop.prompt.shown.first().title, QStringLiteral("Errore! [Tipo Documento]"));
+    }
+
+    void rowsThroughTheRowDialog()
+    {
+        Window t;
+        t.open();
+        t.press(RecordButton::Nuovo);
+        t.choose(t.w->cmbTipoDoc, tdFattura1);
+        // Add: the dialog stays open for more rows; the type is locked from then on.
+        t.shop.prompt.dialogs.push_back([](QDialog* d) {
+            auto* dlg = qobject_cast<frmCaricoScarico*>(d);
+            if (!dlg || dlg->Operation() != 1 || dlg->TipoDocumento() != tdFattura1)
+                return int(QDialog::Rejected);
+            for (qint64 article : {1, 2}) {
+                dlg->fnCallFindRecord("IDArticolo", article, true);
+                dlg->txtQta->setText(QString::number(article + 1));
+                dlg->cmdEsegui->click();
+            }
+            return int(QDialog::Rejected);
+        });
+        t.w->imgDTONNuovo->trigger();
+        QVERIFY(!t.w->cmbTipoDoc->isEnabled());
+        QCOMPARE(t.w->rows()->rowCount(), 2);
+        QCOMPARE(t.w->rows()->row(1).IDArticolo, 2);
+        QCOMPARE(t.w->rows()->row(1).iQuantita, Decimal::fromInt(3));
+        // Edit: the selected row goes in with its key and comes back changed.
+        t.w->lvwDettaglio->setCurrentIndex(t.w->rows()->index(0, 0));
+        const QString key = t.w->rows()->row(0).sItemKey;
+        t.shop.prompt.dialogs.push_back([key](QDialog* d) {
+            auto* dlg = qobject_cast<frmCaricoScarico*>(d);
+            if (!dlg || dlg->Operation() != 2 || dlg->riga().sItemKey != key) return int(QDialog::Rejected);
+            dlg->txtQta->setText(QStringLiteral("5"));
+            dlg->cmdEsegui->click();
+            return dlg->result();
+        });
+        t.w->imgDTONModifica->trigger();
+        QCOMPARE(t.w->rows()->rowCount(), 2);
+        QCOMPARE(t.w->rows()->row(0).iQuantita, Decimal::fromInt(5));
+        QCOMPARE(t.w->rows()->row(0).sItemKey, key);
+        QVERIFY(t.shop.prompt.dialogs.empty());
+    }
+
+    void underStockRefusal()
+    {
+        Window t;
+        DocumentShop::run("UPDATE tblMagazzino SET iScortaMinima = 29 WHERE IDArticolo = 1");
+        FakeArticles::asked.clear();
+        registerWindow(QStringLiteral("frmArticoli"), []() -> QWidget* { return new FakeArticles; });
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "2")}, true, false);
+        t.shop.prompt.answers = {vbNo};
+        // The list shows; an article chosen there opens in the article window after the save returned.
+        t.shop.prompt.dialogs.push_back([](QDialog* d) {
+            auto* list = qobject_cast<frmSottoscorta*>(d);
+            if (!list || list->lvwMain->topLevelItemCount() != 1) return int(QDialog::Rejected);
+            list->lvwMain->setCurrentItem(list->lvwMain->topLevelItem(0));
+            list->fnSeleziona();
+            return list->result();
+        });
+        t.press(RecordButton::Salva);
+        QVERIFY(t.shop.prompt.shown.first().text.startsWith("Alcuni articoli risultano essere sottoscorta!"));
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+        QVERIFY(FakeArticles::asked.isEmpty());
+        QTRY_COMPARE(FakeArticles::asked, QList<qint64>{1});
+        fnCloseAllForms();
+        // Yes goes on with the save.
+        t.shop.prompt.answers = {vbYes, vbYes, vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 1);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
     }
 
     void checkBoxes()
