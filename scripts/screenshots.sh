@@ -2,7 +2,8 @@
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
 # browsing and editing, the article window's five pages, the party register's list and card, the
 # stock posting and the under-stock list, the document window's three pages and an invoice's
-# preview, a list's preview page and the report designer. Pass a build folder (default: build).
+# preview, the bulk operations, the order posting, the duplication, the till book and the yearly
+# chart, a list's preview page and the report designer. Pass a build folder (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
