@@ -2,7 +2,8 @@
 # Redraws the documentation pictures in docs/, off screen: the main window, the VAT-rate window
 # browsing and editing, the article window's five pages, the party register's list and card, the
 # stock posting and the under-stock list, the document window's three pages and an invoice's preview,
-# the diary browsing and editing with the reminder window, the e-mail window with the log of a send and
+# the bulk operations, the order posting, the duplication, the till book and the yearly chart, the
+# diary browsing and editing with the reminder window, the e-mail window with the log of a send and
 # the recipient picker, a list's preview page and the report designer, the users' card and list and
 # the general preferences, the conversion window, the web browser and the about box, and the windows of
 # Schemora and Ordalin. Pass a build folder (default: build).
@@ -11,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${BUILD:-$root/build}}"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target t4screenshot t4codetableshot t4articolishot t4partiesshot t4warehouseshot \
-    t4agendashot t4emailershot t4usersshot t4documentsshot \
+    t4agendashot t4emailershot t4usersshot t4documentsshot t4operationsshot \
     report_screenshots -j3
 cmake --build "$build" --target t4shellshot -j3
 mkdir -p "$root/docs"
@@ -42,6 +43,8 @@ TAVENDO4_HOME="$home" XDG_CONFIG_HOME="$home/config" "$build/tools-bin/t4userssh
     "$root/docs/utenti-card.png" "$root/docs/utenti-list.png" "$root/docs/preferenze-generali.png"
 rm -f "$home/Data/"*
 TAVENDO4_HOME="$home" "$build/tools-bin/t4documentsshot" "$root/docs"
+rm -f "$home/Data/"*
+TAVENDO4_HOME="$home" "$build/tools-bin/t4operationsshot" "$root/docs"
 T4_SOURCE_DIR="$root" "$build/tests-bin/report_screenshots" "$root/docs"
 rm -f "$home/Data/"*
 sqlite3 "$home/Data/dbTavendo4.db" < "$root/tests/fixtures/archive-v0.sql" >/dev/null

@@ -41,7 +41,8 @@ QList<Command> buildTable()
         {"mnuTLEMailer", {L}, A::OpenModeless, "frmEMailer"},
         {"mnuTLPromemoria", {L}, A::ShowReminders, "frmPromemoria"},
         {"mnuTLRubrica", {L}, A::OpenModeless, "frmRubrica"},
-        {"mnuTLStatistiche", {L}, A::OpenModeless, "frmStatistiche"},
+        // The chart shows the till book's money: the same rights as the till book.
+        {"mnuTLStatistiche", {L, D}, A::OpenModeless, "frmStatistiche"},
         {"mnuTLWebBrowser", {}, A::OpenModeless, "frmWebBrowser"},
         {"mnuHLSommario", {}, A::HelpIndex, {}},
         {"mnuHLGuida", {}, A::HelpMainWindow, {}},

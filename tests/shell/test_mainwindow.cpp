@@ -135,7 +135,7 @@ void flushDeletes()
 // Records the addresses handed to the desktop instead of opening them.
 const QStringList kModelessWindows = {"frmAnagrafiche",     "frmDocFiscali",    "frmArticoli",
                                       "frmAgenda",          "frmGestioneCassa", "frmGestioneUtenti",
-                                      "frmAnagraficaDitta", "frmWebBrowser"};
+                                      "frmAnagraficaDitta", "frmWebBrowser",    "frmStatistiche"};
 const QStringList kModalWindows = {"frmCaricoScarico", "frmPreferenzeGenerali", "frmAboutBox"};
 } // namespace
 
@@ -199,6 +199,10 @@ private slots:
                                                             << "frmDocFiscali" << false;
         QTest::newRow("till needs documents") << "mnuTLCassa" << true << "L"
                                               << "frmGestioneCassa" << false;
+        QTest::newRow("chart needs documents") << "mnuTLStatistiche" << false << "L"
+                                               << "frmStatistiche" << false;
+        QTest::newRow("chart with both rights") << "mnuTLStatistiche" << true << "LD"
+                                                << "frmStatistiche" << true;
         QTest::newRow("users with both rights") << "mnuPFUtenti" << false << "LU"
                                                 << "frmGestioneUtenti" << true;
         QTest::newRow("users without user right") << "mnuPFUtenti" << false << "LDP"
@@ -410,10 +414,10 @@ private slots:
     // Windows missing from this build leave their tools disabled; the online update stays hidden.
     void toolsOfMissingWindowsDisabled()
     {
-        for (const char* tool : {"mnuTLStatistiche", "mnuARBanche", "mnuMGCarScarDaOrdine"}) {
+        for (const char* tool : {"mnuTLEMailer", "mnuARBanche", "mnuMGCarScarDaOrdine"}) {
             QVERIFY2(!m_main->menuAction(QString::fromLatin1(tool))->isEnabled(), tool);
         }
-        QVERIFY(!m_main->toolBarAction(QStringLiteral("mnuTLStatistiche"))->isEnabled());
+        QVERIFY(!m_main->toolBarAction(QStringLiteral("mnuTLEMailer"))->isEnabled());
         QVERIFY(m_main->menuAction(QStringLiteral("mnuARAnagrafiche"))->isEnabled());
         QVERIFY(m_main->menuAction(QStringLiteral("mnuFLEsci"))->isEnabled());
         QVERIFY(!m_main->menuAction(QStringLiteral("mnuHLLiveUpdate"))->isVisible());
