@@ -1,6 +1,7 @@
 #include "PrintDatabase.h"
 
 #include "Archive.h"
+#include "Clock.h"
 #include "Config.h"
 #include "Decimal.h"
 #include "ReportValue.h"
@@ -225,7 +226,7 @@ bool fnPrintSetHeader(bool bReset, const PrintHeaderParams& params, qint64 nPage
             const bool today = v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QDateTime &&
                                v.typeId() != QMetaType::QString && v.toDouble() == 1.0;
             const auto date = fnPrintConvert(*header.column(QStringLiteral("dtField") + n),
-                                             today ? QVariant(QDate::currentDate()) : v);
+                                             today ? QVariant(Clock::today()) : v);
             if (!date) return false;
             row.set(QStringLiteral("numField") + n, params.dNum[i])
                 .set(QStringLiteral("strField") + n, params.sStr[i])

@@ -1,5 +1,7 @@
 #include "CalendarMonth.h"
 
+#include "Clock.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -33,7 +35,7 @@ QDate fnParseDayFirst(const QString& text)
 
 CalendarMonth::CalendarMonth(QDate current)
 {
-    setDate(current.isValid() ? current : QDate::currentDate());
+    setDate(current.isValid() ? current : Clock::today());
 }
 
 void CalendarMonth::setDate(QDate date)

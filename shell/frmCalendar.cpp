@@ -1,5 +1,6 @@
 #include "frmCalendar.h"
 
+#include "Clock.h"
 #include "Language.h"
 
 #include <QDialogButtonBox>
@@ -97,7 +98,7 @@ void frmCalendar::fnInit(QLineEdit* txtArgControl)
 {
     m_target = txtArgControl;
     const QDate start = txtArgControl ? fnParseDayFirst(txtArgControl->text()) : QDate();
-    m_month.setDate(start.isValid() ? start : QDate::currentDate());
+    m_month.setDate(start.isValid() ? start : Clock::today());
     fnShowMonth();
     setFixedSize(sizeHint());
 }
