@@ -6,40 +6,12 @@
 #include "Config.h"
 #include "Language.h"
 #include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
+#include "ShopArchive.h"
 
 #include <QtTest>
 
-struct CatalogueShop
+struct CatalogueShop : ShopArchive
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
-
-    CatalogueShop()
-    {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = true;
-    }
-    ~CatalogueShop() { session().clearUser(); }
-
-    // A statement that must go through.
-    static void run(const QString& sql, const QVariantList& values = {})
-    {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(Archive::archive(), sql, values, &err);
-        QVERIFY2(err == DbError::None, qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
-    }
-    static QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return sqlScalar(Archive::archive(), sql, values);
-    }
     // The texts of the last message shown, then forgets the messages.
     QString lastMessage()
     {

@@ -10,31 +10,19 @@
 #include "DocumentStore.h"
 #include "Language.h"
 #include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
+#include "ShopArchive.h"
 
 #include <QSqlRecord>
 #include <QtTest>
 
-struct DocumentShop
+struct DocumentShop : ShopArchive
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
-
     // The VAT keys.
     static constexpr qint64 kIva22 = 1, kIva4 = 2, kIva10 = 3, kIva0 = 4;
     static constexpr qint64 kCustomer = 1, kCarrier = 2;
 
-    DocumentShop()
+    DocumentShop() : ShopArchive(true)
     {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = session().bDocumenti = true;
         run("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'Ordinaria', 22), "
             "(2, 'Minima', 4), (3, 'Ridotta', 10), (4, 'Esente', 0)");
         run("INSERT INTO tblSconti (IDSconto, sDescrizione, dSconto) VALUES (1, 'Dieci', 10), (2, 'Cinque', "
@@ -48,8 +36,6 @@ struct DocumentShop
         for (int a = 1; a <= 3; ++a)
             addArticle(a, 10);
     }
-    ~DocumentShop() { session().clearUser(); }
-
     // An article with its stock card holding `available` in each warehouse.
     static void addArticle(qint64 key, int available, bool card = true)
     {
@@ -64,17 +50,10 @@ struct DocumentShop
                 {key, key, available, available, available});
     }
 
-    // A statement that must go through.
-    static void run(const QString& sql, const QVariantList& values = {})
+    using ShopArchive::run;
+    static void run(const char* sql, const QVariantList& values = {})
     {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(Archive::archive(), sql, values, &err);
-        QVERIFY2(err == DbError::None, qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
-    }
-    static void run(const char* sql, const QVariantList& values = {}) { run(QString::fromUtf8(sql), values); }
-    static QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return sqlScalar(Archive::archive(), sql, values);
+        ShopArchive::run(QString::fromUtf8(sql), values);
     }
     static qint64 count(const QString& table)
     {

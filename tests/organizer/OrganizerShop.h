@@ -8,29 +8,20 @@
 #include "Config.h"
 #include "Language.h"
 #include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
+#include "ShopArchive.h"
 #include "WindowManager.h"
 
 #include <QtTest>
 
-struct OrganizerShop
+struct OrganizerShop : ShopArchive
 {
     static inline const QDate kToday{2025, 3, 10};
 
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
     Clock::Fixed clock{kToday, QTime(10, 10)};
 
     // loggedUser 0: nobody is logged in.
     explicit OrganizerShop(qint64 loggedUser = 2)
     {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
         run("INSERT INTO tblUtenti (IDUtente, sCognomeRS, sNome) VALUES (2, 'Rossi', 'Mario'), "
             "(3, 'Bianchi', 'Anna')");
         logIn(loggedUser);
@@ -58,17 +49,6 @@ struct OrganizerShop
              QStringLiteral("note di ") + description, done});
     }
 
-    // A statement that must go through.
-    static void run(const QString& sql, const QVariantList& values = {})
-    {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(Archive::archive(), sql, values, &err);
-        QVERIFY2(err == DbError::None, qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
-    }
-    static QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return sqlScalar(Archive::archive(), sql, values);
-    }
     // A field of one item.
     static QVariant field(qint64 id, const char* name)
     {

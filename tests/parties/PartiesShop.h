@@ -10,36 +10,15 @@
 #include "ReportEngine.h"
 #include "ReportPage.h"
 #include "Schema.h"
-#include "ScriptedPrompt.h"
-#include "Session.h"
-#include "TestSupport.h"
+#include "ShopArchive.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QTest>
 
-struct PartiesShop
+struct PartiesShop : ShopArchive
 {
-    TestProgramFolder folder;
-    ScriptedPrompt prompt;
-
-    PartiesShop()
-    {
-        fnResetLanguage();
-        folder.installResources();
-        QString error;
-        if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
-            qFatal("archive: %s", qPrintable(error));
-        session().clearUser();
-        session().bLettura = session().bScrittura = session().bStampa = true;
-    }
-    ~PartiesShop() { session().clearUser(); }
-
     QSqlDatabase db() const { return Archive::archive(); }
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) const
-    {
-        return sqlScalar(Archive::archive(), sql, values);
-    }
     void exec(const QString& sql, const QVariantList& values = {}) const
     {
         DbError err = DbError::None;
