@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "MailMessage.h"
+#include "MessageRecipients.h"
 #include "Platform.h"
 #include "WindowManager.h"
 #include "mdlDatabase.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -38,30 +37,8 @@ enum Page { pageMessage, pageList };
 
 const char* const kGrey = "background: #e0e0e0;";
 
-// A party as a recipient: surname, name, the address in angle brackets.
-struct Party
-{
-    bool found = false;
-    QString name;
-    QString address;
-    QString text() const { return name + QStringLiteral(" <") + address + QLatin1Char('>'); }
-};
-
-Party readParty(qint64 id)
-{
-    Party p;
-    DbError err = DbError::None;
-    QSqlQuery q =
-        sqlExec(Archive::archive(),
-                QStringLiteral("SELECT sCognomeRS, sNome, sEMail FROM tblAnagrafiche WHERE IDAnagrafica = ?"),
-                {id}, &err);
-    if (err != DbError::None || !q.next()) return p;
-    p.found = true;
-    p.name = q.value(0).toString();
-    if (const QString nome = q.value(1).toString(); !nome.isEmpty()) p.name += QLatin1Char(' ') + nome;
-    p.address = q.value(2).toString().trimmed();
-    return p;
-}
+using MessageRecipients::Party;
+using MessageRecipients::readParty;
 } // namespace
 
 frmEMailer::frmEMailer(QWidget* parent)
@@ -72,7 +49,7 @@ frmEMailer::frmEMailer(QWidget* parent)
     m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     m_data->setSaveWork([this](const QSqlDatabase& db, qint64 key, QString* errorText) {
-        return writeRecipients(db, key, errorText);
+        return MessageRecipients::write(db, key, soggetti(), errorText);
     });
     hideKey();
     setKeyLabel(Lng::Anagrafiche::Codice); // the key stays hidden; the e-mail section names no key
@@ -218,15 +195,7 @@ void frmEMailer::loadRecipients()
 {
     cmbTo->clear();
     if (m_data->source().hasCurrent()) {
-        DbError err = DbError::None;
-        QSqlQuery q =
-            sqlExec(Archive::archive(),
-                    QStringLiteral(
-                        "SELECT IDAnagrafica FROM tblDestinatari WHERE IDEMail = ? ORDER BY IDDestinatario"),
-                    {m_data->shownKey()}, &err);
-        QList<qint64> keys;
-        while (err == DbError::None && q.next())
-            keys << q.value(0).toLongLong();
+        const QList<qint64> keys = MessageRecipients::partiesOf(m_data->shownKey());
         for (qint64 key : std::as_const(keys))
             fnAddSoggetto(key); // a party no longer in the register adds nothing
     }
@@ -293,31 +262,6 @@ void frmEMailer::pickAttachment()
     // A cancelled dialog removes the attachment.
     txtAllegati->setText(
         fnOpenFileDialog(this, labelText(QStringLiteral("Allegati")) + QStringLiteral(" |*.*")));
-}
-
-DbError frmEMailer::writeRecipients(const QSqlDatabase& db, qint64 key, QString* errorText) const
-{
-    DbError err = DbError::None;
-    QSqlQuery del = sqlExec(db, QStringLiteral("DELETE FROM tblDestinatari WHERE IDEMail = ?"), {key}, &err);
-    if (err != DbError::None) {
-        *errorText = del.lastError().text();
-        return err;
-    }
-    for (qint64 party : soggetti()) {
-        const qint64 id =
-            freeKey(db, QStringLiteral("tblDestinatari"), QStringLiteral("IDDestinatario"), &err);
-        if (err != DbError::None) return err;
-        QSqlQuery ins = sqlExec(
-            db,
-            QStringLiteral(
-                "INSERT INTO tblDestinatari (IDDestinatario, IDEMail, IDAnagrafica) VALUES (?, ?, ?)"),
-            {id, key, party}, &err);
-        if (err != DbError::None) {
-            *errorText = ins.lastError().text();
-            return err;
-        }
-    }
-    return DbError::None;
 }
 
 bool frmEMailer::checkMember()

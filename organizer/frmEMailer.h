@@ -71,8 +71,6 @@ private:
     void loadRecipients();
     void pickRecipients();
     void pickAttachment();
-    // The message's recipient rows rewritten, inside the unit of work that stores the message.
-    DbError writeRecipients(const QSqlDatabase& db, qint64 key, QString* errorText) const;
     void log(const QString& line);
     void sendFailed(const QString& reason);
 
