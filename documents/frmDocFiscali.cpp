@@ -754,8 +754,11 @@ void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
 {
     Q_UNUSED(row); // the document shown, from its boxes
     TotalsInput input;
-    const DocumentTotals totals = currentTotals(&input);
-    showTotals(totals); // shown, never stored
+    DocumentTotals totals = currentTotals(&input);
+    if (chkDefinitivo->isChecked())
+        totals = issuedTotals(totals, DocumentHeader::fromSource(m_data->source()));
+    else
+        showTotals(totals); // a draft's, shown, never stored
     DocumentPrintValues v;
     v.key = txtCodice->text().toLongLong();
     v.tipoDoc = cmbTipoDoc->currentText();
@@ -785,18 +788,6 @@ RecordPrintJob* frmDocFiscali::printJob()
 
 std::vector<PrintRow> frmDocFiscali::printRows_() const
 {
-    std::vector<PrintRow> out;
-    const QSqlDatabase db = Archive::archive();
-    for (const DocRow& r : m_rows->rows()) {
-        // Rate and discount as the tables hold them at print time.
-        const QVariant rate = sqlScalar(
-            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota});
-        const QVariant discount =
-            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto});
-        const qint64 rowKey = r.sItemKey.mid(13, 8).toLongLong();
-        out.push_back(documentRowPrint(r, rowKey, Decimal::fromDouble(rate.toDouble()).rounded(5),
-                                       Decimal::fromDouble(discount.toDouble()).rounded(5),
-                                       fnGetComboText(cmbUnitaDiMisura, r.IDUnitaDiMisura)));
-    }
-    return out;
+    return documentRowsPrint(Archive::archive(), m_rows->rows(),
+                             [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); });
 }
