@@ -705,18 +705,22 @@ bool frmDocFiscali::checkMember()
         return fail(errFormatoDati, QStringLiteral("Data Trasporto"));
     if (!txtOra->text().isEmpty() && !fnIsValidTime(txtOra->text()))
         return fail(errFormatoDati, QStringLiteral("Ora"));
-    if (Operation() == opNew) {
-        // The number must be free in its series and year; the save checks it again as it stores.
-        const int type = int(fnGetComboID(cmbTipoDoc));
-        const qint32 number = qint32(fnNumVal(txtNumero->text()));
-        const QDate date = CardFields::dateValue(txtData->text()).toDate();
-        const std::optional<bool> taken = DocNumbering::numberTaken(type, number, date);
-        if (taken && *taken) {
-            fnShowOwnError(errDuplicato,
-                           cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
-                           QString::number(date.year()));
-            return false;
-        }
+    // The number must be free in its series and year, for a new document and for one moved into another
+    // year; the save checks it again as it stores.
+    const QDate date = CardFields::dateValue(txtData->text()).toDate();
+    const DataSource& stored = m_data->source();
+    const qint64 key = Operation() == opNew ? 0 : stored.currentKey();
+    if (key != 0 &&
+        stored.valueAt(stored.currentIndex(), QStringLiteral("dtData")).toDate().year() == date.year())
+        return true;
+    const qint32 number = qint32(fnNumVal(txtNumero->text()));
+    const std::optional<bool> taken =
+        DocNumbering::numberTaken(int(fnGetComboID(cmbTipoDoc)), number, date, key);
+    if (taken && *taken) {
+        fnShowOwnError(errDuplicato,
+                       cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
+                       QString::number(date.year()));
+        return false;
     }
     return true;
 }
