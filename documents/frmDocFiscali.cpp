@@ -560,7 +560,9 @@ void frmDocFiscali::pickDate(QLineEdit* box)
 void frmDocFiscali::pickFile()
 {
     if (!editing()) return;
-    txtFile->setText(fnOpenFileDialog(this, fileFilter()));
+    // A cancelled dialog keeps the path there was.
+    const QString path = fnOpenFileDialog(this, fileFilter());
+    if (!path.isEmpty()) txtFile->setText(path);
 }
 
 void frmDocFiscali::scanFile()

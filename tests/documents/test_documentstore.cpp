@@ -152,8 +152,9 @@ private slots:
                         "SELECT IDArticolo, dtData, iQtaOut, iQtaIn, sDescrizione FROM tblMovMagazzino");
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toLongLong(), article);
-            QCOMPARE(q.value(1).toString().left(10), QStringLiteral("2026-04-02")); // the day of the save
-            QCOMPARE(q.value(2).toDouble(), Decimal::parse(quantity)->toDouble());  // the full quantity
+            // The day of the save without its time, as every stock-log row.
+            QCOMPARE(q.value(1).toString(), QStringLiteral("2026-04-02 00:00:00"));
+            QCOMPARE(q.value(2).toDouble(), Decimal::parse(quantity)->toDouble()); // the full quantity
             QCOMPARE(q.value(3).toDouble(), 0.0);
             QCOMPARE(q.value(4).toString(),
                      "Scarico " + DocumentStore::typeName(Archive::archive(), type) + " n. 12");

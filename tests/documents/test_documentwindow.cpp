@@ -269,6 +269,21 @@ private slots:
         QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 3);
     }
 
+    // The attachment's file dialog: a chosen file goes into the box, a cancelled dialog keeps the path.
+    void cancellingTheFileDialogKeepsTheAttachment()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "1")});
+        const QString chosen = t.shop.folder.file(QStringLiteral("bolla.jpg"));
+        t.shop.prompt.files = {chosen, QString()};
+        t.w->imgEXEFile->trigger();
+        QCOMPARE(t.w->txtFile->text(), chosen);
+        t.w->imgEXEFile->trigger();
+        QCOMPARE(t.shop.prompt.fileRequests.size(), 2);
+        QCOMPARE(t.w->txtFile->text(), chosen);
+    }
+
     void finalSaveMovesStockAndTill()
     {
         Window t;
