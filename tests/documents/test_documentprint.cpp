@@ -158,8 +158,9 @@ private slots:
         QVERIFY2(!hasLine(text, {"€ 0,00", "0,00", "€ 0,00"}), qPrintable(text));
     }
 
-    // A final document prints the totals stored with it, as it was issued: here one issued with the
-    // figures of the earlier rule (1,76 and 0,28), which the window keeps showing after the print.
+    // A final document prints the totals stored with it, as it was issued, even where its rows would
+    // give other figures today (stored here: 1,76 and 0,28); the window keeps showing them after the
+    // print.
     void aFinalDocumentPrintsTheTotalsItWasIssuedWith()
     {
         Document doc = DocumentShop::document(tdFattura1, 1,
