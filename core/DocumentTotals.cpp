@@ -4,6 +4,11 @@ namespace {
 const Decimal kHundred = Decimal::fromInt(100);
 } // namespace
 
+Decimal rowTotal(Decimal priceWithVat, Decimal quantity)
+{
+    return Decimal::mulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);
+}
+
 DocumentTotals computeTotals(const TotalsInput& input)
 {
     DocumentTotals t;
@@ -14,20 +19,17 @@ DocumentTotals computeTotals(const TotalsInput& input)
             ++slot;
         if (slot == t.vatSlots.end())
             slot = t.vatSlots.insert(t.vatSlots.end(), VatSlot{true, rate, {}, {}, {}});
-        slot->gross += line.priceWithVat * line.quantity; // rows are not rounded before the sums
+        slot->gross += rowTotal(line.priceWithVat, line.quantity);
     }
-    Decimal nets;
-    Decimal vats;
     for (VatSlot& slot : t.vatSlots) {
-        // VAT is taken out of the slot's gross sum: net = gross / (1 + rate / 100), one rounding.
-        slot.net = Decimal::mulDiv(slot.gross, kHundred, kHundred + slot.rate);
+        // VAT is taken out of the slot's gross sum; the net is rounded once and the VAT is what is left,
+        // so the two printed figures make the gross to the cent.
+        slot.net = Decimal::mulDiv(slot.gross, kHundred, kHundred + slot.rate, 2);
         slot.vat = slot.gross - slot.net;
-        nets += slot.net;
-        vats += slot.vat;
+        t.totRighe += slot.net;
+        t.ivaRighe += slot.vat;
     }
     t.ivaTrasp = Decimal::mulDiv(input.transport, input.transportRate, kHundred, 2);
-    t.totRighe = nets.rounded(2);
-    t.ivaRighe = vats.rounded(2);
     t.totIva = t.ivaRighe + t.ivaTrasp;
     t.totNetto = input.transport + t.totRighe + t.totIva;
     t.totSconto = Decimal::mulDiv(t.totNetto, input.discount, kHundred, 2);

@@ -27,9 +27,8 @@ struct TotalsInput
     Decimal deposit;
 };
 
-// One VAT rate of the document: the gross sum of its rows and the net and VAT taken out of it
-// (5 decimals, unrounded otherwise). A slot is used once a row's rate went into it, so 0 % is a
-// slot like any other.
+// One VAT rate of the document: the gross sum of its rows' totals, and the net and VAT taken out of it,
+// in cents. A slot is used once a row's rate went into it, so 0 % is a slot like any other.
 struct VatSlot
 {
     bool used = false;
@@ -66,4 +65,11 @@ struct DocumentTotals
     std::vector<VatGroup> groups(const TotalsInput& input) const;
 };
 
+// A row's total with VAT: its price with VAT × its quantity, rounded half to even to the cent in one
+// step, as the row dialog shows it.
+Decimal rowTotal(Decimal priceWithVat, Decimal quantity);
+
+// The totals as the document prints them: each VAT group's net is its gross (the sum of its rows'
+// totals) × 100 / (100 + rate) rounded to the cent and its VAT the rest, and "Totale righe" and
+// "IVA righe" are the sums of the groups' nets and VATs, so that every printed figure adds up.
 DocumentTotals computeTotals(const TotalsInput& input);

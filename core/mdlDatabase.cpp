@@ -199,7 +199,8 @@ namespace {
 // What the user reads when a record operation ends with err: 1 done, -1 changed or gone, 0 for the
 // rest; a busy archive that the user stopped waiting for is an interruption, every other failure says
 // why.
-int reportRecordOperation(DataSource& dc, DbError err, const QString& title, const QString& engineText)
+int reportRecordOperation(DataSource& dc, DbError err, const QString& title, const QString& engineText,
+                          const RefusalReport& refusal)
 {
     switch (err) {
     case DbError::None:
@@ -215,7 +216,7 @@ int reportRecordOperation(DataSource& dc, DbError err, const QString& title, con
                             QStringLiteral("Il record è utilizzato in: ") + tableCaption(dc.referencedBy()));
         return roInterrupted;
     case DbError::RuleRefused:
-        fnShowMessage(Msg::NonRiuscita, title);
+        if (!refusal || !refusal()) fnShowMessage(Msg::NonRiuscita, title);
         return roInterrupted;
     default:
         // A damaged row met by the operation is told once, by the window of the data source, with the
@@ -227,7 +228,7 @@ int reportRecordOperation(DataSource& dc, DbError err, const QString& title, con
 
 // The operation with its check, retry and message; no operation: nothing is done, and that is no failure.
 int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const RecordAttempt& attempt,
-                       const QString& sTitle, QWidget* parent)
+                       const QString& sTitle, QWidget* parent, const RefusalReport& refusal = {})
 {
     const QString title = sTitle.isEmpty() ? QString::fromLatin1(kProgramShortTitle) : sTitle;
     if (!session().bScrittura) {
@@ -252,7 +253,7 @@ int runRecordOperation(DataSource& dc, std::optional<RecordOp> op, const RecordA
     }
     // The source keeps the engine's own words for its writes, work stored along with the row included.
     const QString engineText = dc.lastErrorText().isEmpty() ? engineErrorText() : dc.lastErrorText();
-    iRecordOpResult = reportRecordOperation(dc, err, title, engineText);
+    iRecordOpResult = reportRecordOperation(dc, err, title, engineText, refusal);
     return iRecordOpResult;
 }
 } // namespace
@@ -268,9 +269,9 @@ int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& 
 }
 
 int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt, const QString& sTitle,
-                      QWidget* parent)
+                      QWidget* parent, const RefusalReport& refusal)
 {
-    return runRecordOperation(dc, op, attempt, sTitle, parent);
+    return runRecordOperation(dc, op, attempt, sTitle, parent, refusal);
 }
 
 void fnShowReadError(const DataSource& dc, const QString& sTitle)

@@ -60,9 +60,13 @@ int fnRecordOperation(DataSource& dc, const QString& sOperation, const QString& 
 // One attempt of a record operation, for an operation that is more than the data source's own step (a
 // rule checked in the same unit of work as the save); the lock-retry window repeats it as a whole.
 using RecordAttempt = std::function<DbError()>;
+// What the user reads when an attempt was refused by the caller's rule (DbError::RuleRefused), in place
+// of the standard failure message: true once it told why (a number already taken), false to leave the
+// standard message.
+using RefusalReport = std::function<bool()>;
 // fnRecordOperation with attempt in place of the data source's own step.
 int fnRecordOperation(DataSource& dc, RecordOp op, const RecordAttempt& attempt, const QString& sTitle,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, const RefusalReport& refusal = {});
 
 // What a read of the archive that failed (other than on a lock) tells the user, titled sTitle: the
 // standard failure message, the engine's description of dc's last read failure and the remedy, the

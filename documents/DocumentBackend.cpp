@@ -23,7 +23,14 @@ int DocumentBackend::save()
     // The lock-retry window repeats the whole unit of work.
     const RecordAttempt attempt = [&] { return DocumentStore::saveAttempt(header, rows, &outcome); };
     const DocumentHeader values = DocumentHeader::fromSource(header);
-    const int result = fnRecordOperation(header, RecordOp::Salva, attempt, windowCaption(), window());
+    // Another user may have taken the number since the window's check: the same message as the check.
+    const RefusalReport refusal = [&] {
+        if (outcome.refusal != SaveRefusal::NumberTaken) return false;
+        DocumentStore::showNumberTaken(values);
+        return true;
+    };
+    const int result =
+        fnRecordOperation(header, RecordOp::Salva, attempt, windowCaption(), window(), refusal);
     if (result == roDone) {
         header.cancelUpdate(); // stored: the window reads it again
         m_lastSave = outcome;

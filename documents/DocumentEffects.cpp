@@ -20,7 +20,7 @@ DbError applyDocumentEffects(const QSqlDatabase& db, int type, const QString& ty
     }
     const QString logText = lng(Lng::CaricoScarico::Scarico) + QLatin1Char(' ') + typeName +
                             QStringLiteral(" n. ") + QString::number(number);
-    const QDateTime today = Clock::now();
+    const QDate today = Clock::today();
     // The log rows' keys at once: one pass over the log's index, not one per row.
     DbError err = DbError::None;
     const std::vector<qint64> logKeys =

@@ -1,5 +1,6 @@
 #include "DocumentPrint.h"
 
+#include "Archive.h"
 #include "PrintDatabase.h"
 
 namespace {
@@ -54,12 +55,27 @@ void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& v, const Doc
         .set(QStringLiteral("ImportoDovutoE"), money(t.impDovuto))
         .set(QStringLiteral("AccontoE"), money(v.input.deposit));
     const std::vector<VatGroup> groups = t.groups(v.input);
-    for (int i = 0; i < 4; ++i) {
-        const VatGroup g = i < int(groups.size()) ? groups[size_t(i)] : VatGroup{};
-        row.set(QStringLiteral("Imponibile%1").arg(i + 1), money(g.taxable))
-            .set(QStringLiteral("Aliquota%1").arg(i + 1), g.rate.toDouble())
-            .set(QStringLiteral("Imposta%1").arg(i + 1), money(g.tax));
+    for (size_t i = 0; i < 4; ++i) {
+        const bool exists = i < groups.size();
+        const auto value = [exists](const QVariant& v) { return exists ? v : QVariant(); };
+        const VatGroup g = exists ? groups[i] : VatGroup{};
+        row.set(QStringLiteral("Imponibile%1").arg(i + 1), value(money(g.taxable)))
+            .set(QStringLiteral("Aliquota%1").arg(i + 1), value(g.rate.toDouble()))
+            .set(QStringLiteral("Imposta%1").arg(i + 1), value(money(g.tax)));
     }
+}
+
+DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored)
+{
+    DocumentTotals t = fromRows;
+    t.totRighe = stored.curTotRigheE;
+    t.ivaRighe = stored.curIVARigheE;
+    t.ivaTrasp = stored.curIVATraspE;
+    t.totIva = stored.curTotIVAE;
+    t.totNetto = stored.curTotNettoE;
+    t.totSconto = stored.curTotScontoE;
+    t.impDovuto = stored.curImpDovutoE;
+    return t;
 }
 
 PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal discount, const QString& unit)
@@ -80,6 +96,23 @@ PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal 
         .set(QStringLiteral("TotaleRigaE"), money(Decimal::mulDiv(r.curTotaleE, kHundred, kHundred + rate)))
         .set(QStringLiteral("UnitaDiMisura"), unit);
     return row;
+}
+
+std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
+                                        const std::function<QString(qint64)>& unit)
+{
+    std::vector<PrintRow> out;
+    for (const DocRow& r : rows) {
+        const QVariant rate = sqlScalar(
+            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota});
+        const QVariant discount =
+            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto});
+        const qint64 rowKey = r.sItemKey.mid(13, 8).toLongLong();
+        out.push_back(documentRowPrint(r, rowKey, Decimal::fromDouble(rate.toDouble()).rounded(5),
+                                       Decimal::fromDouble(discount.toDouble()).rounded(5),
+                                       unit(r.IDUnitaDiMisura)));
+    }
+    return out;
 }
 
 DocumentPrintJob::DocumentPrintJob(QWidget* window, std::function<std::vector<PrintRow>()> rows)

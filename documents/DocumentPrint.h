@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DocRow.h"
+#include "Document.h"
 #include "DocumentTotals.h"
 #include "PrintRow.h"
 #include "ReportPrintJob.h"
@@ -33,14 +34,23 @@ struct DocumentPrintValues
     TotalsInput input; // transport, its rate, the discount and the deposit
 };
 
-// The document row: the values, the recomputed totals and the four VAT groups (the first four groups;
-// a group that does not exist is 0, 0, 0).
+// The document row: the values, the totals and the first four VAT groups; a group the document does not
+// have stays empty, so that the summary prints only the groups there are.
 void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& values, const DocumentTotals& totals);
+
+// The totals a final document prints: the figures stored with it when it was issued, never worked out
+// again, so that a reprint matches the issued document and its till row; its VAT groups come from its
+// rows.
+DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored);
 
 // One row of the rows' table: the stored row's key, its rate and discount as the tables hold them now
 // (0 when none) and the abbreviation of its unit.
 PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal discount,
                           const QString& unit);
+// The rows' table rows of a document's rows, with rate and discount as the tables hold them at print
+// time; unit gives the abbreviation of a unit key.
+std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
+                                        const std::function<QString(qint64)>& unit);
 
 class DocumentPrintJob : public ReportPrintJob
 {

@@ -7,6 +7,7 @@
 #include "DocumentEffects.h"
 #include "DocumentTypes.h"
 #include "FieldValue.h"
+#include "Language.h"
 #include "ProfileFile.h"
 #include "mdlDatabase.h"
 
@@ -179,6 +180,14 @@ QString DocumentStore::typeName(const QSqlDatabase& db, int type)
         .toString();
 }
 
+void DocumentStore::showNumberTaken(const DocumentHeader& header)
+{
+    fnShowOwnError(errDuplicato,
+                   typeName(Archive::archive(), header.IDTipoDocFiscale) + QStringLiteral(" n. ") +
+                       QString::number(header.lNumero),
+                   QString::number(header.dtData.year()));
+}
+
 QString DocumentStore::tillDescription(const QString& typeName, qint64 number, const QDate& date)
 {
     return typeName + QStringLiteral(" n. ") + QString::number(number) + QStringLiteral(" del ") +
@@ -197,15 +206,19 @@ DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>
     const qint64 shownKey = out.wasNew ? 0 : header.currentKey();
     DbError err = DbError::None;
 
-    // The number check, inside the unit of work: for a new document, and for an edit that moves the
-    // document into another year.
+    // The number check, inside the unit of work: for a new document, and for an edit that changes the
+    // type, the number or the year of the stored one.
     bool check = out.wasNew;
     if (!out.wasNew) {
-        const QVariant stored =
-            sqlScalar(db, QStringLiteral("SELECT dtData FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"),
-                      {shownKey}, &err);
+        QSqlQuery stored = sqlExec(
+            db,
+            QStringLiteral(
+                "SELECT IDTipoDocFiscale, lNumero, dtData FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"),
+            {shownKey}, &err);
         if (err != DbError::None) return err;
-        check = fieldFromStorage(FieldType::Date, stored).toDate().year() != h.dtData.year();
+        check = !stored.next() || stored.value(0).toInt() != h.IDTipoDocFiscale ||
+                stored.value(1).toLongLong() != h.lNumero ||
+                fieldFromStorage(FieldType::Date, stored.value(2)).toDate().year() != h.dtData.year();
     }
     if (check) {
         const std::optional<bool> taken =

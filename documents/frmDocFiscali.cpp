@@ -560,7 +560,9 @@ void frmDocFiscali::pickDate(QLineEdit* box)
 void frmDocFiscali::pickFile()
 {
     if (!editing()) return;
-    txtFile->setText(fnOpenFileDialog(this, fileFilter()));
+    // A cancelled dialog keeps the path there was.
+    const QString path = fnOpenFileDialog(this, fileFilter());
+    if (!path.isEmpty()) txtFile->setText(path);
 }
 
 void frmDocFiscali::scanFile()
@@ -705,18 +707,22 @@ bool frmDocFiscali::checkMember()
         return fail(errFormatoDati, QStringLiteral("Data Trasporto"));
     if (!txtOra->text().isEmpty() && !fnIsValidTime(txtOra->text()))
         return fail(errFormatoDati, QStringLiteral("Ora"));
-    if (Operation() == opNew) {
-        // The number must be free in its series and year; the save checks it again as it stores.
-        const int type = int(fnGetComboID(cmbTipoDoc));
-        const qint32 number = qint32(fnNumVal(txtNumero->text()));
-        const QDate date = CardFields::dateValue(txtData->text()).toDate();
-        const std::optional<bool> taken = DocNumbering::numberTaken(type, number, date);
-        if (taken && *taken) {
-            fnShowOwnError(errDuplicato,
-                           cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
-                           QString::number(date.year()));
-            return false;
-        }
+    // The number must be free in its series and year, for a new document and for one moved into another
+    // year; the save checks it again as it stores.
+    const QDate date = CardFields::dateValue(txtData->text()).toDate();
+    const DataSource& stored = m_data->source();
+    const qint64 key = Operation() == opNew ? 0 : stored.currentKey();
+    if (key != 0 &&
+        stored.valueAt(stored.currentIndex(), QStringLiteral("dtData")).toDate().year() == date.year())
+        return true;
+    const qint32 number = qint32(fnNumVal(txtNumero->text()));
+    const std::optional<bool> taken =
+        DocNumbering::numberTaken(int(fnGetComboID(cmbTipoDoc)), number, date, key);
+    if (taken && *taken) {
+        fnShowOwnError(errDuplicato,
+                       cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
+                       QString::number(date.year()));
+        return false;
     }
     return true;
 }
@@ -754,8 +760,11 @@ void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
 {
     Q_UNUSED(row); // the document shown, from its boxes
     TotalsInput input;
-    const DocumentTotals totals = currentTotals(&input);
-    showTotals(totals); // shown, never stored
+    DocumentTotals totals = currentTotals(&input);
+    if (chkDefinitivo->isChecked())
+        totals = issuedTotals(totals, DocumentHeader::fromSource(m_data->source()));
+    else
+        showTotals(totals); // a draft's, shown, never stored
     DocumentPrintValues v;
     v.key = txtCodice->text().toLongLong();
     v.tipoDoc = cmbTipoDoc->currentText();
@@ -785,18 +794,6 @@ RecordPrintJob* frmDocFiscali::printJob()
 
 std::vector<PrintRow> frmDocFiscali::printRows_() const
 {
-    std::vector<PrintRow> out;
-    const QSqlDatabase db = Archive::archive();
-    for (const DocRow& r : m_rows->rows()) {
-        // Rate and discount as the tables hold them at print time.
-        const QVariant rate = sqlScalar(
-            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota});
-        const QVariant discount =
-            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto});
-        const qint64 rowKey = r.sItemKey.mid(13, 8).toLongLong();
-        out.push_back(documentRowPrint(r, rowKey, Decimal::fromDouble(rate.toDouble()).rounded(5),
-                                       Decimal::fromDouble(discount.toDouble()).rounded(5),
-                                       fnGetComboText(cmbUnitaDiMisura, r.IDUnitaDiMisura)));
-    }
-    return out;
+    return documentRowsPrint(Archive::archive(), m_rows->rows(),
+                             [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); });
 }

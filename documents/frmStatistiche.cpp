@@ -70,6 +70,21 @@ QLineSeries* lineOf(const QString& name, const std::array<qint64, 12>& values, b
     }
     return s;
 }
+std::pair<double, double> valueRange(const CashByMonth& sums)
+{
+    // From 0, or from the lowest sum when a month is negative (refunds), to the highest, with room
+    // above and below the bars.
+    qint64 low = 0;
+    qint64 high = 0;
+    for (int m = 0; m < 12; ++m)
+        for (qint64 v : {sums.income[m], sums.expense[m]}) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low == 0 && high == 0) return {0.0, 1.0};
+    return {double(low) * 1.1, double(high) * 1.1};
+}
+
 } // namespace
 
 frmStatistiche::frmStatistiche(QWidget* parent)
@@ -199,13 +214,11 @@ void frmStatistiche::draw()
     c->legend()->setVisible(true);
     const QStringList labels = monthLabels();
     const int kind = drawnKind(chartType());
-    qint64 top = 0;
-    for (int m = 0; m < 12; ++m)
-        top = std::max({top, m_sums.income[m], m_sums.expense[m]});
+    const auto [bottom, top] = valueRange(m_sums);
 
     auto valueAxis = [&]() {
         auto* y = new QValueAxis;
-        y->setRange(0, top > 0 ? double(top) * 1.1 : 1.0);
+        y->setRange(bottom, top);
         y->setLabelFormat(QStringLiteral("%.0f"));
         return y;
     };

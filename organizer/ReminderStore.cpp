@@ -22,12 +22,12 @@ DbError eachInOneUnit(int count, const std::function<DbError(QSqlDatabase&, int)
 std::optional<QList<DueItem>> ReminderStore::due(qint64 userId, const QDate& today, DbError* error)
 {
     DbError err = DbError::None;
-    QSqlQuery q =
-        sqlExec(Archive::archive(),
-                QStringLiteral("SELECT IDScadenza, sOra, dtData, sDescrizione, sNote FROM tblScadenze "
-                               "WHERE dtDataAvviso <= ? AND IDUtente = ? AND "
-                               "COALESCE(bFatto, 0) = 0 ORDER BY sOra, sDescrizione"),
-                {fnSQLDate(today), userId}, &err);
+    QSqlQuery q = sqlExec(
+        Archive::archive(),
+        QStringLiteral("SELECT IDScadenza, sOra, dtData, sDescrizione, sNote, dtDataAvviso FROM tblScadenze "
+                       "WHERE dtDataAvviso <= ? AND IDUtente = ? AND "
+                       "COALESCE(bFatto, 0) = 0 ORDER BY sOra, sDescrizione"),
+        {fnSQLDate(today), userId}, &err);
     QList<DueItem> items;
     while (err == DbError::None && q.next()) {
         DueItem item;
@@ -36,6 +36,7 @@ std::optional<QList<DueItem>> ReminderStore::due(qint64 userId, const QDate& tod
         item.day = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
         item.description = q.value(3).toString();
         item.notes = q.value(4).toString();
+        item.warningDate = QDate::fromString(q.value(5).toString().left(10), Qt::ISODate);
         items.append(item);
     }
     if (err == DbError::None && q.lastError().isValid()) err = Archive::classify(q.lastError());

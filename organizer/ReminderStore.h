@@ -14,6 +14,7 @@ struct DueItem
     qint64 id = 0;
     QString time; // as stored; the reminders read "hh.mm" and "hh:mm"
     QDate day;
+    QDate warningDate;
     QString description;
     QString notes;
 };

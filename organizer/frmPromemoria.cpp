@@ -109,6 +109,7 @@ void frmPromemoria::fnRefresh()
     if (items) {
         m_items = *items;
         m_loadedOn = today;
+        m_heldBackOn.removeIf([&today](const auto& held) { return held.value() != today; });
         lstScadenze->clear();
         for (const DueItem& item : std::as_const(m_items)) {
             auto* line = new QListWidgetItem(QStringLiteral("[ ") + shownTime(item) +
@@ -116,7 +117,7 @@ void frmPromemoria::fnRefresh()
             line->setData(Qt::UserRole, item.id);
             lstScadenze->addItem(line);
         }
-        m_current = m_items.isEmpty() ? -1 : 0;
+        m_current = firstWatched();
         showItem();
     } else {
         // No box from a timer: what is shown stays, and the next reload tries again.
@@ -154,9 +155,35 @@ void frmPromemoria::fnTimerTick()
     showItem();
     raise();
     QPointer<frmPromemoria> self(this);
+    m_shownByTick = true;
     prompt().execDialog(this);
+    if (!self) return;
+    m_shownByTick = false;
     // Closed some other way than its button: the watch goes on all the same.
-    if (self && !tmrMain->isActive()) tmrMain->start();
+    if (!tmrMain->isActive()) tmrMain->start();
+}
+
+bool frmPromemoria::currentHasCome() const
+{
+    const DueItem& item = m_items.at(m_current);
+    const ItemTime time = ItemTime::readOrMidnight(item.time);
+    return QDateTime(item.warningDate, QTime(time.hour(), time.minute())) <= Clock::now();
+}
+
+void frmPromemoria::holdBackUnmoved(const QList<DueItem>& postponed)
+{
+    for (const DueItem& item : postponed) {
+        const ItemTime time = ItemTime::readOrMidnight(item.time);
+        if (time.thirtyMinutesLater() == time) m_heldBackOn.insert(item.id, Clock::today());
+    }
+}
+
+int frmPromemoria::firstWatched() const
+{
+    const QDate today = Clock::today();
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_heldBackOn.value(m_items.at(i).id) != today) return i;
+    return -1;
 }
 
 void frmPromemoria::reject()
@@ -166,7 +193,9 @@ void frmPromemoria::reject()
 
 void frmPromemoria::closeWithAction()
 {
-    if (m_current >= 0) {
+    // Looked at from the tool before its time has come, the item is only looked at: nothing is done.
+    const bool onlyLooked = m_current >= 0 && !m_shownByTick && !currentHasCome();
+    if (m_current >= 0 && !onlyLooked) {
         tmrMain->stop();
         // No action chosen: nothing is written.
         const DbError error = cmbAzione->currentIndex() < 0
@@ -195,10 +224,16 @@ DbError frmPromemoria::runAction(Azione action)
             ids << item.id;
         return ReminderStore::markDone(ids, user);
     }
-    case Azione::PosticipaUno:
-        return ReminderStore::postpone({current}, user);
-    case Azione::PosticipaTutti:
-        return ReminderStore::postpone(m_items, user);
+    case Azione::PosticipaUno: {
+        const DbError err = ReminderStore::postpone({current}, user);
+        if (err == DbError::None) holdBackUnmoved({current});
+        return err;
+    }
+    case Azione::PosticipaTutti: {
+        const DbError err = ReminderStore::postpone(m_items, user);
+        if (err == DbError::None) holdBackUnmoved(m_items);
+        return err;
+    }
     }
     return DbError::None;
 }

@@ -1,6 +1,7 @@
 // The reminder window: it lives hidden while a user is logged in, keeps the user's due items and, once a
 // minute, shows itself modally when the time of the first of them has come. Closing it runs the chosen
-// action: this item or all of them done, or put off by thirty minutes.
+// action: this item or all of them done, or put off by thirty minutes; shown from the tool before the
+// item's time has come, closing only hides it.
 #pragma once
 
 #include "ReminderStore.h"
@@ -8,6 +9,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class QComboBox;
@@ -39,7 +41,7 @@ public:
     void fnTimerTick();
 
     const QList<DueItem>& dueItems() const { return m_items; }
-    // The item the window watches: the first due one, or none (-1).
+    // The item the window watches: the first due one not held back for today, or none (-1).
     int currentItem() const { return m_current; }
 
     QLineEdit* txtPromemoria = nullptr;
@@ -59,8 +61,16 @@ private:
     void showItem();
     void closeWithAction();
     DbError runAction(Azione action);
+    // Whether the current item's warning date and time have come (date and time together).
+    bool currentHasCome() const;
+    // Holds back for the rest of the day the items that thirty minutes more left where they were (from
+    // 23.30 on): shown again they would come back at every tick.
+    void holdBackUnmoved(const QList<DueItem>& postponed);
+    int firstWatched() const;
 
     QList<DueItem> m_items;
     int m_current = -1;
     QDate m_loadedOn;
+    bool m_shownByTick = false;
+    QHash<qint64, QDate> m_heldBackOn; // item key -> the day it is held back
 };

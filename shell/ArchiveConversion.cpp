@@ -273,7 +273,7 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
             const Decimal grossAfter = discounted ? fnSubSconto(gross, discount, kEuro) : r.gross;
             const Decimal netAfter =
                 discounted ? fnSubSconto(QVariant::fromValue(net), discount, kEuro) : net;
-            const Decimal total = (grossAfter * r.quantity).rounded(2);
+            const Decimal total = rowTotal(grossAfter, r.quantity);
             err = sqlExecCached(work.db(), rowUpdate,
                                 {net.raw(), grossAfter.raw(), netAfter.raw(), total.raw(), r.row});
             if (err != DbError::None) return dbFail(err);

@@ -54,7 +54,7 @@ ManualPosting::Outcome ManualPosting::post(const ManualPostingRequest& request, 
     m.change = carico ? StockChange::Add : StockChange::Take;
     m.quantity = request.quantity;
     StockLogEntry log;
-    log.dtData = QDateTime(Clock::today(), QTime(0, 0));
+    log.dtData = Clock::today();
     // The typed quantity is logged, also when an unloading stopped at zero.
     (carico ? log.iQtaIn : log.iQtaOut) = request.quantity;
     log.sDescrizione = lng(carico ? Lng::CaricoScarico::Carico : Lng::CaricoScarico::Scarico) +

@@ -118,7 +118,7 @@ OrderPostingResult fnPostOrder(const QSqlDatabase& db, qint64 orderId, const QSt
             in.column = StockColumn::Available;
             in.change = StockChange::Add;
             in.quantity = r.quantity;
-            in.log = StockLogEntry{QDateTime(date, QTime(0, 0)), r.quantity, Decimal(),
+            in.log = StockLogEntry{date, r.quantity, Decimal(),
                                    lng(Lng::CaricoScarico::Carico) + QLatin1Char(' ') + itemText};
             if (!StockService::post(tx.db(), in).ok()) return OrderPostingResult::Failed;
         }

@@ -1,5 +1,7 @@
 #include "RowPricing.h"
 
+#include "DocumentTotals.h"
+
 namespace {
 const Decimal kHundred = Decimal::fromInt(100);
 }
@@ -17,7 +19,8 @@ Decimal RowPricing::priceWithVat(Decimal unitPrice, Decimal vatPercent)
 
 Decimal RowPricing::total(Decimal priceWithVat, Decimal quantity)
 {
-    return Decimal::mulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);
+    // The document's totals add up the rows' totals: one rule for both.
+    return rowTotal(priceWithVat, quantity);
 }
 
 Decimal RowPricing::quantityOrOne(Decimal quantity)

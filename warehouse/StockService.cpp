@@ -1,5 +1,6 @@
 #include "StockService.h"
 
+#include "FieldValue.h"
 #include "mdlDatabase.h"
 
 #include <QSqlQuery>
@@ -86,7 +87,7 @@ StockPosting StockService::post(const QSqlDatabase& db, const StockMovement& mov
             db,
             QStringLiteral("INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, "
                            "iQtaOut, sDescrizione) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, movement.IDArticolo, log.dtData.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            {id, movement.IDArticolo, fieldToStorage(FieldType::DateTime, log.dtData).value_or(QVariant()),
              quantity(log.iQtaIn), quantity(log.iQtaOut), log.sDescrizione});
         if (err != DbError::None) {
             result.error = err;

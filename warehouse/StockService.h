@@ -19,7 +19,7 @@ enum class StockChange { Add, Take };
 // A row of tblMovMagazzino.
 struct StockLogEntry
 {
-    QDateTime dtData;
+    QDate dtData; // the day of the movement: the log keeps no time of day
     Decimal iQtaIn;
     Decimal iQtaOut;
     QString sDescrizione;

@@ -29,6 +29,25 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
+// Whether one line of the text holds the parts in their order.
+bool hasLine(const QString& text, const QStringList& parts)
+{
+    for (const QString& l : text.split('\n')) {
+        bool all = true;
+        qsizetype from = 0;
+        for (const QString& p : parts) {
+            const qsizetype at = l.indexOf(p, from);
+            if (at < 0) {
+                all = false;
+                break;
+            }
+            from = at + p.size();
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
 std::function<int(QDialog*)> closePreview()
 {
     return [](QDialog* d) {
@@ -96,22 +115,7 @@ private slots:
         QVERIFY(text.contains("Vite zincata") && text.contains("Dado cieco"));
         QVERIFY(text.contains("Rossi Mario"));
         // Groups: 22 % with 30 and 6,60; 4 % with 10 and 0,40; the transport alone at 10 %.
-        const auto line = [&text](const QStringList& parts) {
-            for (const QString& l : text.split('\n')) {
-                bool all = true;
-                qsizetype from = 0;
-                for (const QString& p : parts) {
-                    const qsizetype at = l.indexOf(p, from);
-                    if (at < 0) {
-                        all = false;
-                        break;
-                    }
-                    from = at + p.size();
-                }
-                if (all) return true;
-            }
-            return false;
-        };
+        const auto line = [&text](const QStringList& parts) { return hasLine(text, parts); };
         QVERIFY2(line({"30,00", "22", "6,60"}), qPrintable(text));
         QVERIFY2(line({"10,00", "4", "0,40"}), qPrintable(text));
         QVERIFY2(line({"10,00", "10", "1,00"}), qPrintable(text));
@@ -121,6 +125,60 @@ private slots:
         // The printed totals are shown, never stored.
         QCOMPARE(w.txtImpDovutoE->text(), QStringLiteral("47,20"));
         QCOMPARE(w.Operation(), int(opBrowse));
+    }
+
+    // The print of the shown document read back from its PDF.
+    QString printShown(frmDocFiscali& w)
+    {
+        m_shop->prompt.dialogs.push_back(closePreview());
+        w.action(RecordButton::Stampa)->trigger();
+        if (!m_shop->prompt.dialogs.empty()) return {};
+        const QString pdf = m_shop->folder.file(QStringLiteral("documento.pdf"));
+        return ReportPainter::exportPdf(llMain().pages(), pdf) ? pdfText(pdf) : QString();
+    }
+
+    // Rows of 1,01 at 22 % and 1,03 at 10 %: the groups 0,83 + 0,94 and 0,18 + 0,09 are the totals
+    // 1,77 and 0,27 printed under them; the two groups the document does not have print nothing.
+    void printedVatGroupsAddUpToTheTotals()
+    {
+        Document doc = DocumentShop::document(tdFattura1, 1,
+                                              {DocumentShop::row(1, "1", "1,01", DocumentShop::kIva22),
+                                               DocumentShop::row(2, "1", "1,03", DocumentShop::kIva10)});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        frmDocFiscali& w = open();
+        w.fnCallFindRecord(doc.header.IDDocFiscale);
+        const QString text = printShown(w);
+        QVERIFY2(hasLine(text, {"0,83", "22", "0,18"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"0,94", "10", "0,09"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Totale righe", "1,77"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"IVA righe", "0,27"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Totale IVA", "0,27"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Importo dovuto", "2,04"}), qPrintable(text));
+        // No line for the groups 3 and 4.
+        QVERIFY2(!hasLine(text, {"€ 0,00", "0,00", "€ 0,00"}), qPrintable(text));
+    }
+
+    // A final document prints the totals stored with it, as it was issued, even where its rows would
+    // give other figures today (stored here: 1,76 and 0,28); the window keeps showing them after the
+    // print.
+    void aFinalDocumentPrintsTheTotalsItWasIssuedWith()
+    {
+        Document doc = DocumentShop::document(tdFattura1, 1,
+                                              {DocumentShop::row(1, "1", "1,01", DocumentShop::kIva22),
+                                               DocumentShop::row(2, "1", "1,03", DocumentShop::kIva10)},
+                                              true, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET curTotRigheE = 176000, curIVARigheE = 28000, "
+                          "curTotIVAE = 28000");
+        frmDocFiscali& w = open();
+        w.fnCallFindRecord(doc.header.IDDocFiscale);
+        const QString text = printShown(w);
+        QVERIFY2(hasLine(text, {"Totale righe", "1,76"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"IVA righe", "0,28"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Importo dovuto", "2,04"}), qPrintable(text));
+        QCOMPARE(w.txtTotRigheE->text(), QStringLiteral("1,76"));
+        QCOMPARE(w.txtIVARigheE->text(), QStringLiteral("0,28"));
+        QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 204000);
     }
 
     void documentWithoutRowsPrintsNothing()

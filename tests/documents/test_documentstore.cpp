@@ -152,8 +152,9 @@ private slots:
                         "SELECT IDArticolo, dtData, iQtaOut, iQtaIn, sDescrizione FROM tblMovMagazzino");
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toLongLong(), article);
-            QCOMPARE(q.value(1).toString().left(10), QStringLiteral("2026-04-02")); // the day of the save
-            QCOMPARE(q.value(2).toDouble(), Decimal::parse(quantity)->toDouble());  // the full quantity
+            // The day of the save without its time, as every stock-log row.
+            QCOMPARE(q.value(1).toString(), QStringLiteral("2026-04-02 00:00:00"));
+            QCOMPARE(q.value(2).toDouble(), Decimal::parse(quantity)->toDouble()); // the full quantity
             QCOMPARE(q.value(3).toDouble(), 0.0);
             QCOMPARE(q.value(4).toString(),
                      "Scarico " + DocumentStore::typeName(Archive::archive(), type) + " n. 12");
@@ -303,22 +304,55 @@ private slots:
         }
     }
 
-    void editThatChangesTheYearIsChecked()
+    // An edit through the store is checked whenever it changes the type, the number or the year of the
+    // stored document; a refused edit leaves the stored one as it was.
+    void anEditIsCheckedWhenTypeNumberOrYearChange_data()
     {
-        Document a = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
-                                            QDate(2025, 5, 1));
-        Document b = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
-                                            QDate(2026, 5, 1));
-        QCOMPARE(DocumentStore::save(a), DbError::None);
-        QCOMPARE(DocumentStore::save(b), DbError::None);
-        // Within its year the document keeps its own number.
-        a.header.dtData = QDate(2025, 12, 1);
-        QCOMPARE(DocumentStore::save(a), DbError::None);
-        a.header.dtData = QDate(2026, 1, 10);
+        QTest::addColumn<int>("edited"); // 0 the invoice 4 of 2025, 1 the quote 2 of 2025
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("refused");
+        // Stored besides: invoices 7 of 2025 and 4 of 2026.
+        QTest::newRow("date within its year") << 0 << 1 << 4 << QDate(2025, 12, 1) << false;
+        QTest::newRow("into a year where its number is taken") << 0 << 1 << 4 << QDate(2026, 1, 10) << true;
+        QTest::newRow("renumbered to a number of the series") << 0 << 1 << 7 << QDate(2025, 5, 1) << true;
+        QTest::newRow("renumbered past the highest") << 0 << 1 << 8 << QDate(2025, 5, 1) << false;
+        QTest::newRow("quote retyped into the invoices") << 1 << 1 << 2 << QDate(2025, 5, 1) << true;
+        QTest::newRow("quote retyped with a free number") << 1 << 3 << 8 << QDate(2025, 5, 1) << false;
+    }
+
+    void anEditIsCheckedWhenTypeNumberOrYearChange()
+    {
+        QFETCH(int, edited);
+        QFETCH(int, type);
+        QFETCH(int, number);
+        QFETCH(QDate, date);
+        QFETCH(bool, refused);
+        const QDate may2025(2025, 5, 1);
+        std::vector<Document> docs{
+            DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false, may2025),
+            DocumentShop::document(tdPreventivo, 2, {DocumentShop::row(1, "1")}, false, false, may2025),
+            DocumentShop::document(tdFattura1, 7, {DocumentShop::row(1, "1")}, false, false, may2025),
+            DocumentShop::document(tdFattura2, 4, {DocumentShop::row(1, "1")}, false, false,
+                                   QDate(2026, 5, 1))};
+        for (Document& d : docs)
+            QCOMPARE(DocumentStore::save(d), DbError::None);
+        Document& doc = docs[size_t(edited)];
+        const DocumentHeader before = stored(doc.header.IDDocFiscale);
+        doc.header.IDTipoDocFiscale = type;
+        doc.header.lNumero = number;
+        doc.header.dtData = date;
         SaveOutcome out;
-        QCOMPARE(DocumentStore::save(a, &out), DbError::RuleRefused);
-        QCOMPARE(out.refusal, SaveRefusal::NumberTaken);
-        QCOMPARE(stored(a.header.IDDocFiscale).dtData, QDate(2025, 12, 1));
+        const DbError err = DocumentStore::save(doc, &out);
+        if (refused) {
+            QCOMPARE(err, DbError::RuleRefused);
+            QCOMPARE(out.refusal, SaveRefusal::NumberTaken);
+            QCOMPARE(stored(doc.header.IDDocFiscale), before);
+        } else {
+            QCOMPARE(err, DbError::None);
+            QCOMPARE(stored(doc.header.IDDocFiscale).lNumero, qint64(number));
+        }
     }
 
     void warehouseOutsideOneToThreeRefusesTheSave()

@@ -5,6 +5,7 @@
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ListHelpers.h"
+#include "OtherUser.h"
 #include "PartyCard.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
@@ -213,6 +214,74 @@ private slots:
         QCOMPARE(t.shop.prompt.shown.first().title + ": " + t.shop.prompt.shown.first().text, message);
         QCOMPARE(t.w->Operation(), int(opNew));
         QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 1);
+    }
+
+    // A number taken in the series and year is refused with its own message, never saved: by the check
+    // of an edit that moves the document into such a year, and from inside the save for a number that
+    // another user took while the save question was open.
+    void aTakenNumberIsRefusedWithItsMessage()
+    {
+        Window t;
+        Document a = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
+                                            QDate(2025, 5, 1));
+        Document b = DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false,
+                                            QDate(2026, 5, 1));
+        QCOMPARE(DocumentStore::save(a), DbError::None);
+        QCOMPARE(DocumentStore::save(b), DbError::None);
+        const QString taken =
+            QStringLiteral("Numero e anno di competenza del documento già presenti in archivio!");
+        t.open();
+        t.w->fnCallFindRecord(a.header.IDDocFiscale);
+        t.press(RecordButton::Modifica);
+        t.w->txtData->setText(QStringLiteral("10/01/2026"));
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.shop.prompt.shown.size(), 1);
+        QCOMPARE(t.shop.prompt.shown.last().title, QStringLiteral("Errore! [Fattura Immediata n. 4 - 2026]"));
+        QCOMPARE(t.shop.prompt.shown.last().text, taken);
+        QCOMPARE(t.w->Operation(), int(opEdit));
+        // Within its own year the edit goes through.
+        t.w->txtData->setText(QStringLiteral("01/12/2025"));
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(DocumentShop::scalar("SELECT dtData FROM tblDocumentiFiscali WHERE IDDocFiscale = ?",
+                                      {a.header.IDDocFiscale})
+                     .toString(),
+                 QStringLiteral("2025-12-01"));
+
+        t.shop.prompt.shown.clear();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "1")});
+        QCOMPARE(t.w->txtNumero->text(), QStringLiteral("5"));
+        OtherUser other;
+        t.shop.prompt.onMessage = [&other](const ScriptedPrompt::Shown& m) {
+            if (m.text == kSaveQuestion)
+                other.exec(
+                    "INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData) "
+                    "VALUES (99, 2, 5, '2026-02-01')");
+        };
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        t.shop.prompt.onMessage = {};
+        QCOMPARE(t.shop.prompt.shown.size(), 2);
+        QCOMPARE(t.shop.prompt.shown.last().title, QStringLiteral("Errore! [Fattura Immediata n. 5 - 2026]"));
+        QCOMPARE(t.shop.prompt.shown.last().text, taken);
+        QCOMPARE(t.w->Operation(), int(opNew));
+        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 3);
+    }
+
+    // The attachment's file dialog: a chosen file goes into the box, a cancelled dialog keeps the path.
+    void cancellingTheFileDialogKeepsTheAttachment()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "1")});
+        const QString chosen = t.shop.folder.file(QStringLiteral("bolla.jpg"));
+        t.shop.prompt.files = {chosen, QString()};
+        t.w->imgEXEFile->trigger();
+        QCOMPARE(t.w->txtFile->text(), chosen);
+        t.w->imgEXEFile->trigger();
+        QCOMPARE(t.shop.prompt.fileRequests.size(), 2);
+        QCOMPARE(t.w->txtFile->text(), chosen);
     }
 
     void finalSaveMovesStockAndTill()

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QValueAxis>
 
 using B = RecordButton;
 
@@ -148,6 +149,27 @@ private slots:
         for (const char* kind : {"Linee Nastro 3D", "Area 2D", "Combinazione 3D", "Dispersione 2D XY"}) {
             w.cmbGrafico->setCurrentText(QString::fromUtf8(kind));
             QVERIFY2(!w.chart()->series().isEmpty(), kind);
+        }
+    }
+
+    // A month whose sum is negative (a refund booked as a negative amount) is drawn inside the chart:
+    // the value axis reaches below it, in every kind with an axis.
+    void negativeSumsStayOnTheChart()
+    {
+        TillShop shop;
+        TillShop::tillRow(1, "2023-02-10", "Reso", 0, -12000);
+        TillShop::tillRow(2, "2023-03-10", "Vendite", 0, 5000);
+        frmStatistiche w;
+        w.fnInit();
+        w.cmbAnno->setCurrentText(QStringLiteral("2023"));
+        QCOMPARE(w.sums().income[1], -120);
+        for (const char* kind : {"Barre 2D", "Linee Nastro 2D", "Area 2D", "Incremento Scala 2D",
+                                 "Combinazione 2D", "Dispersione 2D XY"}) {
+            w.cmbGrafico->setCurrentText(QString::fromUtf8(kind));
+            const QList<QAbstractAxis*> axes = w.chart()->axes(Qt::Vertical);
+            QCOMPARE(axes.size(), 1);
+            auto* y = qobject_cast<QValueAxis*>(axes.first());
+            QVERIFY2(y && y->min() < -120 && y->max() > 50, kind);
         }
     }
 };

@@ -237,6 +237,85 @@ private slots:
         QCOMPARE(dueIds(r.w), QList<qint64>{2});
     }
 
+    // Shown from the tool, an item whose warning date and time have not come yet (date and time
+    // together; the clock says 10.10 of 10 March) is only looked at: closing hides the window, whatever
+    // the action chosen; one whose time has come takes the action.
+    void lookedAtFromTheTool_data()
+    {
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("after"); // time:done
+        QTest::newRow("due next week, later today") << "2025-03-10"
+                                                    << "11.00" << int(Azione::FattoUno) << "11.00:0";
+        QTest::newRow("later today, all done") << "2025-03-10"
+                                               << "10.11" << int(Azione::FattoTutti) << "10.11:0";
+        QTest::newRow("later today, put off") << "2025-03-10"
+                                              << "11.00" << int(Azione::PosticipaUno) << "11.00:0";
+        QTest::newRow("time come today") << "2025-03-10"
+                                         << "10.10" << int(Azione::FattoUno) << "10.10:1";
+        QTest::newRow("warned yesterday, later hour") << "2025-03-09"
+                                                      << "11.00" << int(Azione::FattoUno) << "11.00:1";
+    }
+    void lookedAtFromTheTool()
+    {
+        QFETCH(QString, warning);
+        QFETCH(QString, time);
+        QFETCH(int, action);
+        QFETCH(QString, after);
+        OrganizerShop shop;
+        OrganizerShop::item(1, 2, "2025-03-17", time, warning, "Consegna");
+        Reminders r;
+        QStringList seen;
+        shop.prompt.dialogs.push_back(closeWith(Azione(action), &seen));
+        prompt().execDialog(&r.w); // as the main window's tool shows it
+        QCOMPARE(seen.value(0), "[ " + time + " - 17/03/2025 ]");
+        QVERIFY(!r.w.isVisible());
+        QCOMPARE(OrganizerShop::field(1, "sOra").toString() + ":" +
+                     OrganizerShop::field(1, "bFatto").toString(),
+                 after);
+        QVERIFY(r.w.tmrMain->isActive());
+    }
+
+    // Thirty minutes more from 23.30 on leave the time as it is: the item is held back until the next
+    // day instead of coming back at every tick, and the next item is watched meanwhile.
+    void putOffAtTheLastHalfHourWaitsForTheNextDay()
+    {
+        OrganizerShop shop;
+        shop.clock.set(QDateTime(OrganizerShop::kToday, QTime(23, 45)));
+        OrganizerShop::item(1, 2, "2025-03-10", "23.40", "2025-03-10", "Chiusura cassa");
+        OrganizerShop::item(2, 2, "2025-03-10", "23.50", "2025-03-10", "Backup");
+        Reminders r;
+        shop.prompt.dialogs.push_back(closeWith(Azione::PosticipaUno));
+        r.w.fnTimerTick();
+        QCOMPARE(shop.prompt.dialogTitles.size(), 1);
+        QCOMPARE(OrganizerShop::field(1, "sOra").toString(), QStringLiteral("23.40"));
+        QCOMPARE(dueIds(r.w), (QList<qint64>{1, 2}));
+        QCOMPARE(r.w.currentItem(), 1);
+        shop.clock.set(QDateTime(OrganizerShop::kToday, QTime(23, 46)));
+        r.w.fnTimerTick();
+        QCOMPARE(shop.prompt.dialogTitles.size(), 1);
+        // The next item in its time; put off as well, it is held back too.
+        QStringList seen;
+        shop.clock.set(QDateTime(OrganizerShop::kToday, QTime(23, 50)));
+        shop.prompt.dialogs.push_back(closeWith(Azione::PosticipaTutti, &seen));
+        r.w.fnTimerTick();
+        QCOMPARE(seen.value(0), QStringLiteral("[ 23.50 - 10/03/2025 ]"));
+        QCOMPARE(r.w.currentItem(), -1);
+        r.w.fnTimerTick();
+        QCOMPARE(shop.prompt.dialogTitles.size(), 2);
+        // The next day at their time they are shown again.
+        shop.clock.set(QDateTime(OrganizerShop::kToday.addDays(1), QTime(23, 39)));
+        r.w.fnTimerTick();
+        QCOMPARE(r.w.currentItem(), 0);
+        QCOMPARE(shop.prompt.dialogTitles.size(), 2);
+        shop.clock.set(QDateTime(OrganizerShop::kToday.addDays(1), QTime(23, 40)));
+        shop.prompt.dialogs.push_back(closeWith(Azione::FattoUno, &seen));
+        r.w.fnTimerTick();
+        QCOMPARE(seen.value(2), QStringLiteral("[ 23.40 - 10/03/2025 ]"));
+        QCOMPARE(OrganizerShop::field(1, "bFatto").toInt(), 1);
+    }
+
     // With nothing due the close button only hides the window.
     void closeWithNothingDue()
     {
@@ -312,7 +391,7 @@ private slots:
         OrganizerShop shop;
         registerOrganizerWindows();
         OrganizerShop::item(1, 2, "2025-03-10", "11.00", "2025-03-10", "Di Rossi");
-        OrganizerShop::item(2, 3, "2025-03-10", "12.00", "2025-03-10", "Di Bianchi");
+        OrganizerShop::item(2, 3, "2025-03-10", "10.00", "2025-03-10", "Di Bianchi");
         mdiMain main;
         main.fnInit();
         main.fnLoadReminders();
@@ -333,7 +412,7 @@ private slots:
         QStringList seen;
         shop.prompt.dialogs.push_back(closeWith(Azione::FattoUno, &seen));
         main.menuAction(QStringLiteral("mnuTLPromemoria"))->trigger();
-        QCOMPARE(seen.value(0), QStringLiteral("[ 12.00 - 10/03/2025 ]"));
+        QCOMPARE(seen.value(0), QStringLiteral("[ 10.00 - 10/03/2025 ]"));
         QCOMPARE(OrganizerShop::field(2, "bFatto").toInt(), 1);
         QCOMPARE(OrganizerShop::field(1, "bFatto").toInt(), 0);
     }

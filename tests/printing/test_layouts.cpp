@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 
@@ -148,6 +150,40 @@ private slots:
             else
                 QCOMPARE(l->itemsPerPage(), 24);
         }
+    }
+
+    // A caption of a shipped layout (a column heading, a label) is drawn whole inside its box: one wider
+    // than its box runs over its neighbour and loses letters.
+    void fixedTextsFitTheirBoxes()
+    {
+        // Measured as the PDF is drawn: point sizes on a 300 dpi device.
+        QImage device(1, 1, QImage::Format_RGB32);
+        const double dpi = 300;
+        device.setDotsPerMeterX(qRound(dpi / 0.0254));
+        device.setDotsPerMeterY(qRound(dpi / 0.0254));
+        const QDir dir(programPath("REPORTS"));
+        QStringList tooWide;
+        for (const QString& f : dir.entryList({"*.lst", "*.lbl"}, QDir::Files)) {
+            const auto l = ReportLayout::load(dir.filePath(f));
+            QVERIFY2(l, qPrintable(f));
+            std::vector<ReportItem> items = l->labelItems;
+            for (const ReportBand& b : l->bands)
+                items.insert(items.end(), b.items.begin(), b.items.end());
+            for (const ReportItem& it : items) {
+                if (it.kind != ItemKind::Text || it.wordWrap || it.text.isEmpty()) continue;
+                QFont font(it.font.family);
+                font.setPointSizeF(it.font.pointSize);
+                font.setBold(it.font.bold);
+                font.setItalic(it.font.italic);
+                const double mm = QFontMetricsF(font, &device).horizontalAdvance(it.text) / dpi * 25.4;
+                if (mm > it.rect.width())
+                    tooWide << QStringLiteral("%1: \"%2\" needs %3 mm, has %4")
+                                   .arg(f, it.text)
+                                   .arg(mm, 0, 'f', 1)
+                                   .arg(it.rect.width(), 0, 'f', 1);
+            }
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral("; "))));
     }
 
     void labelsFillTheSheet()

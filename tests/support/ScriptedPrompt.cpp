@@ -48,6 +48,7 @@ int ScriptedPrompt::message(MsgIcon icon, MsgButtons buttons, const QString& tit
                             QWidget*)
 {
     shown.append({icon, buttons, title, text});
+    if (onMessage) onMessage(shown.last());
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

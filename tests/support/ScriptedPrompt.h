@@ -35,6 +35,10 @@ public:
     // Handlers for modal windows: each receives the dialog and returns its result.
     std::deque<std::function<int(QDialog*)>> dialogs;
 
+    // Called with every message as it is shown, before its answer is taken: what another user does
+    // while the question is open.
+    std::function<void(const Shown&)> onMessage;
+
     QList<Shown> shown;                    // every message shown, in order
     QList<FileDialogRequest> fileRequests; // every open and save dialog asked for, in order
     QStringList dialogTitles;              // window titles of every modal window run

@@ -96,8 +96,8 @@ private slots:
         m.column = StockColumn(column);
         m.change = take ? StockChange::Take : StockChange::Add;
         m.quantity = *Decimal::parse(q);
-        m.log = StockLogEntry{QDateTime(QDate(2025, 3, 4), QTime(0, 0)), take ? Decimal() : m.quantity,
-                              take ? m.quantity : Decimal(), QStringLiteral("Prova")};
+        m.log = StockLogEntry{QDate(2025, 3, 4), take ? Decimal() : m.quantity, take ? m.quantity : Decimal(),
+                              QStringLiteral("Prova")};
         const StockPosting result = StockService::post(m);
         QCOMPARE(result.error, DbError::None);
         QVERIFY(result.cardChanged);
@@ -131,7 +131,7 @@ private slots:
             m.IDArticolo = 1;
             m.iMagazzino = n;
             m.quantity = Decimal::fromInt(1);
-            m.log = StockLogEntry{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), Decimal::fromInt(1), {}, "x"};
+            m.log = StockLogEntry{QDate(2025, 1, 1), Decimal::fromInt(1), {}, "x"};
             clearEngineErrorText();
             const StockPosting result = StockService::post(m);
             QCOMPARE(result.error, DbError::RuleRefused);
@@ -150,7 +150,7 @@ private slots:
         m.IDArticolo = 3;
         m.change = StockChange::Take;
         m.quantity = Decimal::fromInt(2);
-        m.log = StockLogEntry{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), {}, Decimal::fromInt(2), "Vendita"};
+        m.log = StockLogEntry{QDate(2025, 1, 1), {}, Decimal::fromInt(2), "Vendita"};
         const StockPosting result = StockService::post(m);
         QCOMPARE(result.error, DbError::None);
         QVERIFY(!result.cardChanged);
@@ -189,7 +189,7 @@ private slots:
         m.iMagazzino = 2;
         m.change = StockChange::Take;
         m.quantity = Decimal::fromInt(3);
-        m.log = StockLogEntry{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), {}, m.quantity, "Scarico"};
+        m.log = StockLogEntry{QDate(2025, 1, 1), {}, m.quantity, "Scarico"};
         const StockPosting result = StockService::post(m);
         QVERIFY(!result.ok());
         QVERIFY(!result.cardChanged);
@@ -219,8 +219,7 @@ private slots:
                     m.IDArticolo = 1;
                     m.change = change;
                     m.quantity = Decimal::fromInt(change == StockChange::Add ? 3 : 1);
-                    m.log =
-                        StockLogEntry{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), m.quantity, {}, "thread"};
+                    m.log = StockLogEntry{QDate(2025, 1, 1), m.quantity, {}, "thread"};
                     if (!StockService::post(Archive::database(path), m).ok()) ++failures;
                 }
                 Archive::closeAll();
