@@ -641,5 +641,13 @@ inline constexpr LngKey RisoluzioneVideo{Section, u"Risoluzione Video"};
 inline constexpr LngKey UsrInesistente{Section, u"Usr Inesistente"};
 inline constexpr LngKey UsrNonAbilitato{Section, u"Usr Non Abilitato"};
 } // namespace MessaggiDiErrore
+// The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
+namespace InvioEMail {
+inline constexpr QStringView Section = u"INVIO E-MAIL";
+inline constexpr LngKey NessunaRisposta{Section, u"Nessuna Risposta"};
+inline constexpr LngKey ConnessioneChiusa{Section, u"Connessione Chiusa"};
+inline constexpr LngKey RigaLunga{Section, u"Riga Lunga"};
+inline constexpr LngKey TroppeRighe{Section, u"Troppe Righe"};
+} // namespace InvioEMail
 } // namespace Lng
 // clang-format on
