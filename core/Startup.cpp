@@ -132,18 +132,30 @@ QString moveSettingsAside(const QString& iniFile)
     return QStringLiteral("; the settings are kept in %1").arg(aside);
 }
 
-// Whether the instance named in a lock file that QLockFile could not take may still be running. A lock
-// that cannot be read, or comes from another machine, may be.
-bool lockHolderMayRun(const QLockFile& lock)
+// Whether the instance named in the lock file at path (as QLockFile writes it: process number, program,
+// host name, machine and boot ids, a line each) may still be running. A lock that cannot be read, or
+// comes from another machine, may be.
+bool lockHolderMayRun(const QString& path)
 {
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application)) return true;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) return false;
-    // The number may belong to another program by now (after a restart, for instance).
-    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return running.isEmpty() || QFileInfo(running).fileName() == QFileInfo(application).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).toLongLong(&isNumber);
+    if (!isNumber || pid <= 0) return true;
+    const QByteArray host = lines.value(2), hostId = lines.value(3), bootId = lines.value(4);
+    const QByteArray ourHostId = QSysInfo::machineUniqueId();
+    const bool sameHost = !hostId.isEmpty() && !ourHostId.isEmpty()
+                              ? hostId == ourHostId
+                              : host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
+    if (!sameHost) return true;
+    // Written before the machine last started: the number means nothing now.
+    if (!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId()) return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+    // The number may belong to another program by now.
+    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    running.remove(QStringLiteral(" (deleted)")); // a program replaced by an update while it runs
+    return running.isEmpty() || QFileInfo(running).fileName() == QString::fromUtf8(lines.value(1));
 }
 
 QScreen* primaryScreen()
@@ -331,7 +343,8 @@ bool fnSingleInstance()
         return true;
     }
     const QString folder = QFileInfo(lock->fileName()).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 || lockHolderMayRun(*lock)) return false;
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 || lockHolderMayRun(lock->fileName()))
+        return false;
     std::fprintf(
         stderr,
         "Tavendo4: %s was left by an instance that has ended and cannot be removed; a second instance "

@@ -526,16 +526,18 @@ private slots:
     // ends it. In a folder that may be written the old lock is simply replaced.
     void leftLockIsNoSecondInstance_data()
     {
-        QTest::addColumn<bool>("running"); // the instance named in the lock
+        QTest::addColumn<QString>("holder"); // the instance named in the lock
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("ended, read-only folder") << false << true << true;
-        QTest::newRow("running, read-only folder") << true << true << false;
-        QTest::newRow("ended, writable folder") << false << false << true;
+        QTest::newRow("ended, read-only folder") << "ended" << true << true;
+        QTest::newRow("running, read-only folder") << "running" << true << false;
+        // After a power cut the number may be another program's, or even this one's.
+        QTest::newRow("before a restart, read-only folder") << "before a restart" << true << true;
+        QTest::newRow("ended, writable folder") << "ended" << false << true;
     }
     void leftLockIsNoSecondInstance()
     {
-        QFETCH(bool, running);
+        QFETCH(QString, holder);
         QFETCH(bool, readOnly);
         QFETCH(bool, starts);
         if (readOnly && geteuid() == 0) {
@@ -552,7 +554,13 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             contents = f.readAll();
         }
-        if (!running) {
+        if (holder == "before a restart") {
+            QList<QByteArray> lines = contents.split('\n');
+            QVERIFY(lines.size() > 4 && !lines[4].isEmpty()); // the boot id
+            lines[4] = QByteArray(lines[4].size(), '0');
+            contents = lines.join('\n');
+        }
+        if (holder == "ended") {
             QProcess ended;
             ended.start("cat");
             QVERIFY(ended.waitForStarted());
