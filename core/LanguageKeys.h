@@ -641,5 +641,31 @@ inline constexpr LngKey RisoluzioneVideo{Section, u"Risoluzione Video"};
 inline constexpr LngKey UsrInesistente{Section, u"Usr Inesistente"};
 inline constexpr LngKey UsrNonAbilitato{Section, u"Usr Non Abilitato"};
 } // namespace MessaggiDiErrore
+// The start-up's own texts: why an archive cannot be used. Lower-case texts follow a message as its detail.
+namespace MessaggiDiAvvio {
+inline constexpr QStringView Section = u"MESSAGGI DI AVVIO";
+inline constexpr LngKey ArchivioIlleggibile{Section, u"Archivio Illeggibile"};
+inline constexpr LngKey ArchivioOccupato{Section, u"Archivio Occupato"};
+inline constexpr LngKey VersioneSuccessiva{Section, u"Versione Successiva"};
+inline constexpr LngKey NonApribile{Section, u"Non Apribile"};
+inline constexpr LngKey NonArchivio{Section, u"Non Archivio"};
+inline constexpr LngKey Troncato{Section, u"Troncato"};
+inline constexpr LngKey SenzaVersione{Section, u"Senza Versione"};
+inline constexpr LngKey VersioneVuota{Section, u"Versione Vuota"};
+inline constexpr LngKey VersioneDiversa{Section, u"Versione Diversa"};
+inline constexpr LngKey NessunaVersione{Section, u"Nessuna Versione"};
+inline constexpr LngKey Bloccato{Section, u"Bloccato"};
+inline constexpr LngKey SolaLettura{Section, u"Sola Lettura"};
+inline constexpr LngKey Danneggiato{Section, u"Danneggiato"};
+inline constexpr LngKey ErroreArchivio{Section, u"Errore Archivio"};
+} // namespace MessaggiDiAvvio
+// The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
+namespace InvioEMail {
+inline constexpr QStringView Section = u"INVIO E-MAIL";
+inline constexpr LngKey NessunaRisposta{Section, u"Nessuna Risposta"};
+inline constexpr LngKey ConnessioneChiusa{Section, u"Connessione Chiusa"};
+inline constexpr LngKey RigaLunga{Section, u"Riga Lunga"};
+inline constexpr LngKey TroppeRighe{Section, u"Troppe Righe"};
+} // namespace InvioEMail
 } // namespace Lng
 // clang-format on

@@ -15,22 +15,31 @@
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTranslator>
 #include <QWidget>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 int bArchivioOK = 0;
 
 namespace {
 std::function<void()> g_conversionWindow;
-// Why the version check did not accept the archive, for the start-up's message; empty when it did.
+// Why the version check did not accept the archive, for the start-up's message; empty when it did. The
+// engine's own text, when it gave one, goes only to standard error.
 QString g_versionProblem;
+QString g_versionDetail;
 bool g_problemShown = false;
 int g_screenWidthOverride = 0;
 std::unique_ptr<QLockFile> g_instanceLock;
 
 constexpr int kMinScreenWidth = 800;
+
+namespace Avvio = Lng::MessaggiDiAvvio;
 
 // One unit of work of the clean-up; a failure rolls it back and is not reported.
 void runCleanup(const QSqlDatabase& db, const QStringList& statements)
@@ -63,10 +72,10 @@ QString unnamedBy(const QString& table, const QString& ownedTable)
 QString notAnArchive(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    if (!f.open(QIODevice::ReadOnly)) return lng(Avvio::NonApribile);
     const QByteArray header = f.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return QStringLiteral("il file non è un archivio (%1 byte)").arg(f.size());
+        return lng(Avvio::NonArchivio).arg(f.size());
     const auto big32 = [&](int at) {
         return quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16 |
                quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3]));
@@ -75,7 +84,7 @@ QString notAnArchive(const QString& path)
     const qint64 pageSize = raw == 1 ? 65536 : raw;
     const qint64 pages = big32(28);
     if (pages > 0 && big32(24) == big32(92) && f.size() < pages * pageSize)
-        return QStringLiteral("il file è troncato (%1 byte di %2)").arg(f.size()).arg(pages * pageSize);
+        return lng(Avvio::Troncato).arg(f.size()).arg(pages * pageSize);
     return {};
 }
 
@@ -86,6 +95,67 @@ int endStartup(const QString& line, const QString& description = {}, bool showMe
     std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(line));
     if (showMessage) fnShowMessageDetail(Msg::NonRiuscita, {}, description);
     return 1;
+}
+
+// The engine's failure in the shop keeper's words, by SQLite's primary result code.
+QString engineProblem(const QSqlError& error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    if (!isNumber) return lng(Avvio::NonApribile);
+    switch (code & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return lng(Avvio::Bloccato);
+    case 8: // SQLITE_READONLY
+        return lng(Avvio::SolaLettura);
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return lng(Avvio::Danneggiato);
+    case 14: // SQLITE_CANTOPEN
+        return lng(Avvio::NonApribile);
+    default:
+        return lng(Avvio::ErroreArchivio).arg(code);
+    }
+}
+
+// The settings file goes aside, not away: the next start takes the defaults (the archive in the Data
+// folder under the program folder), and the shop's data folder, e-mail server, numbering and automatic
+// login can be put back. An older copy aside is replaced. What was done, for the line on standard error.
+QString moveSettingsAside(const QString& iniFile)
+{
+    if (!QFileInfo::exists(iniFile)) return {};
+    const QString aside = iniFile + QStringLiteral(".bak");
+    if (std::rename(QFile::encodeName(iniFile).constData(), QFile::encodeName(aside).constData()) != 0)
+        return QStringLiteral("; %1 cannot be moved aside: %2")
+            .arg(iniFile, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("; the settings are kept in %1").arg(aside);
+}
+
+// Whether the instance named in the lock file at path (as QLockFile writes it: process number, program,
+// host name, machine and boot ids, a line each) may still be running. A lock that cannot be read, or
+// comes from another machine, may be.
+bool lockHolderMayRun(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).toLongLong(&isNumber);
+    if (!isNumber || pid <= 0) return true;
+    const QByteArray host = lines.value(2), hostId = lines.value(3), bootId = lines.value(4);
+    const QByteArray ourHostId = QSysInfo::machineUniqueId();
+    const bool sameHost = !hostId.isEmpty() && !ourHostId.isEmpty()
+                              ? hostId == ourHostId
+                              : host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
+    if (!sameHost) return true;
+    // Written before the machine last started: the number means nothing now.
+    if (!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId()) return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+    // The number may belong to another program by now.
+    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    running.remove(QStringLiteral(" (deleted)")); // a program replaced by an update while it runs
+    return running.isEmpty() || QFileInfo(running).fileName() == QString::fromUtf8(lines.value(1));
 }
 
 QScreen* primaryScreen()
@@ -99,14 +169,20 @@ bool fnCheckDatabase()
 {
     const Config& c = config();
     if (!fnFileExists(c.sDatabase)) {
-        if (QFileInfo(c.sDatabase).isFile())
-            std::fprintf(stderr, "Tavendo4: the archive %s cannot be read.\n", qPrintable(c.sDatabase));
+        // A file that is there but cannot be read (its permissions, a failing disk) is not "not found".
+        QFile archive(c.sDatabase);
+        const bool unreadable = QFileInfo(c.sDatabase).isFile() && !archive.open(QIODevice::ReadOnly);
+        const QString line =
+            (unreadable
+                 ? QStringLiteral("the archive %1 cannot be read: %2").arg(c.sDatabase, archive.errorString())
+                 : QStringLiteral("no archive at %1; create one with \"Tavendo4 --new-archive\"")
+                       .arg(c.sDatabase)) +
+            moveSettingsAside(c.sIniFile);
+        std::fprintf(stderr, "Tavendo4: %s.\n", qPrintable(line));
+        if (unreadable)
+            prompt().message(MsgIcon::Critical, MsgButtons::Ok, c.sDatabase, lng(Avvio::ArchivioIlleggibile));
         else
-            std::fprintf(stderr, "Tavendo4: no archive at %s; create one with \"Tavendo4 --new-archive\".\n",
-                         qPrintable(c.sDatabase));
-        fnShowMessage(Msg::FileNonTrovato, c.sDatabase);
-        // The next start takes the default data folder again.
-        if (QFileInfo::exists(c.sIniFile)) QFile::remove(c.sIniFile);
+            fnShowMessage(Msg::FileNonTrovato, c.sDatabase);
         return false;
     }
     // Held shared until the end: a conversion or maintenance that rewrites the archive waits for nobody.
@@ -114,10 +190,12 @@ bool fnCheckDatabase()
     case ArchiveLock::Result::Ok:
         break;
     case ArchiveLock::Result::Busy:
-        endStartup(QStringLiteral("%1 is being converted or maintained by another program; try again when it "
-                                  "has finished")
-                       .arg(c.sDatabase),
-                   {}, false);
+        std::fprintf(
+            stderr,
+            "Tavendo4: %s is being converted or maintained by another program; try again when it has "
+            "finished\n",
+            qPrintable(c.sDatabase));
+        prompt().message(MsgIcon::Critical, MsgButtons::Ok, c.sDatabase, lng(Avvio::ArchivioOccupato));
         return false;
     case ArchiveLock::Result::Error:
         // A folder that cannot hold the lock file cannot have its archive replaced by a conversion or a
@@ -156,21 +234,24 @@ bool needsConversion(int iVersion)
 {
     const QSqlDatabase db = Archive::archive();
     if (!db.isValid()) {
-        g_versionProblem = QStringLiteral("l'archivio non si può aprire");
+        g_versionProblem =
+            lng(Archive::lastError() == DbError::Locked ? Avvio::Bloccato : Avvio::NonApribile);
         return false;
     }
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db, QStringLiteral("SELECT iVersione FROM tblUpdate"), {}, &err);
     bool convert = err == DbError::TableNotFound;
     if (err != DbError::None && !convert) {
-        g_versionProblem = q.lastError().text();
+        g_versionProblem = engineProblem(q.lastError());
+        g_versionDetail = q.lastError().text();
         return false;
     }
     if (err == DbError::None) {
         // An empty tblUpdate is a damaged archive, not an old one.
         if (!q.next()) {
-            g_versionProblem = q.lastError().isValid() ? q.lastError().text()
-                                                       : QStringLiteral("la tabella tblUpdate è vuota");
+            g_versionProblem =
+                q.lastError().isValid() ? engineProblem(q.lastError()) : lng(Avvio::VersioneVuota);
+            g_versionDetail = q.lastError().isValid() ? q.lastError().text() : QString();
             return false;
         }
         bool isNumber = false;
@@ -181,24 +262,18 @@ bool needsConversion(int iVersion)
         }
         // A later program's archive: converting it down would lose what that program added.
         if (isNumber && version > iVersion) {
-            g_versionProblem = QStringLiteral("l'archivio è della versione %1, più recente della %2 che il "
-                                              "programma legge")
-                                   .arg(version)
-                                   .arg(iVersion);
+            g_versionProblem = lng(Avvio::VersioneDiversa).arg(version).arg(iVersion);
             g_problemShown = true; // the message below says why; no failure box after it
             prompt().message(MsgIcon::Critical, MsgButtons::Ok, config().sDatabase,
-                             QStringLiteral("L'archivio è stato creato da una versione più recente del "
-                                            "programma: aggiornare Progetto Vendaro."));
+                             lng(Avvio::VersioneSuccessiva));
             return false;
         }
-        g_versionProblem = QStringLiteral("l'archivio è della versione %1, il programma legge la versione %2")
-                               .arg(isNumber ? QString::number(version) : QStringLiteral("(nessuna)"))
+        g_versionProblem = lng(Avvio::VersioneDiversa)
+                               .arg(isNumber ? QString::number(version) : lng(Avvio::NessunaVersione))
                                .arg(iVersion);
         convert = true;
     } else {
-        g_versionProblem =
-            QStringLiteral("l'archivio non ha la tabella tblUpdate: è di un altro programma o di "
-                           "una versione precedente");
+        g_versionProblem = lng(Avvio::SenzaVersione);
     }
     q.finish();
     return convert;
@@ -209,11 +284,15 @@ int fnCheckVersion(int iVersion)
 {
     bArchivioOK = 0;
     g_versionProblem.clear();
+    g_versionDetail.clear();
     g_problemShown = false;
     if (needsConversion(iVersion) && g_conversionWindow) {
         g_problemShown = true;
         g_conversionWindow();
-        if (bArchivioOK == -1) g_versionProblem.clear();
+        if (bArchivioOK == -1) {
+            g_versionProblem.clear();
+            g_versionDetail.clear();
+        }
     }
     return 0;
 }
@@ -255,10 +334,22 @@ bool fnSingleInstance()
         g_instanceLock = std::move(lock);
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError) return false;
     // A program folder that cannot hold the lock cannot tell instances apart; it does not stop the start.
-    std::fprintf(stderr, "Tavendo4: cannot write %s; a second instance will not be noticed.\n",
-                 qPrintable(lock->fileName()));
+    // Nor does a lock left by an instance that ended, which QLockFile removes itself unless the folder may
+    // not be written.
+    if (lock->error() != QLockFile::LockFailedError) {
+        std::fprintf(stderr, "Tavendo4: cannot write %s; a second instance will not be noticed.\n",
+                     qPrintable(lock->fileName()));
+        return true;
+    }
+    const QString folder = QFileInfo(lock->fileName()).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 || lockHolderMayRun(lock->fileName()))
+        return false;
+    std::fprintf(
+        stderr,
+        "Tavendo4: %s was left by an instance that has ended and cannot be removed; a second instance "
+        "will not be noticed.\n",
+        qPrintable(lock->fileName()));
     return true;
 }
 
@@ -293,8 +384,11 @@ int fnStartupChecks()
     fnCheckVersion(1);
     if (bArchivioOK != -1) {
         // The conversion window has said why it did not convert.
-        return endStartup(QStringLiteral("%1 cannot be used: %2").arg(config().sDatabase, g_versionProblem),
-                          config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_problemShown);
+        const QString detail =
+            g_versionDetail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(g_versionDetail);
+        return endStartup(
+            QStringLiteral("%1 cannot be used: %2%3").arg(config().sDatabase, g_versionProblem, detail),
+            config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_problemShown);
     }
     if (fnScreenWidth() < kMinScreenWidth) {
         std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",

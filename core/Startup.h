@@ -10,12 +10,12 @@ class QWidget;
 // -1 once the archive's version is accepted or the conversion window has converted it; 0 at start.
 extern int bArchivioOK;
 
-// False when the archive is missing or cannot be read (the message titled with its path has been shown
-// and the settings file deleted), is being rewritten by a conversion or maintenance (its archive lock is
-// held exclusive: nothing shown, a line on standard error) or is no usable archive file (empty,
-// truncated, not an archive: the failure message saying so); the caller ends. Otherwise takes the archive
-// lock shared for the rest of the run (fnArchiveLock()) and tidies the archive: rows without a name or
-// with key 0 that no other row names.
+// False when the archive is missing or cannot be read (a message for each, titled with its path, has been
+// shown and the settings file moved aside to "Tavendo4.ini.bak", so that the next start takes the
+// defaults), is being rewritten by a conversion or maintenance (its archive lock is held exclusive: a
+// message says so) or is no usable archive file (empty, truncated, not an archive: the failure message
+// saying so); the caller ends. Otherwise takes the archive lock shared for the rest of the run
+// (fnArchiveLock()) and tidies the archive: rows without a name or with key 0 that no other row names.
 bool fnCheckDatabase();
 
 // Sets bArchivioOK to -1 when tblUpdate holds iVersion. An archive of a later version is refused with a
@@ -34,7 +34,8 @@ void setScreenWidthOverride(int width);
 void fnCenterForm(QWidget* frm);
 
 // Takes the lock "Tavendo4.lock" in the program folder for the life of the process; false when another
-// running instance holds it.
+// running instance holds it. A lock left by an instance that ended, in a folder that may only be read, is
+// no other instance.
 bool fnSingleInstance();
 // Gives the lock back (tests).
 void fnReleaseSingleInstance();

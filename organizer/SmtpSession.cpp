@@ -2,7 +2,14 @@
 
 #include "Language.h"
 
+#include <array>
+#include <cerrno>
+#include <netdb.h>
+
 namespace {
+
+// How much of the server's data the socket holds before the session has read it.
+constexpr qint64 kReadBufferSize = 64 * 1024;
 
 // The three digits that open a reply line; -1 when the line has none.
 int replyCode(const QString& line)
@@ -14,7 +21,49 @@ int replyCode(const QString& line)
     return line.left(3).toInt();
 }
 
+// The system's numbers behind one of Qt's socket errors; the first is the usual one.
+struct SystemErrors
+{
+    QAbstractSocket::SocketError error;
+    std::array<int, 6> numbers; // 0 ends the list
+};
+const SystemErrors kSystemErrors[] = {
+    {QAbstractSocket::ConnectionRefusedError, {ECONNREFUSED}},
+    {QAbstractSocket::RemoteHostClosedError, {ECONNRESET, EPIPE}},
+    {QAbstractSocket::HostNotFoundError, {EAI_NONAME}}, // the resolver's number
+    {QAbstractSocket::SocketAccessError, {EACCES, EPERM}},
+    {QAbstractSocket::SocketResourceError, {EMFILE, ENFILE, ENOBUFS, ENOMEM}},
+    {QAbstractSocket::SocketTimeoutError, {ETIMEDOUT}},
+    {QAbstractSocket::NetworkError,
+     {ENETUNREACH, EHOSTUNREACH, ENETDOWN, EHOSTDOWN, ETIMEDOUT, ECONNABORTED}},
+    {QAbstractSocket::AddressInUseError, {EADDRINUSE}},
+    {QAbstractSocket::SocketAddressNotAvailableError, {EADDRNOTAVAIL}},
+    {QAbstractSocket::UnsupportedSocketOperationError, {EAFNOSUPPORT, EPROTONOSUPPORT, EOPNOTSUPP}},
+};
+
+// The system's number of a socket failure. Qt keeps only its own error, so errno as it stood when the
+// error came is taken when it is one that Qt reports so, else the usual number of that error; 0 for an
+// error that no system call gave.
+int systemErrorNumber(QAbstractSocket::SocketError error, int captured)
+{
+    for (const SystemErrors& e : kSystemErrors) {
+        if (e.error != error) continue;
+        for (int n : e.numbers)
+            if (n != 0 && n == captured) return n;
+        return e.numbers.front();
+    }
+    return 0;
+}
+
 } // namespace
+
+QString SmtpSession::forLog(const QString& text)
+{
+    if (text.size() <= kLogWidth) return text;
+    qsizetype keep = kLogWidth - 1;
+    if (text.at(keep - 1).isHighSurrogate()) --keep; // never half a character
+    return text.left(keep) + QChar(0x2026);
+}
 
 std::optional<SmtpSession::Server> SmtpSession::parseServer(const QString& text)
 {
@@ -66,11 +115,14 @@ QByteArray SmtpSession::dataToSend(const QByteArray& data)
 SmtpSession::SmtpSession(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
+    // A server that sends without end fills this much and waits; the session reads it line by line.
+    m_socket.setReadBufferSize(kReadBufferSize);
     connect(&m_timer, &QTimer::timeout, this, &SmtpSession::noAnswer);
     connect(&m_socket, &QTcpSocket::readyRead, this, &SmtpSession::readReplies);
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, &SmtpSession::socketError);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) { socketError(error, errno); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
-        if (m_running) socketError(QAbstractSocket::RemoteHostClosedError);
+        if (m_running) socketError(QAbstractSocket::RemoteHostClosedError, 0);
     });
 }
 
@@ -107,19 +159,36 @@ void SmtpSession::abort()
 
 void SmtpSession::readReplies()
 {
-    m_buffer += m_socket.readAll();
-    // Only whole lines count: a reply split over several packets waits for its end.
-    for (qsizetype eol = m_buffer.indexOf('\n'); m_running && eol >= 0; eol = m_buffer.indexOf('\n')) {
-        QByteArray line = m_buffer.left(eol);
-        m_buffer.remove(0, eol + 1);
-        if (line.endsWith('\r')) line.chop(1);
-        const QString text = QString::fromUtf8(line);
-        m_reply << text;
-        // "250-..." lines go on; "250 ..." (or a line that is no reply line) ends the reply.
-        if (replyCode(text) >= 0 && text.size() > 3 && text.at(3) == QLatin1Char('-')) continue;
-        const QStringList reply = m_reply;
-        m_reply.clear();
-        handleReply(reply);
+    const QString tooLong = lng(Lng::InvioEMail::RigaLunga).arg(kMaxReplyLine);
+    // Read a line's worth at a time, so that a server that never stops costs no more than one line.
+    while (m_running && m_socket.bytesAvailable() > 0) {
+        m_buffer += m_socket.read(kMaxReplyLine);
+        // Only whole lines count: a reply split over several packets waits for its end.
+        for (qsizetype eol = m_buffer.indexOf('\n'); m_running && eol >= 0; eol = m_buffer.indexOf('\n')) {
+            QByteArray line = m_buffer.left(eol);
+            m_buffer.remove(0, eol + 1);
+            if (line.endsWith('\r')) line.chop(1);
+            if (line.size() > kMaxReplyLine - 2) {
+                fail(tooLong);
+                return;
+            }
+            const QString text = QString::fromUtf8(line);
+            m_reply << text;
+            if (m_reply.size() > kMaxReplyLines) {
+                fail(lng(Lng::InvioEMail::TroppeRighe).arg(kMaxReplyLines));
+                return;
+            }
+            // "250-..." lines go on; "250 ..." (or a line that is no reply line) ends the reply.
+            if (replyCode(text) >= 0 && text.size() > 3 && text.at(3) == QLatin1Char('-')) continue;
+            const QStringList reply = m_reply;
+            m_reply.clear();
+            handleReply(reply);
+        }
+        // The line still open may yet end with CR LF.
+        if (m_running && m_buffer.size() > kMaxReplyLine - 1) {
+            fail(tooLong);
+            return;
+        }
     }
 }
 
@@ -127,7 +196,7 @@ void SmtpSession::handleReply(const QStringList& lines)
 {
     m_timer.stop();
     const QString text = lines.join(QLatin1Char('\n'));
-    emit logLine(text);
+    log(text);
     const int code = replyCode(lines.last());
     if (m_step == stQuit) {
         finish(true); // the message was accepted already; QUIT's reply changes nothing
@@ -168,7 +237,7 @@ void SmtpSession::handleReply(const QStringList& lines)
     case stData:
         m_step = stMessage;
         for (const QString& line : std::as_const(m_envelope.dataLog))
-            emit logLine(line);
+            log(line);
         send(dataToSend(m_envelope.data), QStringLiteral("."));
         break;
     case stMessage:
@@ -187,14 +256,19 @@ void SmtpSession::sendNextRecipient()
     send(rcpt.toUtf8() + "\r\n", rcpt);
 }
 
+void SmtpSession::log(const QString& text)
+{
+    emit logLine(forLog(text));
+}
+
 void SmtpSession::send(const QByteArray& command, const QString& logText)
 {
-    emit logLine(logText);
+    log(logText);
     m_socket.write(command);
     m_timer.start(m_timeoutMs);
 }
 
-void SmtpSession::socketError(QAbstractSocket::SocketError error)
+void SmtpSession::socketError(QAbstractSocket::SocketError error, int systemError)
 {
     if (!m_running) return;
     if (m_accepted) {
@@ -202,10 +276,12 @@ void SmtpSession::socketError(QAbstractSocket::SocketError error)
         return;
     }
     if (error == QAbstractSocket::RemoteHostClosedError) {
-        noAnswer(); // closed before the message was accepted
+        fail(lng(Lng::InvioEMail::ConnessioneChiusa)); // before the message was accepted
         return;
     }
-    emit logLine(QStringLiteral("[! %1 ]-> %2").arg(int(error)).arg(m_socket.errorString()));
+    log(QStringLiteral("[! %1 ]-> %2")
+            .arg(systemErrorNumber(error, systemError))
+            .arg(m_socket.errorString()));
     finish(false);
 }
 
@@ -217,12 +293,12 @@ void SmtpSession::noAnswer()
         return;
     }
     const int seconds = (m_timeoutMs + 999) / 1000;
-    fail(QStringLiteral("nessuna risposta dal server entro %1 secondi").arg(seconds));
+    fail(lng(Lng::InvioEMail::NessunaRisposta).arg(seconds));
 }
 
 void SmtpSession::fail(const QString& reason)
 {
-    emit logLine(lng(Lng::MessaggiDiErrore::NonRiuscita) + QLatin1Char(':') + reason);
+    log(lng(Lng::MessaggiDiErrore::NonRiuscita) + QLatin1Char(':') + reason);
     finish(false);
 }
 
@@ -231,7 +307,7 @@ void SmtpSession::finish(bool success)
     if (!m_running) return;
     m_running = false;
     m_timer.stop();
-    if (success) emit logLine(lng(Lng::MessaggiInformativi::Riuscita));
+    if (success) log(lng(Lng::MessaggiInformativi::Riuscita));
     m_socket.abort();
     emit finished(success);
 }

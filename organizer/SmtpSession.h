@@ -1,8 +1,9 @@
 // One send over the mail transfer protocol (RFC 5321): connect, greeting, HELO, MAIL FROM, one RCPT TO
 // per recipient, DATA, the message, QUIT. Each command waits for its whole reply (a multi-line reply is
-// one reply, however the packets split it); every reply and every command goes to the log. The send
-// succeeds when the server accepts the message; a refusal, a socket error, a silent server or one that
-// closes the connection ends it as failed.
+// one reply, however the packets split it); every reply and every command goes to the log, each entry
+// cut to a readable length. The send succeeds when the server accepts the message; a refusal, a socket
+// error, a silent server, one that closes the connection or one that passes the standard's limits on a
+// reply (512 octets a line, here 100 lines a reply) ends it as failed.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +52,14 @@ public:
     explicit SmtpSession(QObject* parent = nullptr);
     ~SmtpSession() override;
 
+    // The longest line of a reply, its CR LF included, and the most lines of one reply.
+    static constexpr qsizetype kMaxReplyLine = 512;
+    static constexpr int kMaxReplyLines = 100;
+    // The longest entry of the log, in characters.
+    static constexpr qsizetype kLogWidth = 200;
+    // A log entry cut to kLogWidth characters, its end marked.
+    static QString forLog(const QString& text);
+
     // The longest wait for one reply (60 s by default).
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
@@ -71,9 +80,10 @@ signals:
 private:
     void readReplies();
     void handleReply(const QStringList& lines);
+    void log(const QString& text);
     void send(const QByteArray& command, const QString& logText);
     void sendNextRecipient();
-    void socketError(QAbstractSocket::SocketError error);
+    void socketError(QAbstractSocket::SocketError error, int systemError);
     void noAnswer();
     void fail(const QString& reason);
     void finish(bool success);

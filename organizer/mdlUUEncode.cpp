@@ -25,9 +25,10 @@ QByteArray uuEncode(const QByteArray& data, const QString& name)
         const qsizetype count = std::min<qsizetype>(kLineBytes, data.size() - at);
         out += uuChar(int(count));
         for (qsizetype i = 0; i < count; i += 3) {
-            // The last group is padded with blanks to three bytes.
+            // The last group is padded with zero bytes to three bytes: strict decoders refuse any
+            // other padding as trailing garbage.
             const auto byte = [&](qsizetype k) {
-                return i + k < count ? uchar(data.at(at + i + k)) : uchar(' ');
+                return i + k < count ? uchar(data.at(at + i + k)) : uchar(0);
             };
             const uchar b1 = byte(0), b2 = byte(1), b3 = byte(2);
             out += uuChar(b1 >> 2);

@@ -96,7 +96,7 @@ private slots:
     }
 
     // The start-up holds the lock shared from the archive check on; while a conversion holds it exclusive
-    // the start-up ends, silent on screen, with its line on standard error.
+    // the start-up ends with a message titled with the archive's path.
     void startupTakesTheLockShared()
     {
         ScriptedPrompt prompt;
@@ -112,7 +112,9 @@ private slots:
         colleague.release();
         QCOMPARE(rewriter.lockExclusive(), Result::Ok);
         QVERIFY(!fnCheckDatabase());
-        QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown[0].title, archivePath());
+        QVERIFY(prompt.shown[0].text.startsWith("L'archivio è in corso di conversione o di manutenzione"));
     }
 
     // Real processes: one holding the lock shared (as a running Tavendo4 does) lets this start-up through
@@ -140,7 +142,8 @@ private slots:
 
     // The built program: it holds the lock shared while it waits at the login, so a second start on the
     // same archive (here, this process's) works beside it and a conversion is refused; started while a
-    // conversion holds the lock, it ends before the login with its line on standard error.
+    // conversion holds the lock, it writes its line on standard error and waits at its message (which
+    // nobody answers here) instead of ending in silence.
     void builtProgram()
     {
         const QString program = qEnvironmentVariable("T4_PROGRAM_DIR") + "/Tavendo4";
@@ -175,10 +178,19 @@ private slots:
         QCOMPARE(probe.lockExclusive(), Result::Ok);
         QProcess second;
         start(second);
-        QVERIFY(second.waitForFinished(30000));
-        QCOMPARE(second.exitCode(), 1);
-        QVERIFY2(second.readAllStandardError().contains("is being converted or maintained"),
+        QByteArray err;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         err += second.readAllStandardError();
+                         return err.contains("is being converted or maintained") ||
+                                second.state() == QProcess::NotRunning;
+                     },
+                     30000),
                  "the reason on standard error");
+        QVERIFY2(err.contains("is being converted or maintained"), err.constData());
+        QVERIFY(!second.waitForFinished(1000));
+        second.kill();
+        second.waitForFinished(10000);
     }
 };
 

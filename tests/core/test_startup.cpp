@@ -35,6 +35,10 @@ QVariantList column(const QSqlDatabase& db, const QString& sql)
 }
 
 const char* kMissingArchive = "File non trovato nella posizione specificata!";
+const char* kUnreadableArchive = "L'archivio nella posizione specificata non può essere letto: verificare i "
+                                 "permessi del file e il disco o la cartella di rete che lo contiene!";
+const char* kArchiveBusy = "L'archivio è in corso di conversione o di manutenzione da parte di un altro "
+                           "programma. Riavviare l'applicazione al termine dell'operazione.";
 const char* kNotDone = "L'operazione richiesta non è stata effettuata!";
 
 // What the code under test writes on standard error while it lives.
@@ -189,20 +193,51 @@ private slots:
         QCOMPARE(column(db, "SELECT IDArticolo FROM tblMovMagazzino ORDER BY 1"), (QVariantList{0, 1, 2}));
     }
 
-    void missingArchiveShowsItsPathAndForgetsTheSettings()
+    // An archive that is not there, or cannot be read, shows its own message under its path; the settings
+    // file goes aside (replacing an older copy), so the next start takes the defaults and nothing is lost.
+    void unusableArchiveMovesTheSettingsAside_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << QString(kMissingArchive);
+        QTest::newRow("unreadable") << true << QString(kUnreadableArchive);
+    }
+    void unusableArchiveMovesTheSettingsAside()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(QString, message);
+        if (unreadable && geteuid() == 0) {
+            runUnprivileged(QTest::currentDataTag());
+            return;
+        }
         const QString elsewhere = m_home->file("altrove") + '/';
-        m_home->writeFile("Tavendo4.ini", "[PERCORSI]\nDatabase=" + elsewhere.toUtf8() + "\n");
+        const QByteArray settings = "[PERCORSI]\nDatabase=" + elsewhere.toUtf8() +
+                                    "\n[EMAIL]\nSMTP=smtp.negozio.it\n[FISCALI]\nFattura=42\n";
+        m_home->writeFile("Tavendo4.ini", settings);
+        m_home->writeFile("Tavendo4.ini.bak", "[PERCORSI]\nDatabase=/vecchio/\n");
         m_home->reload();
-        QCOMPARE(config().sDatabase, elsewhere + "dbTavendo4.db");
+        const QString path = elsewhere + "dbTavendo4.db";
+        QCOMPARE(config().sDatabase, path);
+        if (unreadable) {
+            m_home->writeFile("altrove/dbTavendo4.db", "SQLite format 3");
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        }
 
+        StderrCapture err;
         QVERIFY(!fnCheckDatabase());
+        const QStringList lines = err.text();
         QCOMPARE(m_prompt->shown.size(), 1);
-        QCOMPARE(m_prompt->shown[0].text, QString(kMissingArchive));
-        QCOMPARE(m_prompt->shown[0].title, elsewhere + "dbTavendo4.db");
+        QCOMPARE(m_prompt->shown[0].text, message);
+        QCOMPARE(m_prompt->shown[0].title, path);
         QCOMPARE(m_prompt->shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains("the settings are kept in " + m_home->file("Tavendo4.ini.bak")),
+                 qPrintable(lines[0]));
         QVERIFY(!QFile::exists(m_home->file("Tavendo4.ini")));
-        QVERIFY(!QFile::exists(elsewhere + "dbTavendo4.db"));
+        QFile aside(m_home->file("Tavendo4.ini.bak"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), settings);
+        QCOMPARE(QFileInfo::exists(path), unreadable); // nothing is created or removed
 
         // The next start looks in the Data folder again.
         m_home->reload();
@@ -215,6 +250,7 @@ private slots:
         QCOMPARE(m_prompt->shown.size(), 1);
         QCOMPARE(m_prompt->shown[0].title, m_home->file("Data/dbTavendo4.db"));
         QVERIFY(!QFile::exists(m_home->file("Tavendo4.ini")));
+        QVERIFY(!QFile::exists(m_home->file("Tavendo4.ini.bak")));
     }
 
     void version_data()
@@ -260,38 +296,50 @@ private slots:
     }
 
     // Every way the start-up can fail shows one message (none for a second instance) and writes one
-    // line on standard error; none ends in silence. Rows that need file permissions to bite run as an
-    // unprivileged user when the tests run as root.
+    // line on standard error; none ends in silence. The engine's own (English) text goes only to standard
+    // error. Rows that need file permissions to bite run as an unprivileged user when the tests run as
+    // root.
     void startupFailures_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message"); // the message's first line; empty: no message
         QTest::addColumn<QString>("why");     // on the line on standard error, and in a failure message
+        QTest::addColumn<QString>("engine");  // on the line on standard error only
         QTest::addColumn<bool>("permissions");
         const QString notDone = kNotDone;
-        QTest::newRow("missing archive") << "missing" << kMissingArchive << "Tavendo4 --new-archive" << false;
-        QTest::newRow("unreadable archive") << "unreadable" << kMissingArchive << "cannot be read" << true;
-        QTest::newRow("damaged archive") << "damaged" << notDone << "non è un archivio" << false;
-        QTest::newRow("empty archive") << "empty" << notDone << "non è un archivio (0 byte)" << false;
-        QTest::newRow("truncated archive") << "truncated" << notDone << "troncato" << false;
-        QTest::newRow("foreign file") << "foreign" << notDone << "tblUpdate" << false;
-        QTest::newRow("older version") << "version 0" << notDone << "versione 0" << false;
+        QTest::newRow("missing archive")
+            << "missing" << kMissingArchive << "Tavendo4 --new-archive" << QString() << false;
+        QTest::newRow("unreadable archive")
+            << "unreadable" << kUnreadableArchive << "cannot be read" << QString() << true;
+        QTest::newRow("damaged archive") << "damaged" << notDone << "non è un archivio" << QString() << false;
+        QTest::newRow("empty archive")
+            << "empty" << notDone << "non è un archivio (0 byte)" << QString() << false;
+        QTest::newRow("truncated archive") << "truncated" << notDone << "troncato" << QString() << false;
+        QTest::newRow("foreign file") << "foreign" << notDone << "tblUpdate" << QString() << false;
+        QTest::newRow("older version") << "version 0" << notDone << "versione 0" << QString() << false;
         QTest::newRow("newer version")
             << "version 2"
             << "L'archivio è stato creato da una versione più recente del programma: "
                "aggiornare Progetto Vendaro."
-            << "versione 2" << false;
-        QTest::newRow("being converted") << "converting" << QString() << "being converted" << false;
-        QTest::newRow("read-only data folder") << "read-only folder" << notDone << "readonly" << true;
-        QTest::newRow("held exclusively") << "exclusive" << notDone << "locked" << false;
-        QTest::newRow("second instance") << "second instance" << QString() << "another instance" << false;
-        QTest::newRow("narrow screen") << "narrow" << QString(kNarrowScreen) << "800" << false;
+            << "versione 2" << QString() << false;
+        QTest::newRow("being converted")
+            << "converting" << kArchiveBusy << "being converted" << QString() << false;
+        QTest::newRow("read-only data folder")
+            << "read-only folder" << notDone << "l'archivio o la sua cartella si possono solo leggere"
+            << "readonly" << true;
+        QTest::newRow("held exclusively")
+            << "exclusive" << notDone << "l'archivio è bloccato da un altro programma"
+            << "locked" << false;
+        QTest::newRow("second instance")
+            << "second instance" << QString() << "another instance" << QString() << false;
+        QTest::newRow("narrow screen") << "narrow" << QString(kNarrowScreen) << "800" << QString() << false;
     }
     void startupFailures()
     {
         QFETCH(QString, setup);
         QFETCH(QString, message);
         QFETCH(QString, why);
+        QFETCH(QString, engine);
         QFETCH(bool, permissions);
         if (permissions && geteuid() == 0) {
             runUnprivileged(QTest::currentDataTag());
@@ -344,13 +392,16 @@ private slots:
 
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(why), qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(engine), qPrintable(lines[0]));
         if (message.isEmpty()) {
             QVERIFY(m_prompt->shown.isEmpty());
         } else {
             QCOMPARE(m_prompt->shown.size(), 1);
             QCOMPARE(m_prompt->shown[0].text.section('\n', 0, 0), message);
             QCOMPARE(m_prompt->shown[0].icon, MsgIcon::Critical);
-            if (message == notDoneText()) QVERIFY(m_prompt->shown[0].text.contains(why));
+            if (message == notDoneText())
+                QVERIFY2(m_prompt->shown[0].text.contains(why), qPrintable(m_prompt->shown[0].text));
+            if (!engine.isEmpty()) QVERIFY(!m_prompt->shown[0].text.contains(engine));
         }
         // A file that is not a usable archive is left as it was.
         if (setup != "missing" && setup != "unreadable") {
@@ -468,6 +519,76 @@ private slots:
         QCOMPARE(again.error(), QLockFile::LockFailedError);
         fnReleaseSingleInstance();
         QVERIFY(again.tryLock(0));
+    }
+
+    // A lock file left by an instance that ended cannot be removed from a program folder that may only be
+    // read: the start goes on (saying so on standard error), while the lock of a running instance still
+    // ends it. In a folder that may be written the old lock is simply replaced.
+    void leftLockIsNoSecondInstance_data()
+    {
+        QTest::addColumn<QString>("holder"); // the instance named in the lock
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("ended, read-only folder") << "ended" << true << true;
+        QTest::newRow("running, read-only folder") << "running" << true << false;
+        // After a power cut the number may be another program's, or even this one's.
+        QTest::newRow("before a restart, read-only folder") << "before a restart" << true << true;
+        QTest::newRow("ended, writable folder") << "ended" << false << true;
+    }
+    void leftLockIsNoSecondInstance()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, starts);
+        if (readOnly && geteuid() == 0) {
+            runUnprivileged(QTest::currentDataTag());
+            return;
+        }
+        // The lock as this process writes it, naming this process or one that has ended.
+        const QString path = m_home->file("Tavendo4.lock");
+        QByteArray contents;
+        {
+            QLockFile lock(path);
+            QVERIFY(lock.tryLock(0));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            contents = f.readAll();
+        }
+        if (holder == "before a restart") {
+            QList<QByteArray> lines = contents.split('\n');
+            QVERIFY(lines.size() > 4 && !lines[4].isEmpty()); // the boot id
+            lines[4] = QByteArray(lines[4].size(), '0');
+            contents = lines.join('\n');
+        }
+        if (holder == "ended") {
+            QProcess ended;
+            ended.start("cat");
+            QVERIFY(ended.waitForStarted());
+            contents = QByteArray::number(ended.processId()) + contents.mid(contents.indexOf('\n'));
+            ended.closeWriteChannel();
+            QVERIFY(ended.waitForFinished());
+        }
+        m_home->writeFile("Tavendo4.lock", contents);
+        if (readOnly) QVERIFY(QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        StderrCapture err;
+        QCOMPARE(fnSingleInstance(), starts);
+        const QStringList lines = err.text();
+        QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (readOnly && starts) {
+            QCOMPARE(lines,
+                     QStringList{"Tavendo4: " + path +
+                                 " was left by an instance that has ended and cannot be removed; a second "
+                                 "instance will not be noticed."});
+        } else {
+            QVERIFY(lines.isEmpty());
+        }
+        // In a folder that may be written, the lock is this instance's now.
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed(), readOnly
+                                                ? contents.left(contents.indexOf('\n'))
+                                                : QByteArray::number(QCoreApplication::applicationPid()));
     }
 
     // The built program; empty (the test skipped, or failed in CI, where it is always built) when absent.

@@ -1,5 +1,6 @@
 // The servers the e-mail tests talk to: a real aiosmtpd on loopback (its messages read back by Python's
-// email package) and a scripted peer on a QTcpServer that splits its replies as a test asks.
+// email package), a peer that never stops sending (flood_server.py) and a scripted peer on a QTcpServer
+// that splits its replies as a test asks.
 #pragma once
 
 #include <QDir>
@@ -14,27 +15,29 @@
 #include <QTest>
 #include <QTimer>
 
-// aiosmtpd in a child process, serving until the peer goes away.
-class AioSmtpd
+// A Python peer of the tests' folder in a child process: it prints "PORT n" once it listens and serves
+// until its standard input closes.
+class PythonPeer
 {
 public:
-    explicit AioSmtpd(const QStringList& options = {})
+    PythonPeer(const QString& script, const QStringList& arguments)
     {
         // The system's Python carries the packaged aiosmtpd, whatever python3 comes first on the path.
         QString python =
             QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
         if (python.isEmpty()) python = QStringLiteral("python3");
-        const QString script =
-            qEnvironmentVariable("T4_SOURCE_DIR") + QStringLiteral("/tests/organizer/smtp_server.py");
-        m_process.start(python, QStringList{script, m_out.path()} + options);
+        const QString path =
+            qEnvironmentVariable("T4_SOURCE_DIR") + QStringLiteral("/tests/organizer/") + script;
+        m_process.start(python, QStringList{path} + arguments);
         if (!m_process.waitForStarted(10000)) qFatal("cannot start %s", qPrintable(python));
         while (m_port == 0 && m_process.waitForReadyRead(15000)) {
             const QByteArray line = m_process.readLine().trimmed();
             if (line.startsWith("PORT ")) m_port = line.mid(5).toUShort();
         }
-        if (m_port == 0) qFatal("aiosmtpd did not start: %s", m_process.readAllStandardError().constData());
+        if (m_port == 0)
+            qFatal("%s did not start: %s", qPrintable(script), m_process.readAllStandardError().constData());
     }
-    ~AioSmtpd()
+    ~PythonPeer()
     {
         m_process.closeWriteChannel();
         if (!m_process.waitForFinished(5000)) {
@@ -43,6 +46,21 @@ public:
         }
     }
     QString server() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// aiosmtpd in a child process, serving until the peer goes away.
+class AioSmtpd
+{
+public:
+    explicit AioSmtpd(const QStringList& options = {})
+        : m_peer(QStringLiteral("smtp_server.py"), QStringList{m_out.path()} + options)
+    {
+    }
+    QString server() const { return m_peer.server(); }
     // The messages accepted so far, in order.
     QList<QJsonObject> messages() const
     {
@@ -57,9 +75,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_out;
-    QProcess m_process;
-    quint16 m_port = 0;
+    QTemporaryDir m_out; // before the peer, which writes into it
+    PythonPeer m_peer;
 };
 
 // A peer that greets with the packets given (each after a short pause) and answers every command with
@@ -69,6 +86,7 @@ class ScriptedSmtpPeer : public QObject
 public:
     QByteArrayList greeting{"220 pronto\r\n"};
     bool silent = false;
+    QByteArray closeAfter;   // the command (its first word) whose reply is to close the connection
     QByteArrayList commands; // every command line received, the message's lines as one "<data>"
     bool clientClosed = false;
 
@@ -111,7 +129,9 @@ private:
             }
             commands << line;
             const QByteArray verb = line.left(4).toUpper();
-            if (verb == "DATA") {
+            if (!closeAfter.isEmpty() && verb == closeAfter) {
+                m_socket->disconnectFromHost();
+            } else if (verb == "DATA") {
                 m_inData = true;
                 reply("354 avanti\r\n");
             } else if (verb == "QUIT") {

@@ -1,6 +1,7 @@
 // The mail transfer conversation against a real aiosmtpd on loopback and a scripted peer: the good run
 // read back by Python's email package, a refused recipient, a silent server and one that never answers
-// the message, a refused connection, replies split over packets and a multi-line greeting; and the
+// the message, one that closes the connection, a refused connection, replies split over packets and a
+// multi-line greeting, the limits on a reply's lines and a server that never stops sending; and the
 // message's headers, quoted-printable body and the server text.
 #include "Language.h"
 #include "MailMessage.h"
@@ -8,10 +9,12 @@
 #include "SmtpSession.h"
 #include "mdlUUEncode.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
@@ -42,6 +45,16 @@ SmtpSession::Envelope envelope(const QStringList& to, const MailMessage& message
 {
     return {QStringLiteral("negozio"), QStringLiteral("negozio@rossi.it"), to, message.data(),
             message.logLines()};
+}
+
+// A value of /proc/self/status in kB; 0 when it cannot be read.
+qint64 memoryKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
 
 MailMessage plainMessage()
@@ -181,9 +194,111 @@ private slots:
                                    envelope({"anna@bianchi.it"}, plainMessage()));
         QVERIFY(run.finished && !run.success);
         QCOMPARE(run.log.size(), 1);
-        QVERIFY2(run.log.first().startsWith(
-                     QStringLiteral("[! %1 ]-> ").arg(int(QAbstractSocket::ConnectionRefusedError))),
+        // The system's number, not Qt's.
+        QVERIFY2(run.log.first().startsWith(QStringLiteral("[! %1 ]-> ").arg(ECONNREFUSED)),
                  qPrintable(run.log.first()));
+        QVERIFY(run.log.first().size() > QStringLiteral("[! 111 ]-> ").size());
+    }
+
+    void serverClosesTheConnection()
+    {
+        ScriptedSmtpPeer peer;
+        peer.closeAfter = "MAIL";
+        SmtpSession session;
+        QElapsedTimer clock;
+        clock.start();
+        const Run run = runSession(session, peer.server(), envelope({"anna@bianchi.it"}, plainMessage()));
+        QVERIFY(run.finished && !run.success);
+        QVERIFY(clock.elapsed() < 10000); // not the minute of the time-out
+        QCOMPARE(run.log,
+                 (QStringList{QStringLiteral("220 pronto"), QStringLiteral("HELO negozio"),
+                              QStringLiteral("250 ok"), QStringLiteral("MAIL FROM:<negozio@rossi.it>"),
+                              kFailed + QStringLiteral("il server ha chiuso la connessione")}));
+    }
+
+    // A reply line holds at most 512 octets with its CR LF, a reply at most 100 lines; every log entry,
+    // a refusal that repeats a long reply too, is cut to 200 characters.
+    void replyLimits_data()
+    {
+        QTest::addColumn<QByteArrayList>("greeting");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("lastLine");
+        const auto lines = [](int count) {
+            QByteArray reply;
+            for (int i = 1; i < count; ++i)
+                reply += "220-riga " + QByteArray::number(i) + "\r\n";
+            return QByteArrayList{reply, "220 fine\r\n"};
+        };
+        const QString refusal = QStringLiteral("554 ") + QString(400, QLatin1Char('y'));
+        QTest::newRow("line of 512 octets")
+            << QByteArrayList{"220 " + QByteArray(506, 'x') + "\r\n"} << true << kSuccess;
+        QTest::newRow("line of 513 octets")
+            << QByteArrayList{"220 " + QByteArray(507, 'x') + "\r\n"} << false
+            << kFailed + QStringLiteral("il server ha inviato una riga di risposta più lunga di 512 byte");
+        QTest::newRow("open line past 512 octets")
+            << QByteArrayList{"220 " + QByteArray(300, 'x'), QByteArray(300, 'x')} << false
+            << kFailed + QStringLiteral("il server ha inviato una riga di risposta più lunga di 512 byte");
+        QTest::newRow("100 lines") << lines(100) << true << kSuccess;
+        QTest::newRow("101 lines") << lines(101) << false
+                                   << kFailed + QStringLiteral(
+                                                    "il server ha inviato una risposta di più di 100 righe");
+        QTest::newRow("long refusal") << QByteArrayList{refusal.toUtf8() + "\r\n"} << false
+                                      << (kFailed + refusal).left(199) + QChar(0x2026);
+    }
+    void replyLimits()
+    {
+        QFETCH(QByteArrayList, greeting);
+        QFETCH(bool, success);
+        QFETCH(QString, lastLine);
+        ScriptedSmtpPeer peer;
+        peer.greeting = greeting;
+        SmtpSession session;
+        const Run run = runSession(session, peer.server(), envelope({"anna@bianchi.it"}, plainMessage()));
+        QVERIFY(run.finished);
+        QCOMPARE(run.success, success);
+        QCOMPARE(run.log.last(), lastLine);
+        for (const QString& line : run.log)
+            QVERIFY2(line.size() <= SmtpSession::kLogWidth, qPrintable(line));
+        if (QTest::currentDataTag() == QByteArray("long refusal"))
+            QCOMPARE(run.log.first(),
+                     QStringLiteral("554 ") + QString(195, QLatin1Char('y')) + QChar(0x2026));
+    }
+
+    // A server (or a wrong port) that sends without end: the session ends at the limit, well within its
+    // time-out, with one short log line and without taking the memory of the shop's PC.
+    void endlessReply_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("one endless line")
+            << "line"
+            << "il server ha inviato una riga di risposta più lunga di 512 byte";
+        QTest::newRow("endless lines") << "lines"
+                                       << "il server ha inviato una risposta di più di 100 righe";
+    }
+    void endlessReply()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, reason);
+        PythonPeer flood(QStringLiteral("flood_server.py"), {mode});
+        SmtpSession session;
+        session.setTimeout(20000);
+        // The peak resident size starts again from the current one.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+        clear.close();
+        const qint64 before = memoryKb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        const Run run =
+            runSession(session, flood.server(), envelope({"anna@bianchi.it"}, plainMessage()), 30000);
+        QVERIFY(run.finished && !run.success);
+        QVERIFY(clock.elapsed() < session.timeout());
+        QCOMPARE(run.log, QStringList{kFailed + reason});
+        QVERIFY(run.log.first().size() <= SmtpSession::kLogWidth);
+        const qint64 grown = memoryKb("VmHWM:") - before;
+        QVERIFY2(before > 0 && grown < 50 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        QCOMPARE(session.socketState(), QAbstractSocket::UnconnectedState);
     }
 
     void splitAndMultiLineReplies_data()

@@ -1,8 +1,10 @@
 // The attachment's block: the lines of a few sizes as uuencode writes them, and a byte-for-byte round
-// trip through the system's uudecode for the sizes around a full line.
+// trip through the system's uudecode and through Python's strict decoder, line by line, for the sizes
+// around a full line.
 #include "mdlUUEncode.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,8 +31,10 @@ private slots:
         QTest::addColumn<QByteArrayList>("lines");
         QTest::newRow("abc") << QByteArray("abc") << QByteArrayList{"begin 664 f.bin", "#86)C", "`", "end"};
         QTest::newRow("empty") << QByteArray() << QByteArrayList{"begin 664 f.bin", "`", "end"};
-        QTest::newRow("one byte padded with a blank")
-            << QByteArray("a") << QByteArrayList{"begin 664 f.bin", "!82`@", "`", "end"};
+        QTest::newRow("one byte padded with zeros")
+            << QByteArray("a") << QByteArrayList{"begin 664 f.bin", "!80``", "`", "end"};
+        QTest::newRow("two bytes padded with a zero")
+            << QByteArray("ab") << QByteArrayList{"begin 664 f.bin", "\"86(`", "`", "end"};
     }
     void goldenLines()
     {
@@ -89,6 +93,23 @@ private slots:
         QFile out(decoded);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), bytes(size));
+
+        // binascii.a2b_uu refuses a line whose padding is not zero ("Trailing garbage").
+        QProcess python;
+        const QString python3 = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        QVERIFY2(!python3.isEmpty(), "python3 is needed");
+        python.start(python3, {QStringLiteral("-c"),
+                               QStringLiteral("import binascii, sys\n"
+                                              "lines = sys.stdin.buffer.read().split(b'\\n')\n"
+                                              "end = lines.index(b'end')\n"
+                                              "for line in lines[1:end]:\n"
+                                              "    sys.stdout.buffer.write(binascii.a2b_uu(line))\n")});
+        QVERIFY(python.waitForStarted());
+        python.write(*block);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), bytes(size));
     }
 
     void noFileNoBlock()
