@@ -11,6 +11,7 @@
 #include "PromptService.h"
 #include "RecordFinder.h"
 #include "ReportPrintJob.h"
+#include "SqlLike.h"
 #include "StockCardPages.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
@@ -204,8 +205,8 @@ void frmArticoli::fnShowTreeView(bool bMagazzino)
     QList<frmTView::NodeRow> rows;
     QSqlQuery q =
         sqlExec(Archive::archive(),
-                QStringLiteral("SELECT IDArticolo, sDescrizione FROM tblArticoli ORDER BY sDescrizione, "
-                               "IDArticolo"));
+                QStringLiteral("SELECT IDArticolo, sDescrizione FROM tblArticoli ORDER BY ") +
+                    sqlOrderBy(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione, IDArticolo")));
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
         rows.append({key, key, q.value(1).toString()});

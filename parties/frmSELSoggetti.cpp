@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "Platform.h"
 #include "SoggettiHost.h"
+#include "SqlLike.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -163,9 +164,9 @@ void frmSELSoggetti::fnLoadData()
         values << category;
     }
     const QString sql =
-        QStringLiteral(
-            "SELECT IDAnagrafica, sCognomeRS, sNome FROM tblAnagrafiche WHERE %1 ORDER BY sCognomeRS")
-            .arg(where.join(QStringLiteral(" AND ")));
+        QStringLiteral("SELECT IDAnagrafica, sCognomeRS, sNome FROM tblAnagrafiche WHERE %1 ORDER BY %2")
+            .arg(where.join(QStringLiteral(" AND ")),
+                 sqlOrderBy(QStringLiteral("tblAnagrafiche"), QStringLiteral("sCognomeRS")));
 
     m_filling = true;
     lvwSoggetti->clear();

@@ -67,8 +67,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Rubrica"));
         QCOMPARE(w.lblSel->count(), 21);
         QCOMPARE(w.lblSel->currentIndex(), 1);
-        QCOMPARE(shownNames(w), (QStringList{"Ambra", "alfa", "Ámbar"})); // by name, as stored
-        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Ambra"));
+        // By name without regard to case; an accented initial still comes after the plain letters.
+        QCOMPARE(shownNames(w), (QStringList{"alfa", "Ambra", "Ámbar"}));
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("alfa"));
         QVERIFY(w.txtCognomeRS->isReadOnly());
         QCOMPARE(enabledButtons(w), (QList<B>{B::Stampa, B::Primo, B::Precedente, B::Successivo, B::Ultimo,
                                               B::Aiuto, B::Chiudi}));
@@ -93,7 +94,7 @@ private slots:
         QTest::newRow("W-Y") << "W-Y" << QStringList{"Wolf", "Xeno", "yacht"};
         QTest::newRow("0-9") << "0-9" << QStringList{"3M Italia"};
         QTest::newRow("H-K") << "H-K" << QStringList{"Hotel", "Ivo", "Jolly", "kiwi"};
-        QTest::newRow("P-Q") << "P-Q" << QStringList{"Quarzo", "pane"};
+        QTest::newRow("P-Q") << "P-Q" << QStringList{"pane", "Quarzo"};
         QTest::newRow("Z") << "Z" << QStringList{"Zeta"};
     }
     void tabs()

@@ -132,6 +132,17 @@ private slots:
         QVERIFY(w.lvwSoggetti->topLevelItem(0)->data(0, Qt::UserRole).toString().startsWith("01SOG00000001"));
     }
 
+    // By name whatever the case: "amato" between "Alfa" and "Azzurri".
+    void listedByNameWhateverTheCase()
+    {
+        Picker p({});
+        auto& [shop, caller, w] = p;
+        shop.exec(
+            "INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sEMail) VALUES (9, 'Azzurri', 'a@z.it')");
+        choose(w.cmbSelezione, QStringLiteral("A"));
+        QCOMPARE(texts(w), (QStringList{"Alfa Anna", "amato", "Azzurri", "Ávila Rosa"}));
+    }
+
     void checksKeptAcrossInitialsAndCategories()
     {
         Picker p({5});
