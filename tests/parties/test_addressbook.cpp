@@ -123,6 +123,28 @@ private slots:
         QVERIFY(!listed.contains(QStringLiteral("'Ndrina")) && !listed.contains(QStringLiteral(" Blank")));
     }
 
+    // A click on a tab loads it, also on the tab shown: a party another user added appears.
+    void clickOnATabLoadsIt()
+    {
+        PartiesShop shop;
+        addParties(shop, {"Bruni", "Ambra"});
+        frmRubrica w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto click = [&w](const QString& tab) {
+            const int index = frmRubrica::tabCaptions().indexOf(tab);
+            QTest::mouseClick(w.lblSel, Qt::LeftButton, {}, w.lblSel->tabRect(index).center());
+        };
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (3, 'Abete'), (4, 'Bassi')");
+        QCOMPARE(shownNames(w), QStringList{"Ambra"});
+        click(QStringLiteral("A"));
+        QCOMPARE(shownNames(w), (QStringList{"Abete", "Ambra"}));
+        click(QStringLiteral("B"));
+        QCOMPARE(w.lblSel->currentIndex(), 2);
+        QCOMPARE(shownNames(w), (QStringList{"Bassi", "Bruni"}));
+    }
+
     void printFromTheThirdOn()
     {
         PartiesShop shop;
