@@ -33,6 +33,9 @@ const QString kTable = QStringLiteral("tblArticoli");
 const QString kKey = QStringLiteral("IDArticolo");
 const QString kKind = QStringLiteral("ART");
 const QString kArticleLevel = QStringLiteral("01");
+// The most labels one print takes, as many copies as a layout may ask for: a mistyped count would
+// otherwise fill the print table for minutes.
+constexpr int kMaxLabels = 999;
 
 // The key of an article's node: both ids the article's key, the first counter.
 QString articleNode(qint64 key)
@@ -332,6 +335,10 @@ void frmArticoli::printLabels()
     const bool designer = static_cast<PrintButton*>(stock->imgEXEStampaEtichette)->designerClick();
     const int count = labelCount(
         prompt().text(this, caption(), QStringLiteral("Inserire il numero di etichette da stampare")));
+    if (count > kMaxLabels) {
+        fnShowOwnError(errFormatoDati, lng(Lng::Articoli::Etichette));
+        return;
+    }
     if (count < 1) return;
     RecordPrintJob& job = *m_printLabels;
     job.setHeader();

@@ -409,6 +409,34 @@ private slots:
         }
     }
 
+    // More than 999 labels are refused with the format message; nothing goes to the print table.
+    void tooManyLabels_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("1000") << "1000";
+        QTest::newRow("a million") << "1000000";
+        QTest::newRow("999,5 to even") << "999,5";
+    }
+    void tooManyLabels()
+    {
+        QFETCH(QString, answer);
+        ArticleShop shop;
+        ArticleShop::article(5, QStringLiteral("Vite"));
+        frmArticoli w;
+        w.fnInit();
+        w.show();
+        fnPrintAddRow(PrintRow(QStringLiteral("tblArticoli")).set("ID", 99), true); // an earlier print
+        shop.prompt.texts.push_back(answer);
+        w.selectPage(3);
+        QTest::mouseClick(w.stock->imgEXEStampaEtichette, Qt::LeftButton);
+        QCOMPARE(shop.prompt.shown.size(), 1);
+        QCOMPARE(shop.prompt.shown.first().text, QStringLiteral("Il campo contiene un formato dati errato!"));
+        QVERIFY(shop.prompt.shown.first().title.contains(QStringLiteral("Etichette")));
+        QVERIFY(shop.prompt.dialogTitles.isEmpty());
+        QCOMPARE(sqlScalar(fnOpenPrintDatabase(), "SELECT group_concat(ID) FROM tblArticoli").toString(),
+                 QStringLiteral("99"));
+    }
+
     // The card: one row of the article shown, read from its boxes, through the real renderer; Shift,
     // Ctrl or Alt open the designer on either project.
     void printedCardAndDesigner()
