@@ -11,6 +11,7 @@
 #include "PromptService.h"
 #include "RecordFinder.h"
 #include "ReportPrintJob.h"
+#include "SqlLike.h"
 #include "StockCardPages.h"
 #include "WindowManager.h"
 #include "frmCerca.h"
@@ -32,6 +33,9 @@ const QString kTable = QStringLiteral("tblArticoli");
 const QString kKey = QStringLiteral("IDArticolo");
 const QString kKind = QStringLiteral("ART");
 const QString kArticleLevel = QStringLiteral("01");
+// The most labels one print takes, as many copies as a layout may ask for: a mistyped count would
+// otherwise fill the print table for minutes.
+constexpr int kMaxLabels = 999;
 
 // The key of an article's node: both ids the article's key, the first counter.
 QString articleNode(qint64 key)
@@ -204,8 +208,8 @@ void frmArticoli::fnShowTreeView(bool bMagazzino)
     QList<frmTView::NodeRow> rows;
     QSqlQuery q =
         sqlExec(Archive::archive(),
-                QStringLiteral("SELECT IDArticolo, sDescrizione FROM tblArticoli ORDER BY sDescrizione, "
-                               "IDArticolo"));
+                QStringLiteral("SELECT IDArticolo, sDescrizione FROM tblArticoli ORDER BY ") +
+                    sqlOrderBy(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione, IDArticolo")));
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
         rows.append({key, key, q.value(1).toString()});
@@ -331,6 +335,10 @@ void frmArticoli::printLabels()
     const bool designer = static_cast<PrintButton*>(stock->imgEXEStampaEtichette)->designerClick();
     const int count = labelCount(
         prompt().text(this, caption(), QStringLiteral("Inserire il numero di etichette da stampare")));
+    if (count > kMaxLabels) {
+        fnShowOwnError(errFormatoDati, lng(Lng::Articoli::Etichette));
+        return;
+    }
     if (count < 1) return;
     RecordPrintJob& job = *m_printLabels;
     job.setHeader();

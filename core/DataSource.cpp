@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "FieldValue.h"
 #include "Schema.h"
+#include "SqlLike.h"
 #include "mdlDatabase.h"
 
 #include <QSqlField>
@@ -153,7 +154,8 @@ bool DataSource::requery()
 
     // Only the keys, in query order: the rows themselves are read when shown.
     QString keySql = QStringLiteral("SELECT %1.%2 ").arg(m_table, m_keyField) + m_sql.mid(from);
-    if (!m_orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    // Text fields sort without regard to case, as every list does.
+    if (!m_orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + sqlOrderBy(m_table, m_orderBy);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (!q.prepare(keySql)) {

@@ -35,7 +35,8 @@ public:
     QString keyField() const { return m_keyField; }
 
     // Binds "SELECT <columns> FROM <main table> [joins] [WHERE ...]" with its positional values and an
-    // optional ORDER BY text (field names of the query, never typed by the user). The columns must
+    // optional ORDER BY text (field names of the query, never typed by the user; text fields sort
+    // without regard to case, see sqlOrderBy()). The columns must
     // include the main table's key. Reads the keys in query order and makes the first row current
     // (none when the set is empty); then emits Reposition. False with lastError() on failure, which
     // leaves the source empty.

@@ -563,6 +563,7 @@ inline constexpr LngKey Titolo{Section, u"Titolo"};
 inline constexpr LngKey Selezione{Section, u"Selezione"};
 inline constexpr LngKey Nominativo{Section, u"Nominativo"};
 inline constexpr LngKey Categoria{Section, u"Categoria"};
+inline constexpr LngKey SoggettiEliminati{Section, u"Soggetti Eliminati"};
 } // namespace SelezioneSoggetti
 namespace Statistiche {
 inline constexpr QStringView Section = u"STATISTICHE";

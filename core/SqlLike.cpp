@@ -1,5 +1,8 @@
 #include "SqlLike.h"
 
+#include "Schema.h"
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -75,4 +78,60 @@ QString sqlLikeEscaped(const QString& text)
 QString sqlLikePrefix(const QString& text)
 {
     return sqlLikeEscaped(text) + QLatin1Char('%');
+}
+
+namespace {
+
+bool isTextField(const QString& table, const QString& field)
+{
+    const auto isText = [](const FieldDef* f) {
+        return f && (f->type == FieldType::Text || f->type == FieldType::Memo);
+    };
+    if (const TableDef* t = archiveTable(table)) {
+        if (const FieldDef* f = t->field(field)) return isText(f);
+    }
+    // A field of a table joined to the main one, named without its table.
+    for (const TableDef& t : archiveTables())
+        if (const FieldDef* f = t.field(field)) return isText(f);
+    return false;
+}
+
+// The terms of an ORDER BY list: split at the commas outside brackets.
+QStringList orderTerms(const QString& order)
+{
+    QStringList terms;
+    int depth = 0, from = 0;
+    for (int i = 0; i < order.size(); ++i) {
+        const QChar c = order.at(i);
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')') && depth > 0) --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            terms << order.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    terms << order.mid(from).trimmed();
+    return terms;
+}
+
+} // namespace
+
+QString sqlOrderBy(const QString& table, const QString& order)
+{
+    static const QRegularExpression term(QStringLiteral("^(?:(\\w+)\\.)?(\\w+)(?:\\s+(ASC|DESC))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (order.trimmed().isEmpty()) return {};
+    QStringList terms = orderTerms(order);
+    for (QString& t : terms) {
+        const QRegularExpressionMatch m = term.match(t);
+        if (!m.hasMatch()) continue;
+        const QString owner = m.captured(1).isEmpty() ? table : m.captured(1);
+        if (!isTextField(owner, m.captured(2))) continue;
+        QString sorted =
+            m.captured(1).isEmpty() ? m.captured(2) : m.captured(1) + QLatin1Char('.') + m.captured(2);
+        sorted += QStringLiteral(" COLLATE NOCASE");
+        if (!m.captured(3).isEmpty()) sorted += QLatin1Char(' ') + m.captured(3).toUpper();
+        t = sorted;
+    }
+    return terms.join(QStringLiteral(", "));
 }

@@ -4,6 +4,9 @@
 // "STRASSE" = "Straße"), and the user's % and _ are plain characters. Every look-up of a text field
 // goes through sqlTextEquals() or sqlLikeCondition(); never a bare "=" or "LIKE" on text.
 //
+// Text sort orders ignore case too, through sqlOrderBy() below; it is the one place that names a
+// collation.
+//
 // The dialect lives here only. On SQLite the data layer registers casefold(text) on every connection
 // (registerTextFunctions(), called by Archive when it opens one), built on fnCaseFold() below. On
 // PostgreSQL 18 casefold() is a built-in function with the same meaning, so the same statements run
@@ -31,3 +34,15 @@ QString sqlLikeCondition(const QString& column);
 QString sqlLikeEscaped(const QString& text);
 // A pattern matching every value that begins with text.
 QString sqlLikePrefix(const QString& text);
+
+// An ORDER BY list of field names as the windows write it ("sCognomeRS", "tblArticoli.sDescrizione,
+// IDArticolo DESC"), with every text field of the archive layout sorted without regard to case; table
+// is the table of the fields written without one. Anything that is not a plain field name stays as it
+// is. The comparison is SQLite's built-in NOCASE: an index declared with it serves the order, and the
+// archive stays readable and writable by the plain sqlite3 shell, which a collation registered by the
+// program would prevent. It folds the letters A to Z only, so a name that begins with an accented
+// capital still sorts after "Z". On PostgreSQL the same text runs unchanged once the database holds a
+// collation named nocase (CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2',
+// deterministic = false)), which also sorts an accented letter beside its plain one; an index on the
+// field with that collation serves the order there too.
+QString sqlOrderBy(const QString& table, const QString& order);

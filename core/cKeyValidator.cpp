@@ -26,7 +26,10 @@ struct Rule
 };
 
 const QString kUpper = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-const QString kLower = QStringLiteral("abcdefghijklmnopqrstuvwxyzàèéìòù");
+const QString kLower = QStringLiteral("abcdefghijklmnopqrstuvwxyzàâæçèéêìòôøù");
+// The letters of names, in both cases: every letter the municipality table spells its towns with
+// (Châtillon, Jovençan, Isole Fær Øer), so a town or a person's birth place can be typed as it is.
+const QString kLetters = kUpper + QStringLiteral("ÀÂÆÇÈÉÊÌÒÔØÙ") + kLower;
 const QString kDigits = QStringLiteral("0123456789");
 const QString kLocked = QStringLiteral("Locked");
 
@@ -37,10 +40,8 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("CodFisc"), {Convert::Upper, kUpper + kDigits}},
         {QStringLiteral("Currency"), {Convert::Currency, kDigits + QStringLiteral(",")}},
         {QStringLiteral("Date"), {Convert::None, kDigits + QStringLiteral("/")}},
-        {QStringLiteral("Dir"),
-         {Convert::None, kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^#\\ .:,;!?'")}},
-        {QStringLiteral("Http"),
-         {Convert::None, kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^#.:,;!?'")}},
+        {QStringLiteral("Dir"), {Convert::None, kLetters + kDigits + QStringLiteral("@_-+%/=^#\\ .:,;!?'")}},
+        {QStringLiteral("Http"), {Convert::None, kLetters + kDigits + QStringLiteral("@_-+%/=^#.:,;!?'")}},
         {QStringLiteral("Integer"), {Convert::None, kDigits}},
         {QStringLiteral("LCase"), {Convert::Lower, kLower}},
         {kLocked, {Convert::None, QString()}},
@@ -48,7 +49,7 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("Serial"), {Convert::Upper, kUpper + kDigits + QStringLiteral("-")}},
         {QStringLiteral("Standard"),
          {Convert::None,
-          kUpper + kLower + kDigits + QStringLiteral("@_-+%/=^# .:,;!?'!£$%&/()=?'^[]@#§.,;:+-*/_<>")}},
+          kLetters + kDigits + QStringLiteral("@_-+%/=^# .:,;!?'!£$%&/()=?'^[]@#§.,;:+-*/_<>")}},
         {QStringLiteral("Time"), {Convert::Time, kDigits + QStringLiteral(":.")}},
         {QStringLiteral("UCase"), {Convert::Upper, kUpper}},
     };

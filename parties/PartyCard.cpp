@@ -8,6 +8,7 @@
 #include "PromptService.h"
 #include "RecordFormController.h"
 #include "Schema.h"
+#include "SqlLike.h"
 #include "frmCalendar.h"
 
 #include <QAction>
@@ -159,14 +160,17 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
 void PartyCard::fillLists()
 {
     const QSqlDatabase db = Archive::archive();
-    fnFillCombo(
-        cmbTitolo, db,
-        QStringLiteral("SELECT IDTitolo, sDescrizione FROM tblTitoliAnagrafici ORDER BY sDescrizione"), {},
-        QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
-    fnFillCombo(
-        cmbCategoria, db,
-        QStringLiteral("SELECT IDCatAnagrafica, sDescrizione FROM tblCatAnagrafiche ORDER BY sDescrizione"),
-        {}, QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    // Both lists by their descriptions, as the register's lists sort.
+    const auto byDescription = [](const QString& key, const QString& table) {
+        return QStringLiteral("SELECT %1, sDescrizione FROM %2 ORDER BY %3")
+            .arg(key, table, sqlOrderBy(table, QStringLiteral("sDescrizione")));
+    };
+    fnFillCombo(cmbTitolo, db,
+                byDescription(QStringLiteral("IDTitolo"), QStringLiteral("tblTitoliAnagrafici")), {},
+                QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbCategoria, db,
+                byDescription(QStringLiteral("IDCatAnagrafica"), QStringLiteral("tblCatAnagrafiche")), {},
+                QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
     // As the field table says, sorted: the empty item, "F", "M".
     cmbSesso->clear();
     cmbSesso->addItems({QString(), QStringLiteral("F"), QStringLiteral("M")});

@@ -90,6 +90,10 @@ frmRubrica::frmRubrica(QWidget* parent)
     connect(lblSel, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) fnLoadData(lblSel->tabText(index));
     });
+    // A click on the tab already shown loads it again, with what other users changed since.
+    connect(lblSel, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == lblSel->currentIndex()) fnLoadData(lblSel->tabText(index));
+    });
 }
 
 QToolButton* frmRubrica::addDialButton(QLineEdit* box, const QString& labelKey)

@@ -7,7 +7,9 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Platform.h"
+#include "PromptService.h"
 #include "SoggettiHost.h"
+#include "SqlLike.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -163,9 +165,9 @@ void frmSELSoggetti::fnLoadData()
         values << category;
     }
     const QString sql =
-        QStringLiteral(
-            "SELECT IDAnagrafica, sCognomeRS, sNome FROM tblAnagrafiche WHERE %1 ORDER BY sCognomeRS")
-            .arg(where.join(QStringLiteral(" AND ")));
+        QStringLiteral("SELECT IDAnagrafica, sCognomeRS, sNome FROM tblAnagrafiche WHERE %1 ORDER BY %2")
+            .arg(where.join(QStringLiteral(" AND ")),
+                 sqlOrderBy(QStringLiteral("tblAnagrafiche"), QStringLiteral("sCognomeRS")));
 
     m_filling = true;
     lvwSoggetti->clear();
@@ -211,10 +213,45 @@ QList<qint64> frmSELSoggetti::checkedKeys() const
     return keys;
 }
 
+int frmSELSoggetti::dropVanished()
+{
+    // Asked in slices, so that a long list stays within the engine's number of values.
+    const QList<qint64> keys = checkedKeys();
+    QSet<qint64> present;
+    constexpr int kSlice = 500;
+    for (int from = 0; from < keys.size(); from += kSlice) {
+        const QList<qint64> slice = keys.mid(from, kSlice);
+        QVariantList values;
+        for (qint64 key : slice)
+            values << key;
+        DbError err = DbError::None;
+        QSqlQuery q =
+            sqlExec(Archive::archive(),
+                    QStringLiteral("SELECT IDAnagrafica FROM tblAnagrafiche WHERE IDAnagrafica IN (%1)")
+                        .arg(QStringList(slice.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                    values, &err);
+        if (err != DbError::None) return 0; // unknown: the host's own check decides
+        while (q.next())
+            present.insert(q.value(0).toLongLong());
+    }
+    int dropped = 0;
+    for (qint64 key : keys)
+        if (!present.contains(key)) {
+            m_checked.remove(key);
+            ++dropped;
+        }
+    return dropped;
+}
+
 void frmSELSoggetti::confirm()
 {
     if (!cmdInserisci->isEnabled() || lvwSoggetti->topLevelItemCount() == 0) return;
     if (!m_host) return;
+    // A checked party that another user deleted can be neither listed nor unchecked: it leaves the
+    // set, and the user reads how many went, instead of a confirmation that never goes through.
+    if (const int dropped = dropVanished(); dropped > 0)
+        prompt().message(MsgIcon::Exclamation, MsgButtons::Ok, windowTitle(),
+                         lng(S::SoggettiEliminati) + QLatin1Char(' ') + QString::number(dropped));
     const int error = m_host->setSoggetti(checkedKeys());
     if (error == errDuplicato) {
         fnShowMessage(Msg::RecordDuplicato, windowTitle());

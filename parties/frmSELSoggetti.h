@@ -55,6 +55,8 @@ private:
     void fnLoadData();
     void itemChanged(QTreeWidgetItem* item);
     void confirm();
+    // Unchecks the parties no longer in the register; how many they were.
+    int dropVanished();
 
     SoggettiHost* m_host = nullptr;
     short m_operation = 0;

@@ -3,6 +3,7 @@
 #include "SqlLike.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 QString fnFoldText(const QString& text)
 {
@@ -11,7 +12,7 @@ QString fnFoldText(const QString& text)
     out.reserve(decomposed.size());
     for (const QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing) out += c;
-    return out.toCaseFolded();
+    return fnCaseFold(out);
 }
 
 namespace {
@@ -53,29 +54,48 @@ SqlCondition fnInitialCondition(const QString& field, const QString& letter)
     return cond;
 }
 
+namespace {
+
+// The municipality rows, with columns, whose name is typed (or begins with it, with prefix), compared
+// without case and accents, in the table's order; at most limit of them (0: all). The engine narrows
+// the rows to the names whose initial is the typed one in any case and accent; the program compares
+// the rest. An empty text names no town.
+QList<QSqlRecord> findTowns(const QSqlDatabase& db, const QString& columns, const QString& typed, bool prefix,
+                            int limit, DbError* error)
+{
+    if (error) *error = DbError::None;
+    const QString key = fnFoldText(typed);
+    if (typed.trimmed().isEmpty() || key.isEmpty()) return {};
+    const SqlCondition initial = fnInitialCondition(QStringLiteral("sComune"), key.left(1));
+    QSqlQuery q = sqlExec(
+        db,
+        QStringLiteral("SELECT %1 FROM tblCodiciComuni WHERE %2 ORDER BY IDComune").arg(columns, initial.sql),
+        initial.values, error);
+    QList<QSqlRecord> found;
+    while (q.next()) {
+        const QString name = fnFoldText(q.value(0).toString());
+        if (prefix ? name.startsWith(key) : name == key) found << q.record();
+        if (limit > 0 && found.size() >= limit) break;
+    }
+    return found;
+}
+
+} // namespace
+
 std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed, bool prefix, DbError* error)
 {
-    const QString town = QStringLiteral("sComune");
-    QSqlQuery q =
-        sqlExec(db,
-                QStringLiteral("SELECT sComune, sCap, sProvincia, sRegione, sNazione FROM tblCodiciComuni "
-                               "WHERE ") +
-                    (prefix ? sqlLikeCondition(town) : sqlTextEquals(town)) +
-                    QStringLiteral(" ORDER BY IDComune LIMIT 1"),
-                {prefix ? sqlLikePrefix(typed) : typed}, error);
-    if (!q.next()) return std::nullopt;
-    return TownRow{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+    const QList<QSqlRecord> rows = findTowns(
+        db, QStringLiteral("sComune, sCap, sProvincia, sRegione, sNazione"), typed, prefix, 1, error);
+    if (rows.isEmpty()) return std::nullopt;
+    const QSqlRecord& r = rows.constFirst();
+    return TownRow{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
 }
 
 QList<TownMatch> fnFindTowns(const QSqlDatabase& db, const QString& typed, DbError* error)
 {
-    QSqlQuery q = sqlExec(db,
-                          QStringLiteral("SELECT sComune, sProvincia, sRegione, sCodiceCatastale FROM "
-                                         "tblCodiciComuni WHERE ") +
-                              sqlTextEquals(QStringLiteral("sComune")) + QStringLiteral(" ORDER BY IDComune"),
-                          {typed}, error);
     QList<TownMatch> found;
-    while (q.next())
-        found << TownMatch{q.value(0), q.value(1), q.value(2), q.value(3)};
+    for (const QSqlRecord& r : findTowns(
+             db, QStringLiteral("sComune, sProvincia, sRegione, sCodiceCatastale"), typed, false, 0, error))
+        found << TownMatch{r.value(0), r.value(1), r.value(2), r.value(3)};
     return found;
 }

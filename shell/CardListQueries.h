@@ -22,8 +22,8 @@ struct SqlCondition
 SqlCondition fnInitialCondition(const QString& field, const QString& letter);
 
 // The first municipality (by key) whose town is the typed one (prefix: begins with it), ignoring case
-// in full Unicode; the typed % and _ are plain characters.
-// The values are null where the row holds none.
+// and accents ("chatillon" finds "Châtillon"); the typed % and _ are plain characters, and an empty
+// text finds none. The values are null where the row holds none.
 struct TownRow
 {
     QVariant sComune;
@@ -35,8 +35,8 @@ struct TownRow
 std::optional<TownRow> fnLookupTown(const QSqlDatabase& db, const QString& typed, bool prefix,
                                     DbError* error = nullptr);
 
-// Every municipality or foreign state whose name is the typed one, ignoring case in full Unicode, in
-// the table's order: a name can stand for several towns (Livo in two provinces, Palau also a state).
+// Every municipality or foreign state whose name is the typed one, ignoring case and accents, in the
+// table's order: a name can stand for several towns (Livo in two provinces, Palau also a state).
 struct TownMatch
 {
     QVariant sComune;

@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "PasswordHash.h"
+#include "SqlLike.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,10 +143,10 @@ QLineEdit* frmGestioneUtenti::addLoginBox(const QString& name, const QString& ca
 
 void frmGestioneUtenti::fnFillControls()
 {
-    fnFillCombo(
-        cmbTitolo, Archive::archive(),
-        QStringLiteral("SELECT IDTitolo, sDescrizione FROM tblTitoliAnagrafici ORDER BY sDescrizione"), {},
-        QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbTitolo, Archive::archive(),
+                QStringLiteral("SELECT IDTitolo, sDescrizione FROM tblTitoliAnagrafici ORDER BY ") +
+                    sqlOrderBy(QStringLiteral("tblTitoliAnagrafici"), QStringLiteral("sDescrizione")),
+                {}, QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
     frmCardListForm::fnFillControls();
 }
 

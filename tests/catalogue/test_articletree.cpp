@@ -89,8 +89,10 @@ private slots:
         auto& w = *qobject_cast<frmArticoli*>(frmCurrentChild());
         const QTreeWidgetItem* a = shop.pane->node(fnBuildItemKey("ART", "00", 'A', 0, 1));
         QCOMPARE(a->childCount(), 3);
+        // Case-blind: "ancora" between "Ago" and "Anello".
         QCOMPARE(a->child(0)->text(0), QStringLiteral("Ago"));
-        QCOMPARE(a->child(2)->text(0), QStringLiteral("ancora"));
+        QCOMPARE(a->child(1)->text(0), QStringLiteral("ancora"));
+        QCOMPARE(a->child(2)->text(0), QStringLiteral("Anello"));
 
         press(w, B::Modifica);
         QVERIFY(!shop.pane->tvwMain()->isEnabled());

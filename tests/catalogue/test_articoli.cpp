@@ -365,21 +365,27 @@ private slots:
     {
         QTest::addColumn<QString>("answer"); // a null text: cancelled
         QTest::addColumn<int>("labels");
-        QTest::newRow("3") << "3" << 3;
-        QTest::newRow("2,5 to even") << "2,5" << 2;
-        QTest::newRow("3,5 to even") << "3,5" << 4;
-        QTest::newRow("leading number") << " 2 etichette" << 2;
-        QTest::newRow("0") << "0" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("-2") << "-2" << 0;
-        QTest::newRow("abc") << "abc" << 0;
-        QTest::newRow("cancelled") << QString() << 0;
+        QTest::addColumn<bool>("refused"); // more than 999: the format message
+        QTest::newRow("3") << "3" << 3 << false;
+        QTest::newRow("2,5 to even") << "2,5" << 2 << false;
+        QTest::newRow("3,5 to even") << "3,5" << 4 << false;
+        QTest::newRow("leading number") << " 2 etichette" << 2 << false;
+        QTest::newRow("0") << "0" << 0 << false;
+        QTest::newRow("empty") << "" << 0 << false;
+        QTest::newRow("-2") << "-2" << 0 << false;
+        QTest::newRow("abc") << "abc" << 0 << false;
+        QTest::newRow("cancelled") << QString() << 0 << false;
+        QTest::newRow("1000") << "1000" << 0 << true;
+        QTest::newRow("a million") << "1000000" << 0 << true;
+        QTest::newRow("999,5 to even") << "999,5" << 0 << true;
     }
-    // The labels go as many rows, with ID from the key on, to the label project through the renderer.
+    // The labels go as many rows, with ID from the key on, to the label project through the renderer;
+    // a count above 999 is refused and prints nothing.
     void labelCount()
     {
         QFETCH(QString, answer);
         QFETCH(int, labels);
+        QFETCH(bool, refused);
         ArticleShop shop;
         ArticleShop::article(5, QStringLiteral("Vite"));
         frmArticoli w;
@@ -394,6 +400,12 @@ private slots:
         w.selectPage(3);
         QTest::mouseClick(w.stock->imgEXEStampaEtichette, Qt::LeftButton);
         QCOMPARE(shop.prompt.dialogTitles.size(), labels > 0 ? 2 : 0);
+        QCOMPARE(shop.prompt.shown.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(shop.prompt.shown.first().text,
+                     QStringLiteral("Il campo contiene un formato dati errato!"));
+            QVERIFY(shop.prompt.shown.first().title.contains(QStringLiteral("Etichette")));
+        }
         QList<qint64> ids;
         QSqlQuery q = sqlExec(fnOpenPrintDatabase(), "SELECT ID FROM tblArticoli ORDER BY rowid");
         while (q.next())

@@ -1,3 +1,4 @@
+#include "MunicipalityData.h"
 #include "TestSupport.h"
 #include "cKeyValidator.h"
 
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,6 +172,38 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(bool, passes);
         QCOMPARE(cKeyValidator::fnValKey(tag, QString(), cKeyValidator::keyPaste, clipboard) != 0, passes);
+    }
+
+    // Every town the program ships can be typed into a name box and pasted there, in small letters and
+    // in capitals too; the boxes of folders and web addresses take the same letters.
+    void everyShippedTownCanBeTyped()
+    {
+        QFile csv(kMunicipalityFile);
+        QVERIFY(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines =
+            QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 8000);
+        QSet<QChar> letters;
+        for (const QString& line : lines.mid(1)) {
+            const QString town = line.section(QLatin1Char(','), 0, 0);
+            for (const QString& spelling : {town, town.toUpper(), town.toLower()})
+                QVERIFY2(cKeyValidator::fnValText(QStringLiteral("Standard"), spelling),
+                         qPrintable(spelling));
+            for (const QChar c : town)
+                if (c.isLetter()) letters << c.toLower() << c.toUpper();
+        }
+        for (const QChar c : std::as_const(letters))
+            for (const char* tag : {"Standard", "Dir", "Http"})
+                QVERIFY2(cKeyValidator::fnValKey(QString::fromLatin1(tag), {}, c.unicode()) == c.unicode(),
+                         qPrintable(QString::fromLatin1(tag) + QLatin1Char(' ') + c));
+
+        // Typed key by key, as a keyboard with these letters sends them.
+        Window w(QStringLiteral("Standard"));
+        const QString typed = QStringLiteral("Rhêmes-Notre-Dame, Jovençan, ISOLE FÆR ØER");
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, w.line, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+        QCOMPARE(w.line->text(), typed);
     }
 
     void typingIntoBoxesConverts()

@@ -1,8 +1,9 @@
 // The one text comparison of the data layer, on a real archive connection: equality and prefix ignore
 // case for every letter, the typed % and _ are plain characters, and the look-ups of the access layer
-// compare their text fields through it.
+// compare their text fields through it; text orders ignore case too.
 #include "Archive.h"
 #include "Config.h"
+#include "DataSource.h"
 #include "Schema.h"
 #include "SqlLike.h"
 #include "TestSupport.h"
@@ -129,6 +130,35 @@ private slots:
         // A null description still matches a look-up for null.
         QVERIFY(
             fnRecordExists(QStringLiteral("tblArticoli"), {{QStringLiteral("sDescrizione"), QVariant()}}));
+    }
+
+    // A bound data source sorts a text field by its letters, whatever their case (an accented initial
+    // still comes after "Z"); a number and the direction keep their meaning.
+    void sortOrders_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList byText{"",     "100% SCONTO", "1000 PEZZI", "A_B",    "AXB",  "d'Este",
+                                 "erba", "ROSSI",       "Rossini",    "Straße", "Èrba", "Ωμέγα"};
+        QStringList reversed(byText.crbegin(), byText.crend());
+        QStringList byKeyDown{""};
+        byKeyDown += QStringList(kStored.crbegin(), kStored.crend());
+        QTest::newRow("text field") << "sDescrizione" << byText;
+        QTest::newRow("named with its table, then a number")
+            << "tblArticoli.sDescrizione, IDArticolo" << byText;
+        QTest::newRow("descending") << "sDescrizione DESC" << reversed;
+        QTest::newRow("a number") << "IDArticolo DESC" << byKeyDown;
+    }
+    void sortOrders()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, expected);
+        DataSource dc;
+        QVERIFY(dc.bind(QStringLiteral("SELECT * FROM tblArticoli"), order));
+        QStringList got;
+        for (int row = 0; row < dc.count(); ++row)
+            got << dc.valueAt(row, QStringLiteral("sDescrizione")).toString();
+        QCOMPARE(got, expected);
     }
 
 private:

@@ -300,6 +300,34 @@ private slots:
         QCOMPARE(shop.recipients(1), (QList<qint64>{1, 2, 3}));
     }
 
+    // A recipient that another user deleted while the message is edited does not stop the picker: it
+    // is dropped with a message, and the others stay.
+    void aRecipientDeletedMeanwhileIsDropped()
+    {
+        EMailShop shop;
+        twoRecipients(shop);
+        frmEMailer w;
+        w.fnInit();
+        w.action(B::Modifica)->trigger();
+        shop.exec(QStringLiteral("DELETE FROM tblAnagrafiche WHERE IDAnagrafica = 2"));
+        shop.prompt.dialogs.push_back([](QDialog* d) {
+            auto* picker = qobject_cast<frmSELSoggetti*>(d);
+            if (!picker) return int(QDialog::Rejected);
+            const int r = picker->cmbSelezione->findText(QStringLiteral("R"));
+            picker->cmbSelezione->setCurrentIndex(r);
+            emit picker->cmbSelezione->activated(r);
+            picker->cmdInserisci->click();
+            return picker->result();
+        });
+        w.imgEXEDestinatari->click();
+        QCOMPARE(shop.prompt.shown.size(), 1);
+        QVERIFY(shop.prompt.shown.first().text.endsWith(QStringLiteral(": 1")));
+        QCOMPARE(w.txtDestinatari->toPlainText(), QStringLiteral("Rossi Mario <mario@rossi.it>"));
+        shop.prompt.answers = {vbYes};
+        w.action(B::Salva)->trigger();
+        QCOMPARE(shop.recipients(1), QList<qint64>{1});
+    }
+
     void aPartyThatCannotBeAddedKeepsTheList()
     {
         EMailShop shop;

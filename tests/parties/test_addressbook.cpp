@@ -67,8 +67,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Rubrica"));
         QCOMPARE(w.lblSel->count(), 21);
         QCOMPARE(w.lblSel->currentIndex(), 1);
-        QCOMPARE(shownNames(w), (QStringList{"Ambra", "alfa", "Ámbar"})); // by name, as stored
-        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Ambra"));
+        // By name without regard to case; an accented initial still comes after the plain letters.
+        QCOMPARE(shownNames(w), (QStringList{"alfa", "Ambra", "Ámbar"}));
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("alfa"));
         QVERIFY(w.txtCognomeRS->isReadOnly());
         QCOMPARE(enabledButtons(w), (QList<B>{B::Stampa, B::Primo, B::Precedente, B::Successivo, B::Ultimo,
                                               B::Aiuto, B::Chiudi}));
@@ -93,7 +94,7 @@ private slots:
         QTest::newRow("W-Y") << "W-Y" << QStringList{"Wolf", "Xeno", "yacht"};
         QTest::newRow("0-9") << "0-9" << QStringList{"3M Italia"};
         QTest::newRow("H-K") << "H-K" << QStringList{"Hotel", "Ivo", "Jolly", "kiwi"};
-        QTest::newRow("P-Q") << "P-Q" << QStringList{"Quarzo", "pane"};
+        QTest::newRow("P-Q") << "P-Q" << QStringList{"pane", "Quarzo"};
         QTest::newRow("Z") << "Z" << QStringList{"Zeta"};
     }
     void tabs()
@@ -120,6 +121,28 @@ private slots:
             listed += names(w, tab);
         QCOMPARE(listed.size(), kParties.size() - 2);
         QVERIFY(!listed.contains(QStringLiteral("'Ndrina")) && !listed.contains(QStringLiteral(" Blank")));
+    }
+
+    // A click on a tab loads it, also on the tab shown: a party another user added appears.
+    void clickOnATabLoadsIt()
+    {
+        PartiesShop shop;
+        addParties(shop, {"Bruni", "Ambra"});
+        frmRubrica w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto click = [&w](const QString& tab) {
+            const int index = frmRubrica::tabCaptions().indexOf(tab);
+            QTest::mouseClick(w.lblSel, Qt::LeftButton, {}, w.lblSel->tabRect(index).center());
+        };
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (3, 'Abete'), (4, 'Bassi')");
+        QCOMPARE(shownNames(w), QStringList{"Ambra"});
+        click(QStringLiteral("A"));
+        QCOMPARE(shownNames(w), (QStringList{"Abete", "Ambra"}));
+        click(QStringLiteral("B"));
+        QCOMPARE(w.lblSel->currentIndex(), 2);
+        QCOMPARE(shownNames(w), (QStringList{"Bassi", "Bruni"}));
     }
 
     void printFromTheThirdOn()

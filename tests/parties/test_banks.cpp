@@ -118,6 +118,12 @@ private slots:
         QTest::newRow("whole name, any case") << "l'aquila"
                                               << "L'Aquila"
                                               << "67100|AQ|ABR|380";
+        QTest::newRow("without its accent") << "chatillon"
+                                            << "Châtillon"
+                                            << "11024|AO|VDA|380";
+        QTest::newRow("empty is no town") << ""
+                                          << ""
+                                          << "|||";
         QTest::newRow("a beginning is not enough") << "Mila"
                                                    << "Mila"
                                                    << "|||";

@@ -75,6 +75,18 @@ private slots:
                                                  << "F"
                                                  << "milano"
                                                  << "BNCNNA85C45F205Q";
+        QTest::newRow("born in Châtillon, typed without the accent") << "Rossi"
+                                                                     << "Mario"
+                                                                     << "01/01/1980"
+                                                                     << "M"
+                                                                     << "chatillon"
+                                                                     << "RSSMRA80A01C294Z";
+        QTest::newRow("born in Châtillon, typed with it") << "Rossi"
+                                                          << "Mario"
+                                                          << "01/01/1980"
+                                                          << "M"
+                                                          << "Châtillon"
+                                                          << "RSSMRA80A01C294Z";
         QTest::newRow("unknown birth town: emptied") << "Rossi"
                                                      << "Mario"
                                                      << "01/01/1980"
@@ -163,6 +175,8 @@ private slots:
         QTest::addColumn<bool>("foreign");
         QTest::newRow("the table's spelling") << "FORLÌ"
                                               << "Forlì" << false;
+        QTest::newRow("without its accent") << "JOVENCAN"
+                                            << "Jovençan" << false;
         QTest::newRow("a foreign state") << "stati uniti d'america"
                                          << "Stati Uniti d'America" << true;
         QTest::newRow("not in the table: emptied") << "Forlimpopolo"
@@ -206,6 +220,14 @@ private slots:
         QCOMPARE(r.c.txtCap->text() + r.c.txtProvincia->text() + r.c.txtNazione->text(),
                  QStringLiteral("84020SA380"));
         QVERIFY(r.c.txtTelefono->hasFocus());
+
+        // An empty town is no town: the address is emptied, not filled with the table's first town.
+        r.c.txtCitta->clear();
+        r.w->imgEXECitta->click();
+        QVERIFY(r.c.txtCitta->text().isEmpty());
+        QCOMPARE(r.c.txtCap->text() + r.c.txtProvincia->text() + r.c.txtRegione->text() +
+                     r.c.txtNazione->text(),
+                 QString());
     }
 
     void checks_data()

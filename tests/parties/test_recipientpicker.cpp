@@ -1,7 +1,7 @@
 // The recipient picker on a new archive: the parties with an e-mail address by initial and category,
 // the caller's recipients checked, checks kept across initials and categories, the whole checked set
-// handed over in one step, a refused hand-over that keeps the dialog open, and Esc and double-click
-// that change nothing.
+// handed over in one step, checked parties deleted meanwhile dropped with a message, a refused hand-over
+// that keeps the dialog open, and Esc and double-click that change nothing.
 #include "PartiesShop.h"
 #include "PartiesWindows.h"
 #include "SoggettiHost.h"
@@ -132,6 +132,17 @@ private slots:
         QVERIFY(w.lvwSoggetti->topLevelItem(0)->data(0, Qt::UserRole).toString().startsWith("01SOG00000001"));
     }
 
+    // By name whatever the case: "amato" between "Alfa" and "Azzurri".
+    void listedByNameWhateverTheCase()
+    {
+        Picker p({});
+        auto& [shop, caller, w] = p;
+        shop.exec(
+            "INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sEMail) VALUES (9, 'Azzurri', 'a@z.it')");
+        choose(w.cmbSelezione, QStringLiteral("A"));
+        QCOMPARE(texts(w), (QStringList{"Alfa Anna", "amato", "Azzurri", "Ávila Rosa"}));
+    }
+
     void checksKeptAcrossInitialsAndCategories()
     {
         Picker p({5});
@@ -234,6 +245,25 @@ private slots:
                      QStringLiteral("Record già presente nell'archivio specificato!"));
             QVERIFY(shop.prompt.shown.first().title.contains(QStringLiteral("Selezione Soggetti")));
         }
+    }
+
+    // Checked parties that another user deleted meanwhile cannot be shown or unchecked: they leave the
+    // set with a message naming how many, and the others go over.
+    void partiesDeletedMeanwhileLeaveTheSet()
+    {
+        Picker p({1, 5, 6});
+        auto& [shop, caller, w] = p;
+        check(w, QStringLiteral("amato"), true);
+        shop.exec("DELETE FROM tblAnagrafiche WHERE IDAnagrafica IN (2, 5)");
+        w.show();
+        w.cmdInserisci->click();
+        QCOMPARE(shop.prompt.shown.size(), 1);
+        QCOMPARE(
+            shop.prompt.shown.first().text,
+            QStringLiteral("Soggetti selezionati non più presenti in archivio, tolti dalla selezione: 2"));
+        QCOMPARE(shop.prompt.shown.first().title, QStringLiteral("Selezione Soggetti"));
+        QCOMPARE(caller.handedOver, (QList<QList<qint64>>{{1, 6}}));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 
     void shiftEnterFindsTheNameAndAClickShowsIt()

@@ -82,6 +82,12 @@ private slots:
         QTest::newRow("typed % is literal") << "R%" << true << "";
         QTest::newRow("typed _ is literal") << "R_ma" << false << "";
         QTest::newRow("quote") << "l'aquila" << false << "L'Aquila";
+        QTest::newRow("without its accent") << "CHATILLON" << false << "Châtillon";
+        QTest::newRow("an accent the table has not") << "Ròma" << false << "Roma";
+        QTest::newRow("prefix without accents") << "rhemes-s" << true << "Rhêmes-Saint-Georges";
+        QTest::newRow("a letter of its own") << "isole fær øer" << false << "Isole Fær Øer";
+        QTest::newRow("empty is no town") << "" << true << "";
+        QTest::newRow("blanks are no town") << "  " << true << "";
     }
     void townLookup()
     {
@@ -90,7 +96,7 @@ private slots:
         QFETCH(QString, town);
         const auto row = fnLookupTown(m_db, typed, prefix);
         QCOMPARE(row ? row->sComune.toString() : QString(), town);
-        if (row) QCOMPARE(row->sCap.toString().size(), 5);
+        if (row && row->sRegione != QStringLiteral("EE")) QCOMPARE(row->sCap.toString().size(), 5);
     }
 
     // Every town of a name, in the table's order, with what tells them apart.
@@ -103,6 +109,8 @@ private slots:
             << "palau" << QStringList{"Palau OT SAR G258", "Palau EE EE Z734"};
         QTest::newRow("one") << "Roma" << QStringList{"Roma RM LAZ H501"};
         QTest::newRow("a beginning is no match") << "Liv" << QStringList{};
+        QTest::newRow("without its accent") << "hone" << QStringList{"Hône AO VDA E273"};
+        QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("apostrophe") << "SANT'ELENA"
                                     << QStringList{"Sant'Elena PD VEN I319", "Sant'Elena EE EE Z340"};
     }
