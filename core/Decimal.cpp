@@ -222,9 +222,47 @@ QString Decimal::toDisplayString(int decimals) const
     return digitsWithComma(m_raw, clampDecimals(decimals), true, QLatin1Char(','));
 }
 
+Decimal Decimal::operator-() const
+{
+    return fromRaw(saturate(-static_cast<Wide>(m_raw)));
+}
+
+Decimal Decimal::operator+(Decimal o) const
+{
+    return fromRaw(saturate(static_cast<Wide>(m_raw) + o.m_raw));
+}
+
+Decimal Decimal::operator-(Decimal o) const
+{
+    return fromRaw(saturate(static_cast<Wide>(m_raw) - o.m_raw));
+}
+
 Decimal Decimal::operator*(Decimal o) const
 {
     return fromRaw(saturate(divideHalfEven(static_cast<Wide>(m_raw) * o.m_raw, kOne)));
+}
+
+namespace {
+std::optional<Decimal> inRange(Wide units)
+{
+    if (units > kRawMax || units < kRawMin) return std::nullopt;
+    return Decimal::fromRaw(static_cast<qint64>(units));
+}
+} // namespace
+
+std::optional<Decimal> Decimal::checkedAdd(Decimal a, Decimal b)
+{
+    return inRange(static_cast<Wide>(a.m_raw) + b.m_raw);
+}
+
+std::optional<Decimal> Decimal::checkedSubtract(Decimal a, Decimal b)
+{
+    return inRange(static_cast<Wide>(a.m_raw) - b.m_raw);
+}
+
+std::optional<Decimal> Decimal::checkedMultiply(Decimal a, Decimal b)
+{
+    return inRange(divideHalfEven(static_cast<Wide>(a.m_raw) * b.m_raw, kOne));
 }
 
 Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int decimals)
