@@ -65,6 +65,8 @@ public:
     // a × b / c with a single rounding, half to even, to 0..5 decimals (percentages, pro rata);
     // c zero gives 0.
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
+    // The same, or nullopt when the result leaves the range.
+    static std::optional<Decimal> checkedMulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
     constexpr auto operator<=>(const Decimal&) const = default;
 
 private:

@@ -231,6 +231,13 @@ private slots:
         QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-5), Decimal::fromRaw(30000), one).raw(), Q_INT64_C(-2));
         QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-250000), one, one, 0).raw(), Q_INT64_C(-200000));
         QCOMPARE(Decimal::mulDiv(one, one, Decimal()).raw(), Q_INT64_C(0));
+        // 90 000 000 000 000 € with a markup of 50 %: past the range, kept at its end or refused.
+        const Decimal huge = Decimal::fromRaw(Q_INT64_C(9000000000000000000));
+        const Decimal hundred = Decimal::fromInt(100);
+        QCOMPARE(Decimal::mulDiv(huge, Decimal::fromInt(150), hundred).raw(), std::numeric_limits<qint64>::max());
+        QVERIFY(!Decimal::checkedMulDiv(huge, Decimal::fromInt(150), hundred));
+        QCOMPARE(Decimal::checkedMulDiv(huge, Decimal::fromInt(50), hundred, 2)->raw(),
+                 Q_INT64_C(4500000000000000000));
     }
 
     void variantRoundTrip()

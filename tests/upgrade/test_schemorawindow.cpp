@@ -136,7 +136,9 @@ private slots:
         QCOMPARE(prompt.shown.last().title, QStringLiteral("Schemora"));
         QCOMPARE(prompt.shown.last().icon, MsgIcon::Information);
         QCOMPARE(window.pbrMain->Value(), 0);
-        QCOMPARE(window.lblTbl->text(), QStringLiteral("Aggiornameno dei prezzi in corso..."));
+        // The last status says what the ".bak" holds.
+        QVERIFY(window.lblTbl->text().startsWith(
+            QStringLiteral("Il file %1 conserva l'archivio di origine").arg(folder.backup())));
         QVERIFY(QFileInfo::exists(folder.backup()));
         QCOMPARE(window.exitCode(), 0);
 
