@@ -53,6 +53,8 @@ private slots:
         QCOMPARE(settings.archive, home.file(QStringLiteral("Data/dbTavendo4.db")));
         QCOMPARE(settings.target, home.file(QStringLiteral("Data/dbTavendo4.db.upg")));
         QCOMPARE(settings.appName, QStringLiteral("Prova"));
+        // Qt's own dialogs and boxes speak Italian, as in Tavendo4.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
         fnSchemoraRelease();
     }
 
