@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,17 +132,19 @@ QString pathProblem(const QDir& root, const QString& relative, bool folder)
     bool exists = true;
     for (qsizetype k = 0; k < parts.size(); ++k) {
         path += QLatin1Char('/') + parts[k];
-        // The temporary file beside it takes 11 characters more.
-        if (QFile::encodeName(parts[k]).size() + 11 > (nameMax > 0 ? nameMax : 255) ||
-            QFile::encodeName(path).size() + 11 >= PATH_MAX)
+        // Its temporary file and the names that keep a replaced file aside ("-journal.restore-bak")
+        // take up to 20 characters more.
+        constexpr int kRoom = 20;
+        if (QFile::encodeName(parts[k]).size() + kRoom > (nameMax > 0 ? nameMax : 255) ||
+            QFile::encodeName(path).size() + kRoom >= PATH_MAX)
             return QStringLiteral("il file system non accetta il nome %1 (%2)")
                 .arg(relative, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
         if (!exists) continue;
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-            if (errno != ENOENT)
-                return QStringLiteral("%1: %2").arg(native(path),
-                                                    QString::fromLocal8Bit(std::strerror(errno)));
+            const int why = errno;
+            if (why != ENOENT)
+                return QStringLiteral("%1: %2").arg(native(path), QString::fromLocal8Bit(std::strerror(why)));
             exists = false;
             continue;
         }
@@ -170,11 +173,13 @@ bool ArchiveRestore::check(MaintenanceError* error)
         return fail(error, kNoFileError,
                     QStringLiteral("La cartella %1 non è stata trovata.").arg(native(m_root.absolutePath())));
     // Said here, before the lock files that it would refuse too.
-    if (::access(QFile::encodeName(m_root.absolutePath()).constData(), W_OK | X_OK) != 0)
+    if (::access(QFile::encodeName(m_root.absolutePath()).constData(), W_OK | X_OK) != 0) {
+        const int why = errno;
         return fail(
-            error, errno,
+            error, why,
             QStringLiteral("La cartella %1 non è scrivibile: nessun file vi può essere ripristinato (%2).")
-                .arg(native(m_root.absolutePath()), QString::fromLocal8Bit(std::strerror(errno))));
+                .arg(native(m_root.absolutePath()), QString::fromLocal8Bit(std::strerror(why))));
+    }
 
     ZipHandle za = ZipFiles::open(m_zip, ZIP_RDONLY | ZIP_CHECKCONS, error);
     if (!za) return false;
