@@ -1,14 +1,32 @@
 #include "ArchiveCopy.h"
 
 #include "Archive.h"
+#include "Decimal.h"
+#include "Language.h"
 #include "PasswordHash.h"
+#include "PlainConnection.h"
+#include "Schema.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 const QString kVersionTable = QStringLiteral("tblUpdate");
 const QString kUsersTable = QStringLiteral("tblUtenti");
+
+struct Failure
+{
+    int number = 0;
+    QString description;
+};
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -36,9 +54,146 @@ QStringList columnNames(const QSqlDatabase& db, const QString& table)
         names << record.fieldName(i);
     return names;
 }
+
+QStringList::const_iterator findName(const QStringList& names, const QString& name)
+{
+    return std::find_if(names.begin(), names.end(), [&](const QString& n) { return sameName(n, name); });
+}
+
 bool hasTable(const QStringList& tables, const QString& name)
 {
-    return std::any_of(tables.begin(), tables.end(), [&](const QString& t) { return sameName(t, name); });
+    return findName(tables, name) != tables.end();
+}
+
+// A whole number stored as an integer, a number without fraction or a text of digits.
+std::optional<QVariant> wholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QVariant(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // 2^63 and beyond have no 64-bit integer.
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0)
+            return std::nullopt;
+        return QVariant(static_cast<qint64>(d));
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<QVariant>(QVariant(n)) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A quantity or percentage that the program's amounts can hold, as a number or a text ("2,5", "2.5").
+std::optional<QVariant> realNumber(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const std::optional<Decimal> d = Decimal::parse(v.toString(), true);
+        return d ? std::optional<QVariant>(QVariant(d->toDouble())) : std::nullopt;
+    }
+    if (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Double)
+        return std::nullopt;
+    if (!Decimal::fromVariant(v)) return std::nullopt;
+    return QVariant(v.toDouble());
+}
+
+bool isDate(const QString& text)
+{
+    return text.size() == 10 && QDate::fromString(text, Qt::ISODate).isValid();
+}
+
+bool isDateTime(const QString& text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+}
+
+// The value to store in a field of the layout's type, or nullopt when it does not fit there: text in a
+// number, a key or a date, a fraction in a whole number, a number the program cannot hold, binary data.
+// An empty text in a field that is not text is stored empty (NULL); a key is never empty.
+std::optional<QVariant> fittingValue(FieldType type, const QVariant& v)
+{
+    if (v.isNull()) return type == FieldType::Key ? std::nullopt : std::optional<QVariant>(QVariant());
+    if (v.typeId() == QMetaType::QByteArray) return std::nullopt;
+    if (type == FieldType::Text || type == FieldType::Memo) return QVariant(v.toString());
+    const bool text = v.typeId() == QMetaType::QString;
+    if (text && v.toString().trimmed().isEmpty())
+        return type == FieldType::Key ? std::nullopt : std::optional<QVariant>(QVariant());
+    switch (type) {
+    case FieldType::Key:
+    case FieldType::Ref:
+    case FieldType::Long:
+    case FieldType::Bool:
+    case FieldType::Currency:
+        return wholeNumber(v);
+    case FieldType::Integer:
+    case FieldType::Double:
+        return realNumber(v);
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (text && (isDate(v.toString()) || isDateTime(v.toString()))) return v;
+        return std::nullopt;
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A value as a message shows it: a text between quotes and cut to a readable length.
+QString shown(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("vuoto");
+    if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("dati binari");
+    QString text = v.toString();
+    if (text.size() > 40) text = text.left(40) + QStringLiteral("…");
+    return v.typeId() == QMetaType::QString ? QStringLiteral("\"%1\"").arg(text) : text;
+}
+
+Decimal amount(const QVariant& v)
+{
+    return Decimal::fromRaw(v.isNull() ? 0 : v.toLongLong());
+}
+
+// Every row's total (price with VAT × quantity) and every document's sum of its rows and its transport
+// must be amounts the program can work out: a total past the range would turn the document's sums
+// into nonsense.
+bool amountsFit(const QSqlDatabase& db, Failure* why)
+{
+    DbError err = DbError::None;
+    QHash<qint64, Decimal> sums;
+    QSqlQuery documents =
+        sqlExec(db, QStringLiteral("SELECT IDDocFiscale, curPrzTraspE FROM tblDocumentiFiscali"), {}, &err);
+    while (documents.next())
+        sums.insert(documents.value(0).toLongLong(), amount(documents.value(1)));
+    QSqlQuery rows = sqlExec(
+        db,
+        QStringLiteral(
+            "SELECT IDRiga, IDDocFiscale, curPrzIVAInclusaE, iQuantita FROM tblRighe ORDER BY IDRiga"),
+        {}, &err);
+    while (err == DbError::None && rows.next()) {
+        const qint64 document = rows.value(1).toLongLong();
+        const std::optional<Decimal> total =
+            Decimal::checkedMultiply(amount(rows.value(2)), Decimal::fromDouble(rows.value(3).toDouble()));
+        const std::optional<Decimal> sum = total ? Decimal::checkedAdd(sums.value(document), *total) : total;
+        if (!total || !sum) {
+            *why = {int(DbError::RuleRefused),
+                    total ? lng(Lng::ConversioneArchivio::ImportoEccessivo)
+                                .arg(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"))
+                                .arg(document)
+                          : lng(Lng::ConversioneArchivio::ImportoEccessivo)
+                                .arg(QStringLiteral("tblRighe"), QStringLiteral("IDRiga"))
+                                .arg(rows.value(0).toLongLong())};
+            return false;
+        }
+        sums.insert(document, *sum);
+    }
+    if (err != DbError::None) *why = {int(err), engineErrorText()};
+    return err == DbError::None;
 }
 
 // Nobody could log in with a clear password once the login compares hashes, and none may stay stored.
@@ -61,11 +216,49 @@ DbError hashClearPasswords(const QSqlDatabase& db)
     sqlExec(db, QStringLiteral("UPDATE tblUtenti SET sConferma = ?"), {QString()}, &err);
     return err;
 }
+
+// An administrator can lose no right in the users window, so one copied from a layout that lacked a
+// right (bGestioneUtenti came later) gets them all; and someone must be left who can open that window.
+bool usersCanManage(const QSqlDatabase& db, Failure* why)
+{
+    DbError err = DbError::None;
+    sqlExec(db,
+            QStringLiteral("UPDATE tblUtenti SET bLettura = 1, bScrittura = 1, bStampa = 1, bDocumenti = 1, "
+                           "bPreferenze = 1, bGestioneUtenti = 1 WHERE COALESCE(bAmministratore, 0) <> 0"),
+            {}, &err);
+    const qint64 users =
+        err == DbError::None
+            ? sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM tblUtenti"), {}, &err).toLongLong()
+            : 0;
+    const qint64 managers =
+        err == DbError::None
+            ? sqlScalar(db,
+                        QStringLiteral("SELECT COUNT(*) FROM tblUtenti WHERE COALESCE(bLettura, 0) <> 0 "
+                                       "AND COALESCE(bGestioneUtenti, 0) <> 0"),
+                        {}, &err)
+                  .toLongLong()
+            : 0;
+    if (err != DbError::None)
+        *why = {int(err), engineErrorText()};
+    else if (users == 0)
+        *why = {int(DbError::RuleRefused), lng(Lng::ConversioneArchivio::NessunUtente)};
+    else if (managers == 0)
+        *why = {int(DbError::RuleRefused), lng(Lng::ConversioneArchivio::NessunGestore)};
+    return err == DbError::None && managers > 0;
+}
 } // namespace
 
 ArchiveCopy::ArchiveCopy(const QString& sourcePath, const QString& targetPath)
     : m_source(sourcePath), m_target(targetPath)
 {
+}
+
+const QStringList& ArchiveCopy::requiredTables()
+{
+    static const QStringList tables{QStringLiteral("tblAliquoteIVA"), QStringLiteral("tblSconti"),
+                                    QStringLiteral("tblUtenti"), QStringLiteral("tblDocumentiFiscali"),
+                                    QStringLiteral("tblRighe")};
+    return tables;
 }
 
 bool ArchiveCopy::fail(int number, const QString& description)
@@ -87,17 +280,32 @@ bool ArchiveCopy::run()
         const QString engine = engineErrorText();
         return fail(static_cast<int>(err), engine.isEmpty() ? what : what + QStringLiteral(": ") + engine);
     };
+    const QString sourceName = QDir::toNativeSeparators(QFileInfo(m_source).absoluteFilePath());
+    // Reading a file in write-ahead mode makes its log and shared memory when they are missing.
+    QStringList madeBeside;
+    for (const QString& companion : {m_source + QStringLiteral("-wal"), m_source + QStringLiteral("-shm")})
+        if (!QFileInfo::exists(companion)) madeBeside << companion;
     bool ok = [&] {
-        QSqlDatabase source = Archive::database(m_source);
-        if (!source.isValid())
-            return dbFail(Archive::lastError(), QStringLiteral("%1 cannot be opened").arg(m_source));
+        if (!QFileInfo(m_source).isFile())
+            return fail(int(DbError::FileNotFound), lng(Lng::ConversioneArchivio::Apertura).arg(sourceName));
+        PlainConnection source(m_source, PlainConnection::Mode::ReadOnly);
+        if (!source.isOpen())
+            return fail(int(Archive::classify(source.openError())),
+                        lng(Lng::ConversioneArchivio::Apertura).arg(sourceName) + QStringLiteral(": ") +
+                            source.openError().text());
         QSqlDatabase target = Archive::database(m_target);
         if (!target.isValid())
-            return dbFail(Archive::lastError(), QStringLiteral("%1 cannot be opened").arg(m_target));
+            return dbFail(Archive::lastError(),
+                          lng(Lng::ConversioneArchivio::Apertura).arg(QDir::toNativeSeparators(m_target)));
 
         DbError err = DbError::None;
-        const QStringList sourceTables = tableNames(source, &err);
-        if (err != DbError::None) return dbFail(err, m_source);
+        const QStringList sourceTables = tableNames(source.db(), &err);
+        if (err != DbError::None)
+            return dbFail(err, lng(Lng::ConversioneArchivio::NonArchivio).arg(sourceName));
+        for (const QString& required : requiredTables())
+            if (!hasTable(sourceTables, required))
+                return fail(int(DbError::TableNotFound),
+                            lng(Lng::ConversioneArchivio::TabellaMancante).arg(sourceName, required));
         QStringList targetTables = tableNames(target, &err);
         if (err != DbError::None) return dbFail(err, m_target);
         std::sort(targetTables.begin(), targetTables.end(),
@@ -107,33 +315,42 @@ bool ArchiveCopy::run()
         if (!work.ok()) return dbFail(work.error(), m_target);
         for (const QString& table : std::as_const(targetTables)) {
             if (sameName(table, kVersionTable) || !isSqlIdentifier(table)) continue;
-            const auto from = std::find_if(sourceTables.begin(), sourceTables.end(),
-                                           [&](const QString& s) { return sameName(s, table); });
+            const auto from = findName(sourceTables, table);
             // A name that is no plain identifier cannot be a table of the layout under another spelling.
             if (from == sourceTables.end() || !isSqlIdentifier(*from)) continue;
+            const TableDef* layout = archiveTable(table);
+            if (!layout) continue;
             if (onTable) onTable(table);
 
             QStringList targetColumns, sourceColumns;
-            const QStringList fromColumns = columnNames(source, *from);
+            std::vector<FieldType> types;
+            const QStringList fromColumns = columnNames(source.db(), *from);
+            int keyColumn = -1;
             for (const QString& column : columnNames(target, table)) {
-                const auto match = std::find_if(fromColumns.begin(), fromColumns.end(),
-                                                [&](const QString& s) { return sameName(s, column); });
-                if (match == fromColumns.end() || !isSqlIdentifier(*match)) continue;
+                const auto match = findName(fromColumns, column);
+                const FieldDef* field = layout->field(column);
+                if (match == fromColumns.end() || !isSqlIdentifier(*match) || !field) continue;
+                if (sameName(column, layout->keyField)) keyColumn = int(targetColumns.size());
                 targetColumns << column;
                 sourceColumns << *match;
+                types.push_back(field->type);
             }
+            // Without its key no row could be told from another, nor found by the rows that name it.
+            if (keyColumn < 0)
+                return fail(int(DbError::FieldNotFound),
+                            lng(Lng::ConversioneArchivio::ChiaveMancante).arg(table, layout->keyField));
             sqlExec(work.db(), QStringLiteral("DELETE FROM %1").arg(table), {}, &err);
             if (err != DbError::None) return dbFail(err, table);
             const qint64 rows =
-                sqlScalar(source, QStringLiteral("SELECT COUNT(*) FROM %1").arg(*from), {}, &err)
+                sqlScalar(source.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(*from), {}, &err)
                     .toLongLong();
             if (err != DbError::None) return dbFail(err, *from);
-            if (!targetColumns.isEmpty() && rows > 0) {
+            if (rows > 0) {
                 const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(table, targetColumns.join(QStringLiteral(", ")),
                                                 QStringList(targetColumns.size(), QStringLiteral("?"))
                                                     .join(QStringLiteral(", ")));
-                QSqlQuery read(source);
+                QSqlQuery read(source.db());
                 read.setForwardOnly(true);
                 if (!read.exec(QStringLiteral("SELECT %1 FROM %2")
                                    .arg(sourceColumns.join(QStringLiteral(", ")), *from))) {
@@ -141,18 +358,25 @@ bool ArchiveCopy::run()
                     return dbFail(Archive::classify(read.lastError()), *from);
                 }
                 qint64 done = 0;
-                int shown = -1;
+                int lastPercent = -1;
                 QVariantList values;
                 while (read.next()) {
                     if (m_cancel) return false;
                     values.clear();
-                    for (int i = 0; i < targetColumns.size(); ++i)
-                        values << read.value(i);
+                    for (int i = 0; i < targetColumns.size(); ++i) {
+                        const std::optional<QVariant> value = fittingValue(types[size_t(i)], read.value(i));
+                        if (!value)
+                            return fail(int(DbError::TypeConversion),
+                                        lng(Lng::ConversioneArchivio::ValoreErrato)
+                                            .arg(table, layout->keyField, read.value(keyColumn).toString(),
+                                                 targetColumns[i], shown(read.value(i))));
+                        values << *value;
+                    }
                     if (const DbError e = sqlExecCached(work.db(), insert, values); e != DbError::None)
                         return dbFail(e, table);
                     const int percent = int(++done * 100 / rows);
-                    if (percent != shown && onProgress) onProgress(percent);
-                    shown = percent;
+                    if (percent != lastPercent && onProgress) onProgress(percent);
+                    lastPercent = percent;
                 }
                 if (read.lastError().isValid()) {
                     noteEngineError(read.lastError());
@@ -164,9 +388,11 @@ bool ArchiveCopy::run()
             if (onTableDone) onTableDone(table);
         }
 
-        if (hasTable(targetTables, kUsersTable))
-            if (const DbError e = hashClearPasswords(work.db()); e != DbError::None)
-                return dbFail(e, kUsersTable);
+        Failure why;
+        if (!amountsFit(work.db(), &why)) return fail(why.number, why.description);
+        if (const DbError e = hashClearPasswords(work.db()); e != DbError::None)
+            return dbFail(e, kUsersTable);
+        if (!usersCanManage(work.db(), &why)) return fail(why.number, why.description);
         if (hasTable(targetTables, kVersionTable)) {
             sqlExec(work.db(), QStringLiteral("DELETE FROM tblUpdate"), {}, &err);
             if (err == DbError::None)
@@ -177,8 +403,11 @@ bool ArchiveCopy::run()
         if (!work.commit()) return dbFail(work.error(), m_target);
         return true;
     }();
-    Archive::close(m_source);
     Archive::close(m_target);
+    // Those this read left go again while the log is empty: the source's folder looks as before.
+    if (QFileInfo(m_source + QStringLiteral("-wal")).size() == 0)
+        for (const QString& companion : std::as_const(madeBeside))
+            QFile::remove(companion);
     if (m_cancel) ok = false;
     return ok;
 }

@@ -13,6 +13,9 @@ public:
     // source is read and never written; target is an existing archive of the current layout.
     ArchiveCopy(const QString& sourcePath, const QString& targetPath);
 
+    // The tables that every archive of an older layout has: a source without any of them is no archive.
+    static const QStringList& requiredTables();
+
     // Called in the copying thread. onTable: a table of the target that the source also has starts (the
     // target's spelling of the name); onProgress: the percent (0 to 100) of the source table's rows
     // copied so far, each time it changes; onTableDone: the table is copied.
@@ -21,16 +24,24 @@ public:
     std::function<void(const QString& table)> onTableDone;
 
     // Copies, in the calling thread, every table of the target except tblUpdate, in name order (ignoring
-    // case), in one unit of work on the target:
+    // case), in one unit of work on the target. The source is opened read-only as it is, its journal
+    // mode untouched, so a file that nobody writes stays the same byte for byte.
+    // - a source that is no archive (unreadable, or without one of requiredTables()) is refused, and so
+    //   is a copied table without its key field;
     // - a table that the source has loses its target rows and takes the source's rows; a field the
     //   source lacks takes the target's default, fields and tables that the target lacks are dropped;
     //   keys are kept as they are;
+    // - every value must fit its field's type in the layout (no text in a number, a key or a date, no
+    //   fraction in a whole number); a row's total (price with VAT × quantity) and a document's sum of
+    //   rows and transport must be amounts the program can work out;
     // - a table that the source lacks keeps the target's rows;
     // - tblUpdate is left out and holds 1 afterwards (the current layout);
     // - a tblUtenti.sPassword that is not a stored hash yet is hashed (fnHashPassword) and sConferma
-    //   emptied.
-    // False on a failure (errorNumber()/errorString()) or a cancel (cancelled()): the target is then
-    // as it was. Both connections of the calling thread are closed at the end.
+    //   emptied; every administrator holds all six rights; at least one user must remain who may read
+    //   and manage the users.
+    // False on a failure (errorNumber()/errorString(), which names the file, table, field and key at
+    // fault) or a cancel (cancelled()): the target is then as it was. Both connections of the calling
+    // thread are closed at the end.
     bool run();
 
     // Stops a run at its next row; callable from any thread.

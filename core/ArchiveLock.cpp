@@ -25,11 +25,14 @@ bool ArchiveLock::open()
     if (m_fd >= 0) return true;
     const QByteArray path = QFile::encodeName(lockPath(m_archivePath));
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int createError = errno;
     // flock needs no write access: a lock file left in a folder that became read-only still works.
     if (m_fd < 0) m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd >= 0) return true;
+    // No lock file to fall back on: why it could not be made is what counts (a read-only folder).
+    const int why = errno == ENOENT ? createError : errno;
     m_error =
-        QStringLiteral("%1: %2").arg(lockPath(m_archivePath), QString::fromLocal8Bit(std::strerror(errno)));
+        QStringLiteral("%1: %2").arg(lockPath(m_archivePath), QString::fromLocal8Bit(std::strerror(why)));
     return false;
 }
 

@@ -222,19 +222,69 @@ QString Decimal::toDisplayString(int decimals) const
     return digitsWithComma(m_raw, clampDecimals(decimals), true, QLatin1Char(','));
 }
 
+Decimal Decimal::operator-() const
+{
+    return fromRaw(saturate(-static_cast<Wide>(m_raw)));
+}
+
+Decimal Decimal::operator+(Decimal o) const
+{
+    return fromRaw(saturate(static_cast<Wide>(m_raw) + o.m_raw));
+}
+
+Decimal Decimal::operator-(Decimal o) const
+{
+    return fromRaw(saturate(static_cast<Wide>(m_raw) - o.m_raw));
+}
+
 Decimal Decimal::operator*(Decimal o) const
 {
     return fromRaw(saturate(divideHalfEven(static_cast<Wide>(m_raw) * o.m_raw, kOne)));
 }
 
+namespace {
+std::optional<Decimal> inRange(Wide units)
+{
+    if (units > kRawMax || units < kRawMin) return std::nullopt;
+    return Decimal::fromRaw(static_cast<qint64>(units));
+}
+} // namespace
+
+std::optional<Decimal> Decimal::checkedAdd(Decimal a, Decimal b)
+{
+    return inRange(static_cast<Wide>(a.m_raw) + b.m_raw);
+}
+
+std::optional<Decimal> Decimal::checkedSubtract(Decimal a, Decimal b)
+{
+    return inRange(static_cast<Wide>(a.m_raw) - b.m_raw);
+}
+
+std::optional<Decimal> Decimal::checkedMultiply(Decimal a, Decimal b)
+{
+    return inRange(divideHalfEven(static_cast<Wide>(a.m_raw) * b.m_raw, kOne));
+}
+
+namespace {
+// a × b / c in units, rounded once to `decimals`; 0 when c is zero. Never past 128 bits: |a × b| and so
+// |a × b / c| stay under 2^126.
+Wide mulDivUnits(qint64 a, qint64 b, qint64 c, int decimals)
+{
+    if (c == 0) return 0;
+    // a.raw × b.raw / c.raw is already in units; dividing once more by the step rounds only once.
+    const qint64 step = pow10(Decimal::kScale - clampDecimals(decimals));
+    return divideHalfEven(static_cast<Wide>(a) * b, static_cast<Wide>(c) * step) * step;
+}
+} // namespace
+
 Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int decimals)
 {
-    if (c.m_raw == 0) return {};
-    // a.raw × b.raw / c.raw is already in units; dividing once more by the step rounds only once.
-    const qint64 step = pow10(kScale - clampDecimals(decimals));
-    const Wide units =
-        divideHalfEven(static_cast<Wide>(a.m_raw) * b.m_raw, static_cast<Wide>(c.m_raw) * step);
-    return fromRaw(saturate(static_cast<Wide>(saturate(units)) * step));
+    return fromRaw(saturate(mulDivUnits(a.m_raw, b.m_raw, c.m_raw, decimals)));
+}
+
+std::optional<Decimal> Decimal::checkedMulDiv(Decimal a, Decimal b, Decimal c, int decimals)
+{
+    return inRange(mulDivUnits(a.m_raw, b.m_raw, c.m_raw, decimals));
 }
 
 Decimal Decimal::operator/(Decimal o) const

@@ -48,25 +48,25 @@ public:
     // Italian display form with grouping: "1.234,56".
     QString toDisplayString(int decimals = 2) const;
 
-    Decimal operator-() const { return fromRaw(-m_raw); }
-    Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
-    Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
+    // The operators keep a result that leaves the range at its end instead of wrapping round; code that
+    // must refuse such a result uses the checked forms below.
+    Decimal operator-() const;
+    Decimal operator+(Decimal o) const;
+    Decimal operator-(Decimal o) const;
     // Products and quotients are rounded half to even to 5 decimals.
     Decimal operator*(Decimal o) const;
     Decimal operator/(Decimal o) const; // division by zero gives 0
-    Decimal& operator+=(Decimal o)
-    {
-        m_raw += o.m_raw;
-        return *this;
-    }
-    Decimal& operator-=(Decimal o)
-    {
-        m_raw -= o.m_raw;
-        return *this;
-    }
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
+    // The sum, difference and product (rounded as operator*), or nullopt when it leaves the range.
+    static std::optional<Decimal> checkedAdd(Decimal a, Decimal b);
+    static std::optional<Decimal> checkedSubtract(Decimal a, Decimal b);
+    static std::optional<Decimal> checkedMultiply(Decimal a, Decimal b);
     // a × b / c with a single rounding, half to even, to 0..5 decimals (percentages, pro rata);
     // c zero gives 0.
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
+    // The same, or nullopt when the result leaves the range.
+    static std::optional<Decimal> checkedMulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
     constexpr auto operator<=>(const Decimal&) const = default;
 
 private:

@@ -9,6 +9,11 @@ Decimal rowTotal(Decimal priceWithVat, Decimal quantity)
     return Decimal::mulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);
 }
 
+std::optional<Decimal> checkedRowTotal(Decimal priceWithVat, Decimal quantity)
+{
+    return Decimal::checkedMulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);
+}
+
 DocumentTotals computeTotals(const TotalsInput& input)
 {
     DocumentTotals t;

@@ -68,6 +68,8 @@ struct DocumentTotals
 // A row's total with VAT: its price with VAT × its quantity, rounded half to even to the cent in one
 // step, as the row dialog shows it.
 Decimal rowTotal(Decimal priceWithVat, Decimal quantity);
+// The same, or nullopt when it leaves the range of amounts.
+std::optional<Decimal> checkedRowTotal(Decimal priceWithVat, Decimal quantity);
 
 // The totals as the document prints them: each VAT group's net is its gross (the sum of its rows'
 // totals) × 100 / (100 + rate) rounded to the cent and its VAT the rest, and "Totale righe" and

@@ -546,6 +546,18 @@ inline constexpr LngKey Modifica{Section, u"Modifica"};
 inline constexpr LngKey Nuovo{Section, u"Nuovo"};
 inline constexpr LngKey Salva{Section, u"Salva"};
 } // namespace AggiornaRecord
+namespace ConversioneArchivio {
+// The copy of an older archive into the current layout, by the conversion and the upgrade tool.
+inline constexpr QStringView Section = u"CONVERSIONE ARCHIVIO";
+inline constexpr LngKey Apertura{Section, u"Apertura"};
+inline constexpr LngKey NonArchivio{Section, u"Non Archivio"};
+inline constexpr LngKey TabellaMancante{Section, u"Tabella Mancante"};
+inline constexpr LngKey ChiaveMancante{Section, u"Chiave Mancante"};
+inline constexpr LngKey ValoreErrato{Section, u"Valore Errato"};
+inline constexpr LngKey ImportoEccessivo{Section, u"Importo Eccessivo"};
+inline constexpr LngKey NessunUtente{Section, u"Nessun Utente"};
+inline constexpr LngKey NessunGestore{Section, u"Nessun Gestore"};
+} // namespace ConversioneArchivio
 namespace EMailer {
 inline constexpr QStringView Section = u"E-MAILER";
 inline constexpr LngKey Titolo{Section, u"Titolo"};

@@ -366,7 +366,8 @@ bool fnLoadQtTranslation()
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!loaded->load(QStringLiteral("qtbase_it"), folder) ||
         !QCoreApplication::installTranslator(loaded.get())) {
-        std::fprintf(stderr, "Tavendo4: no Italian texts for Qt's own dialogs in %s.\n", qPrintable(folder));
+        std::fprintf(stderr, "%s: no Italian texts for Qt's own dialogs in %s.\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(folder));
         return false;
     }
     translator = loaded.release();

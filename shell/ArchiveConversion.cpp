@@ -4,7 +4,9 @@
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
 #include "DocumentTotals.h"
+#include "Language.h"
 #include "Numbers.h"
+#include "PlainConnection.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -135,30 +137,23 @@ bool ArchiveConversion::steps()
     line({});
     line(QStringLiteral("*** FINE RICALCOLO DEGLI IMPORTI ERRATI ***"), true);
 
-    DbError err = DbError::None;
-    const qint64 users =
-        sqlScalar(Archive::database(target), QStringLiteral("SELECT COUNT(*) FROM tblUtenti"), {}, &err)
-            .toLongLong();
-    if (err != DbError::None) return failAndClean(int(err), engineErrorText());
-    if (users == 0)
-        return failAndClean(
-            int(DbError::RuleRefused),
-            QStringLiteral("L'archivio non contiene alcun utente: nessuno potrebbe accedere al "
-                           "programma."));
-
     line(QStringLiteral("Chiudo gli archivi di origine/destinazione..."));
     // The old archive must be whole in its own file before it is kept: every write still in its log goes
-    // into it, and no log of the old file may be left for the new one to read.
+    // into it, and no log of the old file may be left for the new one to read. The connection leaves its
+    // journal mode as it is.
+    Archive::close(m_archive);
     {
-        QSqlQuery q = sqlExec(Archive::database(m_archive), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
-                              {}, &err);
-        const bool whole = err == DbError::None && q.next() && q.value(0).toInt() == 0;
-        q.finish();
+        PlainConnection old(m_archive, PlainConnection::Mode::ReadWrite);
+        bool whole = false;
+        {
+            QSqlQuery q(old.db());
+            whole = old.isOpen() && q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
+                    q.value(0).toInt() == 0;
+        }
         if (!whole)
-            return failAndClean(err == DbError::None ? int(DbError::Locked) : int(err),
+            return failAndClean(int(DbError::Locked),
                                 QStringLiteral("%1: l'archivio è ancora in uso").arg(m_archive));
     }
-    Archive::close(m_archive);
     Archive::close(target);
     for (const QString& path : {m_archive, target}) {
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
@@ -191,6 +186,12 @@ bool ArchiveConversion::steps()
     if (::rename(QFile::encodeName(target).constData(), archiveName.constData()) != 0)
         return failAndClean(kOtherError, QStringLiteral("%1: %2").arg(m_archive, systemError()));
     tick();
+    // It keeps whatever the old archive held, clear passwords included: for its owner's eyes only.
+    QFile::setPermissions(bak, QFile::ReadOwner | QFile::WriteOwner);
+    line(
+        QStringLiteral("Il file %1 conserva l'archivio di origine così com'era, con le sue vecchie password: "
+                       "custodirlo con cura.")
+            .arg(bak));
     line(QStringLiteral("*** AGGIORNAMENTO N. 1 COMPLETATO ***"), true);
     return true;
 }
@@ -264,6 +265,8 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
                                 discounts.value(q.value(2).toLongLong()), money(q.value(3)),
                                 real(q.value(4), 3)});
         }
+        // The document's amounts must stay in range: a total past it would make its sums nonsense.
+        std::optional<Decimal> sum = doc.transport;
         for (const Row& r : rows) {
             const QVariant gross = QVariant::fromValue(r.gross);
             const QVariant discount = QVariant::fromValue(r.discount);
@@ -273,7 +276,17 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
             const Decimal grossAfter = discounted ? fnSubSconto(gross, discount, kEuro) : r.gross;
             const Decimal netAfter =
                 discounted ? fnSubSconto(QVariant::fromValue(net), discount, kEuro) : net;
-            const Decimal total = rowTotal(grossAfter, r.quantity);
+            const std::optional<Decimal> product = checkedRowTotal(grossAfter, r.quantity);
+            if (product) sum = Decimal::checkedAdd(*sum, *product);
+            if (!product || !sum) {
+                m_errorNumber = int(DbError::RuleRefused);
+                m_errorString =
+                    lng(Lng::ConversioneArchivio::ImportoEccessivo)
+                        .arg(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"))
+                        .arg(doc.key);
+                return false;
+            }
+            const Decimal total = *product;
             err = sqlExecCached(work.db(), rowUpdate,
                                 {net.raw(), grossAfter.raw(), netAfter.raw(), total.raw(), r.row});
             if (err != DbError::None) return dbFail(err);

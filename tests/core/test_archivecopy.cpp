@@ -83,6 +83,11 @@ private slots:
         QCOMPARE(scalar(m_target, "SELECT sNome FROM tblUtenti WHERE IDUtente = 7").toString(),
                  QString("Anna"));
         QCOMPARE(scalar(m_target, "SELECT bGestioneUtenti FROM tblUtenti WHERE IDUtente = 7").toInt(), 0);
+        // The administrator of a layout without that right holds all six.
+        QCOMPARE(scalar(m_target, "SELECT bLettura + bScrittura + bStampa + bDocumenti + bPreferenze + "
+                                  "bGestioneUtenti FROM tblUtenti WHERE IDUtente = 1")
+                     .toInt(),
+                 6);
         QCOMPARE(scalar(m_target, "SELECT curPrzIVAInclusaE FROM tblRighe WHERE IDRiga = 10").toLongLong(),
                  1200000);
         QVERIFY(scalar(m_target, "SELECT curPrzIVAInclusaE FROM tblRighe WHERE IDRiga = 12").isNull());

@@ -172,6 +172,56 @@ private slots:
         QCOMPARE((Decimal::fromRaw(a) / Decimal::fromRaw(b)).raw(), quotient);
     }
 
+    // The checked forms give nothing where the result leaves the range; the operators keep its end, so
+    // a huge product followed by a sum never turns negative.
+    void overflow_data()
+    {
+        QTest::addColumn<char>("op");
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<qint64>("result"); // the checked result, or what the operator keeps
+
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("sum") << '+' << Q_INT64_C(150000) << Q_INT64_C(-50000) << true << Q_INT64_C(100000);
+        QTest::newRow("sum at the end") << '+' << max - 1 << Q_INT64_C(1) << true << max;
+        QTest::newRow("sum past the end") << '+' << max << Q_INT64_C(1) << false << max;
+        QTest::newRow("sum below the start") << '+' << min << Q_INT64_C(-1) << false << min;
+        QTest::newRow("difference") << '-' << Q_INT64_C(100000) << Q_INT64_C(250000) << true
+                                    << Q_INT64_C(-150000);
+        QTest::newRow("difference past the end") << '-' << max << Q_INT64_C(-1) << false << max;
+        QTest::newRow("difference below the start") << '-' << min << Q_INT64_C(1) << false << min;
+        QTest::newRow("product") << '*' << Q_INT64_C(250000) << Q_INT64_C(300000) << true
+                                 << Q_INT64_C(750000);
+        // 90 000 000 000 000 € × 2 pieces, and the same amount negative.
+        QTest::newRow("product past the end")
+            << '*' << Q_INT64_C(9000000000000000000) << Q_INT64_C(200000) << false << max;
+        QTest::newRow("product below the start")
+            << '*' << Q_INT64_C(-9000000000000000000) << Q_INT64_C(200000) << false << min;
+    }
+
+    void overflow()
+    {
+        QFETCH(char, op);
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(bool, fits);
+        QFETCH(qint64, result);
+        const Decimal x = Decimal::fromRaw(a), y = Decimal::fromRaw(b);
+        const std::optional<Decimal> checked = op == '+'   ? Decimal::checkedAdd(x, y)
+                                               : op == '-' ? Decimal::checkedSubtract(x, y)
+                                                           : Decimal::checkedMultiply(x, y);
+        QCOMPARE(checked.has_value(), fits);
+        if (fits) QCOMPARE(checked->raw(), result);
+        const Decimal kept = op == '+' ? x + y : op == '-' ? x - y : x * y;
+        QCOMPARE(kept.raw(), result);
+        Decimal compound = x;
+        if (op == '+') compound += y;
+        if (op == '-') compound -= y;
+        if (op != '*') QCOMPARE(compound.raw(), result);
+    }
+
     void mulDivRoundsOnce()
     {
         const Decimal one = Decimal::fromInt(1), three = Decimal::fromInt(3);
@@ -181,6 +231,13 @@ private slots:
         QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-5), Decimal::fromRaw(30000), one).raw(), Q_INT64_C(-2));
         QCOMPARE(Decimal::mulDiv(Decimal::fromRaw(-250000), one, one, 0).raw(), Q_INT64_C(-200000));
         QCOMPARE(Decimal::mulDiv(one, one, Decimal()).raw(), Q_INT64_C(0));
+        // 90 000 000 000 000 € with a markup of 50 %: past the range, kept at its end or refused.
+        const Decimal huge = Decimal::fromRaw(Q_INT64_C(9000000000000000000));
+        const Decimal hundred = Decimal::fromInt(100);
+        QCOMPARE(Decimal::mulDiv(huge, Decimal::fromInt(150), hundred).raw(), std::numeric_limits<qint64>::max());
+        QVERIFY(!Decimal::checkedMulDiv(huge, Decimal::fromInt(150), hundred));
+        QCOMPARE(Decimal::checkedMulDiv(huge, Decimal::fromInt(50), hundred, 2)->raw(),
+                 Q_INT64_C(4500000000000000000));
     }
 
     void variantRoundTrip()

@@ -49,8 +49,8 @@ inline QStringList folderListing(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// An archive in write-ahead mode with `rows` rows of 1 KB text, of which all but `kept` are deleted:
-// a file with much free space inside. The connection is closed again.
+// An archive in write-ahead mode, with its users' table and `rows` articles of 1 KB text of which all
+// but `kept` are deleted: a file with much free space inside. The connection is closed again.
 inline void makeArchive(const QString& path, int rows, int kept)
 {
     const QString name = QUuid::createUuid().toString();
@@ -60,6 +60,7 @@ inline void makeArchive(const QString& path, int rows, int kept)
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE tblUtenti (IDUtente INTEGER, sUserName TEXT)")));
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE tblArticoli (IDArticolo INTEGER, sDescrizione TEXT)")));
         QVERIFY(db.transaction());
         QVERIFY(q.prepare(QStringLiteral("INSERT INTO tblArticoli VALUES (?, ?)")));

@@ -1,6 +1,7 @@
 #include "ArchiveLock.h"
 #include "ArchiveMaintenance.h"
 #include "MaintenanceFixture.h"
+#include "TemporaryFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -54,6 +55,35 @@ private slots:
         QCOMPARE(fileBytes(archivePath() + QStringLiteral(".tmp")), QByteArray("left by an earlier run"));
     }
 
+    // A compaction or backup that was killed leaves its temporary files, as large as the archive: the
+    // next run takes away those nobody holds, and nothing else.
+    void staleTemporariesOfAKilledRunGo()
+    {
+        makeArchive(archivePath(), 50, 10);
+        const QString zip = m_home->file(QStringLiteral("copia.zip"));
+        const QStringList stale{QStringLiteral("Data/dbTavendo4.db.a1B2c3.tmp"),
+                                QStringLiteral("Data/dbTavendo4.db.a1B2c3.tmp-wal"),
+                                QStringLiteral("copia.zip.Zz9Yy8.tmp"),
+                                QStringLiteral("copia.zip.Zz9Yy8.tmp.Qq7Ww6")};
+        for (const QString& file : stale)
+            m_home->writeFile(file, QByteArray(4096, 'x'));
+        m_home->writeFile(QStringLiteral("copia.zip.nota.tmp"), "not a temporary of the backup");
+        // One that a backup still running holds.
+        TemporaryFile running(zip);
+        QVERIFY(running.isOpen());
+
+        MaintenanceError error;
+        QVERIFY2(ArchiveMaintenance::backup(archivePath(), zip, {}, &error), qPrintable(error.description));
+        QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
+        QStringList left = folderListing(m_home->path());
+        QStringList expected{QStringLiteral("Data"), QStringLiteral("copia.zip"),
+                             QStringLiteral("copia.zip.nota.tmp"), QFileInfo(running.path()).fileName()};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
     void damagedArchiveIsLeftAlone_data()
     {
         QTest::addColumn<QString>("damage");
@@ -69,8 +99,8 @@ private slots:
             QFile f(archivePath());
             QVERIFY(f.open(QIODevice::ReadWrite));
             if (damage == QLatin1String("page")) {
-                // The second page holds the start of the table's b-tree.
-                f.seek(4096 + 8);
+                // The third page holds the start of the articles' b-tree.
+                f.seek(2 * 4096 + 8);
                 f.write(QByteArray(3000, '\x5a'));
             } else {
                 f.resize(0);
@@ -167,6 +197,8 @@ private slots:
         m_home->writeFile(QStringLiteral("Data/dbTavendo4.db-wal"), QByteArray(100, 'w'));
         m_home->writeFile(QStringLiteral("Data/dbTavendo4.db-shm"), QByteArray(100, 's'));
 
+        QVERIFY(
+            QFile::setPermissions(archivePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY2(ArchiveMaintenance::unzipArchive(zip, m_home->file(QStringLiteral("Data")), {}, &error),
                  qPrintable(error.description));
         QCOMPARE(fileBytes(archivePath()), saved);
@@ -174,7 +206,8 @@ private slots:
                  QByteArray("120"));
         QCOMPARE(folderListing(m_home->file(QStringLiteral("Data"))),
                  (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.lock")}));
-        QCOMPARE(fileMode(archivePath()), 0600);
+        // The mode of the file it replaced, not that of a temporary file.
+        QCOMPARE(fileMode(archivePath()), 0640);
     }
 
     void restoreOfFoldersAndFiles()

@@ -1,5 +1,6 @@
 #include "ArchiveLock.h"
 #include "MaintenanceFixture.h"
+#include "OrdalinStart.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "ctrProgress.h"
@@ -40,6 +41,17 @@ bool runInizio(frmMain& window, bool* succeeded = nullptr)
     if (succeeded) *succeeded = finished.first().first().toBool();
     return true;
 }
+
+// The scripted prompt that also keeps the folder browser's titles.
+struct FolderPrompt : ScriptedPrompt
+{
+    QStringList folderTitles;
+    QString existingDirectory(QWidget* parent, const QString& title, const QString& directory) override
+    {
+        folderTitles << title;
+        return ScriptedPrompt::existingDirectory(parent, title, directory);
+    }
+};
 
 // Restore chosen, with the zip and the folder filled as the picture buttons would.
 void chooseRestore(frmMain& window, const QString& zip, const QString& folder)
@@ -161,6 +173,13 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // Qt's own dialogs (files, folders, buttons) speak Italian, as in Tavendo4.
+    void qtDialogsSpeakItalian()
+    {
+        fnOrdalinStart();
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+    }
+
     void archivePathRules()
     {
         ScriptedPrompt prompt;
@@ -181,7 +200,7 @@ private slots:
 
     void zipAndFolderPathRules()
     {
-        ScriptedPrompt prompt;
+        FolderPrompt prompt;
         frmMain window;
         window.cmdBackup->click();
         // A name typed without the extension gets it; the zip chosen after the archive enables Inizio.
@@ -204,6 +223,8 @@ private slots:
         QCOMPARE(window.txtZIPFile->text(), before);
         window.imgPath->defaultAction()->trigger();
         QCOMPARE(window.txtPath->text(), QDir::toNativeSeparators(m_home->path()));
+        // A title of one line: a line break would show as a glyph in the dialog's title bar.
+        QCOMPARE(prompt.folderTitles, QStringList{QStringLiteral("Seleziona la cartella")});
         QVERIFY(window.cmdInizio->isEnabled());
         // A cancelled folder browser empties the folder.
         window.imgPath->defaultAction()->trigger();

@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "ArchiveLock.h"
+#include "CommandTable.h"
 #include "Config.h"
 #include "Decimal.h"
 #include "Login.h"
@@ -114,17 +115,20 @@ private slots:
         QCOMPARE(fnStartupChecks(), 0);
         QCOMPARE(bArchivioOK, -1);
         const QString path = archivePath();
-        QCOMPARE(
-            m_lines,
-            QStringList(
-                {"[x] *** INIZIO AGGIORNAMENTO N. 1 ***", "[x] Copia della tabella tblAliquoteIVA...",
-                 "[x] Copia della tabella tblDocumentiFiscali...", "[x] Copia della tabella tblRighe...",
-                 "[x] Copia della tabella tblSconti...", "[x] Copia della tabella tblUtenti...", "",
-                 "[x] *** INIZIO RICALCOLO DEGLI IMPORTI ERRATI ***", "",
-                 "[x] *** FINE RICALCOLO DEGLI IMPORTI ERRATI ***",
-                 "[x] Chiudo gli archivi di origine/destinazione...",
-                 "[x] Rinomino l'archivio di origine in " + path + ".bak",
-                 "[x] Rinomino i nuovo archivio in " + path, "[x] *** AGGIORNAMENTO N. 1 COMPLETATO ***"}));
+        QCOMPARE(m_lines,
+                 QStringList(
+                     {"[x] *** INIZIO AGGIORNAMENTO N. 1 ***", "[x] Copia della tabella tblAliquoteIVA...",
+                      "[x] Copia della tabella tblDocumentiFiscali...", "[x] Copia della tabella tblRighe...",
+                      "[x] Copia della tabella tblSconti...", "[x] Copia della tabella tblUtenti...", "",
+                      "[x] *** INIZIO RICALCOLO DEGLI IMPORTI ERRATI ***", "",
+                      "[x] *** FINE RICALCOLO DEGLI IMPORTI ERRATI ***",
+                      "[x] Chiudo gli archivi di origine/destinazione...",
+                      "[x] Rinomino l'archivio di origine in " + path + ".bak",
+                      "[x] Rinomino i nuovo archivio in " + path,
+                      "Il file " + path +
+                          ".bak conserva l'archivio di origine così com'era, con le sue vecchie password: "
+                          "custodirlo con cura.",
+                      "[x] *** AGGIORNAMENTO N. 1 COMPLETATO ***"}));
         QCOMPARE(m_prompt->shown.size(), 2);
         QCOMPARE(m_prompt->shown[0].text, kQuestion);
         QCOMPARE(m_prompt->shown[0].title, QString("Procedura di aggiornamento"));
@@ -169,8 +173,18 @@ private slots:
         QCOMPARE(fnLookupUser("ANNA", "CASSA-2", user), LoginLookup::Found);
         QVERIFY(fnIsPasswordHash(scalar("SELECT sPassword FROM tblUtenti WHERE IDUtente = 7").toString()));
 
-        // The old archive is kept as it was; nothing else is left in the data folder.
+        // The administrator of a layout without the user-management right holds it now: the user accounts
+        // open for him; the other user keeps her rights.
+        QCOMPARE(fnLookupUser("MARIO", "SEGRETO", user), LoginLookup::Found);
+        QVERIFY(fnHasRights(*fnFindCommand("mnuPFUtenti"), user));
+        QCOMPARE(fnLookupUser("ANNA", "CASSA-2", user), LoginLookup::Found);
+        QVERIFY(!fnHasRights(*fnFindCommand("mnuPFUtenti"), user));
+        QVERIFY(!user.bStampa);
+
+        // The old archive is kept as it was, for its owner only; nothing else is left in the data folder.
         QCOMPARE(scalar("SELECT COUNT(*) FROM tblVecchiaTabella", path + ".bak").toInt(), 1);
+        QCOMPARE(QFile::permissions(path + ".bak"),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         Archive::closeAll();
         QStringList files = dataFolder();
         files.removeAll("dbTavendo4.db.lock");
@@ -269,7 +283,7 @@ private slots:
     void refusesAnArchiveWithoutUsers()
     {
         load("archive-v0.sql");
-        QVERIFY(sqlExec(Archive::archive(), "DROP TABLE TBLUTENTI").isActive());
+        QVERIFY(sqlExec(Archive::archive(), "DELETE FROM TBLUTENTI").isActive());
         Archive::closeAll();
         const QByteArray before = contents(archivePath());
         convert();

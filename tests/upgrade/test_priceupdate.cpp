@@ -181,6 +181,20 @@ private slots:
         QCOMPARE(progress, (QList<int>{50, 100}));
     }
 
+    // 90 000 000 000 000 € bought, sold at +50 %: the price cannot be held, and nothing is written.
+    void pricesPastTheRangeAreRefused()
+    {
+        addArticle(1, percent("22"), money("10"), percent("0"), money("12.20"));
+        addArticle(2, percent("22"), money("90000000000000"), percent("50"), money("1"));
+        qint64 card = 0;
+        QCOMPARE(fnUpdatePrices(db(), PriceBase::Purchase, {}, nullptr, &card), DbError::RuleRefused);
+        QCOMPARE(card, Q_INT64_C(20));
+        QCOMPARE(
+            sqlScalar(db(), QStringLiteral("SELECT COUNT(curPrzIVAEsclusa1E) FROM tblMagazzino")).toInt(), 0);
+        // From the gross price the same card is no problem.
+        QCOMPARE(fnUpdatePrices(db(), PriceBase::Gross), DbError::None);
+    }
+
     void aCancelledUpdateWritesNothing()
     {
         addArticle(1, percent("22"), money("10"), percent("0"), money("12.20"));

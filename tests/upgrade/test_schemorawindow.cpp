@@ -53,6 +53,8 @@ private slots:
         QCOMPARE(settings.archive, home.file(QStringLiteral("Data/dbTavendo4.db")));
         QCOMPARE(settings.target, home.file(QStringLiteral("Data/dbTavendo4.db.upg")));
         QCOMPARE(settings.appName, QStringLiteral("Prova"));
+        // Qt's own dialogs and boxes speak Italian, as in Tavendo4.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
         fnSchemoraRelease();
     }
 
@@ -136,7 +138,9 @@ private slots:
         QCOMPARE(prompt.shown.last().title, QStringLiteral("Schemora"));
         QCOMPARE(prompt.shown.last().icon, MsgIcon::Information);
         QCOMPARE(window.pbrMain->Value(), 0);
-        QCOMPARE(window.lblTbl->text(), QStringLiteral("Aggiornameno dei prezzi in corso..."));
+        // The last status says what the ".bak" holds.
+        QVERIFY(window.lblTbl->text().startsWith(
+            QStringLiteral("Il file %1 conserva l'archivio di origine").arg(folder.backup())));
         QVERIFY(QFileInfo::exists(folder.backup()));
         QCOMPARE(window.exitCode(), 0);
 

@@ -91,7 +91,12 @@ private slots:
                                      "SELECT curPrzIVAEsclusa1E FROM tblMagazzino WHERE IDMagArticolo = 2"))),
                  QStringLiteral("3.00000"));
         QVERIFY(statuses.contains(QStringLiteral("Copia della tabella tblArticoli in corso...")));
-        QCOMPARE(statuses.last(), QStringLiteral("Aggiornameno dei prezzi in corso..."));
+        QVERIFY(statuses.contains(QStringLiteral("Aggiornameno dei prezzi in corso...")));
+        QVERIFY(statuses.last().startsWith(
+            QStringLiteral("Il file %1 conserva l'archivio di origine").arg(folder.backup())));
+        // It holds the old clear passwords: its owner's only.
+        QCOMPARE(QFile::permissions(folder.backup()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         Archive::closeAll();
     }
 
@@ -193,31 +198,6 @@ private slots:
         QVERIFY(run.failure().description.contains(QStringLiteral("in uso")));
         QCOMPARE(fileBytes(folder.archive()), old);
         QCOMPARE(fileBytes(folder.target()), shipped);
-    }
-
-    void aCopyWithoutUsersStopsBeforeTheExchange()
-    {
-        UpgradeFolder folder({QStringLiteral("upgrade-articles.sql")});
-        {
-            QSqlDatabase db = Archive::database(folder.archive());
-            sqlExec(db, QStringLiteral(
-                            "CREATE TABLE tblUtenti (IDUtente INTEGER, sUserName TEXT, sPassword TEXT)"));
-        }
-        Archive::closeAll();
-        UpgradeProcedure run(folder.archive(), folder.target(), PriceBase::Gross);
-        QVERIFY(!run.run());
-        QVERIFY(run.failure().description.contains(QStringLiteral("utente")));
-        QVERIFY(!QFileInfo::exists(folder.backup()));
-        QVERIFY(QFileInfo::exists(folder.target()));
-    }
-
-    void withoutAUserTableTheShippedAdministratorStays()
-    {
-        UpgradeFolder folder({QStringLiteral("upgrade-articles.sql")});
-        UpgradeProcedure run(folder.archive(), folder.target(), PriceBase::Gross);
-        QVERIFY2(run.run(), qPrintable(run.failure().description));
-        Session user;
-        QCOMPARE(fnLookupUser(QStringLiteral("ADMIN"), QStringLiteral("NUOVA-1"), user), LoginLookup::Found);
     }
 
     void aStoppedRunLeavesBothNames()

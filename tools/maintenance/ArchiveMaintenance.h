@@ -22,11 +22,13 @@ using Progress = std::function<void(int)>;
 
 // Checks the archive, copies it compacted into a new file beside it and puts the copy in its place
 // with the archive's permissions. The archive is left as it was on any failure, with no file added.
-// Holds the archive lock exclusively while it works.
+// Holds the archive lock exclusively while it works, and first removes the temporary files that a
+// compaction killed half-way left beside the archive.
 bool compact(const QString& archive, const Progress& progress, MaintenanceError* error);
 
 // Compacts the archive, then stores it as the one entry of a new zip file (0600) that takes zip's
-// name, replacing a file of that name. The archive lock is held exclusively throughout.
+// name, replacing a file of that name. The archive lock is held exclusively throughout. Temporary files
+// of a backup killed half-way beside zip are removed first.
 bool backup(const QString& archive, const QString& zip, const Progress& progress, MaintenanceError* error);
 
 // The zip step of the backup alone, for an archive nobody writes.
@@ -38,9 +40,11 @@ bool zipArchive(const QString& archive, const QString& zip, const Progress& prog
 // plain file or folder is refused as a whole.
 bool zipEntries(const QString& zip, QStringList* entries, MaintenanceError* error);
 
-// Extracts every file of zip into folder through temporary files that take the files' names only
-// when all of them have been read whole; an archive replaced this way loses its old -wal and -shm.
-// An existing archive (".db") among the files is held with the archive lock while it is replaced.
+// Restores every file of zip into folder (ArchiveRestore): nothing is replaced unless every entry passes
+// its checks (a plain name below the folder, not through a symbolic link, within the size limit; a file
+// named like a database of the program a whole SQLite file, an archive with its users) and every file
+// takes its name; otherwise the folder is left as it was. A restored file keeps the mode of the file it
+// replaces; a replaced archive loses its old -wal and -shm, and is held with the archive lock meanwhile.
 bool unzipArchive(const QString& zip, const QString& folder, const Progress& progress,
                   MaintenanceError* error);
 

@@ -250,7 +250,8 @@ void frmMain::imgZIPFile_Click()
 
 void frmMain::imgPath_Click()
 {
-    txtPath->setText(fnBrowseFolder(this, QStringLiteral("Seleziona\nLa cartella"), false));
+    // One line: a window title shows a line break as a glyph.
+    txtPath->setText(fnBrowseFolder(this, QStringLiteral("Seleziona la cartella"), false));
     fnSetControls();
 }
 

@@ -1,4 +1,5 @@
 // Ordalin: compacts, backs up and restores the archive of Tavendo4.
+#include "OrdalinStart.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ordalin"));
+    fnOrdalinStart();
     frmMain window;
     window.show();
     const int ended = app.exec();

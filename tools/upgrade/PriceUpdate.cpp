@@ -1,7 +1,6 @@
 #include "PriceUpdate.h"
 
 #include "FieldValue.h"
-#include "Numbers.h"
 
 #include <QSqlRecord>
 
@@ -24,21 +23,29 @@ QVariant decimalOrNull(FieldType type, const QVariant& stored)
 
 } // namespace
 
-void fnComputeListPrice(PriceBase base, const QVariant& purchase, Decimal rate, ListPrice& price)
+bool fnComputeListPrice(PriceBase base, const QVariant& purchase, Decimal rate, ListPrice& price)
 {
+    const auto decimal = [](const QVariant& v) { return v.isNull() ? Decimal() : v.value<Decimal>(); };
     if (base == PriceBase::Gross) {
-        const Decimal gross = price.gross.isNull() ? Decimal() : price.gross.value<Decimal>();
-        price.net = Decimal::mulDiv(gross, kHundred, kHundred + rate, Decimal::kScale);
+        const Decimal gross = decimal(price.gross);
+        const std::optional<Decimal> net = Decimal::checkedMulDiv(gross, kHundred, kHundred + rate);
+        price.net = net.value_or(Decimal());
         price.newGross = gross;
-        return;
+        return net.has_value();
     }
-    price.net = fnAddRicarico(purchase.isNull() ? QVariant::fromValue(Decimal()) : purchase, price.markup,
-                              QStringLiteral("E"));
-    price.newGross = Decimal::mulDiv(price.net, kHundred + rate, kHundred, 2);
+    const Decimal cost = decimal(purchase);
+    const std::optional<Decimal> net =
+        price.markup.isNull() ? cost
+                              : Decimal::checkedMulDiv(cost, kHundred + decimal(price.markup), kHundred);
+    const std::optional<Decimal> gross =
+        net ? Decimal::checkedMulDiv(*net, kHundred + rate, kHundred, 2) : net;
+    price.net = net.value_or(Decimal());
+    price.newGross = gross.value_or(Decimal());
+    return gross.has_value();
 }
 
 DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::function<void(int)>& progress,
-                       const std::atomic_bool* cancel)
+                       const std::atomic_bool* cancel, qint64* tooLarge)
 {
     Transaction work(db);
     if (!work.ok()) return work.error();
@@ -82,7 +89,10 @@ DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::functi
                                 decimalOrNull(FieldType::Double, cards.value(3 + 2 * n)),
                                 {},
                                 {}};
-                fnComputeListPrice(base, purchase, rate, price);
+                if (!fnComputeListPrice(base, purchase, rate, price)) {
+                    if (tooLarge) *tooLarge = cards.value(0).toLongLong();
+                    return DbError::RuleRefused;
+                }
                 values << price.net.raw();
                 // From the gross price the gross stays as it was, empty included.
                 values << (base == PriceBase::Gross ? cards.value(2 + 2 * n)

@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "PromptService.h"
+#include "Startup.h"
 
 #include <QLockFile>
 #include <memory>
@@ -18,6 +19,7 @@ int fnSchemoraStart(UpgradeSettings* settings)
         if (!lock->tryLock(0)) return 1;
         g_instance = std::move(lock);
     }
+    fnLoadQtTranslation();
     const UpgradeSettings::Problem problem = settings->load();
     if (problem == UpgradeSettings::None) return 0;
     prompt().message(MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Schemora"),

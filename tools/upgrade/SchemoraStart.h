@@ -1,4 +1,5 @@
-// Schemora's start: one instance at a time, then the settings file and the two archives it names.
+// Schemora's start: one instance at a time, Qt's own texts in Italian, then the settings file and the two
+// archives it names.
 #pragma once
 
 #include "UpgradeSettings.h"

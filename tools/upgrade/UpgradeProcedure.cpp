@@ -2,6 +2,8 @@
 
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
+#include "Language.h"
+#include "PlainConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +75,14 @@ bool UpgradeProcedure::run()
 
     if (onStatus) onStatus(QStringLiteral("Aggiornameno dei prezzi in corso..."));
     clearEngineErrorText();
-    const DbError priced = fnUpdatePrices(Archive::database(m_target), m_base, onProgress, &m_stop);
+    qint64 tooLarge = 0;
+    const DbError priced =
+        fnUpdatePrices(Archive::database(m_target), m_base, onProgress, &m_stop, &tooLarge);
     if (m_stop) return fail(0, {});
+    if (priced == DbError::RuleRefused)
+        return fail(int(priced), lng(Lng::ConversioneArchivio::ImportoEccessivo)
+                                     .arg(QStringLiteral("tblMagazzino"), QStringLiteral("IDMagArticolo"))
+                                     .arg(tooLarge));
     if (priced != DbError::None) return fail(int(priced), engineErrorText());
     return closeArchives() && exchangeFiles();
 }
@@ -92,28 +100,21 @@ bool UpgradeProcedure::copyTables()
     m_copy = nullptr;
     if (m_stop || copy.cancelled()) return fail(0, {});
     if (!copied) return fail(copy.errorNumber(), copy.errorString());
-
-    // The new archive ships an administrator; when the old archive brought its own users they replaced
-    // it, and a copy that leaves nobody would lock everyone out.
-    const QVariant users =
-        sqlScalar(Archive::database(m_target), QStringLiteral("SELECT COUNT(*) FROM tblUtenti"));
-    if (users.toLongLong() == 0)
-        return fail(
-            int(DbError::RuleRefused),
-            QStringLiteral("L'archivio aggiornato non contiene alcun utente: nessuno potrebbe accedere. "
-                           "Gli archivi non sono stati scambiati."));
     return true;
 }
 
 bool UpgradeProcedure::closeArchives()
 {
     // Both files whole and alone: no log or shared memory may be read later with another file.
+    {
+        QSqlDatabase db = Archive::database(m_target);
+        if (db.isOpen()) sqlExec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    Archive::close(m_target);
+    // The old archive's log, if it has one, goes into it by a connection that leaves its journal mode as
+    // it is: a file without a log stays the same byte for byte.
+    PlainConnection(m_archive, PlainConnection::Mode::ReadWrite).close();
     for (const QString& file : {m_target, m_archive}) {
-        {
-            QSqlDatabase db = Archive::database(file);
-            if (db.isOpen()) sqlExec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-        Archive::close(file);
         for (const QString& companion : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
             const QFileInfo info(companion);
             if (!info.exists()) continue;
@@ -144,5 +145,11 @@ bool UpgradeProcedure::exchangeFiles()
         ::unlink(QFile::encodeName(backup).constData());
         return fail(number, QDir::toNativeSeparators(m_archive) + QStringLiteral(": ") + systemError(number));
     }
+    // It keeps whatever the old archive held, clear passwords included: for its owner's eyes only.
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);
+    if (onStatus)
+        onStatus(QStringLiteral("Il file %1 conserva l'archivio di origine così com'era, con le sue vecchie "
+                                "password: custodirlo con cura.")
+                     .arg(QDir::toNativeSeparators(backup)));
     return true;
 }

@@ -28,8 +28,10 @@ public:
     void stop();
     bool stopped() const { return m_stop; }
 
-    // True when the archive's name holds the upgraded archive and ".bak" the old one. On failure both
-    // files keep their names (the new one may be partly filled) and failure() says why.
+    // True when the archive's name holds the upgraded archive and ".bak" the old one as it was, readable
+    // by its owner only (the last status line says so). On failure both files keep their names (the new
+    // one may be partly filled) and failure() says why: an old archive that the copy refuses (ArchiveCopy),
+    // prices that leave the range of amounts, a file in use.
     bool run();
     const Failure& failure() const { return m_failure; }
 
