@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Archive.h"
+#include "Language.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
 
@@ -473,11 +474,11 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
 {
     if (error) error->clear();
     const QFileInfo target(path);
-    if (target.exists()) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    if (target.exists()) return fail(error, lng(Lng::NuovoArchivio::Esistente).arg(path));
     const QString problem = adminLoginProblem(adminUser, adminPassword);
     if (!problem.isEmpty()) return fail(error, problem);
     if (!QDir().mkpath(target.absolutePath()))
-        return fail(error, QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+        return fail(error, lng(Lng::NuovoArchivio::Cartella).arg(target.absolutePath()));
     fnRemoveStaleNewArchives(target.absolutePath());
 
     // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
@@ -486,22 +487,21 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     QLockFile buildingLock(buildLockName(building));
     buildingLock.setStaleLockTime(0);
     if (!buildingLock.tryLock(0))
-        return fail(error, QStringLiteral("Cannot write in the folder %1").arg(target.absolutePath()));
+        return fail(error, lng(Lng::NuovoArchivio::CartellaNonScrivibile).arg(target.absolutePath()));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(building);
         if (!db.isValid()) {
-            fail(error, QStringLiteral("Cannot create %1").arg(building));
+            fail(error, lng(Lng::NuovoArchivio::Creazione).arg(building));
         } else {
             Transaction work(db);
             ok = work.ok() && fillArchive(work.db(), adminUser, adminPassword, error) && work.commit();
-            if (!ok && error && error->isEmpty())
-                *error = QStringLiteral("The new archive could not be written");
+            if (!ok && error && error->isEmpty()) *error = lng(Lng::NuovoArchivio::Scrittura);
         }
     }
     Archive::close(building);
     if (ok && !QFile::rename(building, target.absoluteFilePath())) {
-        ok = fail(error, QStringLiteral("%1 already exists or cannot be written").arg(path));
+        ok = fail(error, lng(Lng::NuovoArchivio::Rinomina).arg(path));
     }
     removeDatabaseFiles(building);
     return ok;
@@ -510,14 +510,14 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
 bool fnCreateArchiveLayout(const QString& path, QString* error)
 {
     if (error) error->clear();
-    if (QFileInfo::exists(path)) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    if (QFileInfo::exists(path)) return fail(error, lng(Lng::NuovoArchivio::Esistente).arg(path));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(path);
-        if (!db.isValid()) return fail(error, QStringLiteral("Cannot create %1").arg(path));
+        if (!db.isValid()) return fail(error, lng(Lng::NuovoArchivio::Creazione).arg(path));
         Transaction work(db);
         ok = work.ok() && fillArchive(work.db(), QString(), QString(), error) && work.commit();
-        if (!ok && error && error->isEmpty()) *error = QStringLiteral("The new archive could not be written");
+        if (!ok && error && error->isEmpty()) *error = lng(Lng::NuovoArchivio::Scrittura);
     }
     Archive::close(path);
     if (!ok) removeDatabaseFiles(path);

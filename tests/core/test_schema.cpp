@@ -251,8 +251,8 @@ private slots:
             QVERIFY2(target && !target->keyField.isEmpty(), qPrintable(refName(r)));
             QCOMPARE(archiveTable(r.table)->field(r.field)->type, FieldType::Ref);
         }
-        // Owned rows go with their parent, an article's promotion and a till row's document are cleared; every
-        // other reference blocks.
+        // Owned rows go with their parent, an article's promotion and a till row's document are cleared;
+        // every other reference blocks.
         QSet<QString> notBlocking;
         for (const Reference& r : archiveReferences())
             if (r.onDelete != RefKind::Blocks) notBlocking.insert(refName(r));
@@ -496,7 +496,7 @@ private slots:
         m_home->writeFile("Data/dbTavendo4.db", "dati del negozio");
         QString error;
         QVERIFY(!fnCreateArchive(m_archive, "ADMIN", "SEGRETO", &error));
-        QVERIFY(error.contains(m_archive));
+        QCOMPARE(error, QStringLiteral("Il file %1 esiste già.").arg(m_archive));
         QFile f(m_archive);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("dati del negozio"));
@@ -537,7 +537,7 @@ private slots:
         const QString path = m_home->file("occupato/dbTavendo4.db");
         QString error;
         QVERIFY(!fnCreateArchive(path, "ADMIN", "SEGRETO", &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("Impossibile creare la cartella %1.").arg(m_home->file("occupato")));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{"occupato"});
     }

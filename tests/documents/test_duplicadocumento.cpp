@@ -1,6 +1,7 @@
 // The document search and the duplication on a real archive: the search criteria joined with AND, the
-// chosen document handed to the document window, the copies of the Part with their rows and note, the
-// number check of the shared series, the rights, and a failure while copying rows that leaves no copy.
+// chosen document handed to the document window, an order copied into a transport document and a transport
+// document into a deferred invoice with their rows and note, the number check of the shared series, the
+// rights, and a failure while copying rows that leaves no copy.
 #include "DocumentCopy.h"
 #include "DocumentShop.h"
 #include "ListHelpers.h"
