@@ -662,6 +662,10 @@ inline constexpr LngKey Interrotta{Section, u"Interrotta"};
 inline constexpr LngKey Illeggibile{Section, u"Illeggibile"};
 inline constexpr LngKey File{Section, u"File"};
 } // namespace Scanner
+namespace Browser {
+inline constexpr QStringView Section = u"BROWSER";
+inline constexpr LngKey SenzaSandbox{Section, u"Senza Sandbox"};
+} // namespace Browser
 namespace Comandi {
 inline constexpr QStringView Section = u"COMANDI";
 inline constexpr LngKey NonRiuscito{Section, u"Non Riuscito"};
