@@ -84,6 +84,22 @@ void typeInto(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
+// The boxes that Tab visits from the focus on, up to the first one that comes round again.
+QStringList tabChain(QWidget* from)
+{
+    QWidget* window = from->window();
+    QApplication::setActiveWindow(window);
+    from->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        const QString name = window->focusWidget()->objectName();
+        if (chain.contains(name)) break;
+        chain << name;
+    }
+    return chain;
+}
+
 } // namespace
 
 class TestCaricoScarico : public QObject
@@ -191,6 +207,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!d.blinking(), 5000);
         QVERIFY(!d.lblUpdated->isVisible());
         QCOMPARE(shop.count("SELECT COUNT(*) FROM tblMovMagazzino"), 0); // a row editor writes nothing
+    }
+
+    // From the quantity Tab goes to the unit and then to Esegui in every role, and from Esegui back to
+    // the top: the keyboard path of a row never ends on Chiudi, which drops the row. The operation,
+    // where the role lets it change, is visited before the article's figures.
+    void tabFromTheQuantityEndsOnEsegui_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("stand-alone posting") << 0 << 0;
+        QTest::newRow("new document row") << 8 << 1;
+        QTest::newRow("edited document row") << 8 << 2;
+        QTest::newRow("supplier order row") << 7 << 1;
+    }
+    void tabFromTheQuantityEndsOnEsegui()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, operation);
+        Shop shop;
+        frmCaricoScarico& d = shop.open(tipo, operation);
+        d.fnCallFindRecord("IDArticolo", 1, true);
+        const QStringList chain = tabChain(d.txtQta);
+        QCOMPARE(chain.mid(0, 3), QStringList({"cmbUnitaDiMisura", "cmdEsegui", "txtCodice"}));
+        const QStringList before = chain.mid(chain.indexOf("txtDescrizione"));
+        QCOMPARE(before.contains("cmbOperazione"), tipo == 0);
+        if (tipo == 0) QVERIFY(before.indexOf("cmbOperazione") < before.indexOf("cmbMagazzino"));
+
+        // The quantity, two Tabs and the space bar on the button.
+        typeInto(d.txtQta, "2");
+        QTest::keyClick(d.txtQta, Qt::Key_Tab);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(d.focusWidget(), d.cmdEsegui);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+        QCOMPARE(shop.host.added.size() + shop.host.edited.size(), size_t(tipo == 0 ? 0 : 1));
+        if (tipo == 0) QCOMPARE(Shop::disp(1, 1), 1.0); // 3 less the 2 unloaded
     }
 
     void editReturnsTheRowWithItsKeyAndCloses()
