@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Numbers.h"
+#include "PageFocus.h"
 #include "Platform.h"
 #include "PromptService.h"
 #include "SaneScanner.h"
@@ -126,12 +127,17 @@ void frmDocFiscali::buildHeader()
     connect(cmbScheda, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && i < m_pages->count()) m_pages->setCurrentIndex(i);
     });
+    // A page the user chooses takes the focus to its first box.
+    connect(cmbScheda, &QComboBox::activated, this, [this] { fnFocusPage(m_pages->currentWidget()); });
     for (int n = 1; n <= 3; ++n) {
         auto* a = new QAction(this);
         a->setObjectName(QStringLiteral("actPagina%1").arg(n));
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + n)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, [this, n] { selectPage(n - 1); });
+        connect(a, &QAction::triggered, this, [this, n] {
+            selectPage(n - 1);
+            fnFocusPage(m_pages->currentWidget());
+        });
         addAction(a);
     }
 

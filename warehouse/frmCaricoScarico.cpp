@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "ManualPosting.h"
 #include "Numbers.h"
+#include "PageFocus.h"
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordFinder.h"
@@ -251,7 +252,10 @@ void frmCaricoScarico::buildLayout()
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { fnShowHelp(this, kHelp); });
-    connect(cmbScheda, &QComboBox::activated, this, [this](int i) { pages->setCurrentIndex(i); });
+    connect(cmbScheda, &QComboBox::activated, this, [this](int i) {
+        pages->setCurrentIndex(i);
+        fnFocusPage(pages->currentWidget());
+    });
     connect(grdMain, &QAbstractItemView::activated, this, [this] { pickRow(); });
     connect(cmbMagazzino, &QComboBox::activated, this, [this] { showWarehouse(); });
     connect(cmbOperazione, &QComboBox::activated, this, [this] { showOperation(); });

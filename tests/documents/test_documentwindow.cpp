@@ -110,6 +110,29 @@ private slots:
         }
     }
 
+    // A page chosen while writing a document takes the focus to its first box that takes typing: the
+    // party on Intestazione, the row list on Dettaglio, the transport on Riepilogo (the totals above it
+    // are the program's).
+    void pagesTakeTheFocus()
+    {
+        Window t;
+        t.open();
+        t.w->show();
+        QApplication::setActiveWindow(t.w.get());
+        t.press(RecordButton::Nuovo);
+        const std::pair<int, QWidget*> pages[] = {
+            {2, t.w->txtPrzTraspE}, {1, t.w->lvwDettaglio}, {0, t.w->cmbIntestatario}};
+        for (const auto& [page, first] : pages) {
+            QTest::keyClick(t.w->focusWidget(), Qt::Key(Qt::Key_1 + page),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(t.w->cmbScheda->currentIndex(), page);
+            QCOMPARE(t.w->focusWidget(), first);
+        }
+        t.w->cmbScheda->setCurrentIndex(2);
+        emit t.w->cmbScheda->activated(2);
+        QCOMPARE(t.w->focusWidget(), t.w->txtPrzTraspE);
+    }
+
     void newDocumentProposesTheNumberOfItsSeries()
     {
         Window t;

@@ -102,8 +102,12 @@ private slots:
         auto* stack = qobject_cast<QStackedWidget*>(w.picMain->parentWidget());
         QVERIFY(stack);
         QCOMPARE(stack->currentWidget(), w.picMain);
+        w.show();
+        QApplication::setActiveWindow(&w);
         w.cmbScheda->setCurrentIndex(1);
+        emit w.cmbScheda->activated(1);
         QVERIFY(w.grdMain->isVisibleTo(stack) && stack->currentWidget() != w.picMain);
+        QCOMPARE(w.focusWidget(), w.grdMain); // the page chosen takes the focus
         QCOMPARE(w.grdMain->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
         QCOMPARE(w.grdMain->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Oggetto"));
         // New brings the message page forward.

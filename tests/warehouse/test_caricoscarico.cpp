@@ -3,6 +3,7 @@
 #include "ArticleShop.h"
 #include "CatalogueWindows.h"
 #include "Clock.h"
+#include "KeyboardPaths.h"
 #include "RecordFinder.h"
 #include "RowDialogHost.h"
 #include "WarehouseWindows.h"
@@ -82,22 +83,6 @@ void typeInto(QLineEdit* box, const QString& text)
     box->setFocus();
     box->clear();
     QTest::keyClicks(box, text);
-}
-
-// The boxes that Tab visits from the focus on, up to the first one that comes round again.
-QStringList tabChain(QWidget* from)
-{
-    QWidget* window = from->window();
-    QApplication::setActiveWindow(window);
-    from->setFocus();
-    QStringList chain;
-    for (int i = 0; i < 40; ++i) {
-        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        const QString name = window->focusWidget()->objectName();
-        if (chain.contains(name)) break;
-        chain << name;
-    }
-    return chain;
 }
 
 } // namespace
@@ -242,6 +227,22 @@ private slots:
         QTest::keyClick(d.focusWidget(), Qt::Key_Space);
         QCOMPARE(shop.host.added.size() + shop.host.edited.size(), size_t(tipo == 0 ? 0 : 1));
         if (tipo == 0) QCOMPARE(Shop::disp(1, 1), 1.0); // 3 less the 2 unloaded
+    }
+
+    // A click into a filled price box selects the price, so that the one typed replaces it.
+    void aClickedPriceIsReplaced()
+    {
+        Shop shop;
+        frmCaricoScarico& d = shop.open(8, 1);
+        choose(d.cmbListino, "2");
+        d.fnCallFindRecord("IDArticolo", 1, true);
+        QApplication::setActiveWindow(&d);
+        QCOMPARE(d.txtPrzIVAEsclusaE->text(), QStringLiteral("100"));
+        QTest::mouseClick(d.txtPrzIVAEsclusaE, Qt::LeftButton, {},
+                          QPoint(4, d.txtPrzIVAEsclusaE->height() / 2));
+        QTest::keyClicks(d.txtPrzIVAEsclusaE, QStringLiteral("4,50"));
+        QCOMPARE(d.txtPrzIVAEsclusaE->text(), QStringLiteral("4,50"));
+        QCOMPARE(d.txtTotEuro->text(), QStringLiteral("5,49")); // 4,50 and 22 %, one piece
     }
 
     void editReturnsTheRowWithItsKeyAndCloses()
