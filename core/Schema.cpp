@@ -1,9 +1,11 @@
 #include "Schema.h"
 
 #include "Archive.h"
+#include "Config.h"
 #include "Language.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
+#include "ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,6 +270,20 @@ const std::vector<LookupRows>& fixedRows()
     return rows;
 }
 
+// What a new shop sells with before anyone has typed a code: the Italian VAT rates (ordinary, the two
+// reduced ones, the minimum) and the unit of pieces. A converted archive brings the shop's own.
+struct StarterRate
+{
+    int rate;
+    const char* description;
+};
+constexpr StarterRate kStarterRates[] = {
+    {22, "Aliquota ordinaria 22%"},
+    {10, "Aliquota ridotta 10%"},
+    {5, "Aliquota ridotta 5%"},
+    {4, "Aliquota minima 4%"},
+};
+
 bool fail(QString* error, const QString& text)
 {
     if (error) *error = text;
@@ -299,6 +315,18 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
         return false;
     if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
     if (user.isNull()) return true;
+
+    const QString rates = insertSql(
+        QStringLiteral("tblAliquoteIVA"),
+        {QStringLiteral("IDAliquota"), QStringLiteral("sDescrizione"), QStringLiteral("dAliquota")});
+    qint64 rateKey = 0;
+    for (const StarterRate& r : kStarterRates)
+        if (!run(rates, {++rateKey, QString::fromUtf8(r.description), r.rate})) return false;
+    if (!run(insertSql(QStringLiteral("tblUnitaDiMisura"),
+                       {QStringLiteral("IDUnitaDiMisura"), QStringLiteral("sDescrizione"),
+                        QStringLiteral("sAbbreviazione")}),
+             {1, QStringLiteral("Pezzi"), QStringLiteral("PZ")}))
+        return false;
 
     const QStringList rights{QStringLiteral("bLettura"),       QStringLiteral("bScrittura"),
                              QStringLiteral("bStampa"),        QStringLiteral("bDocumenti"),
@@ -504,6 +532,12 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
         ok = fail(error, lng(Lng::NuovoArchivio::Rinomina).arg(path));
     }
     removeDatabaseFiles(building);
+    // The archive of the settings holds no document whose totals would need the one-time
+    // recalculation: the document window need not offer it. Another file (an upgrade's target) is
+    // not the archive that the settings file speaks of.
+    if (ok && target.absoluteFilePath() == QFileInfo(config().sDatabase).absoluteFilePath())
+        fnWriteINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"), QStringLiteral("1"),
+                   config().sIniFile);
     return ok;
 }
 

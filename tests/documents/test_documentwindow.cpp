@@ -36,7 +36,8 @@ struct Window
 
     explicit Window(bool recalculated = true)
     {
-        if (recalculated) fnWriteINI("updates", "ricalcolo1", "1", config().sIniFile);
+        // Not recalculated: an archive carried over with documents of its own.
+        fnWriteINI("updates", "ricalcolo1", recalculated ? "1" : "0", config().sIniFile);
     }
     void open()
     {
@@ -549,6 +550,7 @@ private slots:
         DocumentShop::run("UPDATE tblDocumentiFiscali SET curImpDovutoE = 0");
         t.shop.prompt.answers = {vbYes};
         t.open();
+        QVERIFY(!t.shop.prompt.shown.isEmpty());
         QCOMPARE(t.shop.prompt.shown.last().text, QStringLiteral("Procedura eseguita con successo!"));
         QCOMPARE(DocumentShop::scalar("SELECT curImpDovutoE FROM tblDocumentiFiscali").toLongLong(),
                  Decimal::parse("36,6")->raw());
