@@ -7,10 +7,12 @@
 #include "RecordFinder.h"
 #include "ReportEngine.h"
 #include "ScopedHook.h"
+#include "ScreenFit.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using B = RecordButton;
 
@@ -106,6 +108,24 @@ private slots:
         QCOMPARE(w.focusWidget(), w.stock->txtPrzAcquistoE);
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Annulla);
+    }
+
+    // On a laptop's screen with larger text the bar code shows its 13 digits.
+    void barCodeShowsWholeOnALaptop()
+    {
+        const LargerFont larger(14);
+        ArticleShop shop;
+        ArticleShop::article(1, QStringLiteral("Vite"));
+        QWidget host;
+        auto* w = new frmArticoli;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.resize(kLaptopWorkArea);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        w->selectPage(3);
+        QCOMPARE(w->stock->txtBarCode->text(), QStringLiteral("8001000000001"));
+        QVERIFY(showsWholeText(w->stock->txtBarCode));
     }
 
     // A new article priced on Listini: the cascade while typing, one rounding, the rate taking no part

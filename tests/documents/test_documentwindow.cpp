@@ -8,6 +8,7 @@
 #include "PartyCard.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
+#include "ScreenFit.h"
 #include "WindowManager.h"
 #include "frmAnagraficheModal.h"
 #include "frmCaricoScarico.h"
@@ -18,12 +19,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -109,6 +112,31 @@ private slots:
             a->trigger();
             QCOMPARE(t.w->cmbScheda->currentIndex(), page);
         }
+    }
+
+    // On a laptop's screen with larger text the party's address shows its three lines and the row list
+    // its captions whole.
+    void fitsALaptopScreen()
+    {
+        const LargerFont larger(11);
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, false);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QWidget host;
+        t.open();
+        (new QVBoxLayout(&host))->addWidget(t.w.get());
+        host.resize(kLaptopWorkArea);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(t.w->txtIndirizzo->toPlainText(),
+                 QStringLiteral("Via Roma 1\n20100 Milano (MI)\n01234567890 - RSSMRA80A01F205X"));
+        QVERIFY(showsAllLines(t.w->txtIndirizzo));
+        t.w->selectPage(frmDocFiscali::pageDettaglio);
+        QHeaderView* header = t.w->lvwDettaglio->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                     qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
+        t.w.release(); // the host owns the window now
     }
 
     // A page chosen while writing a document takes the focus to its first box that takes typing: the

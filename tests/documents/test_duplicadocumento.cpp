@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -194,6 +195,23 @@ private slots:
                      tablesOf("tblMovCassa", "*"),
                  untouched);
         Q_UNUSED(other);
+    }
+
+    // A dialog of fixed size: the progress bar of the copy takes no room it did not have.
+    void keepsItsSize()
+    {
+        DocumentShop shop;
+        const qint64 order = store(6, 4, QDate(2004, 3, 1), {DocumentShop::row(1, "2")}, true);
+        frmDuplicaDocumento w;
+        w.setOperation(1);
+        w.fnInit(order);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize before = w.size();
+        w.pbrSave->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
     }
 
     // A copy into type 3 refers to its source in its note.
