@@ -229,6 +229,19 @@ private slots:
         if (tipo == 0) QCOMPARE(Shop::disp(1, 1), 1.0); // 3 less the 2 unloaded
     }
 
+    // The page chosen in the list takes the focus: the article list, or the first field of a row.
+    void pagesTakeTheFocus()
+    {
+        Shop shop;
+        frmCaricoScarico& d = shop.open(8, 1);
+        QApplication::setActiveWindow(&d);
+        d.txtDescrizione->setFocus();
+        choose(d.cmbScheda, QStringLiteral("Lista"));
+        QCOMPARE(d.focusWidget(), d.grdMain);
+        choose(d.cmbScheda, QStringLiteral("Anagrafica"));
+        QCOMPARE(d.focusWidget(), d.cmbMagazzino); // the operation is the document type's
+    }
+
     // A click into a filled price box selects the price, so that the one typed replaces it.
     void aClickedPriceIsReplaced()
     {
