@@ -34,6 +34,7 @@ bool generate()
     }
     QSqlDatabase db = Archive::archive();
     Transaction tx(db);
+    sqlExec(db, QStringLiteral("DELETE FROM tblAliquoteIVA"));
     sqlExec(db,
             QStringLiteral(
                 "INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'IVA', 22)"));

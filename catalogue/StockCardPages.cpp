@@ -1,5 +1,6 @@
 #include "StockCardPages.h"
 
+#include "BoxSize.h"
 #include "DataSource.h"
 #include "Decimal.h"
 #include "Icons.h"
@@ -124,6 +125,7 @@ StockCardPages::StockCardPages(QWidget* window, std::function<QString()> rate, s
     txtBarCode = addBox(magazzino, QStringLiteral("txtBarCode"), QStringLiteral("sBarCode"), K::Text, 0,
                         QStringLiteral("Integer"), caption(Lng::Articoli::BarCode));
     txtBarCode->setAlignment(Qt::AlignCenter);
+    fnShowDigitsWhole(txtBarCode, txtBarCode->maxLength());
     imgEXEBarCode = new QToolButton(magazzino);
     imgEXEBarCode->setObjectName(QStringLiteral("imgEXEBarCode"));
     findBarCode = fnPictureButton(imgEXEBarCode, IconRole::Lookup, QString());

@@ -80,10 +80,12 @@ namespace Informativi = Lng::MessaggiInformativi;
 namespace Errore = Lng::MessaggiDiErrore;
 constexpr MsgIcon kExcl = MsgIcon::Exclamation, kInfo = MsgIcon::Information, kCrit = MsgIcon::Critical;
 constexpr MsgButtons kYesNo = MsgButtons::YesNo, kOk = MsgButtons::Ok;
+// The question that drops pending work: Enter alone must not throw a document away.
+constexpr MsgButtons kYesNoKeep = MsgButtons::YesNoDefaultNo;
 
 // In the order in which a message text is recognised: the first equal entry decides.
 const Policy kPolicies[] = {
-    {Msg::Annulla, Confema::Annulla, kExcl, kYesNo, TitleRule::Base, false},
+    {Msg::Annulla, Confema::Annulla, kExcl, kYesNoKeep, TitleRule::Base, false},
     {Msg::Confermi, Confema::Confermi, kExcl, kYesNo, TitleRule::Base, false},
     {Msg::Elimina, Confema::Elimina, kExcl, kYesNo, TitleRule::Base, false},
     {Msg::Esci, Confema::Esci, kExcl, kYesNo, TitleRule::Base, false},

@@ -680,5 +680,35 @@ inline constexpr LngKey ConnessioneChiusa{Section, u"Connessione Chiusa"};
 inline constexpr LngKey RigaLunga{Section, u"Riga Lunga"};
 inline constexpr LngKey TroppeRighe{Section, u"Troppe Righe"};
 } // namespace InvioEMail
+// The program's own texts, beyond the sections above.
+namespace NuovoArchivio {
+inline constexpr QStringView Section = u"NUOVO ARCHIVIO";
+inline constexpr LngKey Esistente{Section, u"Esistente"};
+inline constexpr LngKey Cartella{Section, u"Cartella"};
+inline constexpr LngKey CartellaNonScrivibile{Section, u"Cartella Non Scrivibile"};
+inline constexpr LngKey Creazione{Section, u"Creazione"};
+inline constexpr LngKey Scrittura{Section, u"Scrittura"};
+inline constexpr LngKey Rinomina{Section, u"Rinomina"};
+} // namespace NuovoArchivio
+namespace Scanner {
+inline constexpr QStringView Section = u"SCANNER";
+inline constexpr LngKey NonDisponibile{Section, u"Non Disponibile"};
+inline constexpr LngKey Nessuno{Section, u"Nessuno"};
+inline constexpr LngKey Apertura{Section, u"Apertura"};
+inline constexpr LngKey Avvio{Section, u"Avvio"};
+inline constexpr LngKey Dimensioni{Section, u"Dimensioni"};
+inline constexpr LngKey Interrotta{Section, u"Interrotta"};
+inline constexpr LngKey Illeggibile{Section, u"Illeggibile"};
+inline constexpr LngKey File{Section, u"File"};
+} // namespace Scanner
+namespace Browser {
+inline constexpr QStringView Section = u"BROWSER";
+inline constexpr LngKey SenzaSandbox{Section, u"Senza Sandbox"};
+} // namespace Browser
+namespace Comandi {
+inline constexpr QStringView Section = u"COMANDI";
+inline constexpr LngKey NonRiuscito{Section, u"Non Riuscito"};
+inline constexpr LngKey ErroreSconosciuto{Section, u"Errore Sconosciuto"};
+} // namespace Comandi
 } // namespace Lng
 // clang-format on

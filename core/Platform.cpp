@@ -9,23 +9,56 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
 namespace {
 
+// How long after handing an address over a failure of the desktop's opener still counts as "opened
+// nothing"; later, the opener is the browser itself, which the user has closed.
+constexpr qint64 kOpenerAnswerMs = 15000;
+
 class DesktopUrlOpener : public UrlOpener
 {
 public:
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url, const std::function<void()>& onFailure) override
+    {
+        // xdg-open tells by its exit code whether it found a program for the address; the desktop
+        // services only start it and report nothing.
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+        // Not owned by the application: a browser that xdg-open keeps waiting for outlives the program.
+        auto* process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, since, onFailure](int code, QProcess::ExitStatus status) {
+                             const bool failed = status != QProcess::NormalExit || code != 0;
+                             if (failed && onFailure && since.elapsed() < kOpenerAnswerMs) onFailure();
+                             process->deleteLater();
+                         });
+        process->start();
+        if (process->waitForStarted()) return true;
+        delete process;
+        return false;
+    }
 };
 
 DesktopUrlOpener g_desktopOpener;
 UrlOpener* g_opener = nullptr;
+HelpWindow g_helpWindow;
 
 // A file under the program's HELP folder, as a file URL; the name may differ in case from the file on
 // disk ("INDEX.HTML" for "index.html"). Anything outside the folder gives an empty URL.
@@ -159,10 +192,26 @@ void fnSetFormIcons(QWidget* frm)
     if (frm) frm->setWindowIcon(t4Icon(IconRole::Program));
 }
 
+void setHelpWindow(HelpWindow window)
+{
+    g_helpWindow = std::move(window);
+}
+
 bool fnShowHelp(QWidget* frm, const QString& page)
 {
-    if (fnShellOpen(frm, programPath(QStringLiteral("HELP/") + page))) return true;
+    const QPointer<QWidget> owner(frm);
+    const QString title = frm ? frm->windowTitle() : QString();
     // A help button that does nothing would leave the user guessing: say that it did not work.
-    fnShowMessage(Msg::NonRiuscita, frm ? frm->windowTitle() : QString());
-    return false;
+    const auto notDone = [title] { fnShowMessage(Msg::NonRiuscita, title); };
+    const QUrl url = fnShellTarget(programPath(QStringLiteral("HELP/") + page));
+    if (url.isEmpty()) {
+        notDone();
+        return false;
+    }
+    const auto inProgram = [owner, url, notDone] {
+        if (g_helpWindow && g_helpWindow(owner.data(), url)) return true;
+        notDone();
+        return false;
+    };
+    return urlOpener().openUrl(url, [inProgram] { inProgram(); }) || inProgram();
 }

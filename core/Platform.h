@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 class QUrl;
@@ -13,15 +14,22 @@ class UrlOpener
 {
 public:
     virtual ~UrlOpener() = default;
-    virtual bool openUrl(const QUrl& url) = 0;
+    // False when the desktop could not take the address. onFailure, when given, runs if the desktop
+    // reports soon after taking it that it opened nothing (no program for that kind of address).
+    virtual bool openUrl(const QUrl& url, const std::function<void()>& onFailure = {}) = 0;
 };
 UrlOpener& urlOpener();
 // Installs an opener (not owned); nullptr restores the desktop one.
 void setUrlOpener(UrlOpener* opener);
 
-// Opens the help page of the program's HELP folder named page ("index.html"); when nothing could be
-// opened (no such page, no browser) the standard "not done" message says so.
+// Opens the help page of the program's HELP folder named page ("index.html") on the desktop; when the
+// desktop opens nothing, the program's own help window shows it. When neither can (no such page, no
+// browser at all) the standard "not done" message says so.
 bool fnShowHelp(QWidget* frm, const QString& page);
+// The program's own window for help pages: shows page (a file URL of the HELP folder) over owner's
+// window; false when the program has no browser of its own. Installed by the main program's windows.
+using HelpWindow = std::function<bool(QWidget* owner, const QUrl& page)>;
+void setHelpWindow(HelpWindow window);
 // Opens sTarget, with sPrefix ("http://", "mailto:") in front unless it already starts with a scheme.
 // Only http, https and mailto addresses and the pages under the program's HELP folder are opened;
 // anything else, or an empty target, opens nothing. True when something was handed to the desktop.

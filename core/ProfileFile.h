@@ -21,7 +21,7 @@ private:
 
 QString fnReadINI(const QString& sSection, const QString& sKey, const QString& sDefault,
                   const QString& sFile);
-// Returns false when the file could not be written (callers of the original ignore it).
+// Returns false when the file could not be written; most callers go on without the value.
 bool fnWriteINI(const QString& sSection, const QString& sKey, const QString& sValue, const QString& sFile);
 // Removes a key; true when the file no longer holds it.
 bool fnDeleteINIKey(const QString& sSection, const QString& sKey, const QString& sFile);

@@ -10,11 +10,12 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
-// Button results, numbered as the message boxes of the original program answered.
+// Button results, as the callers compare them: a question answered No gives vbNo, 7.
 enum MsgResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose Yes throws work away, so that Enter alone keeps it.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 
 struct FileDialogRequest
 {

@@ -1,5 +1,6 @@
 #include "SaneScanner.h"
 
+#include "Language.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
 
@@ -102,24 +103,24 @@ QImage acquire(SANE_Handle h, QString* error)
     bool last = false;
     while (!last) {
         if (sane_start(h) != SANE_STATUS_GOOD) {
-            if (error) *error = QStringLiteral("the scanner did not start");
+            if (error) *error = lng(Lng::Scanner::Avvio);
             return {};
         }
         SANE_Parameters p;
         if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD || p.pixels_per_line <= 0 ||
             p.bytes_per_line <= 0) {
-            if (error) *error = QStringLiteral("the scanner gave no page size");
+            if (error) *error = lng(Lng::Scanner::Dimensioni);
             return {};
         }
         QByteArray data;
         if (!readFrame(h, data)) {
-            if (error) *error = QStringLiteral("the scan was interrupted");
+            if (error) *error = lng(Lng::Scanner::Interrotta);
             return {};
         }
         const int lines = p.lines > 0 ? p.lines : int(data.size() / p.bytes_per_line);
         if (lines <= 0 || data.size() < qsizetype(lines) * p.bytes_per_line ||
             (p.depth != 1 && p.depth != 8 && p.depth != 16)) {
-            if (error) *error = QStringLiteral("the scanner sent an unreadable page");
+            if (error) *error = lng(Lng::Scanner::Illeggibile);
             return {};
         }
         if (image.isNull()) {
@@ -173,17 +174,17 @@ QImage SaneScanner::scan(const QString& device, int dpi, QString* error)
 {
     SaneSession session;
     if (!session.ok()) {
-        if (error) *error = QStringLiteral("SANE is not available");
+        if (error) *error = lng(Lng::Scanner::NonDisponibile);
         return {};
     }
     const QString name = device.isEmpty() ? firstDevice() : device;
     if (name.isEmpty()) {
-        if (error) *error = QStringLiteral("no scanner found");
+        if (error) *error = lng(Lng::Scanner::Nessuno);
         return {};
     }
     ScanDevice dev(name);
     if (!dev.handle()) {
-        if (error) *error = QStringLiteral("the scanner %1 cannot be opened").arg(name);
+        if (error) *error = lng(Lng::Scanner::Apertura).arg(name);
         return {};
     }
     setResolution(dev.handle(), dpi);
@@ -198,7 +199,7 @@ bool SaneScanner::scanToJpeg(const QString& jpegPath, const QString& device, int
     QSaveFile file(jpegPath);
     if (!file.open(QIODevice::WriteOnly) || !page.save(&file, "JPG", 90)) {
         file.cancelWriting();
-        if (error) *error = QStringLiteral("the file %1 cannot be written").arg(jpegPath);
+        if (error) *error = lng(Lng::Scanner::File).arg(jpegPath);
         return false;
     }
     return file.commit();

@@ -1,8 +1,11 @@
 #include "Schema.h"
 
 #include "Archive.h"
+#include "Config.h"
+#include "Language.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
+#include "ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +270,20 @@ const std::vector<LookupRows>& fixedRows()
     return rows;
 }
 
+// What a new shop sells with before anyone has typed a code: the Italian VAT rates (ordinary, the two
+// reduced ones, the minimum) and the unit of pieces. A converted archive brings the shop's own.
+struct StarterRate
+{
+    int rate;
+    const char* description;
+};
+constexpr StarterRate kStarterRates[] = {
+    {22, "Aliquota ordinaria 22%"},
+    {10, "Aliquota ridotta 10%"},
+    {5, "Aliquota ridotta 5%"},
+    {4, "Aliquota minima 4%"},
+};
+
 bool fail(QString* error, const QString& text)
 {
     if (error) *error = text;
@@ -298,6 +315,18 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
         return false;
     if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
     if (user.isNull()) return true;
+
+    const QString rates = insertSql(
+        QStringLiteral("tblAliquoteIVA"),
+        {QStringLiteral("IDAliquota"), QStringLiteral("sDescrizione"), QStringLiteral("dAliquota")});
+    qint64 rateKey = 0;
+    for (const StarterRate& r : kStarterRates)
+        if (!run(rates, {++rateKey, QString::fromUtf8(r.description), r.rate})) return false;
+    if (!run(insertSql(QStringLiteral("tblUnitaDiMisura"),
+                       {QStringLiteral("IDUnitaDiMisura"), QStringLiteral("sDescrizione"),
+                        QStringLiteral("sAbbreviazione")}),
+             {1, QStringLiteral("Pezzi"), QStringLiteral("PZ")}))
+        return false;
 
     const QStringList rights{QStringLiteral("bLettura"),       QStringLiteral("bScrittura"),
                              QStringLiteral("bStampa"),        QStringLiteral("bDocumenti"),
@@ -473,11 +502,11 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
 {
     if (error) error->clear();
     const QFileInfo target(path);
-    if (target.exists()) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    if (target.exists()) return fail(error, lng(Lng::NuovoArchivio::Esistente).arg(path));
     const QString problem = adminLoginProblem(adminUser, adminPassword);
     if (!problem.isEmpty()) return fail(error, problem);
     if (!QDir().mkpath(target.absolutePath()))
-        return fail(error, QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+        return fail(error, lng(Lng::NuovoArchivio::Cartella).arg(target.absolutePath()));
     fnRemoveStaleNewArchives(target.absolutePath());
 
     // Built under a name of its own and renamed at the end, so that a failure leaves nothing at path
@@ -486,38 +515,43 @@ bool fnCreateArchive(const QString& path, const QString& adminUser, const QStrin
     QLockFile buildingLock(buildLockName(building));
     buildingLock.setStaleLockTime(0);
     if (!buildingLock.tryLock(0))
-        return fail(error, QStringLiteral("Cannot write in the folder %1").arg(target.absolutePath()));
+        return fail(error, lng(Lng::NuovoArchivio::CartellaNonScrivibile).arg(target.absolutePath()));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(building);
         if (!db.isValid()) {
-            fail(error, QStringLiteral("Cannot create %1").arg(building));
+            fail(error, lng(Lng::NuovoArchivio::Creazione).arg(building));
         } else {
             Transaction work(db);
             ok = work.ok() && fillArchive(work.db(), adminUser, adminPassword, error) && work.commit();
-            if (!ok && error && error->isEmpty())
-                *error = QStringLiteral("The new archive could not be written");
+            if (!ok && error && error->isEmpty()) *error = lng(Lng::NuovoArchivio::Scrittura);
         }
     }
     Archive::close(building);
     if (ok && !QFile::rename(building, target.absoluteFilePath())) {
-        ok = fail(error, QStringLiteral("%1 already exists or cannot be written").arg(path));
+        ok = fail(error, lng(Lng::NuovoArchivio::Rinomina).arg(path));
     }
     removeDatabaseFiles(building);
+    // The archive of the settings holds no document whose totals would need the one-time
+    // recalculation: the document window need not offer it. Another file (an upgrade's target) is
+    // not the archive that the settings file speaks of.
+    if (ok && target.absoluteFilePath() == QFileInfo(config().sDatabase).absoluteFilePath())
+        fnWriteINI(QStringLiteral("updates"), QStringLiteral("ricalcolo1"), QStringLiteral("1"),
+                   config().sIniFile);
     return ok;
 }
 
 bool fnCreateArchiveLayout(const QString& path, QString* error)
 {
     if (error) error->clear();
-    if (QFileInfo::exists(path)) return fail(error, QStringLiteral("%1 already exists").arg(path));
+    if (QFileInfo::exists(path)) return fail(error, lng(Lng::NuovoArchivio::Esistente).arg(path));
     bool ok = false;
     {
         QSqlDatabase db = Archive::create(path);
-        if (!db.isValid()) return fail(error, QStringLiteral("Cannot create %1").arg(path));
+        if (!db.isValid()) return fail(error, lng(Lng::NuovoArchivio::Creazione).arg(path));
         Transaction work(db);
         ok = work.ok() && fillArchive(work.db(), QString(), QString(), error) && work.commit();
-        if (!ok && error && error->isEmpty()) *error = QStringLiteral("The new archive could not be written");
+        if (!ok && error && error->isEmpty()) *error = lng(Lng::NuovoArchivio::Scrittura);
     }
     Archive::close(path);
     if (!ok) removeDatabaseFiles(path);

@@ -79,10 +79,12 @@ QStringList tableDDL(const TableDef& table);
 // login box takes at most 20 capitals, digits and "-", so nothing else could ever be typed there.
 QString adminLoginProblem(const QString& user, const QString& password);
 
-// Writes a new archive at path: the layout, the fixed rows of the lookup tables, the municipalities and
-// foreign states, the company row, tblUpdate = 1 and one administrator holding every right (user name in
-// capitals, password hashed). Refuses an existing file and a login that adminLoginProblem() rejects. Returns
-// false with *error set on failure, leaving no partial file behind.
+// Writes a new shop's archive at path: the layout, the fixed rows of the lookup tables, the municipalities
+// and foreign states, the company row, tblUpdate = 1, the VAT rates 22, 10, 5 and 4 % with the unit "PZ",
+// and one administrator holding every right (user name in capitals, password hashed). When path is the
+// archive of the settings, the settings file records that its document totals need no recalculation.
+// Refuses an existing file and a login that adminLoginProblem() rejects. Returns false with *error set on
+// failure, leaving no partial file behind.
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,
                      QString* error = nullptr);
 // Writes at path, which must not exist yet, an archive of the layout without any user: the fixed rows, the

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -241,6 +242,16 @@ bool cKeyValidator::eventFilter(QObject* watched, QEvent* event)
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) install(child);
         return false;
     }
+    if (event->type() == QEvent::FocusIn) {
+        selectNumberOnFocus(watched, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_clickedInto) {
+        // The click that gave the focus has placed its caret: the whole number is selected now, unless
+        // the user dragged over a part of it.
+        if (!m_clickedInto->hasSelectedText()) m_clickedInto->selectAll();
+        m_clickedInto = nullptr;
+    }
     QWidget* box = nullptr;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -283,6 +294,23 @@ bool cKeyValidator::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void cKeyValidator::selectNumberOnFocus(QObject* watched, Qt::FocusReason reason)
+{
+    m_clickedInto = nullptr;
+    // Coming back to the window or from a menu keeps the caret where it was.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (!line || boxOf(line) != line) return;
+    const QString tag = tagOf(line);
+    if (tag != QLatin1String("Currency") && tag != QLatin1String("Integer")) return;
+    // A number typed into a number box replaces it: a caret left inside by a click would splice the
+    // digits into the old value ("2,2" and 4,50 gave 4502,2).
+    if (reason == Qt::MouseFocusReason)
+        m_clickedInto = line; // selected when the button comes up, after the click placed the caret
+    else
+        line->selectAll();
 }
 
 bool cKeyValidator::filterKey(QWidget* box, QObject* target, QKeyEvent* e)

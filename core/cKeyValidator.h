@@ -1,10 +1,13 @@
 // The key filter of the data windows: each text box says by its "Tag" property which characters it
-// takes, and typed keys, input-method text, pastes and drops are checked against that rule.
+// takes, and typed keys, input-method text, pastes and drops are checked against that rule. Number and
+// money boxes ("Integer", "Currency") select their whole text when they take the focus.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 class cKeyValidator : public QObject
@@ -37,9 +40,11 @@ protected:
 
 private:
     void watch(QWidget* widget);
+    void selectNumberOnFocus(QObject* watched, Qt::FocusReason reason);
     bool filterKey(QWidget* box, QObject* target, class QKeyEvent* event);
     bool filterInputMethod(QWidget* box, QObject* target, class QInputMethodEvent* event);
     bool filterContextMenu(QWidget* box, class QContextMenuEvent* event);
 
-    bool m_resending = false; // an event we send ourselves must not be filtered again
+    bool m_resending = false;          // an event we send ourselves must not be filtered again
+    QPointer<QLineEdit> m_clickedInto; // a number box that a click is giving the focus
 };

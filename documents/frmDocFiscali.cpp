@@ -1,6 +1,7 @@
 #include "frmDocFiscali.h"
 
 #include "AddressBlock.h"
+#include "BoxSize.h"
 #include "DocNumbering.h"
 #include "DocRowModel.h"
 #include "DocumentBackend.h"
@@ -10,6 +11,7 @@
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Numbers.h"
+#include "PageFocus.h"
 #include "Platform.h"
 #include "PromptService.h"
 #include "SaneScanner.h"
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -126,12 +129,17 @@ void frmDocFiscali::buildHeader()
     connect(cmbScheda, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && i < m_pages->count()) m_pages->setCurrentIndex(i);
     });
+    // A page the user chooses takes the focus to its first box.
+    connect(cmbScheda, &QComboBox::activated, this, [this] { fnFocusPage(m_pages->currentWidget()); });
     for (int n = 1; n <= 3; ++n) {
         auto* a = new QAction(this);
         a->setObjectName(QStringLiteral("actPagina%1").arg(n));
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + n)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, [this, n] { selectPage(n - 1); });
+        connect(a, &QAction::triggered, this, [this, n] {
+            selectPage(n - 1);
+            fnFocusPage(m_pages->currentWidget());
+        });
         addAction(a);
     }
 
@@ -195,6 +203,18 @@ void frmDocFiscali::buildHeader()
 void frmDocFiscali::buildIntestazione()
 {
     picAnagrafica->setObjectName(QStringLiteral("picIntestazione"));
+    // Two blocks side by side, each with rows of its own, so that the page fits a low screen: the party
+    // with its address, payment, destination and notes on the left, the transport on the right.
+    const auto block = [this](int column) {
+        auto* w = new QWidget(this);
+        auto* grid = new QGridLayout(w);
+        grid->setContentsMargins(0, 0, 0, 0);
+        fieldsInCardColumn(column);
+        fields().addRow(nullptr, w);
+        fields().useGrid(grid);
+        return grid;
+    };
+    QGridLayout* const left = block(0);
     cmbIntestatario = addChoiceField(QStringLiteral("cmbIntestatario"), QStringLiteral("Intestatario"),
                                      QStringLiteral("IDIntestatario"));
     connect(cmbIntestatario, &QComboBox::currentIndexChanged, this, &frmDocFiscali::partyChanged);
@@ -205,11 +225,18 @@ void frmDocFiscali::buildIntestazione()
     txtIndirizzo->setObjectName(QStringLiteral("txtIndirizzo"));
     txtIndirizzo->setReadOnly(true);
     txtIndirizzo->setProperty("Tag", QStringLiteral("Standard"));
-    txtIndirizzo->setMaximumHeight(64);
+    fnShowLinesWhole(txtIndirizzo, 3); // street; postcode, town and province; VAT number and tax code
     fields().addRow(new QLabel(this), txtIndirizzo);
     cmbPagamento = addChoiceField(QStringLiteral("cmbPagamento"), QStringLiteral("Pagamento"),
                                   QStringLiteral("IDPagamento"));
     cmbBanca = addChoiceField(QStringLiteral("cmbBanca"), QStringLiteral("Banca"), QStringLiteral("IDBanca"));
+    txtDestinazione = addMemoField(QStringLiteral("txtDestinazione"), QStringLiteral("Destinazione"),
+                                   QStringLiteral("sDestinazione"), QStringLiteral("Standard"));
+    txtNote =
+        addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
+    left->setRowStretch(left->rowCount(), 1);
+
+    QGridLayout* const right = block(1);
     cmbVettore =
         addChoiceField(QStringLiteral("cmbVettore"), QStringLiteral("Vettore"), QStringLiteral("IDVettore"));
     txtDataTrasporto =
@@ -227,12 +254,10 @@ void frmDocFiscali::buildIntestazione()
     cmbAspetto =
         addChoiceField(QStringLiteral("cmbAspetto"), QStringLiteral("Aspetto"), QStringLiteral("IDAspetto"));
     cmbPorto = addChoiceField(QStringLiteral("cmbPorto"), QStringLiteral("Porto"), QStringLiteral("IDPorto"));
+    right->setRowStretch(right->rowCount(), 1);
     for (QComboBox* cmb : {cmbIntestatario, cmbPagamento, cmbBanca, cmbVettore, cmbAspetto, cmbPorto})
         cmb->setMaximumWidth(360);
-    txtDestinazione = addMemoField(QStringLiteral("txtDestinazione"), QStringLiteral("Destinazione"),
-                                   QStringLiteral("sDestinazione"), QStringLiteral("Standard"));
-    txtNote =
-        addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
+    fieldsInCardColumn(0);
 }
 
 void frmDocFiscali::buildDettaglio()
@@ -242,8 +267,10 @@ void frmDocFiscali::buildDettaglio()
     lvwDettaglio->setObjectName(QStringLiteral("lvwDettaglio"));
     lvwDettaglio->setModel(m_rows);
     const int widths[] = {90, 260, 100, 70, 100, 70, 90, 120};
+    // A column is never narrower than its caption ("Prezzo Unitario", "Magazzino") in the font in use.
     for (int c = 0; c < DocRowModel::columnCount_; ++c)
-        lvwDettaglio->setColumnWidth(c, widths[c]);
+        lvwDettaglio->setColumnWidth(c,
+                                     qMax(widths[c], lvwDettaglio->horizontalHeader()->sectionSizeHint(c)));
     connect(lvwDettaglio, &QTableView::doubleClicked, this, [this] {
         if (editing()) editRow();
     });

@@ -78,6 +78,10 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
 
     pbrSave = new QProgressBar(this);
     pbrSave->setObjectName(QStringLiteral("pbrSave"));
+    // Its place stays while it is hidden: the dialog has a fixed size and never grows to show it.
+    QSizePolicy keep = pbrSave->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    pbrSave->setSizePolicy(keep);
     pbrSave->hide();
     top->addWidget(pbrSave);
 
@@ -88,6 +92,7 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
     cmdSalva->setDefault(true);
     cmdAnnulla = frame.addButton("cmdAnnulla", lng(Lng::Pulsanti::Annulla));
 
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     connect(cmdSalva, &QPushButton::clicked, this, [this] { fnSalva(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { fnCallUnload(); });
     connect(cmdAiuto, &QPushButton::clicked, this,

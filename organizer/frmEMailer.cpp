@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "MailMessage.h"
 #include "MessageRecipients.h"
+#include "PageFocus.h"
 #include "Platform.h"
 #include "WindowManager.h"
 #include "mdlDatabase.h"
@@ -63,6 +64,8 @@ frmEMailer::frmEMailer(QWidget* parent)
     cmbScheda->setStyleSheet(QString::fromLatin1(kGrey));
     titleRow()->addWidget(cmbScheda);
     connect(cmbScheda, &QComboBox::currentIndexChanged, this, &frmEMailer::showPage);
+    // A page the user chooses takes the focus to its first box.
+    connect(cmbScheda, &QComboBox::activated, this, [this] { fnFocusPage(usePages()->currentWidget()); });
     Q_UNUSED(pages);
 
     // Recipients, subject and date stand above both pages.

@@ -91,6 +91,10 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
     txtNome =
         f.addLine(QStringLiteral("txtNome"), QStringLiteral("Nome"), QStringLiteral("sNome"), kStandard);
     makeBold(txtNome);
+    // The head is made column by column; Tab reads it row by row, as it stands on screen.
+    QWidget* const inRows[] = {txtCodice, txtCodInterno, cmbTitolo, cmbCategoria, txtCognomeRS, txtNome};
+    for (size_t i = 1; i < std::size(inRows); ++i)
+        QWidget::setTabOrder(inRows[i - 1], inRows[i]);
 
     // The card: address and contacts on the left, birth and fiscal data on the right, notes below.
     f.useGrid(bodyGrid, 0);

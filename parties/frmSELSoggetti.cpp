@@ -38,6 +38,7 @@ frmSELSoggetti::frmSELSoggetti(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     auto* band = new QWidget(this);
     band->setStyleSheet(QStringLiteral("background: #6b6b6b;"));
     auto* bandRow = new QHBoxLayout(band);
@@ -74,6 +75,10 @@ frmSELSoggetti::frmSELSoggetti(QWidget* parent) : QDialog(parent)
     pbrMain = new QProgressBar(this);
     pbrMain->setObjectName(QStringLiteral("pbrMain"));
     pbrMain->setRange(0, 100);
+    // Its place stays while it is hidden: the dialog has a fixed size and never grows to show it.
+    QSizePolicy keep = pbrMain->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    pbrMain->setSizePolicy(keep);
     pbrMain->hide();
     top->addWidget(pbrMain);
 

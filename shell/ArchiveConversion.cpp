@@ -196,8 +196,8 @@ bool ArchiveConversion::steps()
     return true;
 }
 
-// The amounts of every document and its rows, from the price with VAT before the row discount that the
-// older program stored in curPrzIVAInclusaE; each field is written with the meaning it has now, and the
+// The amounts of every document and its rows. In an archive of the older layout curPrzIVAInclusaE holds a
+// row's price with VAT before the row discount; each field is written with the meaning it has now, and the
 // header totals are the document window's.
 bool ArchiveConversion::recomputeDocuments(const QString& target)
 {

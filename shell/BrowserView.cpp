@@ -27,6 +27,7 @@ public:
     void forward() override {}
     void stop() override {}
     QString title() const override { return {}; }
+    bool showsPages() const override { return false; }
 
 private:
     QLabel* m_label;

@@ -22,6 +22,8 @@ public:
     virtual void forward() = 0;
     virtual void stop() = 0;
     virtual QString title() const = 0;
+    // False for the stand-in, which only hands each page to the desktop.
+    virtual bool showsPages() const { return true; }
 
 signals:
     void loadStarted();
@@ -34,8 +36,11 @@ signals:
 enum class BrowserTarget { Show, HandOver, Refuse };
 BrowserTarget fnBrowserTarget(const QUrl& url);
 
-// The built-in web engine's view, or nullptr in a build without it.
+// The built-in web engine's view, or nullptr in a build without it. Where the engine cannot start its
+// sandbox (run as root, no user namespaces) it starts without one rather than end the program.
 BrowserView* createWebEngineView(QWidget* parent);
+// True once, after the engine started without its sandbox: the browser tells the user.
+bool fnTakeSandboxNotice();
 // The stand-in: a notice, and each page handed to the desktop's browser.
 BrowserView* createSystemBrowserView(QWidget* parent);
 // The views that new browser windows make; an empty factory restores the built-in choice (tests).

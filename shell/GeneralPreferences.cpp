@@ -97,17 +97,21 @@ bool GeneralPreferences::save(const QString& iniFile, bool setStartAtLogin) cons
         // A scrambled copy left in the file would win over the store at the next start.
         ok = store.write(QString::fromLatin1(kAutoLoginKey), password) && ok;
         ok = fnDeleteINIKey(kAvvio, kPassword, iniFile) && ok;
-    } else {
+    } else if (!password.isEmpty()) {
         // Readable by its owner only before the scrambled password goes in, and after the last write.
         if (QFile::exists(iniFile))
             ok = QFile::setPermissions(iniFile, QFile::ReadOwner | QFile::WriteOwner) && ok;
         write(kAvvio, kPassword, fnEnCrypt(password, config().sArchivePassword));
+    } else {
+        // No password, nothing to hide: the file keeps the mode it has.
+        write(kAvvio, kPassword, QString());
     }
     for (std::size_t i = 0; i < kFiscalKeys.size(); ++i)
         write(kFiscali, QLatin1String(kFiscalKeys[i]), fiscal[i]);
     write(kEmail, QStringLiteral("Intestazione"), emlIntestazione);
     write(kEmail, QStringLiteral("E-Mail"), emlIndirizzo);
     write(kEmail, QStringLiteral("SMTP"), emlServer);
-    if (!inStore) ok = QFile::setPermissions(iniFile, QFile::ReadOwner | QFile::WriteOwner) && ok;
+    if (!inStore && !password.isEmpty())
+        ok = QFile::setPermissions(iniFile, QFile::ReadOwner | QFile::WriteOwner) && ok;
     return ok;
 }

@@ -1,5 +1,7 @@
 #include "ShellWindows.h"
 
+#include "HelpWindow.h"
+#include "Platform.h"
 #include "WindowManager.h"
 #include "frmAboutBox.h"
 #include "frmCalendar.h"
@@ -16,4 +18,5 @@ void registerShellWindows()
     registerWindow(QStringLiteral("frmPreferenzeGenerali"), [] { return new frmPreferenzeGenerali; });
     registerWindow(QStringLiteral("frmWebBrowser"), [] { return new frmWebBrowser; });
     registerWindow(QStringLiteral("frmAboutBox"), [] { return new frmAboutBox; });
+    setHelpWindow(&fnShowHelpWindow);
 }

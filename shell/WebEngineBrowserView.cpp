@@ -8,7 +8,42 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cerrno>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
 namespace {
+bool g_noticeDue = false;
+
+// Whether the engine can start its sandbox here. It refuses to start at all as root, and without a set-uid
+// helper it needs a process to be able to make a user namespace; it would end the whole program in either
+// case, so a child process tries first.
+bool sandboxUsable()
+{
+    if (getuid() == 0 || geteuid() == 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) _exit(unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Before the engine's first page: where its sandbox cannot start, the engine starts without it (its
+// documented switch), and the browser says so once. A switch set from outside is left as it is.
+void prepareEngine()
+{
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || sandboxUsable()) return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    g_noticeDue = true;
+}
+
 // Every navigation, typed or followed from a page, passes the same schemes as the address box.
 class CheckedPage : public QWebEnginePage
 {
@@ -58,7 +93,13 @@ private:
 
 BrowserView* createWebEngineView(QWidget* parent)
 {
+    prepareEngine();
     return new WebEngineBrowserView(parent);
+}
+
+bool fnTakeSandboxNotice()
+{
+    return std::exchange(g_noticeDue, false);
 }
 
 #else
@@ -66,6 +107,11 @@ BrowserView* createWebEngineView(QWidget* parent)
 BrowserView* createWebEngineView(QWidget*)
 {
     return nullptr;
+}
+
+bool fnTakeSandboxNotice()
+{
+    return false;
 }
 
 #endif

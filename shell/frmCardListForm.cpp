@@ -1,5 +1,7 @@
 #include "frmCardListForm.h"
 
+#include "PageFocus.h"
+
 #include "CardListQueries.h"
 #include "DataSourceBackend.h"
 #include "Icons.h"
@@ -47,6 +49,7 @@ frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Ide
         cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
         titleRow()->addWidget(cmbScheda);
         connect(cmbScheda, &QComboBox::currentIndexChanged, this, &frmCardListForm::showPage);
+        connect(cmbScheda, &QComboBox::activated, this, [this] { fnFocusPage(usePages()->currentWidget()); });
     }
 
     auto* filters = new QHBoxLayout;
@@ -103,7 +106,9 @@ void frmCardListForm::showPage(int index)
 
 void frmCardListForm::selectPage(int position)
 {
-    if (position >= 0 && position < cmbScheda->count()) cmbScheda->setCurrentIndex(position);
+    if (position < 0 || position >= cmbScheda->count()) return;
+    cmbScheda->setCurrentIndex(position);
+    fnFocusPage(usePages()->currentWidget());
 }
 
 void frmCardListForm::addPage(const LngKey& caption, QWidget* page)

@@ -41,7 +41,8 @@ public:
 
     // Shows the page of an item of cmbScheda (the card, the list, then the pages a window adds).
     void showPage(int index);
-    // Chooses the page at a place of cmbScheda (0 the card, 1 the list).
+    // Chooses the page at a place of cmbScheda (0 the card, 1 the list), as the user does: the focus
+    // goes to the page's first box.
     void selectPage(int position);
 
 protected:

@@ -5,6 +5,7 @@
 #include "Icons.h"
 #include "Language.h"
 #include "Platform.h"
+#include "PromptService.h"
 #include "WindowManager.h"
 
 #include <QAction>
@@ -81,6 +82,9 @@ frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent)
 void frmWebBrowser::fnInit()
 {
     fnApplyLanguage();
+    if (fnTakeSandboxNotice())
+        prompt().message(MsgIcon::Information, MsgButtons::Ok, windowTitle(),
+                         lng(Lng::Browser::SenzaSandbox));
 }
 
 void frmWebBrowser::fnApplyLanguage()

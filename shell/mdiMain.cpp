@@ -28,7 +28,7 @@
 #include <exception>
 
 namespace {
-// The width of the navigation band (3200 twips at the usual 15 twips per pixel).
+// The navigation band's width in pixels: the article tree's descriptions stay readable beside a data window.
 constexpr int kPaneWidth = 213;
 
 const QString kReminderWindow = QStringLiteral("frmPromemoria");
@@ -225,9 +225,9 @@ void mdiMain::fnToolClick(const QString& tool, const QString& caption)
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        failure = QStringLiteral("unknown error");
+        failure = lng(Lng::Comandi::ErroreSconosciuto);
     }
-    qWarning("Command %s failed: %s", qPrintable(tool), qPrintable(failure));
+    qWarning("%s", qPrintable(lng(Lng::Comandi::NonRiuscito).arg(tool, failure)));
     dropHalfLoaded(*command);
     fnShowMessage(Msg::NonRiuscita);
 }

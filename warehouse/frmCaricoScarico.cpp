@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "ManualPosting.h"
 #include "Numbers.h"
+#include "PageFocus.h"
 #include "Platform.h"
 #include "PromptService.h"
 #include "RecordFinder.h"
@@ -179,11 +180,16 @@ void frmCaricoScarico::buildLayout()
     head->addWidget(imgEXEDescrizione, 3, 5);
     top->addLayout(head);
 
-    // The two pages: the fields and the article list.
+    // The two pages: the fields and the article list. The fields are made, and so visited by Tab, in
+    // the order of the page: the operation on top, which a document row cannot change, so that from the
+    // quantity Tab goes to the unit and then to Esegui whether the dialog posts stock or writes a row.
     pages = new QStackedWidget(this);
     picCampi = new QWidget(pages);
     picCampi->setObjectName(QStringLiteral("picCampi"));
     auto* grid = new QGridLayout(picCampi);
+    cmbOperazione = combo(picCampi, "cmbOperazione");
+    chkAggPrezzi = new QCheckBox(picCampi);
+    chkAggPrezzi->setObjectName(QStringLiteral("chkAggPrezzi"));
     cmbMagazzino = combo(picCampi, "cmbMagazzino");
     txtQtaDisp = lockedBox(picCampi, "txtQtaDisp", 0, QStringLiteral("Integer"));
     txtQtaImp = lockedBox(picCampi, "txtQtaImp", 0, QStringLiteral("Integer"));
@@ -199,21 +205,22 @@ void frmCaricoScarico::buildLayout()
     cmbUnitaDiMisura = combo(picCampi, "cmbUnitaDiMisura");
     txtTotEuro = lockedBox(picCampi, "txtTotEuro", 13, QStringLiteral("Currency"));
     txtTotEuro->setFont(bold);
-    cmbOperazione = combo(picCampi, "cmbOperazione");
-    chkAggPrezzi = new QCheckBox(picCampi);
-    chkAggPrezzi->setObjectName(QStringLiteral("chkAggPrezzi"));
+    auto* lblOperazione = new QLabel(picCampi);
+    lblOperazione->setObjectName(QStringLiteral("lblOperazione"));
+    grid->addWidget(lblOperazione, 0, 0);
+    grid->addWidget(cmbOperazione, 1, 0);
+    grid->addWidget(chkAggPrezzi, 1, 1, 1, 4);
     const QList<QWidget*> fields{cmbMagazzino,     txtQtaDisp,     txtQtaImp,         txtQtaOrd,
                                  txtSitMag,        cmbListino,     txtPrzIVAEsclusaE, cmbSconto,
                                  txtPrzUnitarioE,  cmbAliquotaIVA, txtPrzIVAInclusaE, txtQta,
-                                 cmbUnitaDiMisura, txtTotEuro,     cmbOperazione};
+                                 cmbUnitaDiMisura, txtTotEuro};
     for (int i = 0; i < fields.size(); ++i) {
         auto* label = new QLabel(picCampi);
         label->setObjectName(QStringLiteral("lbl") + fields[i]->objectName().mid(3));
-        const int row = (i / 5) * 2, col = i % 5;
+        const int row = 2 + (i / 5) * 2, col = i % 5;
         grid->addWidget(label, row, col);
         grid->addWidget(fields[i], row + 1, col);
     }
-    grid->addWidget(chkAggPrezzi, 6, 0, 1, 5);
     pages->addWidget(picCampi);
     grdMain = new QTableView(pages);
     grdMain->setObjectName(QStringLiteral("grdMain"));
@@ -238,11 +245,17 @@ void frmCaricoScarico::buildLayout()
     cmdEsegui = frame.addButton("cmdEsegui", QString());
     cmdChiudi = frame.addButton("cmdChiudi", QString());
     cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
+    // Tab ends on Esegui: Chiudi, which drops the row being entered, is Esc's (and the mouse's).
+    cmdChiudi->setFocusPolicy(Qt::ClickFocus);
+    cmdAiuto->setFocusPolicy(Qt::ClickFocus);
 
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { fnShowHelp(this, kHelp); });
-    connect(cmbScheda, &QComboBox::activated, this, [this](int i) { pages->setCurrentIndex(i); });
+    connect(cmbScheda, &QComboBox::activated, this, [this](int i) {
+        pages->setCurrentIndex(i);
+        fnFocusPage(pages->currentWidget());
+    });
     connect(grdMain, &QAbstractItemView::activated, this, [this] { pickRow(); });
     connect(cmbMagazzino, &QComboBox::activated, this, [this] { showWarehouse(); });
     connect(cmbOperazione, &QComboBox::activated, this, [this] { showOperation(); });

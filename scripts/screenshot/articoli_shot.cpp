@@ -28,6 +28,9 @@ void run(const char* sql, const QVariantList& values = {})
 // A small shop: the code tables the lists show, some articles with their cards, and a stock log.
 void fillShop()
 {
+    // The pictures show codes of their own in place of the ones a new archive starts with.
+    run("DELETE FROM tblAliquoteIVA");
+    run("DELETE FROM tblUnitaDiMisura");
     run("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'Ordinaria', 22), "
         "(2, 'Ridotta', 10), (3, 'Minima', 4)");
     run("INSERT INTO tblUnitaDiMisura (IDUnitaDiMisura, sDescrizione, sAbbreviazione) VALUES (1, 'Pezzi', "

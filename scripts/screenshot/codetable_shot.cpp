@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "t4codetableshot: %s\n", qPrintable(error));
         return 1;
     }
+    // The picture shows rates with a note, in place of the ones a new archive starts with.
+    sqlExec(Archive::archive(), QStringLiteral("DELETE FROM tblAliquoteIVA"));
     const QList<std::tuple<int, const char*, int>> rates = {
         {1, "Ordinaria", 22}, {2, "Ridotta", 10}, {3, "Minima", 4}};
     for (const auto& [id, name, rate] : rates)

@@ -74,6 +74,9 @@ bool fillShop()
     run("UPDATE tblAnagraficaDitta SET sCognomeRS = 'Ferramenta Rossi', sIndirizzo = 'Via Garibaldi 12', "
         "sCitta = 'Modena', sCap = '41121', sProvincia = 'MO', sTelefono = '059 123456', sPartitaIVA = "
         "'01234567890', sCodiceFiscale = '01234567890'");
+    // The pictures show codes of their own in place of the ones a new archive starts with.
+    run("DELETE FROM tblAliquoteIVA");
+    run("DELETE FROM tblUnitaDiMisura");
     run("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'Ordinaria', 22), "
         "(2, 'Minima', 4)");
     run("INSERT INTO tblUnitaDiMisura (IDUnitaDiMisura, sDescrizione, sAbbreviazione) VALUES (1, 'Pezzi', "

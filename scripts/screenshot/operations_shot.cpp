@@ -32,6 +32,9 @@ void run(const QString& sql, const QVariantList& values = {})
 // A shop with articles, a supplier order to post, an invoice to copy and a year of till rows.
 void fillShop()
 {
+    // The pictures show codes of their own in place of the ones a new archive starts with.
+    run("DELETE FROM tblAliquoteIVA");
+    run("DELETE FROM tblUnitaDiMisura");
     run("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'Ordinaria', 22), "
         "(2, 'Ridotta', 10)");
     run("INSERT INTO tblUnitaDiMisura (IDUnitaDiMisura, sDescrizione, sAbbreviazione) VALUES (1, 'Pezzi', "

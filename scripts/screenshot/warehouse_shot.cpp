@@ -29,6 +29,9 @@ void run(const char* sql, const QVariantList& values = {})
 // Articles with cards: code, description, available in the three warehouses, minimum and alarm.
 void fillShop()
 {
+    // The pictures show codes of their own in place of the ones a new archive starts with.
+    run("DELETE FROM tblAliquoteIVA");
+    run("DELETE FROM tblUnitaDiMisura");
     run("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'Ordinaria', 22)");
     run("INSERT INTO tblUnitaDiMisura (IDUnitaDiMisura, sDescrizione, sAbbreviazione) VALUES (1, 'Pezzi', "
         "'PZ')");

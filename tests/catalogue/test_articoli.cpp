@@ -7,10 +7,12 @@
 #include "RecordFinder.h"
 #include "ReportEngine.h"
 #include "ScopedHook.h"
+#include "ScreenFit.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using B = RecordButton;
 
@@ -58,7 +60,8 @@ private slots:
         QCOMPARE(shop.pane->tvwMain()->topLevelItemCount(), 27); // the groups alone
     }
 
-    // Five pages, chosen in the list or with Ctrl+Shift and 1 to 5, browsing and editing alike.
+    // Five pages, chosen in the list or with Ctrl+Shift and 1 to 5, browsing and editing alike, each
+    // taking the focus to its first box.
     void pagesAndTheirShortcuts()
     {
         ArticleShop shop;
@@ -78,13 +81,51 @@ private slots:
         for (bool editing : {false, true}) {
             if (editing) press(w, B::Modifica);
             for (int n = 5; n >= 1; --n) {
-                QTest::keyClick(w.txtCodice, Qt::Key(Qt::Key_0 + n), Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(w.focusWidget(), Qt::Key(Qt::Key_0 + n),
+                                Qt::ControlModifier | Qt::ShiftModifier);
                 QCOMPARE(currentPage(w), pages.at(n - 1));
                 QCOMPARE(w.cmbScheda->currentIndex(), n - 1);
+                // The focus goes with the page: keys typed next never reach a box of the page before.
+                QWidget* focus = w.focusWidget();
+                QVERIFY2(focus == pages.at(n - 1) || pages.at(n - 1)->isAncestorOf(focus),
+                         qPrintable(focus ? focus->objectName() : QString()));
             }
         }
+        // Prices typed on Listini go into the purchase price, a bar code on Magazzino into its box.
+        QTest::keyClick(w.focusWidget(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.focusWidget(), w.stock->txtPrzAcquistoE);
+        QTest::keyClicks(w.focusWidget(), QStringLiteral("8"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_4, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.focusWidget(), w.stock->txtBarCode);
+        QTest::keyClicks(w.focusWidget(), QStringLiteral("8001234567890"));
+        QCOMPARE(w.stock->txtPrzAcquistoE->text(), QStringLiteral("8"));
+        QCOMPARE(w.stock->txtBarCode->text(), QStringLiteral("8001234567890"));
+        QVERIFY(w.stock->txtScortaAllarme->text().isEmpty());
+        QCOMPARE(w.stock->txtRicListino[0]->text(), QStringLiteral("30"));
+        // Chosen in the list, the page takes the focus as well.
+        w.cmbScheda->setCurrentIndex(2);
+        emit w.cmbScheda->activated(2);
+        QCOMPARE(w.focusWidget(), w.stock->txtPrzAcquistoE);
         shop.prompt.answers.push_back(vbYes);
         press(w, B::Annulla);
+    }
+
+    // On a laptop's screen with larger text the bar code shows its 13 digits.
+    void barCodeShowsWholeOnALaptop()
+    {
+        const LargerFont larger(14);
+        ArticleShop shop;
+        ArticleShop::article(1, QStringLiteral("Vite"));
+        QWidget host;
+        auto* w = new frmArticoli;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.resize(kLaptopWorkArea);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        w->selectPage(3);
+        QCOMPARE(w->stock->txtBarCode->text(), QStringLiteral("8001000000001"));
+        QVERIFY(showsWholeText(w->stock->txtBarCode));
     }
 
     // A new article priced on Listini: the cascade while typing, one rounding, the rate taking no part

@@ -221,6 +221,40 @@ private slots:
         QCOMPARE(t.line->text(), QStringLiteral("12.30"));
     }
 
+    // A number or money box takes the focus with its text selected, by a click as by Tab, so that what
+    // is typed replaces the value; other boxes keep the caret where the click put it.
+    void numberBoxesSelectTheirTextOnFocus_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("money, click") << "Currency" << true << "4,50";
+        QTest::newRow("money, Tab") << "Currency" << false << "4,50";
+        QTest::newRow("number, click") << "Integer" << true << "450";
+        QTest::newRow("text, click") << "Standard" << true << "2,24,50";
+    }
+    void numberBoxesSelectTheirTextOnFocus()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, byMouse);
+        Window w(tag);
+        QApplication::setActiveWindow(&w.window);
+        w.line->setText(tag == "Integer" ? QStringLiteral("22") : QStringLiteral("2,2"));
+        w.note->setFocus();
+        if (byMouse) {
+            // A click after the text, as into a box of the window.
+            QTest::mouseClick(w.line, Qt::LeftButton, {}, QPoint(w.line->width() - 4, w.line->height() / 2));
+        } else {
+            w.list->setFocus();
+            QTest::keyClick(w.list, Qt::Key_Backtab);
+            QTest::keyClick(w.editable, Qt::Key_Backtab);
+            QTest::keyClick(w.note, Qt::Key_Backtab);
+        }
+        QCOMPARE(w.window.focusWidget(), w.line);
+        QTest::keyClicks(w.line, tag == "Integer" ? QStringLiteral("450") : QStringLiteral("4,50"));
+        QTEST(w.line->text(), "result");
+    }
+
     void controlAndNavigationKeysPass()
     {
         Window w(QStringLiteral("Integer"));

@@ -61,10 +61,12 @@ private slots:
         const int excl = int(MsgIcon::Exclamation), crit = int(MsgIcon::Critical),
                   info = int(MsgIcon::Information);
         const int yn = int(MsgButtons::YesNo), ok = int(MsgButtons::Ok);
-        QTest::newRow("confirm, empty title") << kConf << "Annulla"
-                                              << ""
-                                              << "" << excl << yn << "Progetto Vendaro"
-                                              << "in corso?";
+        // Dropping pending work is the one question whose Enter answers No.
+        const int keep = int(MsgButtons::YesNoDefaultNo);
+        QTest::newRow("cancel question, empty title") << kConf << "Annulla"
+                                                      << ""
+                                                      << "" << excl << keep << "Progetto Vendaro"
+                                                      << "in corso?";
         QTest::newRow("confirm, ampersand title") << kConf << "Elimina"
                                                   << "&Aliquote I.&V.A."
                                                   << "" << excl << yn << "Aliquote I.V.A."

@@ -2,6 +2,7 @@
 #include "FakeModem.h"
 #include "Platform.h"
 #include "RecordingUrlOpener.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "clsCommonDialog.h"
@@ -107,6 +108,89 @@ private slots:
         QCOMPARE(prompt.shown[0].text, QStringLiteral("L'operazione richiesta non è stata effettuata!"));
         QCOMPARE(prompt.shown[0].title, QStringLiteral("Sconti"));
         QCOMPARE(opener.opened.size(), 1);
+    }
+
+    // When the desktop opens nothing, at once or a moment later, the page goes to the program's own help
+    // window over the asking window; only when the program has none either does the message say so.
+    void helpFallsBackToTheProgramsWindow_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::addColumn<bool>("shownInProgram");
+        using A = RecordingUrlOpener::Answer;
+        QTest::newRow("desktop opens it") << int(A::Opens) << true << false;
+        QTest::newRow("desktop refuses") << int(A::Refuses) << true << true;
+        QTest::newRow("desktop opens nothing") << int(A::OpensNothing) << true << true;
+        QTest::newRow("refused, no own browser") << int(A::Refuses) << false << false;
+        QTest::newRow("nothing opened, no own browser") << int(A::OpensNothing) << false << false;
+    }
+    void helpFallsBackToTheProgramsWindow()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, ownWindow);
+        QFETCH(bool, shownInProgram);
+        TestProgramFolder home;
+        home.writeFile("HELP/sconti.html", "<html></html>");
+        RecordingUrlOpener opener;
+        opener.answer = RecordingUrlOpener::Answer(answer);
+        ScriptedPrompt prompt;
+        QList<std::pair<QWidget*, QUrl>> shown;
+        const ScopedHook help(&setHelpWindow, HelpWindow([&](QWidget* owner, const QUrl& page) {
+            shown.append({owner, page});
+            return ownWindow;
+        }));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Sconti"));
+        const QUrl page = QUrl::fromLocalFile(home.file("HELP/sconti.html"));
+
+        fnShowHelp(&window, QStringLiteral("sconti.html"));
+        QCoreApplication::processEvents();
+        QCOMPARE(opener.opened, QList<QUrl>{page});
+        const bool askedOwnWindow = opener.answer != RecordingUrlOpener::Answer::Opens;
+        QCOMPARE(shown.size(), askedOwnWindow ? 1 : 0);
+        if (askedOwnWindow) QCOMPARE(shown.first(), std::make_pair(&window, page));
+        const bool notDone = askedOwnWindow && !shownInProgram;
+        QCOMPARE(prompt.shown.size(), notDone ? 1 : 0);
+        if (notDone) {
+            QCOMPARE(prompt.shown[0].text, QStringLiteral("L'operazione richiesta non è stata effettuata!"));
+            QCOMPARE(prompt.shown[0].title, QStringLiteral("Sconti"));
+        }
+    }
+
+    // The desktop's opener tells by its exit code whether it found a browser; a failure soon after the
+    // hand-over is reported, a success is not.
+    void desktopOpenerReportsABrowserMissing_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no browser") << 3;
+        QTest::newRow("opened") << 0;
+    }
+    void desktopOpenerReportsABrowserMissing()
+    {
+        QFETCH(int, exitCode);
+        TestProgramFolder home;
+        home.writeFile("bin/xdg-open", QStringLiteral("#!/bin/sh\necho \"$1\" > \"%1\"\nexit %2\n")
+                                           .arg(home.file("asked"))
+                                           .arg(exitCode)
+                                           .toUtf8());
+        QFile::setPermissions(home.file("bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(home.file("bin")));
+        bool failed = false;
+        const QUrl page = QUrl::fromLocalFile(home.file("HELP/pagina.html"));
+        const bool handed = urlOpener().openUrl(page, [&] { failed = true; });
+        qputenv("PATH", path);
+        QVERIFY(handed);
+        QTRY_VERIFY(QFile::exists(home.file("asked")));
+        QFile asked(home.file("asked"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll().trimmed(), page.toEncoded());
+        if (exitCode != 0) {
+            QTRY_VERIFY(failed);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!failed);
+        }
     }
 
     void dialWritesTheCommandToTheModem_data()

@@ -1,5 +1,6 @@
-// The real prompt service's pick list, driven as a user would: the answer is the position of the
-// item chosen, also when two items read alike, and nothing when the list is cancelled.
+// The real prompt service driven as a user would: the pick list answers the position of the item chosen,
+// also when two items read alike, and nothing when the list is cancelled; Enter on a question takes its
+// default button.
 #include "PromptService.h"
 
 #include <QApplication>
@@ -19,6 +20,16 @@ void answerPickList(int index)
         if (index < 0) return dlg->reject();
         dlg->findChild<QComboBox*>()->setCurrentIndex(index);
         dlg->accept();
+    });
+}
+
+// Once the modal box is up, presses Enter in it.
+void pressEnterOnTheModal()
+{
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return pressEnterOnTheModal(); // not shown yet
+        QTest::keyClick(box, Qt::Key_Return);
     });
 }
 
@@ -47,6 +58,25 @@ private slots:
             nullptr, QStringLiteral("Comune"), QString(),
             {QStringLiteral("Livo (CO)"), QStringLiteral("Livo (TN)"), QStringLiteral("Livo (TN)")});
         QCOMPARE(got.value_or(-1), answer);
+    }
+
+    // Enter on a question takes its default button: Yes, except where Yes throws work away.
+    void enterTakesTheDefault_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("plain question") << int(MsgButtons::YesNo) << int(vbYes);
+        QTest::newRow("dropping pending work") << int(MsgButtons::YesNoDefaultNo) << int(vbNo);
+    }
+    void enterTakesTheDefault()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        QtPromptService service;
+        pressEnterOnTheModal();
+        QCOMPARE(service.message(MsgIcon::Exclamation, MsgButtons(buttons), QStringLiteral("Articoli"),
+                                 QStringLiteral("Confermi l'annullamento delle operazioni in corso?")),
+                 answer);
     }
 };
 

@@ -64,7 +64,7 @@ private slots:
         TestProgramFolder home;
         QString error;
         QVERIFY(!SaneScanner::scanToJpeg(home.file("pagina.jpg"), QStringLiteral("test:99"), 100, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("Impossibile aprire lo scanner test:99."));
         QCOMPARE(filesIn(home.path()), QStringList());
     }
 };

@@ -1,6 +1,8 @@
 #include "Archive.h"
+#include "Config.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
+#include "ProfileFile.h"
 #include "Schema.h"
 #include "TestSupport.h"
 
@@ -251,8 +253,8 @@ private slots:
             QVERIFY2(target && !target->keyField.isEmpty(), qPrintable(refName(r)));
             QCOMPARE(archiveTable(r.table)->field(r.field)->type, FieldType::Ref);
         }
-        // Owned rows go with their parent, an article's promotion and a till row's document are cleared; every
-        // other reference blocks.
+        // Owned rows go with their parent, an article's promotion and a till row's document are cleared;
+        // every other reference blocks.
         QSet<QString> notBlocking;
         for (const Reference& r : archiveReferences())
             if (r.onDelete != RefKind::Blocks) notBlocking.insert(refName(r));
@@ -365,11 +367,17 @@ private slots:
                         .toInt() >= 2);
         }
         QCOMPARE(column(db, "SELECT IDAnagraficaDitta FROM tblAnagraficaDitta"), QVariantList{1});
-        for (const char* empty :
-             {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali", "tblRighe",
-              "tblMovCassa", "tblScadenze", "tblEMail", "tblAliquoteIVA", "tblBanche"}) {
+        for (const char* empty : {"tblAnagrafiche", "tblArticoli", "tblMagazzino", "tblDocumentiFiscali",
+                                  "tblRighe", "tblMovCassa", "tblScadenze", "tblEMail", "tblBanche"}) {
             QCOMPARE(sqlScalar(db, QString("SELECT COUNT(*) FROM %1").arg(empty)).toInt(), 0);
         }
+        // A new shop can sell at once: the Italian VAT rates and pieces.
+        QCOMPARE(column(db, "SELECT dAliquota FROM tblAliquoteIVA ORDER BY IDAliquota"),
+                 (QVariantList{22.0, 10.0, 5.0, 4.0}));
+        QCOMPARE(column(db, "SELECT COUNT(*) FROM tblAliquoteIVA WHERE sDescrizione <> ''"), QVariantList{4});
+        QCOMPARE(column(db, "SELECT sAbbreviazione FROM tblUnitaDiMisura"), QVariantList{"PZ"});
+        // It holds no document whose totals the document window would offer to recalculate.
+        QCOMPARE(fnReadINI("updates", "ricalcolo1", "0", config().sIniFile), QString("1"));
 
         QSqlQuery user = sqlExec(db, "SELECT * FROM tblUtenti");
         QVERIFY(user.next());
@@ -484,11 +492,26 @@ private slots:
                  (QVariantList{0, 1}));
     }
 
+    // An archive made elsewhere (an upgrade's target) is not the one the settings file speaks of.
     void createsTheDataFolder()
     {
         const QString path = m_home->file("altrove/dati/archivio.db");
         QVERIFY(fnCreateArchive(path, "ADMIN", "X1"));
         QCOMPARE(sqlScalar(Archive::database(path), "SELECT COUNT(*) FROM tblUtenti").toInt(), 1);
+        QCOMPARE(fnReadINI("updates", "ricalcolo1", "0", config().sIniFile), QString("0"));
+    }
+
+    // A conversion's target brings the shop's own codes and documents: no starter codes, and the
+    // recalculation stays to be offered.
+    void conversionTargetHasNoStarterCodes()
+    {
+        QString error;
+        QVERIFY2(fnCreateArchiveLayout(m_archive, &error), qPrintable(error));
+        const QSqlDatabase db = Archive::database(m_archive);
+        QCOMPARE(column(db, "SELECT COUNT(*) FROM tblAliquoteIVA"), QVariantList{0});
+        QCOMPARE(column(db, "SELECT COUNT(*) FROM tblUnitaDiMisura"), QVariantList{0});
+        QCOMPARE(column(db, "SELECT COUNT(*) FROM tblUtenti"), QVariantList{0});
+        QCOMPARE(fnReadINI("updates", "ricalcolo1", "0", config().sIniFile), QString("0"));
     }
 
     void refusesAnExistingFile()
@@ -496,7 +519,7 @@ private slots:
         m_home->writeFile("Data/dbTavendo4.db", "dati del negozio");
         QString error;
         QVERIFY(!fnCreateArchive(m_archive, "ADMIN", "SEGRETO", &error));
-        QVERIFY(error.contains(m_archive));
+        QCOMPARE(error, QStringLiteral("Il file %1 esiste già.").arg(m_archive));
         QFile f(m_archive);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("dati del negozio"));
@@ -537,7 +560,7 @@ private slots:
         const QString path = m_home->file("occupato/dbTavendo4.db");
         QString error;
         QVERIFY(!fnCreateArchive(path, "ADMIN", "SEGRETO", &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("Impossibile creare la cartella %1.").arg(m_home->file("occupato")));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{"occupato"});
     }

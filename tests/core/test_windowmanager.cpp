@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(script.shown.size(), 1);
         QCOMPARE(script.shown[0].text, QStringLiteral("Confermi l'annullamento delle operazioni in corso?"));
         QCOMPARE(script.shown[0].title, QStringLiteral("Caption frmA"));
-        QCOMPARE(script.shown[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(script.shown[0].buttons, MsgButtons::YesNoDefaultNo);
         QCOMPARE(opened, answer == vbYes);
         if (answer == vbNo) {
             QVERIFY(first);

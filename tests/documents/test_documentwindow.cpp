@@ -9,6 +9,7 @@
 #include "PartyCard.h"
 #include "ProfileFile.h"
 #include "RecordFinder.h"
+#include "ScreenFit.h"
 #include "WindowManager.h"
 #include "frmAnagraficheModal.h"
 #include "frmCaricoScarico.h"
@@ -19,12 +20,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,7 +40,8 @@ struct Window
 
     explicit Window(bool recalculated = true)
     {
-        if (recalculated) fnWriteINI("updates", "ricalcolo1", "1", config().sIniFile);
+        // Not recalculated: an archive carried over with documents of its own.
+        fnWriteINI("updates", "ricalcolo1", recalculated ? "1" : "0", config().sIniFile);
     }
     void open()
     {
@@ -109,6 +113,54 @@ private slots:
             a->trigger();
             QCOMPARE(t.w->cmbScheda->currentIndex(), page);
         }
+    }
+
+    // On a laptop's screen with larger text the party's address shows its three lines and the row list
+    // its captions whole.
+    void fitsALaptopScreen()
+    {
+        const LargerFont larger(11);
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, false);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QWidget host;
+        t.open();
+        (new QVBoxLayout(&host))->addWidget(t.w.get());
+        host.resize(kLaptopWorkArea);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(t.w->txtIndirizzo->toPlainText(),
+                 QStringLiteral("Via Roma 1\n20100 Milano (MI)\n01234567890 - RSSMRA80A01F205X"));
+        QVERIFY(showsAllLines(t.w->txtIndirizzo));
+        t.w->selectPage(frmDocFiscali::pageDettaglio);
+        QHeaderView* header = t.w->lvwDettaglio->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                     qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
+        t.w.release(); // the host owns the window now
+    }
+
+    // A page chosen while writing a document takes the focus to its first box that takes typing: the
+    // party on Intestazione, the row list on Dettaglio, the transport on Riepilogo (the totals above it
+    // are the program's).
+    void pagesTakeTheFocus()
+    {
+        Window t;
+        t.open();
+        t.w->show();
+        QApplication::setActiveWindow(t.w.get());
+        t.press(RecordButton::Nuovo);
+        const std::pair<int, QWidget*> pages[] = {
+            {2, t.w->txtPrzTraspE}, {1, t.w->lvwDettaglio}, {0, t.w->cmbIntestatario}};
+        for (const auto& [page, first] : pages) {
+            QTest::keyClick(t.w->focusWidget(), Qt::Key(Qt::Key_1 + page),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(t.w->cmbScheda->currentIndex(), page);
+            QCOMPARE(t.w->focusWidget(), first);
+        }
+        t.w->cmbScheda->setCurrentIndex(2);
+        emit t.w->cmbScheda->activated(2);
+        QCOMPARE(t.w->focusWidget(), t.w->txtPrzTraspE);
     }
 
     void newDocumentProposesTheNumberOfItsSeries()
@@ -595,6 +647,7 @@ private slots:
         DocumentShop::run("UPDATE tblDocumentiFiscali SET curImpDovutoE = 0");
         t.shop.prompt.answers = {vbYes};
         t.open();
+        QVERIFY(!t.shop.prompt.shown.isEmpty());
         QCOMPARE(t.shop.prompt.shown.last().text, QStringLiteral("Procedura eseguita con successo!"));
         QCOMPARE(DocumentShop::scalar("SELECT curImpDovutoE FROM tblDocumentiFiscali").toLongLong(),
                  Decimal::parse("36,6")->raw());

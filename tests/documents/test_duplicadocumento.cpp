@@ -1,6 +1,7 @@
 // The document search and the duplication on a real archive: the search criteria joined with AND, the
-// chosen document handed to the document window, the copies of the Part with their rows and note, the
-// number check of the shared series, the rights, and a failure while copying rows that leaves no copy.
+// chosen document handed to the document window, an order copied into a transport document and a transport
+// document into a deferred invoice with their rows and note, the number check of the shared series, the
+// rights, and a failure while copying rows that leaves no copy.
 #include "DocumentCopy.h"
 #include "DocumentShop.h"
 #include "ListHelpers.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -193,6 +195,23 @@ private slots:
                      tablesOf("tblMovCassa", "*"),
                  untouched);
         Q_UNUSED(other);
+    }
+
+    // A dialog of fixed size: the progress bar of the copy takes no room it did not have.
+    void keepsItsSize()
+    {
+        DocumentShop shop;
+        const qint64 order = store(6, 4, QDate(2004, 3, 1), {DocumentShop::row(1, "2")}, true);
+        frmDuplicaDocumento w;
+        w.setOperation(1);
+        w.fnInit(order);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize before = w.size();
+        w.pbrSave->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
     }
 
     // A copy into type 3 refers to its source in its note.

@@ -18,7 +18,7 @@ using B = RecordButton;
 
 namespace {
 
-// The March rows of the Part, a half in April and May, and rows just outside 2023.
+// Two March rows (income and expense), half euros to round in April and May, and rows just outside 2023.
 void fillTill()
 {
     TillShop::tillRow(1, "2023-03-15", "Vendite", 0, 10040);

@@ -102,8 +102,12 @@ private slots:
         auto* stack = qobject_cast<QStackedWidget*>(w.picMain->parentWidget());
         QVERIFY(stack);
         QCOMPARE(stack->currentWidget(), w.picMain);
+        w.show();
+        QApplication::setActiveWindow(&w);
         w.cmbScheda->setCurrentIndex(1);
+        emit w.cmbScheda->activated(1);
         QVERIFY(w.grdMain->isVisibleTo(stack) && stack->currentWidget() != w.picMain);
+        QCOMPARE(w.focusWidget(), w.grdMain); // the page chosen takes the focus
         QCOMPARE(w.grdMain->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
         QCOMPARE(w.grdMain->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Oggetto"));
         // New brings the message page forward.
@@ -372,11 +376,16 @@ private slots:
         frmEMailer w;
         w.fnInit();
         w.action(B::Stampa)->trigger();
-        QTest::qWait(100);
-        QCOMPARE(shop.prompt.shown.size(), refused ? 1 : 0);
-        QCOMPARE(server.accepted.size(), refused ? 0 : 1);
-        QCOMPARE(w.isSending(), !refused);
-        if (!refused) return;
+        if (!refused) {
+            QTRY_COMPARE(server.accepted.size(), 1);
+            QVERIFY(shop.prompt.shown.isEmpty());
+            QVERIFY(w.isSending());
+            return;
+        }
+        // A refusal comes before any connection is tried.
+        QVERIFY(!w.isSending());
+        QCOMPARE(server.accepted.size(), 0);
+        QCOMPARE(shop.prompt.shown.size(), 1);
         QCOMPARE(shop.prompt.shown.first().text,
                  QStringLiteral("Uno o più campi obbligatori sono stati omessi!"));
         QCOMPARE(shop.prompt.shown.first().title, QStringLiteral("Errore! [Posta Elettronica]"));

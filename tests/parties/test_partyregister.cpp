@@ -2,6 +2,7 @@
 // the birth-town look-up with the names several towns share, the town look-up by beginning, the checks
 // in their order, the birth date emptied, a party saved and printed from its boxes, deletes refused
 // while other rows name the party.
+#include "KeyboardPaths.h"
 #include "PartiesShop.h"
 #include "PartyCard.h"
 #include "frmAnagrafiche.h"
@@ -55,6 +56,23 @@ class TestPartyRegister : public QObject
     Q_OBJECT
 
 private slots:
+    // Tab reads the card as it stands: the head row by row (the surname goes on to the name), then the
+    // address and contacts, the birth and fiscal data, the notes.
+    void tabFollowsTheCardOnScreen()
+    {
+        PartiesShop shop;
+        Register r;
+        QStringList chain = tabChain(r.c.txtCodice);
+        chain = chain.mid(0, chain.indexOf("txtNote") + 1);
+        QCOMPARE(chain, (QStringList{"txtCodInterno", "cmbTitolo",      "cmbCategoria",     "txtCognomeRS",
+                                     "txtNome",       "txtIndirizzo",   "txtCitta",         "txtCap",
+                                     "txtProvincia",  "txtRegione",     "txtNazione",       "txtTelefono",
+                                     "txtTelefax",    "txtCellulare",   "txtEMail",         "txtSitoWeb",
+                                     "cmbSesso",      "txtDataNascita", "chkNascitaEstero", "txtLuogoNascita",
+                                     "txtCodFisc",    "txtPartIVA",     "txtCCIAA",         "txtRegistroIVA",
+                                     "txtNote"}));
+    }
+
     void taxCodeFromTheCard_data()
     {
         QTest::addColumn<QString>("surname");

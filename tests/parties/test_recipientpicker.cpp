@@ -143,6 +143,24 @@ private slots:
         QCOMPARE(texts(w), (QStringList{"Alfa Anna", "amato", "Azzurri", "Ávila Rosa"}));
     }
 
+    // A dialog of fixed size: filling the list again shows its progress bar for a moment without the
+    // dialog growing, and the user cannot pull it larger than its frame.
+    void keepsItsSize()
+    {
+        Picker p({2, 5});
+        p.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        const QSize before = p.w.size();
+        p.w.pbrMain->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.w.size(), before);
+        p.w.pbrMain->hide();
+        choose(p.w.cmbSelezione, QStringLiteral("B"));
+        QCoreApplication::processEvents();
+        QCOMPARE(p.w.size(), before);
+        QCOMPARE(p.w.minimumSize(), p.w.maximumSize());
+    }
+
     void checksKeptAcrossInitialsAndCategories()
     {
         Picker p({5});

@@ -30,6 +30,11 @@
 
 namespace {
 
+// The owner's read and write bits, and everybody else's.
+constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers =
+    QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
 const QString kRestart =
     QStringLiteral("Per applicare le nuove impostazioni sarà necessario riavviare l'applicazione.");
 const QString kNotDone = QStringLiteral("L'operazione richiesta non è stata effettuata!");
@@ -196,18 +201,30 @@ private slots:
         QVERIFY(!stored.isEmpty() && stored != QStringLiteral("<missing>"));
         QCOMPARE(stored, fnEnCrypt(QStringLiteral("BANCO7"), config().sArchivePassword));
         QVERIFY(!fileBytes(config().sIniFile).contains("BANCO7"));
-        QVERIFY(QFileInfo(config().sIniFile)
-                    .permissions()
-                    .testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(QFileInfo(config().sIniFile).permissions() &
-                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                      QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(config().sIniFile).permissions() & kOthers, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(config().sIniFile).permissions().testFlags(kOwner));
 
         p.folder.reload();
         QCOMPARE(config().sAvvioPassword, QStringLiteral("BANCO7"));
         frmPreferenzeGenerali& again = p.open();
         QCOMPARE(again.txtAVVPassword->text(), QStringLiteral("BANCO7"));
+    }
+
+    // Without a keyring and without a password the file holds no secret: its mode stays as it was.
+    void noPasswordKeepsTheFileMode()
+    {
+        Preferences p;
+        p.folder.credentials.isAvailable = false;
+        p.folder.writeFile("Tavendo4.ini", "[AVVIO]\r\nAgenda=1\r\n");
+        const QFileDevice::Permissions shared = kOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(config().sIniFile, shared));
+        frmPreferenzeGenerali& w = p.open();
+        w.txtAVVUserName->setText(QStringLiteral("CASSA"));
+        w.txtAVVPassword->clear();
+        w.cmdOK->click();
+        QCOMPARE(p.prompt.shown.last().text, kRestart);
+        QCOMPARE(ini("AVVIO", "Password"), QString());
+        QCOMPARE(QFileInfo(config().sIniFile).permissions() & (kOwner | kOthers), shared);
     }
 
     // A cancelled folder dialog keeps the folder; a chosen one replaces it.

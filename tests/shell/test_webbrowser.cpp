@@ -1,7 +1,10 @@
 #include "BrowserView.h"
 #include "Config.h"
+#include "HelpWindow.h"
 #include "Language.h"
+#include "Platform.h"
 #include "RecordingUrlOpener.h"
+#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
@@ -15,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <unistd.h>
 
 namespace {
 // A page that records what it was asked and reports loads only when the test says so.
@@ -232,7 +236,54 @@ private slots:
         QCOMPARE(m_opener->opened, QList<QUrl>({QUrl("https://example.com/pagina")}));
     }
 
-    // The real engine on a help page: the page loads and reports its title.
+    // Help that the desktop cannot open shows in the program's own window, over the window that asked
+    // for it; the next page goes to the same window, and Chiudi puts it away.
+    void helpWithoutADesktopBrowser()
+    {
+        const ScopedHook help(&setHelpWindow, HelpWindow(&fnShowHelpWindow));
+        m_opener->answer = RecordingUrlOpener::Answer::OpensNothing;
+        QWidget owner;
+        owner.setWindowTitle("Sconti");
+        owner.show();
+        fnShowHelp(&owner, "sconti.html");
+        QTRY_VERIFY(owner.findChild<frmWebBrowser*>());
+        auto* window = owner.findChild<frmWebBrowser*>();
+        QVERIFY(window->isWindow());
+        QVERIFY(window->isVisible());
+        const QUrl sconti =
+            QUrl::fromLocalFile(QFileInfo(m_home->file("HELP/sconti.html")).canonicalFilePath());
+        QCOMPARE(scripted(*window)->loads, QList<QUrl>{sconti});
+        QCOMPARE(window->txtURL->text(), sconti.toString());
+
+        m_opener->answer = RecordingUrlOpener::Answer::Refuses;
+        fnShowHelp(&owner, "agenda.html");
+        QCOMPARE(owner.findChildren<frmWebBrowser*>().size(), 1);
+        QCOMPARE(scripted(*window)->loads.last().fileName(), QString("agenda.html"));
+        window->mnuChiudi->trigger();
+        QVERIFY(!window->isVisible());
+        QVERIFY(m_prompt->shown.isEmpty());
+        QCOMPARE(m_opener->opened.size(), 2);
+    }
+
+    // A build without the engine has no window of its own to show help in: the message says so, and the
+    // page does not go back to the desktop that could not open it.
+    void helpWithoutAnyBrowser()
+    {
+        const ScopedHook help(&setHelpWindow, HelpWindow(&fnShowHelpWindow));
+        setBrowserViewFactory(&createSystemBrowserView);
+        m_opener->answer = RecordingUrlOpener::Answer::Refuses;
+        QWidget owner;
+        owner.setWindowTitle("Sconti");
+        QVERIFY(!fnShowHelp(&owner, "sconti.html"));
+        QVERIFY(owner.findChildren<frmWebBrowser*>().isEmpty());
+        QCOMPARE(m_opener->opened.size(), 1);
+        QCOMPARE(m_prompt->shown.size(), 1);
+        QCOMPARE(m_prompt->shown[0].text, QString("L'operazione richiesta non è stata effettuata!"));
+    }
+
+    // The real engine on a help page: the page loads and reports its title. Run as root, where the
+    // engine cannot start its sandbox, it starts without one instead of ending the program, and the
+    // user is told once.
     void realEngineShowsAHelpPage()
     {
 #ifndef T4_HAVE_WEBENGINE
@@ -241,6 +292,19 @@ private slots:
         setBrowserViewFactory({});
         frmWebBrowser w;
         w.fnInit();
+        const QString notice =
+            QStringLiteral("Su questo sistema il motore del browser integrato non può isolare "
+                           "le pagine nella sua sandbox (per esempio perché il programma è "
+                           "eseguito come root): le pagine si aprono senza.");
+        if (::getuid() == 0) {
+            QCOMPARE(m_prompt->shown.size(), 1);
+            QCOMPARE(m_prompt->shown[0].text, notice);
+            QCOMPARE(m_prompt->shown[0].icon, MsgIcon::Information);
+        }
+        const int notices = m_prompt->shown.size();
+        frmWebBrowser second;
+        second.fnInit();
+        QCOMPARE(m_prompt->shown.size(), notices);
         w.resize(800, 600);
         w.show();
         QSignalSpy finished(w.view(), &BrowserView::loadFinished);

@@ -13,9 +13,13 @@ public:
     RecordingUrlOpener();
     ~RecordingUrlOpener() override; // puts the earlier opener back
 
-    bool openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url, const std::function<void()>& onFailure = {}) override;
 
-    QList<QUrl> opened; // in order
+    // What the desktop answers: it opens the address, refuses it at once, or takes it and reports a
+    // moment later that nothing could open it (no browser).
+    enum class Answer { Opens, Refuses, OpensNothing };
+    Answer answer = Answer::Opens;
+    QList<QUrl> opened; // every address handed over, in order
 
 private:
     UrlOpener* m_previous;

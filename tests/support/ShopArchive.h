@@ -1,6 +1,7 @@
-// A shop for the windows' tests: a program folder with a new archive, the shipped reports and help
-// pages, the scripted prompt and a user with the read, write and print rights (and the documents right
-// when asked); rows go in through plain SQL.
+// A shop for the windows' tests: a program folder with a new archive (without the starter VAT rates and
+// unit: each test writes its own codes), the shipped reports and help pages, the scripted prompt and a
+// user with the read, write and print rights (and the documents right when asked); rows go in through
+// plain SQL.
 #pragma once
 
 #include "Archive.h"
@@ -25,6 +26,9 @@ struct ShopArchive
         QString error;
         if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
             qFatal("archive: %s", qPrintable(error));
+        // Each test writes the codes it works with: the VAT rates and unit a new shop starts with go.
+        for (const char* table : {"tblAliquoteIVA", "tblUnitaDiMisura"})
+            sqlExec(Archive::archive(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         session().clearUser();
         session().bLettura = session().bScrittura = session().bStampa = true;
         session().bDocumenti = documents;

@@ -3,6 +3,7 @@
 #include "ArticleShop.h"
 #include "CatalogueWindows.h"
 #include "Clock.h"
+#include "KeyboardPaths.h"
 #include "RecordFinder.h"
 #include "RowDialogHost.h"
 #include "WarehouseWindows.h"
@@ -191,6 +192,70 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!d.blinking(), 5000);
         QVERIFY(!d.lblUpdated->isVisible());
         QCOMPARE(shop.count("SELECT COUNT(*) FROM tblMovMagazzino"), 0); // a row editor writes nothing
+    }
+
+    // From the quantity Tab goes to the unit and then to Esegui in every role, and from Esegui back to
+    // the top: the keyboard path of a row never ends on Chiudi, which drops the row. The operation,
+    // where the role lets it change, is visited before the article's figures.
+    void tabFromTheQuantityEndsOnEsegui_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("stand-alone posting") << 0 << 0;
+        QTest::newRow("new document row") << 8 << 1;
+        QTest::newRow("edited document row") << 8 << 2;
+        QTest::newRow("supplier order row") << 7 << 1;
+    }
+    void tabFromTheQuantityEndsOnEsegui()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, operation);
+        Shop shop;
+        frmCaricoScarico& d = shop.open(tipo, operation);
+        d.fnCallFindRecord("IDArticolo", 1, true);
+        const QStringList chain = tabChain(d.txtQta);
+        QCOMPARE(chain.mid(0, 3), QStringList({"cmbUnitaDiMisura", "cmdEsegui", "txtCodice"}));
+        const QStringList before = chain.mid(chain.indexOf("txtDescrizione"));
+        QCOMPARE(before.contains("cmbOperazione"), tipo == 0);
+        if (tipo == 0) QVERIFY(before.indexOf("cmbOperazione") < before.indexOf("cmbMagazzino"));
+
+        // The quantity, two Tabs and the space bar on the button.
+        typeInto(d.txtQta, "2");
+        QTest::keyClick(d.txtQta, Qt::Key_Tab);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(d.focusWidget(), d.cmdEsegui);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+        QCOMPARE(shop.host.added.size() + shop.host.edited.size(), size_t(tipo == 0 ? 0 : 1));
+        if (tipo == 0) QCOMPARE(Shop::disp(1, 1), 1.0); // 3 less the 2 unloaded
+    }
+
+    // The page chosen in the list takes the focus: the article list, or the first field of a row.
+    void pagesTakeTheFocus()
+    {
+        Shop shop;
+        frmCaricoScarico& d = shop.open(8, 1);
+        QApplication::setActiveWindow(&d);
+        d.txtDescrizione->setFocus();
+        choose(d.cmbScheda, QStringLiteral("Lista"));
+        QCOMPARE(d.focusWidget(), d.grdMain);
+        choose(d.cmbScheda, QStringLiteral("Anagrafica"));
+        QCOMPARE(d.focusWidget(), d.cmbMagazzino); // the operation is the document type's
+    }
+
+    // A click into a filled price box selects the price, so that the one typed replaces it.
+    void aClickedPriceIsReplaced()
+    {
+        Shop shop;
+        frmCaricoScarico& d = shop.open(8, 1);
+        choose(d.cmbListino, "2");
+        d.fnCallFindRecord("IDArticolo", 1, true);
+        QApplication::setActiveWindow(&d);
+        QCOMPARE(d.txtPrzIVAEsclusaE->text(), QStringLiteral("100"));
+        QTest::mouseClick(d.txtPrzIVAEsclusaE, Qt::LeftButton, {},
+                          QPoint(4, d.txtPrzIVAEsclusaE->height() / 2));
+        QTest::keyClicks(d.txtPrzIVAEsclusaE, QStringLiteral("4,50"));
+        QCOMPARE(d.txtPrzIVAEsclusaE->text(), QStringLiteral("4,50"));
+        QCOMPARE(d.txtTotEuro->text(), QStringLiteral("5,49")); // 4,50 and 22 %, one piece
     }
 
     void editReturnsTheRowWithItsKeyAndCloses()
