@@ -9,7 +9,6 @@
 #include "ListHelpers.h"
 #include "PromptService.h"
 #include "frmCaricoScarico.h"
-#include "mdlDatabase.h"
 
 #include <QAction>
 #include <QComboBox>

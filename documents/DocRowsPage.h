@@ -1,6 +1,7 @@
 // The page "Dettaglio Documento" of the document window: the row list with its title and the buttons
 // that add, edit and delete a row while the document is being written. Rows are entered in the row
-// dialog, which prices them by the document's type; from its first opening the type stays as chosen.
+// dialog, which prices them by the document's type; once it has opened, the type stays as chosen until
+// the document is saved or the work cancelled.
 #pragma once
 
 #include <QObject>

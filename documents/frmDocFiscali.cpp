@@ -17,7 +17,6 @@
 #include "TotalsRecalculation.h"
 #include "WindowManager.h"
 #include "frmSottoscorta.h"
-#include "mdlDatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
