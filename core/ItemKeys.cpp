@@ -1,5 +1,6 @@
 #include "ItemKeys.h"
 
+#include "ItemKey.h"
 #include "PromptService.h"
 
 #include <QSet>
@@ -8,15 +9,6 @@
 #include <functional>
 
 namespace {
-// Appends n with leading zeros to width digits (a tree of many nodes builds one key per node).
-void appendDigits(QString& to, qint64 n, int width)
-{
-    const QString number = QString::number(n);
-    for (qsizetype i = number.size(); i < width; ++i)
-        to += QLatin1Char('0');
-    to += number;
-}
-
 // The first counter whose key none of the given keys is.
 QString firstFreeKey(const QSet<QString>& taken, const QString& kind, const QString& level, qint64 id1,
                      qint64 id2)
@@ -37,7 +29,8 @@ QTreeWidgetItem* findIf(const QTreeWidget* tvw, const std::function<bool(QTreeWi
 
 qint64 keyID(const QString& key, bool second)
 {
-    return key.mid(second ? 13 : 5, 8).toLongLong();
+    const ItemKey k(key);
+    return second ? k.secondId() : k.firstId();
 }
 
 bool hasSelection(const QTreeWidget* w)
@@ -57,14 +50,7 @@ void reportMissingGroup(QTreeWidget* tvw, const QString& group)
 
 QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
 {
-    QString key;
-    key.reserve(sKind.size() + sLevel.size() + 20);
-    key += sKind;
-    key += sLevel;
-    appendDigits(key, lID1, 8);
-    appendDigits(key, lID2, 8);
-    appendDigits(key, iCounter, 4);
-    return key;
+    return ItemKey::build(sKind, sLevel, lID1, lID2, iCounter);
 }
 
 qint64 fnNodeGroupID(const QString& sText)
@@ -170,7 +156,7 @@ bool fnNodeExists(const QTreeWidget* tvw, const QString& sKey)
 
 bool fnIsGroupNode(const QTreeWidgetItem* node)
 {
-    return fnItemKey(node).mid(3, 2) == QLatin1String("00");
+    return ItemKey(fnItemKey(node)).isGroup();
 }
 
 bool fnIsNodeSelected(const QTreeWidget* tvw)

@@ -1,6 +1,7 @@
 // The 25-character item keys of list views and tree views (QTreeWidget, the key held by column 0 as
 // kItemKeyRole): kind and level (5 characters), first id (8 digits), second id (8 digits) and a
-// counter (4 digits) that makes the key unique in its control. Level "00" marks a group node.
+// counter (4 digits) that makes the key unique in its control. Level "00" marks a group node. The
+// key's own pieces are ItemKey's; here are the keys as the views carry them.
 #pragma once
 
 #include <QIcon>

@@ -4,8 +4,6 @@
 #include "PrintDatabase.h"
 
 namespace {
-const Decimal kHundred = Decimal::fromInt(100);
-
 QVariant money(Decimal d)
 {
     return QVariant::fromValue(d);
@@ -78,22 +76,22 @@ DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader
     return t;
 }
 
-PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal discount, const QString& unit)
+PrintRow documentRowPrint(const DocRowPrint& p, const QString& unit)
 {
+    const DocRow& r = p.row;
     PrintRow row(QStringLiteral("tblRighe"));
-    row.set(QStringLiteral("ID"), rowKey)
+    row.set(QStringLiteral("ID"), p.rowKey)
         .set(QStringLiteral("Codice"), QString::number(r.IDArticolo))
         .set(QStringLiteral("CodiceInterno"), r.sCodInterno)
         .set(QStringLiteral("BarCode"), r.sBarCode)
         .set(QStringLiteral("Descrizione"), r.sDescrizione)
         .set(QStringLiteral("PrezzoIVAEsclusaE"), money(r.curPrzIVAEsclusaE))
-        .set(QStringLiteral("AliquotaIVA"), rate.toDouble())
+        .set(QStringLiteral("AliquotaIVA"), p.rate.toDouble())
         .set(QStringLiteral("PrezzoIVAInclusaE"), money(r.curPrzIVAInclusaE))
-        .set(QStringLiteral("Sconto"), discount.toDouble())
+        .set(QStringLiteral("Sconto"), p.discount.toDouble())
         .set(QStringLiteral("PrezzoUnitarioE"), money(r.curPrzUnitarioE))
         .set(QStringLiteral("Quantita"), r.iQuantita.toDouble())
-        // The row total without VAT, unrounded: the writer rounds it.
-        .set(QStringLiteral("TotaleRigaE"), money(Decimal::mulDiv(r.curTotaleE, kHundred, kHundred + rate)))
+        .set(QStringLiteral("TotaleRigaE"), money(p.totalWithoutVat()))
         .set(QStringLiteral("UnitaDiMisura"), unit);
     return row;
 }
@@ -102,16 +100,8 @@ std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vecto
                                         const std::function<QString(qint64)>& unit)
 {
     std::vector<PrintRow> out;
-    for (const DocRow& r : rows) {
-        const QVariant rate = sqlScalar(
-            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota});
-        const QVariant discount =
-            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto});
-        const qint64 rowKey = r.sItemKey.mid(13, 8).toLongLong();
-        out.push_back(documentRowPrint(r, rowKey, Decimal::fromDouble(rate.toDouble()).rounded(5),
-                                       Decimal::fromDouble(discount.toDouble()).rounded(5),
-                                       unit(r.IDUnitaDiMisura)));
-    }
+    for (const DocRowPrint& p : DocRowPrint::lookUp(db, rows))
+        out.push_back(documentRowPrint(p, unit(p.row.IDUnitaDiMisura)));
     return out;
 }
 

@@ -2,7 +2,7 @@
 // the rows of the rows' table ("RIG" fields), and the job that writes them and runs "doc_fiscalie.lst".
 #pragma once
 
-#include "DocRow.h"
+#include "DocRowPrint.h"
 #include "Document.h"
 #include "DocumentTotals.h"
 #include "PrintRow.h"
@@ -43,10 +43,8 @@ void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& values, cons
 // rows.
 DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored);
 
-// One row of the rows' table: the stored row's key, its rate and discount as the tables hold them now
-// (0 when none) and the abbreviation of its unit.
-PrintRow documentRowPrint(const DocRow& r, qint64 rowKey, Decimal rate, Decimal discount,
-                          const QString& unit);
+// One row of the rows' table, with the abbreviation of its unit.
+PrintRow documentRowPrint(const DocRowPrint& r, const QString& unit);
 // The rows' table rows of a document's rows, with rate and discount as the tables hold them at print
 // time; unit gives the abbreviation of a unit key.
 std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,

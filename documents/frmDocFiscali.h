@@ -3,13 +3,13 @@
 // rows, the effects of a document made final and its till row as one unit of work.
 #pragma once
 
+#include "DocPartyPage.h"
 #include "DocRow.h"
-#include "DocumentTotals.h"
+#include "DocRowsPage.h"
+#include "DocTotalsPage.h"
 #include "PartyDialogHost.h"
 #include "RowDialogHost.h"
 #include "frmRecordForm.h"
-
-enum class IconRole;
 
 #include <memory>
 
@@ -17,11 +17,15 @@ class DocRowModel;
 class DocumentBackend;
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPlainTextEdit;
 class QStackedWidget;
 
-class frmDocFiscali : public frmRecordForm, public PartyDialogHost, public RowDialogHost
+// The window holds the controls of its pages as its own, under the names they have in this window.
+class frmDocFiscali : public frmRecordForm,
+                      public PartyDialogHost,
+                      public RowDialogHost,
+                      public DocPartyPage::Controls,
+                      public DocRowsPage::Controls,
+                      public DocTotalsPage::Controls
 {
     Q_OBJECT
 
@@ -52,6 +56,7 @@ public:
     DocRowModel* rows() const { return m_rows; }
     DocumentBackend& data() { return *m_data; }
 
+    // The header above the pages.
     QComboBox* cmbScheda = nullptr;
     QCheckBox* chkDefinitivo = nullptr;
     QCheckBox* chkMovCassa = nullptr;
@@ -59,44 +64,10 @@ public:
     QLineEdit* txtNumero = nullptr;
     QLineEdit* txtData = nullptr;
     QLineEdit* txtFile = nullptr;
-    QComboBox* cmbIntestatario = nullptr;
-    QPlainTextEdit* txtIndirizzo = nullptr;
-    QComboBox* cmbPagamento = nullptr;
-    QComboBox* cmbBanca = nullptr;
-    QComboBox* cmbVettore = nullptr;
-    QLineEdit* txtDataTrasporto = nullptr;
-    QLineEdit* txtOra = nullptr;
-    QLineEdit* txtColli = nullptr;
-    QComboBox* cmbAspetto = nullptr;
-    QComboBox* cmbPorto = nullptr;
-    QPlainTextEdit* txtDestinazione = nullptr;
-    QPlainTextEdit* txtNote = nullptr;
-    QTableView* lvwDettaglio = nullptr;
-    QLabel* lblTitDettaglio = nullptr;
-    QLineEdit* txtTotRigheE = nullptr;
-    QLineEdit* txtIVARigheE = nullptr;
-    QLineEdit* txtPrzTraspE = nullptr;
-    QComboBox* cmbAlqTrasp = nullptr;
-    QLineEdit* txtIVATraspE = nullptr;
-    QLineEdit* txtTotIVAE = nullptr;
-    QLineEdit* txtTotNettoE = nullptr;
-    QComboBox* cmbSconto = nullptr;
-    QLineEdit* txtTotScontoE = nullptr;
-    QLineEdit* txtTotAccontoE = nullptr;
-    QLineEdit* txtImpDovutoE = nullptr;
-    QComboBox* cmbUnitaDiMisura = nullptr;
-    QWidget* picRiepilogo = nullptr;
-
-    // The lookups and the row buttons.
     QAction* imgEXENumero = nullptr;
     QAction* imgEXEData = nullptr;
     QAction* imgEXEFile = nullptr;
     QAction* imgEXEScan = nullptr;
-    QAction* imgBtnIntestatario = nullptr;
-    QAction* imgEXEDataTrasporto = nullptr;
-    QAction* imgDTONNuovo = nullptr;
-    QAction* imgDTONModifica = nullptr;
-    QAction* imgDTONElimina = nullptr;
 
 protected:
     bool checkMember() override;
@@ -115,35 +86,16 @@ protected:
     void printRow(const QSqlRecord& row, PrintRow& print) override;
     PrintRows printRows() const override { return PrintRows::Shown; }
     RecordPrintJob* printJob() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
-    void buildIntestazione();
-    void buildDettaglio();
-    void buildRiepilogo();
-    QAction* rowButton(class QHBoxLayout* row, const char* name, IconRole role, LngKey word);
-    void fillLookups();
     bool editing() const;
     void typeChosen();
-    void partyChanged();
-    void showAddress(qint64 party);
     void definitivoClicked();
     void movCassaClicked();
-    void pickDate(QLineEdit* box);
     void pickFile();
     void scanFile();
-    void addParty();
     void openByName(const QString& name);
-    // The row buttons work while the document is written and once its type is chosen.
-    bool rowButtonsReady();
-    int selectedRow() const;
-    void newRow();
-    void editRow();
-    void deleteRow();
-    // Opens the row dialog: operation 1 adds, 2 edits the row at index.
-    void openRowDialog(int operation, int index);
-    void showTotals(const DocumentTotals& t);
     // The under-stock check of a final save: true when no row brings an article under its minimum or the
     // user goes on; otherwise the under-stock list shows and the save ends.
     bool underStockAccepted();
@@ -152,5 +104,8 @@ private:
     DocumentBackend* m_data = nullptr;
     DocRowModel* m_rows = nullptr;
     QStackedWidget* m_pages = nullptr;
+    DocPartyPage* m_party = nullptr;
+    DocRowsPage* m_rowsPage = nullptr;
+    DocTotalsPage* m_totals = nullptr;
     std::unique_ptr<RecordPrintJob> m_print;
 };

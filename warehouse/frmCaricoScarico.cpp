@@ -1,8 +1,8 @@
 #include "frmCaricoScarico.h"
 
+#include "ArticleLookup.h"
+#include "ArticleStock.h"
 #include "DataSourceModel.h"
-#include "DialogFrame.h"
-#include "FieldValue.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -15,7 +15,6 @@
 #include "RowDialogHost.h"
 #include "RowPricing.h"
 #include "Session.h"
-#include "SqlLike.h"
 #include "WindowManager.h"
 #include "mdlDatabase.h"
 
@@ -24,9 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -45,60 +41,9 @@ const QString kKey = QStringLiteral("IDArticolo");
 const QString kBarCode = QStringLiteral("sBarCode");
 const QString kHelp = QStringLiteral("carico_scarico.html");
 
-// The fields the searches may name; nothing else reaches the statements' text.
-bool searchable(const QString& field)
-{
-    return field == kKey || field == QLatin1String("sCodInterno") || field == QLatin1String("sDescrizione") ||
-           field == kBarCode;
-}
-
 QString number(Decimal d)
 {
     return d.toShortString();
-}
-
-Decimal quantityOf(const QVariant& stored)
-{
-    return Decimal::fromDouble(fieldFromStorage(FieldType::Integer, stored).toDouble());
-}
-
-Decimal moneyOf(const QVariant& stored)
-{
-    return stored.isNull() ? Decimal() : Decimal::fromRaw(stored.toLongLong());
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& tag,
-               Qt::Alignment align = Qt::AlignLeft)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    if (maxLength > 0) b->setMaxLength(maxLength);
-    if (!tag.isEmpty()) b->setProperty("Tag", tag);
-    b->setAlignment(align | Qt::AlignVCenter);
-    return b;
-}
-
-QLineEdit* lockedBox(QWidget* parent, const char* name, int maxLength, const QString& tag,
-                     Qt::Alignment align = Qt::AlignRight)
-{
-    QLineEdit* b = box(parent, name, maxLength, tag, align);
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QComboBox* combo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QToolButton* lookupButton(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 void selectValue(QComboBox* cmb, qint64 value)
@@ -119,7 +64,8 @@ frmCaricoScarico::frmCaricoScarico(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_dcMain.setTable(kArticles, kKey);
-    buildLayout();
+    setupUi(this);
+    connectControls();
     m_blink = new QTimer(this);
     m_blink->setInterval(250);
     connect(m_blink, &QTimer::timeout, this, [this] {
@@ -137,118 +83,15 @@ frmCaricoScarico::~frmCaricoScarico()
     if (m_blink->isActive()) QApplication::restoreOverrideCursor();
 }
 
-void frmCaricoScarico::buildLayout()
+void frmCaricoScarico::connectControls()
 {
-    DialogFrame frame(this);
-    QVBoxLayout* top = frame.body;
-    imgIcona = frame.imgIcona;
-    lblFrmTitle = frame.lblFrmTitle;
-    lblUpdated = new QLabel(this);
-    lblUpdated->setObjectName(QStringLiteral("lblUpdated"));
-    lblUpdated->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    lblUpdated->hide();
-    frame.band->addWidget(lblUpdated);
-
-    // The article: key, internal code, bar code and description, each with its look-up.
-    auto* head = new QGridLayout;
-    txtCodice = box(this, "txtCodice", 10, QString(), Qt::AlignHCenter);
-    imgEXECodice = lookupButton(this, "imgEXECodice");
-    txtCodInterno = box(this, "txtCodInterno", 10, QStringLiteral("Serial"), Qt::AlignHCenter);
-    imgEXECodInterno = lookupButton(this, "imgEXECodInterno");
-    txtBarCode = box(this, "txtBarCode", 13, QStringLiteral("Integer"), Qt::AlignHCenter);
-    imgEXEBarCode = lookupButton(this, "imgEXEBarCode");
-    txtDescrizione = box(this, "txtDescrizione", 80, QStringLiteral("Standard"));
-    QFont bold = txtDescrizione->font();
-    bold.setBold(true);
-    txtDescrizione->setFont(bold);
-    imgEXEDescrizione = lookupButton(this, "imgEXEDescrizione");
-    cmbScheda = combo(this, "cmbScheda");
-    const std::array<std::pair<QLineEdit*, QToolButton*>, 3> codes{
-        {{txtCodice, imgEXECodice}, {txtCodInterno, imgEXECodInterno}, {txtBarCode, imgEXEBarCode}}};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lbl") + codes[i].first->objectName().mid(3));
-        head->addWidget(label, 0, i * 2, 1, 2);
-        head->addWidget(codes[i].first, 1, i * 2);
-        head->addWidget(codes[i].second, 1, i * 2 + 1);
-    }
-    head->addWidget(cmbScheda, 1, 6);
-    auto* lblDescrizione = new QLabel(this);
-    lblDescrizione->setObjectName(QStringLiteral("lblDescrizione"));
-    head->addWidget(lblDescrizione, 2, 0, 1, 6);
-    head->addWidget(txtDescrizione, 3, 0, 1, 5);
-    head->addWidget(imgEXEDescrizione, 3, 5);
-    top->addLayout(head);
-
-    // The two pages: the fields and the article list. The fields are made, and so visited by Tab, in
-    // the order of the page: the operation on top, which a document row cannot change, so that from the
-    // quantity Tab goes to the unit and then to Esegui whether the dialog posts stock or writes a row.
-    pages = new QStackedWidget(this);
-    picCampi = new QWidget(pages);
-    picCampi->setObjectName(QStringLiteral("picCampi"));
-    auto* grid = new QGridLayout(picCampi);
-    cmbOperazione = combo(picCampi, "cmbOperazione");
-    chkAggPrezzi = new QCheckBox(picCampi);
-    chkAggPrezzi->setObjectName(QStringLiteral("chkAggPrezzi"));
-    cmbMagazzino = combo(picCampi, "cmbMagazzino");
-    txtQtaDisp = lockedBox(picCampi, "txtQtaDisp", 0, QStringLiteral("Integer"));
-    txtQtaImp = lockedBox(picCampi, "txtQtaImp", 0, QStringLiteral("Integer"));
-    txtQtaOrd = lockedBox(picCampi, "txtQtaOrd", 0, QStringLiteral("Integer"));
-    txtSitMag = lockedBox(picCampi, "txtSitMag", 0, QStringLiteral("Standard"), Qt::AlignHCenter);
-    cmbListino = combo(picCampi, "cmbListino");
-    txtPrzIVAEsclusaE = box(picCampi, "txtPrzIVAEsclusaE", 9, QStringLiteral("Currency"), Qt::AlignRight);
-    cmbSconto = combo(picCampi, "cmbSconto");
-    txtPrzUnitarioE = lockedBox(picCampi, "txtPrzUnitarioE", 10, QStringLiteral("Currency"));
-    cmbAliquotaIVA = combo(picCampi, "cmbAliquotaIVA");
-    txtPrzIVAInclusaE = lockedBox(picCampi, "txtPrzIVAInclusaE", 10, QStringLiteral("Currency"));
-    txtQta = box(picCampi, "txtQta", 6, QStringLiteral("Currency"), Qt::AlignHCenter);
-    cmbUnitaDiMisura = combo(picCampi, "cmbUnitaDiMisura");
-    txtTotEuro = lockedBox(picCampi, "txtTotEuro", 13, QStringLiteral("Currency"));
-    txtTotEuro->setFont(bold);
-    auto* lblOperazione = new QLabel(picCampi);
-    lblOperazione->setObjectName(QStringLiteral("lblOperazione"));
-    grid->addWidget(lblOperazione, 0, 0);
-    grid->addWidget(cmbOperazione, 1, 0);
-    grid->addWidget(chkAggPrezzi, 1, 1, 1, 4);
-    const QList<QWidget*> fields{cmbMagazzino,     txtQtaDisp,     txtQtaImp,         txtQtaOrd,
-                                 txtSitMag,        cmbListino,     txtPrzIVAEsclusaE, cmbSconto,
-                                 txtPrzUnitarioE,  cmbAliquotaIVA, txtPrzIVAInclusaE, txtQta,
-                                 cmbUnitaDiMisura, txtTotEuro};
-    for (int i = 0; i < fields.size(); ++i) {
-        auto* label = new QLabel(picCampi);
-        label->setObjectName(QStringLiteral("lbl") + fields[i]->objectName().mid(3));
-        const int row = 2 + (i / 5) * 2, col = i % 5;
-        grid->addWidget(label, row, col);
-        grid->addWidget(fields[i], row + 1, col);
-    }
-    pages->addWidget(picCampi);
-    grdMain = new QTableView(pages);
-    grdMain->setObjectName(QStringLiteral("grdMain"));
-    grdMain->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMain->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The article list shows the dialog's data source.
     m_model = new DataSourceModel(&m_dcMain,
                                   {{kKey, QStringLiteral("Codice"), 70, Qt::AlignCenter},
                                    {QStringLiteral("sDescrizione"), QStringLiteral("Descrizione"), 380},
                                    {QStringLiteral("sCodInterno"), QStringLiteral("Cod. Interno"), 100}},
                                   this);
     m_model->attach(grdMain);
-    pages->addWidget(grdMain);
-    top->addWidget(pages);
-
-    pbrSave = new QProgressBar(this);
-    pbrSave->setObjectName(QStringLiteral("pbrSave"));
-    pbrSave->setRange(0, 100);
-    pbrSave->hide();
-    frame.buttons->addWidget(pbrSave, 1);
-    frame.buttons->addStretch(1);
-    cmdEsegui = frame.addButton("cmdEsegui", QString());
-    cmdChiudi = frame.addButton("cmdChiudi", QString());
-    cmdAiuto = frame.addButton("cmdAiuto", QStringLiteral("?"));
-    // Tab ends on Esegui: Chiudi, which drops the row being entered, is Esc's (and the mouse's).
-    cmdChiudi->setFocusPolicy(Qt::ClickFocus);
-    cmdAiuto->setFocusPolicy(Qt::ClickFocus);
-
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { fnShowHelp(this, kHelp); });
@@ -279,49 +122,6 @@ void frmCaricoScarico::buildLayout()
     }
 }
 
-void frmCaricoScarico::applyLanguage()
-{
-    using namespace Lng::CaricoScarico;
-    const QString title = lng(Titolo);
-    setWindowTitle(title);
-    lblFrmTitle->setText(title);
-    const std::array<std::pair<const char*, LngKey>, 19> captions{{
-        {"lblCodice", Codice},
-        {"lblCodInterno", CodiceInterno},
-        {"lblBarCode", BarCode},
-        {"lblDescrizione", Descrizione},
-        {"lblMagazzino", Magazzino},
-        {"lblQtaDisp", QtaDisponibile},
-        {"lblQtaImp", QtaImpegnata},
-        {"lblQtaOrd", QtaOrdinata},
-        {"lblSitMag", Situazione},
-        {"lblListino", Listino},
-        {"lblPrzIVAEsclusaE", PrzIVAEsclusa},
-        {"lblSconto", Sconto},
-        {"lblPrzUnitarioE", PrzUnitario},
-        {"lblAliquotaIVA", AliquotaIVA},
-        {"lblPrzIVAInclusaE", PrzIVAInclusa},
-        {"lblQta", Quantita},
-        {"lblUnitaDiMisura", Lng::Articoli::UnitaDiMisura},
-        {"lblOperazione", Operazione},
-        {"lblTotEuro", Totale},
-    }};
-    for (const auto& [name, key] : captions)
-        if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->setText(lng(key));
-    findChild<QLabel*>(QStringLiteral("lblTotEuro"))
-        ->setText(lng(Totale) + QLatin1Char(' ') + lng(Euro).toUpper());
-    chkAggPrezzi->setText(lng(AggiornaPrezzi));
-    cmdEsegui->setText(lng(Lng::Pulsanti::Esegui));
-    cmdChiudi->setText(lng(Lng::Pulsanti::Chiudi));
-    const std::array<std::pair<QToolButton*, QString>, 4> tips{{{imgEXECodice, lng(Codice)},
-                                                                {imgEXECodInterno, lng(CodiceInterno)},
-                                                                {imgEXEBarCode, lng(BarCode)},
-                                                                {imgEXEDescrizione, lng(Descrizione)}}};
-    for (const auto& [button, caption] : tips)
-        button->defaultAction()->setToolTip(lng(Lng::Pulsanti::Seleziona) + QStringLiteral(" [") + caption +
-                                            QLatin1Char(']'));
-}
-
 void frmCaricoScarico::fillControls()
 {
     for (QComboBox* c : {cmbMagazzino, cmbListino}) {
@@ -341,7 +141,7 @@ void frmCaricoScarico::fillControls()
 
 void frmCaricoScarico::fnInit()
 {
-    applyLanguage();
+    applyLanguage(this);
     fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
                  QStringLiteral("dAliquota"));
     fnFillLookup(cmbSconto, QStringLiteral("tblSconti"), QStringLiteral("IDSconto"),
@@ -385,44 +185,17 @@ int frmCaricoScarico::priceList() const
 
 void frmCaricoScarico::showArticoli(const QString& condition, const QVariantList& values)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + kArticles;
-    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
-    fnSetRecordSource(m_dcMain, sql, QStringLiteral("sCodInterno"), values);
+    fnSetRecordSource(m_dcMain, ArticleLookup::listStatement(condition), ArticleLookup::listOrder(), values);
 }
 
 void frmCaricoScarico::fnCallFindRecord(const QString& sField, const QVariant& vVal, bool bLong)
 {
-    const QString text = vVal.toString().trimmed();
-    if (!searchable(sField) || text.isEmpty()) {
-        showArticoli();
-        return;
-    }
-    if (bLong) {
-        showArticoli(sField + QStringLiteral(" = ?"), {vVal});
-    } else if (sField != kBarCode) {
-        showArticoli(sqlLikeCondition(sField), {sqlLikePrefix(text)});
-    } else {
-        // The whole code first: a short code must not post to an article whose code merely begins with it.
-        const QSqlDatabase db = Archive::archive();
-        QVariant article =
-            sqlScalar(db,
-                      QStringLiteral("SELECT IDArticolo FROM tblMagazzino WHERE ") + sqlTextEquals(kBarCode) +
-                          QStringLiteral(" ORDER BY IDMagArticolo LIMIT 1"),
-                      {text});
-        if (article.isNull())
-            article = sqlScalar(db,
-                                QStringLiteral("SELECT IDArticolo FROM tblMagazzino WHERE ") +
-                                    sqlLikeCondition(kBarCode) +
-                                    QStringLiteral(" ORDER BY sBarCode, IDMagArticolo LIMIT 1"),
-                                {sqlLikePrefix(text)});
-        if (article.isNull())
-            showArticoli(QStringLiteral("1 = 0"));
-        else
-            showArticoli(kKey + QStringLiteral(" = ?"), {article});
-    }
-    if (m_dcMain.count() == 0) {
+    const ArticleLookup::Result found = ArticleLookup::find(Archive::archive(), sField, vVal, bLong);
+    showArticoli(found.condition, found.values);
+    if (found.outcome == ArticleLookup::Outcome::All) return;
+    if (found.outcome == ArticleLookup::Outcome::None || m_dcMain.count() == 0) {
         clearArticle();
-        showArticoli();
+        if (!found.condition.isEmpty()) showArticoli(); // gone meanwhile
         return;
     }
     m_dcMain.moveFirst();
@@ -457,7 +230,7 @@ void frmCaricoScarico::clearArticle()
     txtCodInterno->clear();
     txtBarCode->clear();
     txtDescrizione->clear();
-    m_figures = Figures();
+    m_figures = ArticleStock();
     showWarehouse();
 }
 
@@ -471,29 +244,17 @@ void frmCaricoScarico::showArticle()
     txtCodice->setText(QString::number(key));
     txtCodInterno->setText(m_dcMain.value(QStringLiteral("sCodInterno")).toString());
     txtDescrizione->setText(m_dcMain.value(QStringLiteral("sDescrizione")).toString());
-    m_figures = Figures();
+    m_figures = ArticleStock();
     DbError err = DbError::None;
-    QSqlQuery card = sqlExec(
-        Archive::archive(),
-        QStringLiteral("SELECT * FROM tblMagazzino WHERE IDArticolo = ? ORDER BY IDMagArticolo LIMIT 1"),
-        {key}, &err);
-    if (err != DbError::None) {
-        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("[ %1 ]").arg(int(err)),
-                         card.lastError().text(), this);
+    QString why;
+    const std::optional<ArticleStock> stock = ArticleStock::read(Archive::archive(), key, &err, &why);
+    if (!stock) {
+        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("[ %1 ]").arg(int(err)), why,
+                         this);
         return;
     }
     // An article without a card (or one deleted meanwhile) shows zeros.
-    if (card.next()) {
-        m_figures.barCode = card.value(QStringLiteral("sBarCode")).toString();
-        for (int n = 1; n <= 3; ++n) {
-            const QString i = QString::number(n);
-            m_figures.disp[n - 1] = quantityOf(card.value(QStringLiteral("iQtaDisp") + i));
-            m_figures.imp[n - 1] = quantityOf(card.value(QStringLiteral("iQtaImp") + i));
-            m_figures.ord[n - 1] = quantityOf(card.value(QStringLiteral("iQtaOrd") + i));
-            m_figures.listPrice[n - 1] = moneyOf(card.value(QStringLiteral("curPrzIVAEsclusa%1E").arg(n)));
-        }
-        m_figures.purchasePrice = moneyOf(card.value(QStringLiteral("curPrzAcquistoE")));
-    }
+    m_figures = *stock;
     txtBarCode->setText(m_figures.barCode);
     selectValue(cmbAliquotaIVA, m_dcMain.value(QStringLiteral("IDAliquota")).toLongLong());
     selectValue(cmbUnitaDiMisura, m_dcMain.value(QStringLiteral("IDUnitaDiMisura")).toLongLong());
@@ -513,7 +274,7 @@ void frmCaricoScarico::showWarehouse()
     txtQtaDisp->setText(number(m_figures.disp[n]));
     txtQtaImp->setText(number(m_figures.imp[n]));
     txtQtaOrd->setText(number(m_figures.ord[n]));
-    const Decimal situation = m_figures.disp[n] - m_figures.imp[n] + m_figures.ord[n];
+    const Decimal situation = m_figures.situation(n + 1);
     txtSitMag->setText(number(situation));
     txtSitMag->setStyleSheet(situation < Decimal() ? QStringLiteral("color: red;")
                                                    : QStringLiteral("color: black;"));

@@ -3,6 +3,8 @@
 // prices an article for the document's type and hands the row to its host (RowDialogHost).
 #pragma once
 
+#include "ArticleStock.h"
+#include "CaricoScaricoUi.h"
 #include "DataSource.h"
 #include "DocRow.h"
 #include "DocumentTypes.h"
@@ -10,22 +12,13 @@
 #include "cKeyValidator.h"
 
 #include <QDialog>
-#include <array>
 
 class DataSourceModel;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QStackedWidget;
-class QTableView;
 class QTimer;
-class QToolButton;
 class RowDialogHost;
 
-class frmCaricoScarico : public QDialog, public T4Window
+class frmCaricoScarico : public QDialog, public T4Window, public CaricoScaricoUi
 {
     Q_OBJECT
 
@@ -61,42 +54,6 @@ public:
     // Esegui.
     void fnEsegui();
 
-    QLineEdit* txtCodice = nullptr;
-    QToolButton* imgEXECodice = nullptr;
-    QLineEdit* txtCodInterno = nullptr;
-    QToolButton* imgEXECodInterno = nullptr;
-    QLineEdit* txtBarCode = nullptr;
-    QToolButton* imgEXEBarCode = nullptr;
-    QLineEdit* txtDescrizione = nullptr;
-    QToolButton* imgEXEDescrizione = nullptr;
-    QComboBox* cmbScheda = nullptr;
-    QStackedWidget* pages = nullptr;
-    QWidget* picCampi = nullptr;
-    QTableView* grdMain = nullptr;
-    QComboBox* cmbMagazzino = nullptr;
-    QLineEdit* txtQtaDisp = nullptr;
-    QLineEdit* txtQtaImp = nullptr;
-    QLineEdit* txtQtaOrd = nullptr;
-    QLineEdit* txtSitMag = nullptr;
-    QComboBox* cmbListino = nullptr;
-    QLineEdit* txtPrzIVAEsclusaE = nullptr;
-    QComboBox* cmbSconto = nullptr;
-    QLineEdit* txtPrzUnitarioE = nullptr;
-    QComboBox* cmbAliquotaIVA = nullptr;
-    QLineEdit* txtPrzIVAInclusaE = nullptr;
-    QLineEdit* txtQta = nullptr;
-    QComboBox* cmbUnitaDiMisura = nullptr;
-    QLineEdit* txtTotEuro = nullptr;
-    QComboBox* cmbOperazione = nullptr;
-    QCheckBox* chkAggPrezzi = nullptr;
-    QLabel* imgIcona = nullptr;
-    QLabel* lblUpdated = nullptr;
-    QLabel* lblFrmTitle = nullptr;
-    QProgressBar* pbrSave = nullptr;
-    QPushButton* cmdEsegui = nullptr;
-    QPushButton* cmdChiudi = nullptr;
-    QPushButton* cmdAiuto = nullptr;
-
     // The list of articles the dialog shows.
     DataSource& articles() { return m_dcMain; }
     bool blinking() const;
@@ -108,17 +65,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The chosen article's stock card, zero when none is shown.
-    struct Figures
-    {
-        QString barCode;
-        std::array<Decimal, 3> disp{}, imp{}, ord{};
-        std::array<Decimal, 3> listPrice{};
-        Decimal purchasePrice;
-    };
-
-    void buildLayout();
-    void applyLanguage();
+    void connectControls();
     void fillControls();
     void showArticoli(const QString& condition = {}, const QVariantList& values = {});
     // Shows the list's current article with its card (or none when the list is empty).
@@ -145,7 +92,7 @@ private:
     int m_tipoDocumento = 0;
     RowDialogHost* m_sourceForm = nullptr;
     DocRow m_riga;
-    Figures m_figures;
+    ArticleStock m_figures; // the chosen article's card, zero when none is shown
     DataSource m_dcMain;
     DataSourceModel* m_model = nullptr;
     QTimer* m_blink = nullptr;

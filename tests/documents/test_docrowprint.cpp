@@ -1,0 +1,83 @@
+// A document row as the print shows it: the stored row's key from its item key, the rate and discount
+// looked up as the tables hold them at print time, and the total without VAT, without a window.
+#include "DocRowPrint.h"
+#include "DocumentShop.h"
+#include "ItemKey.h"
+
+class TestDocRowPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsWithTheirLookUps_data()
+    {
+        QTest::addColumn<QString>("itemKey");
+        QTest::addColumn<qint64>("vat");
+        QTest::addColumn<qint64>("discountKey");
+        QTest::addColumn<QString>("total"); // with VAT
+        QTest::addColumn<qint64>("rowKey");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("without"); // the total without VAT
+
+        const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4;
+        QTest::newRow("stored row, 22 %, discount 10")
+            << ItemKey::build("ART", "01", 3, 4711, 1) << k22 << qint64(1) << "36,6" << qint64(4711) << "22"
+            << "10"
+            << "30";
+        QTest::newRow("row not saved yet")
+            << ItemKey::build("ART", "01", 3, 0, 2) << k4 << qint64(0) << "10,4" << qint64(0) << "4"
+            << "0"
+            << "10";
+        QTest::newRow("unrounded: the writer rounds")
+            << ItemKey::build("ART", "01", 1, 8, 1) << k22 << qint64(2) << "1,01" << qint64(8) << "22"
+            << "5"
+            << "0,82787";
+        QTest::newRow("rate gone: no VAT taken out")
+            << ItemKey::build("ART", "01", 1, 9, 1) << qint64(99) << qint64(99) << "12,2" << qint64(9) << "0"
+            << "0"
+            << "12,2";
+        QTest::newRow("no item key") << QString() << k22 << qint64(0) << "12,2" << qint64(0) << "22"
+                                     << "0"
+                                     << "10";
+    }
+    void rowsWithTheirLookUps()
+    {
+        QFETCH(QString, itemKey);
+        QFETCH(qint64, vat);
+        QFETCH(qint64, discountKey);
+        QFETCH(QString, total);
+        DocumentShop shop;
+        DocRow r = DocumentShop::row(3, "1", "1", vat);
+        r.sItemKey = itemKey;
+        r.IDSconto = discountKey;
+        r.curTotaleE = *Decimal::parse(total);
+        const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), {r});
+        QCOMPARE(printed.size(), size_t(1));
+        const DocRowPrint& p = printed.front();
+        QCOMPARE(p.row, r);
+        QTEST(p.rowKey, "rowKey");
+        QTEST(p.rate.toShortString(), "rate");
+        QTEST(p.discount.toShortString(), "discount");
+        QTEST(p.totalWithoutVat().toShortString(), "without");
+    }
+
+    void ratesAsTheTablesHoldThemNow()
+    {
+        DocumentShop shop;
+        const std::vector<DocRow> rows{DocumentShop::row(1, "3"),
+                                       DocumentShop::row(2, "1", "10,4", DocumentShop::kIva4)};
+        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 10 WHERE IDAliquota = 1");
+        const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), rows);
+        QCOMPARE(printed.size(), size_t(2));
+        // In list order, the changed rate read at print time.
+        QCOMPARE(printed[0].row.IDArticolo, 1);
+        QCOMPARE(printed[0].rate, Decimal::fromInt(10));
+        QCOMPARE(printed[0].totalWithoutVat().toShortString(), QStringLiteral("33,27273"));
+        QCOMPARE(printed[1].row.IDArticolo, 2);
+        QCOMPARE(printed[1].rate, Decimal::fromInt(4));
+    }
+};
+
+QTEST_MAIN(TestDocRowPrint)
+#include "test_docrowprint.moc"
