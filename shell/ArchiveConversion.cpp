@@ -5,6 +5,7 @@
 #include "ArchiveLock.h"
 #include "DocumentTotals.h"
 #include "Language.h"
+#include "ListPrice.h"
 #include "Numbers.h"
 #include "PlainConnection.h"
 #include "Schema.h"
@@ -246,7 +247,6 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
         QStringLiteral("UPDATE tblDocumentiFiscali SET curTotRigheE = ?, curIVARigheE = ?, curPrzTraspE = ?, "
                        "curIVATraspE = ?, curTotIVAE = ?, curTotNettoE = ?, curTotScontoE = ?, "
                        "curAccontoE = ?, curImpDovutoE = ? WHERE rowid = ?");
-    const Decimal hundred = Decimal::fromInt(100);
     int shown = -1;
     for (size_t i = 0; i < documents.size(); ++i) {
         const Document& doc = documents[i];
@@ -270,8 +270,7 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
         for (const Row& r : rows) {
             const QVariant gross = QVariant::fromValue(r.gross);
             const QVariant discount = QVariant::fromValue(r.discount);
-            const Decimal net =
-                r.rate > Decimal() ? Decimal::mulDiv(r.gross, hundred, hundred + r.rate) : r.gross;
+            const Decimal net = r.rate > Decimal() ? netOfGross(r.gross, r.rate) : r.gross;
             const bool discounted = r.discount > Decimal();
             const Decimal grossAfter = discounted ? fnSubSconto(gross, discount, kEuro) : r.gross;
             const Decimal netAfter =
