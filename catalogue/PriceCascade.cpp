@@ -1,10 +1,12 @@
 #include "PriceCascade.h"
 
+#include "ListPrice.h"
 #include "Numbers.h"
 
 namespace {
 
-const QString kEuro = QStringLiteral("E");
+// Every price of the card, the one with VAT too, is kept to 5 decimals while the user types.
+constexpr int kGrossDecimals = Decimal::kScale;
 
 Decimal number(const QString& text)
 {
@@ -41,9 +43,10 @@ QList<PriceCascade::Change> PriceCascade::typed(const Texts& texts, const QStrin
     QList<Change> out;
     // The list's prices from the purchase price and the list's markup.
     const auto fromPurchase = [&](int n) {
-        const Decimal net = fnAddRicarico(texts.purchase, texts.at(Box::Markup, n), kEuro);
-        const Decimal gross = fnAddIVA(QVariant::fromValue(net), QVariant::fromValue(r), kEuro);
-        out << Change{Box::Net, n, net.toShortString()} << Change{Box::Gross, n, gross.toShortString()};
+        // A purchase price that is no number counts as 0, a markup that is none as no markup.
+        const ListPrice p =
+            listPrice(number(texts.purchase), number(texts.at(Box::Markup, n)), r, kGrossDecimals);
+        out << Change{Box::Net, n, p.net.toShortString()} << Change{Box::Gross, n, p.gross.toShortString()};
     };
     // The markup that gives net over the purchase price; none when there is no purchase price.
     const auto markupOf = [&](int n, Decimal net) {
@@ -63,12 +66,12 @@ QList<PriceCascade::Change> PriceCascade::typed(const Texts& texts, const QStrin
         break;
     case Box::Net: {
         const Decimal net = number(texts.at(Box::Net, list));
-        out << Change{Box::Gross, list, Decimal::mulDiv(net, hundred + r, hundred).toShortString()};
+        out << Change{Box::Gross, list, addPercent(net, r, kGrossDecimals).toShortString()};
         markupOf(list, net);
         break;
     }
     case Box::Gross: {
-        const Decimal net = Decimal::mulDiv(number(texts.at(Box::Gross, list)), hundred, hundred + r);
+        const Decimal net = netOfGross(number(texts.at(Box::Gross, list)), r);
         out << Change{Box::Net, list, net.toShortString()};
         markupOf(list, net);
         break;

@@ -4,6 +4,19 @@ namespace {
 const Decimal kHundred = Decimal::fromInt(100);
 } // namespace
 
+const FieldMap<DocumentTotals>& DocumentTotals::fieldMap()
+{
+    using T = DocumentTotals;
+    static const FieldMap<T> map(QStringLiteral("tblDocumentiFiscali"), {{"curTotRigheE", &T::totRighe},
+                                                                         {"curIVARigheE", &T::ivaRighe},
+                                                                         {"curIVATraspE", &T::ivaTrasp},
+                                                                         {"curTotIVAE", &T::totIva},
+                                                                         {"curTotNettoE", &T::totNetto},
+                                                                         {"curTotScontoE", &T::totSconto},
+                                                                         {"curImpDovutoE", &T::impDovuto}});
+    return map;
+}
+
 Decimal rowTotal(Decimal priceWithVat, Decimal quantity)
 {
     return Decimal::mulDiv(priceWithVat, quantity, Decimal::fromInt(1), 2);

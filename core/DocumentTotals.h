@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "FieldMap.h"
 
 #include <optional>
 #include <vector>
@@ -51,13 +52,16 @@ struct DocumentTotals
     // The vatSlots in the order in which their rates first occur in the rows; four as a rule (the VAT
     // table holds four rates), more only when rows name rates that are no longer there besides four.
     std::vector<VatSlot> vatSlots;
-    Decimal totRighe;  // curTotRigheE
-    Decimal ivaRighe;  // curIVARigheE
-    Decimal ivaTrasp;  // curIVATraspE
-    Decimal totIva;    // curTotIVAE
-    Decimal totNetto;  // curTotNettoE
-    Decimal totSconto; // curTotScontoE
-    Decimal impDovuto; // curImpDovutoE
+    Decimal totRighe;
+    Decimal ivaRighe;
+    Decimal ivaTrasp;
+    Decimal totIva;
+    Decimal totNetto;
+    Decimal totSconto;
+    Decimal impDovuto;
+
+    // The total columns of tblDocumentiFiscali and the members that hold them.
+    static const FieldMap<DocumentTotals>& fieldMap();
 
     // The VAT groups of the summary: one per slot; the transport joins the group of its rate, or forms a
     // group of its own when no row has that rate, so that the groups add up to the document's taxable

@@ -59,7 +59,7 @@ std::optional<Decimal> numDec(const QVariant& v)
     return Decimal::parse(*plain, true);
 }
 
-// v × (100 + sign × percent) / 100 with the shared empty and rounding rules.
+// The percentage step of the text and field adapters: empty values by the shared rules, "E" for 5 decimals.
 Decimal applyPercent(const QVariant& v, const QVariant& vPercent, const QString& sValuta, int sign)
 {
     const auto value = numDec(v);
@@ -67,8 +67,7 @@ Decimal applyPercent(const QVariant& v, const QVariant& vPercent, const QString&
     const auto percent = numDec(vPercent);
     if (!percent) return *value;
     const int decimals = sValuta.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? 5 : 0;
-    const Decimal hundred = Decimal::fromInt(100);
-    return Decimal::mulDiv(*value, sign > 0 ? hundred + *percent : hundred - *percent, hundred, decimals);
+    return addPercent(*value, sign > 0 ? *percent : -*percent, decimals);
 }
 } // namespace
 
@@ -89,6 +88,18 @@ double fnNumVal(const QVariant& v)
 Decimal fnNumDec(const QVariant& v)
 {
     return numDec(v).value_or(Decimal());
+}
+
+Decimal addPercent(Decimal value, Decimal percent, int decimals)
+{
+    const Decimal hundred = Decimal::fromInt(100);
+    return Decimal::mulDiv(value, hundred + percent, hundred, decimals);
+}
+
+std::optional<Decimal> checkedAddPercent(Decimal value, Decimal percent, int decimals)
+{
+    const Decimal hundred = Decimal::fromInt(100);
+    return Decimal::checkedMulDiv(value, hundred + percent, hundred, decimals);
 }
 
 Decimal fnAddIVA(const QVariant& v, const QVariant& vRate, const QString& sValuta)

@@ -4,6 +4,7 @@
 
 #include "Decimal.h"
 #include "DocRow.h"
+#include "FieldMap.h"
 
 #include <QDate>
 #include <QString>
@@ -44,6 +45,8 @@ struct DocumentHeader
     bool bMovCassa = false;
     bool bStornato = false;
 
+    // The fields of tblDocumentiFiscali and the members that hold them.
+    static const FieldMap<DocumentHeader>& fieldMap();
     // The header of the row a data source shows (or is adding or editing).
     static DocumentHeader fromSource(const DataSource& source);
     // Puts every field but the key into the data source's buffer (adding or editing).

@@ -66,13 +66,8 @@ void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& v, const Doc
 DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored)
 {
     DocumentTotals t = fromRows;
-    t.totRighe = stored.curTotRigheE;
-    t.ivaRighe = stored.curIVARigheE;
-    t.ivaTrasp = stored.curIVATraspE;
-    t.totIva = stored.curTotIVAE;
-    t.totNetto = stored.curTotNettoE;
-    t.totSconto = stored.curTotScontoE;
-    t.impDovuto = stored.curImpDovutoE;
+    for (const auto& f : DocumentTotals::fieldMap().fields())
+        FieldMap<DocumentTotals>::setValue(t, f, DocumentHeader::fieldMap().value(stored, f.name));
     return t;
 }
 

@@ -19,33 +19,10 @@ namespace {
 const QString kDocuments = QStringLiteral("tblDocumentiFiscali");
 const QString kRows = QStringLiteral("tblRighe");
 
-Decimal moneyAt(const QSqlQuery& q, const char* field)
-{
-    return Decimal::fromRaw(q.value(QLatin1String(field)).toLongLong());
-}
-
-Decimal quantityAt(const QSqlQuery& q, const char* field)
-{
-    return Decimal::fromDouble(q.value(QLatin1String(field)).toDouble()).rounded(3);
-}
-
 DocRow rowFrom(const QSqlQuery& q)
 {
     DocRow r;
-    r.IDArticolo = q.value(QStringLiteral("IDArticolo")).toLongLong();
-    r.sCodInterno = q.value(QStringLiteral("sCodInterno")).toString();
-    r.sBarCode = q.value(QStringLiteral("sBarCode")).toString();
-    r.sDescrizione = q.value(QStringLiteral("sDescrizione")).toString();
-    r.iMagazzino = q.value(QStringLiteral("IDMagazzino")).toInt();
-    r.iListino = q.value(QStringLiteral("IDListino")).toInt();
-    r.curPrzIVAEsclusaE = moneyAt(q, "curPrzIVAEsclusaE");
-    r.IDAliquota = q.value(QStringLiteral("IDAliquota")).toLongLong();
-    r.curPrzIVAInclusaE = moneyAt(q, "curPrzIVAInclusaE");
-    r.IDSconto = q.value(QStringLiteral("IDSconto")).toLongLong();
-    r.curPrzUnitarioE = moneyAt(q, "curPrzUnitarioE");
-    r.iQuantita = quantityAt(q, "iQuantita");
-    r.curTotaleE = moneyAt(q, "curTotaleE");
-    r.IDUnitaDiMisura = q.value(QStringLiteral("IDUnitaDiMisura")).toLongLong();
+    DocRow::fieldMap().readStored(r, q);
     return r;
 }
 
@@ -57,36 +34,14 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
     if (err != DbError::None) return err;
     const std::vector<qint64> keys = freeKeys(db, kRows, QStringLiteral("IDRiga"), int(rows.size()), &err);
     if (err != DbError::None) return err;
+    const FieldMap<DocRow>& fields = DocRow::fieldMap();
+    const QString insert = QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, %1) VALUES (?, ?, %2)")
+                               .arg(fields.columns(), fields.placeholders());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const DocRow& r = rows[i];
-        const qint64 id = keys[i];
-        err = sqlExecCached(
-            db,
-            QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, IDArticolo, sCodInterno, sBarCode, "
-                           "sDescrizione, IDMagazzino, IDListino, curPrzIVAEsclusaE, IDAliquota, "
-                           "curPrzIVAInclusaE, IDSconto, curPrzUnitarioE, iQuantita, curTotaleE, "
-                           "IDUnitaDiMisura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, key, r.IDArticolo, r.sCodInterno, r.sBarCode, r.sDescrizione, r.iMagazzino, r.iListino,
-             r.curPrzIVAEsclusaE.raw(), r.IDAliquota, r.curPrzIVAInclusaE.raw(), r.IDSconto,
-             r.curPrzUnitarioE.raw(), r.iQuantita.rounded(3).toDouble(), r.curTotaleE.raw(),
-             r.IDUnitaDiMisura});
+        err = sqlExecCached(db, insert, QVariantList{keys[i], key} + fields.storedValues(rows[i]));
         if (err != DbError::None) return err;
     }
     return DbError::None;
-}
-
-void writeTotals(DataSource& source, const DocumentTotals& t)
-{
-    const auto set = [&source](const char* field, Decimal d) {
-        source.setValue(QLatin1String(field), QVariant::fromValue(d));
-    };
-    set("curTotRigheE", t.totRighe);
-    set("curIVARigheE", t.ivaRighe);
-    set("curIVATraspE", t.ivaTrasp);
-    set("curTotIVAE", t.totIva);
-    set("curTotNettoE", t.totNetto);
-    set("curTotScontoE", t.totSconto);
-    set("curImpDovutoE", t.impDovuto);
 }
 
 // The rate of a VAT key, read once per key; none when the table has no such row.
@@ -235,7 +190,7 @@ DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>
     const TotalsInput input = totalsInput(db, h, rows, &err);
     if (err != DbError::None) return err;
     out.totals = computeTotals(input);
-    writeTotals(header, out.totals);
+    DocumentTotals::fieldMap().write(out.totals, header);
 
     // The header; a final document is never written again, so only the save that makes it final gets
     // past this statement with the flag set.
@@ -328,19 +283,15 @@ DbError DocumentStore::recalculateAll(const QSqlDatabase& db)
             keys.push_back(q.value(0).toLongLong());
     }
     if (err != DbError::None) return err;
+    const FieldMap<DocumentTotals>& totals = DocumentTotals::fieldMap();
+    const QString update =
+        QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ?").arg(totals.assignments());
     for (qint64 key : keys) {
         const std::optional<Document> doc = load(tx.db(), key, &err);
         if (!doc) return err;
         const TotalsInput input = totalsInput(tx.db(), doc->header, doc->rows, &err);
         if (err != DbError::None) return err;
-        const DocumentTotals t = computeTotals(input);
-        err = sqlExecCached(
-            tx.db(),
-            QStringLiteral("UPDATE tblDocumentiFiscali SET curTotRigheE = ?, curIVARigheE = ?, "
-                           "curIVATraspE = ?, curTotIVAE = ?, curTotNettoE = ?, curTotScontoE = ?, "
-                           "curImpDovutoE = ? WHERE IDDocFiscale = ?"),
-            {t.totRighe.raw(), t.ivaRighe.raw(), t.ivaTrasp.raw(), t.totIva.raw(), t.totNetto.raw(),
-             t.totSconto.raw(), t.impDovuto.raw(), key});
+        err = sqlExecCached(tx.db(), update, totals.storedValues(computeTotals(input)) << key);
         if (err != DbError::None) return err;
     }
     return tx.commit() ? DbError::None : tx.error();

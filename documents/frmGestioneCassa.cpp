@@ -47,10 +47,12 @@ public:
     }
     void setHeader() override
     {
+        // The figures the window shows, as it worked them out, never read back from their boxes.
+        const Sums& sums = m_window->m_sums;
         PrintHeaderParams p;
-        p.dNum[1] = fnNumVal(m_window->txtDareE->text());
-        p.dNum[3] = fnNumVal(m_window->txtAvereE->text());
-        p.dNum[5] = fnNumVal(m_window->txtSituazioneEuro->text());
+        p.setAmount(1, sums.dare);
+        p.setAmount(3, sums.avere);
+        p.setAmount(5, sums.balance);
         p.dtDate[0] = m_window->periodStart();
         p.dtDate[1] = m_window->periodEnd();
         fnPrintSetHeader(true, p, 1);
@@ -226,9 +228,11 @@ void frmGestioneCassa::fnCalculate()
 {
     const std::optional<TillTotals> t = fnTillTotals(Archive::archive(), periodStart(), periodEnd());
     const bool any = t && t->rows > 0;
-    txtDareE->setText(any ? t->dare.toString(2) : QString());
-    txtAvereE->setText(any ? t->avere.toString(2) : QString());
-    txtSituazioneEuro->setText((any ? t->balance() : Decimal()).toString(2));
+    // To the cent, as shown and printed; a period without rows shows no sums and a balance of 0.
+    m_sums = any ? Sums{t->dare.rounded(2), t->avere.rounded(2), t->balance().rounded(2)} : Sums{};
+    txtDareE->setText(any ? m_sums.dare.toString(2) : QString());
+    txtAvereE->setText(any ? m_sums.avere.toString(2) : QString());
+    txtSituazioneEuro->setText(m_sums.balance.toString(2));
 }
 
 bool frmGestioneCassa::normaliseAmount(QLineEdit* box, const QString& labelKey)

@@ -2,6 +2,7 @@
 // the balance; rows added, edited and deleted by hand, and the period printed.
 #pragma once
 
+#include "Decimal.h"
 #include "frmRecordForm.h"
 
 #include <QDate>
@@ -52,6 +53,14 @@ protected:
 
 private:
     class TillPrintJob;
+    // The period's sums and balance as fnCalculate worked them out.
+    struct Sums
+    {
+        Decimal dare;
+        Decimal avere;
+        Decimal balance;
+    };
+
     void setPeriodFilter();
     // A picker button beside box, with the tool tip of its label.
     QToolButton* addPicker(QLineEdit* box, const QString& labelText, QAction** action);
@@ -63,4 +72,5 @@ private:
     QAction* m_pickDal = nullptr;
     QAction* m_pickAl = nullptr;
     std::unique_ptr<RecordPrintJob> m_print;
+    Sums m_sums;
 };

@@ -2,6 +2,7 @@
 // writers, one per print table. Writers show no message: they answer true when the row was written.
 #pragma once
 
+#include "Decimal.h"
 #include "PrintRow.h"
 #include "PrintTables.h"
 
@@ -23,6 +24,9 @@ struct PrintHeaderParams
     std::array<double, 6> dNum{};
     std::array<QString, 6> sStr;
     std::array<QVariant, 6> dtDate{1, 1, 1, 1, 1, 1};
+
+    // Number i (0 to 5) as an amount worked out by the caller; the header's number columns hold doubles.
+    void setAmount(std::size_t i, Decimal amount) { dNum.at(i) = amount.toDouble(); }
 };
 
 // The company record copied into the one header row; with bReset the row is replaced and takes the

@@ -5,6 +5,7 @@
 #include "ArchiveLock.h"
 #include "DocumentTotals.h"
 #include "Language.h"
+#include "ListPrice.h"
 #include "Numbers.h"
 #include "PlainConnection.h"
 #include "Schema.h"
@@ -242,11 +243,11 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
     const QString rowUpdate =
         QStringLiteral("UPDATE tblRighe SET curPrzIVAEsclusaE = ?, curPrzIVAInclusaE = ?, "
                        "curPrzUnitarioE = ?, curTotaleE = ? WHERE rowid = ?");
+    // The totals, and the transport price and the deposit as they were read (an empty one becomes 0).
+    const FieldMap<DocumentTotals>& totalFields = DocumentTotals::fieldMap();
     const QString documentUpdate =
-        QStringLiteral("UPDATE tblDocumentiFiscali SET curTotRigheE = ?, curIVARigheE = ?, curPrzTraspE = ?, "
-                       "curIVATraspE = ?, curTotIVAE = ?, curTotNettoE = ?, curTotScontoE = ?, "
-                       "curAccontoE = ?, curImpDovutoE = ? WHERE rowid = ?");
-    const Decimal hundred = Decimal::fromInt(100);
+        QStringLiteral("UPDATE tblDocumentiFiscali SET %1, curPrzTraspE = ?, curAccontoE = ? WHERE rowid = ?")
+            .arg(totalFields.assignments());
     int shown = -1;
     for (size_t i = 0; i < documents.size(); ++i) {
         const Document& doc = documents[i];
@@ -270,8 +271,7 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
         for (const Row& r : rows) {
             const QVariant gross = QVariant::fromValue(r.gross);
             const QVariant discount = QVariant::fromValue(r.discount);
-            const Decimal net =
-                r.rate > Decimal() ? Decimal::mulDiv(r.gross, hundred, hundred + r.rate) : r.gross;
+            const Decimal net = r.rate > Decimal() ? netOfGross(r.gross, r.rate) : r.gross;
             const bool discounted = r.discount > Decimal();
             const Decimal grossAfter = discounted ? fnSubSconto(gross, discount, kEuro) : r.gross;
             const Decimal netAfter =
@@ -292,11 +292,9 @@ bool ArchiveConversion::recomputeDocuments(const QString& target)
             if (err != DbError::None) return dbFail(err);
             totals.lines.push_back({r.rate, grossAfter, r.quantity});
         }
-        const DocumentTotals t = computeTotals(totals);
         err = sqlExecCached(work.db(), documentUpdate,
-                            {t.totRighe.raw(), t.ivaRighe.raw(), doc.transport.raw(), t.ivaTrasp.raw(),
-                             t.totIva.raw(), t.totNetto.raw(), t.totSconto.raw(), doc.deposit.raw(),
-                             t.impDovuto.raw(), doc.row});
+                            totalFields.storedValues(computeTotals(totals))
+                                << doc.transport.raw() << doc.deposit.raw() << doc.row);
         if (err != DbError::None) return dbFail(err);
         const int percent = int((i + 1) * 100 / documents.size());
         if (percent != shown && onProgress) onProgress(percent);

@@ -1,6 +1,6 @@
 #include "ArticleBulkOperations.h"
 
-#include "Numbers.h"
+#include "ListPrice.h"
 
 namespace {
 
@@ -62,6 +62,8 @@ DbError fnAggiornaListino(const QSqlDatabase& db, const QList<qint64>& articles,
         QStringLiteral("UPDATE tblMagazzino SET %1 = ?, %2 = ?, %3 = ? WHERE IDMagArticolo = ?")
             .arg(numbered("dRicListino", list), numbered("curPrzIVAEsclusa", list, "E"),
                  numbered("curPrzIVAInclusa", list, "E"));
+    // A markup beyond the range of amounts counts as none.
+    const Decimal percent = Decimal::fromVariant(markup).value_or(Decimal());
     return eachArticle(db, articles, progress, [&](const QSqlDatabase& d, qint64 id) {
         // The first card, its purchase price and the article's VAT rate, read inside the unit of work.
         DbError err = DbError::None;
@@ -78,10 +80,11 @@ DbError fnAggiornaListino(const QSqlDatabase& db, const QList<qint64>& articles,
         if (!q.next()) return DbError::None; // no card: nothing to reprice
         const qint64 card = q.value(0).toLongLong();
         const Decimal purchase = Decimal::fromRaw(q.value(1).toLongLong());
-        const double rate = q.value(2).isNull() ? 0.0 : q.value(2).toDouble();
+        const Decimal rate =
+            q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2).toDouble()).value_or(Decimal());
         q.finish();
-        const Decimal net = fnAddPercent(QVariant::fromValue(purchase), markup, QStringLiteral("E"));
-        const Decimal gross = fnAddPercent(QVariant::fromValue(net), rate, QStringLiteral("E"));
-        return sqlExecCached(d, update, {markup, net.raw(), gross.raw(), card});
+        // The repricing keeps the price with VAT to 5 decimals, as the article editor does.
+        const ListPrice price = listPrice(purchase, percent, rate, Decimal::kScale);
+        return sqlExecCached(d, update, {markup, price.net.raw(), price.gross.raw(), card});
     });
 }

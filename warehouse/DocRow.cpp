@@ -50,6 +50,26 @@ bool readSmall(const QVariant& v, int& to)
 
 } // namespace
 
+const FieldMap<DocRow>& DocRow::fieldMap()
+{
+    static const FieldMap<DocRow> map(QStringLiteral("tblRighe"),
+                                      {{"IDArticolo", &DocRow::IDArticolo},
+                                       {"sCodInterno", &DocRow::sCodInterno},
+                                       {"sBarCode", &DocRow::sBarCode},
+                                       {"sDescrizione", &DocRow::sDescrizione},
+                                       {"IDMagazzino", &DocRow::iMagazzino},
+                                       {"IDListino", &DocRow::iListino},
+                                       {"curPrzIVAEsclusaE", &DocRow::curPrzIVAEsclusaE},
+                                       {"IDAliquota", &DocRow::IDAliquota},
+                                       {"curPrzIVAInclusaE", &DocRow::curPrzIVAInclusaE},
+                                       {"IDSconto", &DocRow::IDSconto},
+                                       {"curPrzUnitarioE", &DocRow::curPrzUnitarioE},
+                                       {"iQuantita", &DocRow::iQuantita},
+                                       {"curTotaleE", &DocRow::curTotaleE},
+                                       {"IDUnitaDiMisura", &DocRow::IDUnitaDiMisura}});
+    return map;
+}
+
 QVariant DocRow::element(int i) const
 {
     switch (i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "FieldMap.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,10 @@ struct DocRow
     Decimal iQuantita;          // 15
     Decimal curTotaleE;         // 17: row total with VAT, 2 decimals
     qint64 IDUnitaDiMisura = 0; // 18: 0 none
+
+    // The fields of tblRighe that a row holds and the members that hold them; the row's own key and its
+    // document's key are the store's, so they are not among them.
+    static const FieldMap<DocRow>& fieldMap();
 
     // Element i in its exchanged form: texts for 0 to 8, 11, 14, 15 and 17 (numbers in the Italian
     // form), keys for 9, 12 and 18, "0" for the reserved ones, an invalid QVariant for 19, 20 and

@@ -112,10 +112,10 @@ int fnWriteWarehouseReport(const QSqlDatabase& db, const QList<qint64>& articles
     }
     PrintHeaderParams header;
     if (valuation) {
-        header.dNum[0] = sums.purchase.toDouble();
-        header.dNum[1] = sums.list1.toDouble();
-        header.dNum[2] = sums.list2.toDouble();
-        header.dNum[3] = sums.list3.toDouble();
+        header.setAmount(0, sums.purchase);
+        header.setAmount(1, sums.list1);
+        header.setAmount(2, sums.list2);
+        header.setAmount(3, sums.list3);
     }
     if (!fnPrintSetHeader(true, header, 1)) return -1;
     if (totals) *totals = sums;

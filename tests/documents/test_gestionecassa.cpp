@@ -262,6 +262,33 @@ private slots:
             QVERIFY2(page.contains(QString::fromUtf8(e)), e);
     }
 
+    // The header takes the sums the window worked out, to the cent as they show, not their boxes' texts
+    // read back: boxes whose texts are no plain numbers print the same sums.
+    void printedSumsAreTheComputedOnes()
+    {
+        TillShop shop;
+        TillShop::tillRow(1, "2024-03-01", "Incasso", 123456, 0);
+        // 0,005 more: the sum shows and prints as 1.234,56, half to even.
+        TillShop::run("UPDATE tblMovCassa SET curImportoDareE = curImportoDareE + 500");
+        TillShop::tillRow(2, "2024-03-02", "Fornitore", 0, 200000);
+        frmGestioneCassa w;
+        w.fnInit();
+        QCOMPARE(w.txtDareE->text(), QStringLiteral("1234,56"));
+        QCOMPARE(w.txtSituazioneEuro->text(), QStringLiteral("-765,44"));
+        w.txtDareE->setText(QStringLiteral("1.234,56 €"));
+        w.txtAvereE->setText(QStringLiteral("2000.00"));
+        w.txtSituazioneEuro->setText(QString());
+        shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); }); // the preview
+        press(w, B::Stampa);
+
+        QSqlQuery h =
+            sqlExec(fnOpenPrintDatabase(), "SELECT numField2, numField4, numField6 FROM tblAnagraficaDitta");
+        QVERIFY(h.next());
+        QCOMPARE(h.value(0).toDouble(), 1234.56);
+        QCOMPARE(h.value(1).toDouble(), 2000.0);
+        QCOMPARE(h.value(2).toDouble(), -765.44);
+    }
+
     // Final counter sales saved by the document store with "Movimenta Cassa": an amount due of 30 shows
     // as Avere 30, one of -5 as Dare 5, once the period reaches their date.
     void documentSalesShowInTheTill()

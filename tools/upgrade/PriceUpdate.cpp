@@ -1,48 +1,30 @@
 #include "PriceUpdate.h"
 
 #include "FieldValue.h"
+#include "ListPrice.h"
 
 #include <QSqlRecord>
 
 namespace {
 
-const Decimal kHundred = Decimal::fromInt(100);
+// The upgrade rounds the price with VAT it works out from the purchase price to the cent; the article
+// editor keeps 5 decimals there.
+constexpr int kGrossDecimals = 2;
 
 QString numbered(const char* stem, int n, const char* tail = "")
 {
     return QString::fromLatin1(stem) + QString::number(n) + QString::fromLatin1(tail);
 }
 
-QVariant decimalOrNull(FieldType type, const QVariant& stored)
+// A stored amount or percentage as a number; an empty one counts as 0.
+Decimal number(FieldType type, const QVariant& stored)
 {
     const QVariant v = fieldFromStorage(type, stored);
     if (v.isNull()) return {};
-    if (type == FieldType::Double) return QVariant::fromValue(Decimal::fromDouble(v.toDouble()));
-    return v;
+    return type == FieldType::Double ? Decimal::fromDouble(v.toDouble()) : v.value<Decimal>();
 }
 
 } // namespace
-
-bool fnComputeListPrice(PriceBase base, const QVariant& purchase, Decimal rate, ListPrice& price)
-{
-    const auto decimal = [](const QVariant& v) { return v.isNull() ? Decimal() : v.value<Decimal>(); };
-    if (base == PriceBase::Gross) {
-        const Decimal gross = decimal(price.gross);
-        const std::optional<Decimal> net = Decimal::checkedMulDiv(gross, kHundred, kHundred + rate);
-        price.net = net.value_or(Decimal());
-        price.newGross = gross;
-        return net.has_value();
-    }
-    const Decimal cost = decimal(purchase);
-    const std::optional<Decimal> net =
-        price.markup.isNull() ? cost
-                              : Decimal::checkedMulDiv(cost, kHundred + decimal(price.markup), kHundred);
-    const std::optional<Decimal> gross =
-        net ? Decimal::checkedMulDiv(*net, kHundred + rate, kHundred, 2) : net;
-    price.net = net.value_or(Decimal());
-    price.newGross = gross.value_or(Decimal());
-    return gross.has_value();
-}
 
 DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::function<void(int)>& progress,
                        const std::atomic_bool* cancel, qint64* tooLarge)
@@ -82,21 +64,24 @@ DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::functi
         if (err != DbError::None) return err;
         QList<QVariantList> writes;
         while (cards.next()) {
-            const QVariant purchase = decimalOrNull(FieldType::Currency, cards.value(1));
+            const Decimal purchase = number(FieldType::Currency, cards.value(1));
             QVariantList values;
             for (int n = 0; n < 3; ++n) {
-                ListPrice price{decimalOrNull(FieldType::Currency, cards.value(2 + 2 * n)),
-                                decimalOrNull(FieldType::Double, cards.value(3 + 2 * n)),
-                                {},
-                                {}};
-                if (!fnComputeListPrice(base, purchase, rate, price)) {
+                const QVariant gross = cards.value(2 + 2 * n);
+                bool inRange = true;
+                if (base == PriceBase::Gross) {
+                    // The price with VAT stays as it was, empty included.
+                    values << netOfGross(number(FieldType::Currency, gross), rate, &inRange).raw() << gross;
+                } else {
+                    const ListPrice price = listPrice(
+                        purchase, number(FieldType::Double, cards.value(3 + 2 * n)), rate, kGrossDecimals);
+                    inRange = price.inRange;
+                    values << price.net.raw() << price.gross.raw();
+                }
+                if (!inRange) {
                     if (tooLarge) *tooLarge = cards.value(0).toLongLong();
                     return DbError::RuleRefused;
                 }
-                values << price.net.raw();
-                // From the gross price the gross stays as it was, empty included.
-                values << (base == PriceBase::Gross ? cards.value(2 + 2 * n)
-                                                    : QVariant(price.newGross.raw()));
             }
             values << cards.value(0);
             writes << values;
