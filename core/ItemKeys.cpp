@@ -8,15 +8,6 @@
 #include <functional>
 
 namespace {
-// Appends n with leading zeros to width digits (a tree of many nodes builds one key per node).
-void appendDigits(QString& to, qint64 n, int width)
-{
-    const QString number = QString::number(n);
-    for (qsizetype i = number.size(); i < width; ++i)
-        to += QLatin1Char('0');
-    to += number;
-}
-
 // The first counter whose key none of the given keys is.
 QString firstFreeKey(const QSet<QString>& taken, const QString& kind, const QString& level, qint64 id1,
                      qint64 id2)
@@ -35,11 +26,6 @@ QTreeWidgetItem* findIf(const QTreeWidget* tvw, const std::function<bool(QTreeWi
     return nullptr;
 }
 
-qint64 keyID(const QString& key, bool second)
-{
-    return key.mid(second ? 13 : 5, 8).toLongLong();
-}
-
 bool hasSelection(const QTreeWidget* w)
 {
     return w && w->topLevelItemCount() > 0 && !w->selectedItems().isEmpty();
@@ -54,24 +40,6 @@ void reportMissingGroup(QTreeWidget* tvw, const QString& group)
                      tvw);
 }
 } // namespace
-
-QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
-{
-    QString key;
-    key.reserve(sKind.size() + sLevel.size() + 20);
-    key += sKind;
-    key += sLevel;
-    appendDigits(key, lID1, 8);
-    appendDigits(key, lID2, 8);
-    appendDigits(key, iCounter, 4);
-    return key;
-}
-
-qint64 fnNodeGroupID(const QString& sText)
-{
-    const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
-    return first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
-}
 
 QString fnItemKey(const QTreeWidgetItem* item)
 {
@@ -90,7 +58,7 @@ QString fnMakeItemKey(const QTreeWidget* lvw, const QString& sKind, const QStrin
 
 qint64 fnGetItemID(const QTreeWidgetItem* item, bool bSecond)
 {
-    return keyID(fnItemKey(item), bSecond);
+    return fnItemKeyID(fnItemKey(item), bSecond);
 }
 
 bool fnIsItemSelected(const QTreeWidget* lvw)
@@ -180,5 +148,5 @@ bool fnIsNodeSelected(const QTreeWidget* tvw)
 
 qint64 fnGetNodeID(const QTreeWidgetItem* node, bool bSecond)
 {
-    return keyID(fnItemKey(node), bSecond);
+    return fnItemKeyID(fnItemKey(node), bSecond);
 }
