@@ -1,6 +1,7 @@
 #include "ItemKeys.h"
 
 #include "ItemKey.h"
+
 #include "PromptService.h"
 
 #include <QSet>
@@ -27,12 +28,6 @@ QTreeWidgetItem* findIf(const QTreeWidget* tvw, const std::function<bool(QTreeWi
     return nullptr;
 }
 
-qint64 keyID(const QString& key, bool second)
-{
-    const ItemKey k(key);
-    return second ? k.secondId() : k.firstId();
-}
-
 bool hasSelection(const QTreeWidget* w)
 {
     return w && w->topLevelItemCount() > 0 && !w->selectedItems().isEmpty();
@@ -47,17 +42,6 @@ void reportMissingGroup(QTreeWidget* tvw, const QString& group)
                      tvw);
 }
 } // namespace
-
-QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter)
-{
-    return ItemKey::build(sKind, sLevel, lID1, lID2, iCounter);
-}
-
-qint64 fnNodeGroupID(const QString& sText)
-{
-    const QChar first = sText.isEmpty() ? QChar() : sText.at(0).toUpper();
-    return first >= u'A' && first <= u'Z' ? first.unicode() : u'1';
-}
 
 QString fnItemKey(const QTreeWidgetItem* item)
 {
@@ -76,7 +60,7 @@ QString fnMakeItemKey(const QTreeWidget* lvw, const QString& sKind, const QStrin
 
 qint64 fnGetItemID(const QTreeWidgetItem* item, bool bSecond)
 {
-    return keyID(fnItemKey(item), bSecond);
+    return fnItemKeyID(fnItemKey(item), bSecond);
 }
 
 bool fnIsItemSelected(const QTreeWidget* lvw)
@@ -166,5 +150,5 @@ bool fnIsNodeSelected(const QTreeWidget* tvw)
 
 qint64 fnGetNodeID(const QTreeWidgetItem* node, bool bSecond)
 {
-    return keyID(fnItemKey(node), bSecond);
+    return fnItemKeyID(fnItemKey(node), bSecond);
 }

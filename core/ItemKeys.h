@@ -1,8 +1,9 @@
-// The 25-character item keys of list views and tree views (QTreeWidget, the key held by column 0 as
-// kItemKeyRole): kind and level (5 characters), first id (8 digits), second id (8 digits) and a
-// counter (4 digits) that makes the key unique in its control. Level "00" marks a group node. The
-// key's own pieces are ItemKey's; here are the keys as the views carry them.
+// The item keys of list views and tree views (QTreeWidget, the key held by column 0 as kItemKeyRole):
+// made unique in their control, read back from the items, and the nodes of a tree grouped by initial.
+// The key's own pieces are ItemKey's, its text ItemKeyFormat's.
 #pragma once
+
+#include "ItemKeyFormat.h"
 
 #include <QIcon>
 #include <QString>
@@ -36,11 +37,6 @@ void fnFindListItem(QTreeWidget* lvw, const QString& sText);
 // As fnMakeItemKey over all the nodes; nkGroup gives the counter 0001 without looking (group nodes).
 QString fnMakeNodeKey(const QTreeWidget* tvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2, int iMode = nkUnique);
-// The key with a given counter (1 to 9999).
-QString fnBuildItemKey(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2, int iCounter);
-// The first id of the group under which a node with this text goes: the character code of its first
-// character in capitals when that is "A" to "Z", else the code of "1".
-qint64 fnNodeGroupID(const QString& sText);
 // Adds a node: level "00" at the top, any other level under the group of the first letter of sText
 // ("A" to "Z"; anything else goes to the group of "1"). When that group is missing: a critical box with
 // the description, titled "[ 35601 ]", and false.

@@ -1,20 +1,9 @@
-// The language table (captions, tool tips, standard messages) and the standard message box.
+// The standard message box: the language table's messages, each with its icon, buttons and title.
 #pragma once
 
-#include "LanguageKeys.h"
+#include "LanguageTable.h"
 
 #include <QString>
-
-// Reads every entry from Language.lng in the program folder, each with its built-in default.
-void fnLoadLanguage();
-// Restores the built-in defaults (tests, and before the first load).
-void fnResetLanguage();
-
-// The text of an entry.
-QString lng(const LngKey& entry);
-// The text of an entry by its names, for a window that reads the keys of its own section; occurrence 2
-// addresses the second entry of a key read twice ([CALENDARIO] "Titolo").
-QString lng(const QString& section, const QString& key, int occurrence = 1);
 
 // The standard messages, by their keys in the message sections.
 enum class Msg {

@@ -1,11 +1,10 @@
 #include "ListHelpers.h"
 
 #include "ItemKeys.h"
+#include "ListItems.h"
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QLocale>
-#include <QSqlRecord>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -67,28 +66,6 @@ private:
     QComboBox* m_combo;
     QListWidget* m_list;
 };
-
-// A field value as the lists show it: numbers in the Italian form, nothing for a missing value.
-QString fieldText(const QVariant& v)
-{
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double) {
-        QLocale italian(QLocale::Italian);
-        italian.setNumberOptions(QLocale::OmitGroupSeparator);
-        QString s = italian.toString(v.toDouble(), 'f', 5);
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(italian.decimalPoint())) s.chop(italian.decimalPoint().size());
-        return s;
-    }
-    return v.toString();
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull()) return false;
-    return a == b || a.toString() == b.toString();
-}
 } // namespace
 
 qint64 fnGetComboID(const QWidget* cmb)
@@ -176,22 +153,12 @@ DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, co
     items.clear();
     if (bAddEmpty) items.add(QString(), 0);
 
-    DbError error = DbError::None;
-    QSqlQuery q = sqlExec(db, sql, values, &error);
+    QList<ListItem> rows;
+    const DbError error =
+        fnReadListItems(&rows, db, sql, values, sIDField, sFields, sFilterField, vFilterValue);
+    for (const ListItem& row : std::as_const(rows))
+        items.add(row.text, row.value);
     if (error != DbError::None) return error;
-    const QStringList fields = sFields.split(QLatin1Char('&'));
-    while (q.next()) {
-        const QSqlRecord row = q.record();
-        if (!sFilterField.isEmpty() && !sameValue(row.value(sFilterField), vFilterValue)) continue;
-        QString text = fieldText(row.value(fields.first()));
-        for (int f = 1; f < fields.size(); ++f) {
-            if (fields[f].isEmpty()) continue;
-            const QString value = fieldText(row.value(fields[f]));
-            text += f == 1 ? QLatin1Char(' ') + value : QStringLiteral(" [") + value + QLatin1Char(']');
-        }
-        items.add(text, row.value(sIDField).toLongLong());
-    }
-    if (q.lastError().isValid()) return Archive::classify(q.lastError());
 
     const int selected = lSelectID != 0 ? items.indexOfValue(lSelectID) : -1;
     if (selected >= 0)

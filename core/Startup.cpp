@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Archive.h"
+#include "ArchiveChecks.h"
 #include "ArchiveLock.h"
 #include "Config.h"
 #include "Language.h"
@@ -13,17 +14,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QScreen>
-#include <QSysInfo>
 #include <QTranslator>
 #include <QWidget>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 int bArchivioOK = 0;
 
@@ -35,58 +32,10 @@ QString g_versionProblem;
 QString g_versionDetail;
 bool g_problemShown = false;
 int g_screenWidthOverride = 0;
-std::unique_ptr<QLockFile> g_instanceLock;
 
 constexpr int kMinScreenWidth = 800;
 
 namespace Avvio = Lng::MessaggiDiAvvio;
-
-// One unit of work of the clean-up; a failure rolls it back and is not reported.
-void runCleanup(const QSqlDatabase& db, const QStringList& statements)
-{
-    Transaction work(db);
-    if (!work.ok()) return;
-    for (const QString& sql : statements) {
-        DbError err = DbError::None;
-        sqlExec(work.db(), sql, {}, &err);
-        if (err != DbError::None) return;
-    }
-    work.commit();
-}
-
-// "No other row names the row": one NOT EXISTS for each reference to table in the archive layout,
-// except those of ownedTable, whose rows go with the row.
-QString unnamedBy(const QString& table, const QString& ownedTable)
-{
-    QStringList clauses;
-    for (const Reference& r : referencesTo(table)) {
-        if (r.table.compare(ownedTable, Qt::CaseInsensitive) == 0) continue;
-        clauses << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %1.%2 = %3.%4)")
-                       .arg(r.table, r.field, table, archiveTable(table)->keyField);
-    }
-    return clauses.isEmpty() ? QStringLiteral("1") : clauses.join(QStringLiteral(" AND "));
-}
-
-// What a file that should be the archive is not: empty when it starts as an SQLite file and is as long
-// as its header says (a header whose size is not current is not checked, as the engine does).
-QString notAnArchive(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return lng(Avvio::NonApribile);
-    const QByteArray header = f.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return lng(Avvio::NonArchivio).arg(f.size());
-    const auto big32 = [&](int at) {
-        return quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16 |
-               quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3]));
-    };
-    const quint32 raw = quint32(quint8(header[16])) << 8 | quint8(header[17]);
-    const qint64 pageSize = raw == 1 ? 65536 : raw;
-    const qint64 pages = big32(28);
-    if (pages > 0 && big32(24) == big32(92) && f.size() < pages * pageSize)
-        return lng(Avvio::Troncato).arg(f.size()).arg(pages * pageSize);
-    return {};
-}
 
 // A start-up that ends: the standard failure message with what went wrong (unless the case shows
 // nothing on screen) and one line on standard error.
@@ -95,28 +44,6 @@ int endStartup(const QString& line, const QString& description = {}, bool showMe
     std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(line));
     if (showMessage) fnShowMessageDetail(Msg::NonRiuscita, {}, description);
     return 1;
-}
-
-// The engine's failure in the shop keeper's words, by SQLite's primary result code.
-QString engineProblem(const QSqlError& error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber);
-    if (!isNumber) return lng(Avvio::NonApribile);
-    switch (code & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return lng(Avvio::Bloccato);
-    case 8: // SQLITE_READONLY
-        return lng(Avvio::SolaLettura);
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
-        return lng(Avvio::Danneggiato);
-    case 14: // SQLITE_CANTOPEN
-        return lng(Avvio::NonApribile);
-    default:
-        return lng(Avvio::ErroreArchivio).arg(code);
-    }
 }
 
 // The settings file goes aside, not away: the next start takes the defaults (the archive in the Data
@@ -130,32 +57,6 @@ QString moveSettingsAside(const QString& iniFile)
         return QStringLiteral("; %1 cannot be moved aside: %2")
             .arg(iniFile, QString::fromLocal8Bit(std::strerror(errno)));
     return QStringLiteral("; the settings are kept in %1").arg(aside);
-}
-
-// Whether the instance named in the lock file at path (as QLockFile writes it: process number, program,
-// host name, machine and boot ids, a line each) may still be running. A lock that cannot be read, or
-// comes from another machine, may be.
-bool lockHolderMayRun(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
-    const QList<QByteArray> lines = file.read(4096).split('\n');
-    bool isNumber = false;
-    const qint64 pid = lines.value(0).toLongLong(&isNumber);
-    if (!isNumber || pid <= 0) return true;
-    const QByteArray host = lines.value(2), hostId = lines.value(3), bootId = lines.value(4);
-    const QByteArray ourHostId = QSysInfo::machineUniqueId();
-    const bool sameHost = !hostId.isEmpty() && !ourHostId.isEmpty()
-                              ? hostId == ourHostId
-                              : host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
-    if (!sameHost) return true;
-    // Written before the machine last started: the number means nothing now.
-    if (!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId()) return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
-    // The number may belong to another program by now.
-    QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    running.remove(QStringLiteral(" (deleted)")); // a program replaced by an update while it runs
-    return running.isEmpty() || QFileInfo(running).fileName() == QString::fromUtf8(lines.value(1));
 }
 
 QScreen* primaryScreen()
@@ -203,26 +104,14 @@ bool fnCheckDatabase()
         break;
     }
     // Opening anything else would turn it into an empty archive (an empty file) or fail later.
-    if (const QString problem = notAnArchive(c.sDatabase); !problem.isEmpty()) {
+    if (const QString problem = fnArchiveFileProblem(c.sDatabase); !problem.isEmpty()) {
         endStartup(QStringLiteral("%1 is not a usable archive: %2").arg(c.sDatabase, problem),
                    c.sDatabase + QStringLiteral(": ") + problem);
         return false;
     }
     const QSqlDatabase db = Archive::archive();
     if (!db.isValid()) return true;
-    // Rows left without their required name (or with the key that means none) by an interrupted save,
-    // unless another row still names them. An article goes with its stock card; its stock log stays,
-    // so an article that the log names is kept.
-    const QString parties = QStringLiteral("IDAnagrafica = 0 OR (sCognomeRS IS NULL AND %1)")
-                                .arg(unnamedBy(QStringLiteral("tblAnagrafiche"), {}));
-    runCleanup(db, {QStringLiteral("DELETE FROM tblAnagrafiche WHERE %1").arg(parties)});
-    const QString articles =
-        QStringLiteral("IDArticolo = 0 OR (sDescrizione IS NULL AND %1)")
-            .arg(unnamedBy(QStringLiteral("tblArticoli"), QStringLiteral("tblMagazzino")));
-    runCleanup(db, {QStringLiteral("DELETE FROM tblMagazzino WHERE IDArticolo IN "
-                                   "(SELECT IDArticolo FROM tblArticoli WHERE %1)")
-                        .arg(articles),
-                    QStringLiteral("DELETE FROM tblArticoli WHERE %1").arg(articles)});
+    fnTidyArchive(db);
     return true;
 }
 
@@ -242,7 +131,7 @@ bool needsConversion(int iVersion)
     QSqlQuery q = sqlExec(db, QStringLiteral("SELECT iVersione FROM tblUpdate"), {}, &err);
     bool convert = err == DbError::TableNotFound;
     if (err != DbError::None && !convert) {
-        g_versionProblem = engineProblem(q.lastError());
+        g_versionProblem = fnEngineProblem(q.lastError());
         g_versionDetail = q.lastError().text();
         return false;
     }
@@ -250,7 +139,7 @@ bool needsConversion(int iVersion)
         // An empty tblUpdate is a damaged archive, not an old one.
         if (!q.next()) {
             g_versionProblem =
-                q.lastError().isValid() ? engineProblem(q.lastError()) : lng(Avvio::VersioneVuota);
+                q.lastError().isValid() ? fnEngineProblem(q.lastError()) : lng(Avvio::VersioneVuota);
             g_versionDetail = q.lastError().isValid() ? q.lastError().text() : QString();
             return false;
         }
@@ -322,40 +211,6 @@ void fnCenterForm(QWidget* frm)
     const QRect area = screen->availableGeometry();
     const QSize size = frm->frameGeometry().size();
     frm->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
-
-bool fnSingleInstance()
-{
-    if (g_instanceLock) return true;
-    auto lock = std::make_unique<QLockFile>(programPath(QStringLiteral("Tavendo4.lock")));
-    // Held for the whole run, however long: only a lock whose process is gone is stale.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        g_instanceLock = std::move(lock);
-        return true;
-    }
-    // A program folder that cannot hold the lock cannot tell instances apart; it does not stop the start.
-    // Nor does a lock left by an instance that ended, which QLockFile removes itself unless the folder may
-    // not be written.
-    if (lock->error() != QLockFile::LockFailedError) {
-        std::fprintf(stderr, "Tavendo4: cannot write %s; a second instance will not be noticed.\n",
-                     qPrintable(lock->fileName()));
-        return true;
-    }
-    const QString folder = QFileInfo(lock->fileName()).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 || lockHolderMayRun(lock->fileName()))
-        return false;
-    std::fprintf(
-        stderr,
-        "Tavendo4: %s was left by an instance that has ended and cannot be removed; a second instance "
-        "will not be noticed.\n",
-        qPrintable(lock->fileName()));
-    return true;
-}
-
-void fnReleaseSingleInstance()
-{
-    g_instanceLock.reset();
 }
 
 bool fnLoadQtTranslation()

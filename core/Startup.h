@@ -2,6 +2,8 @@
 // tidy, the archive's format version and a screen wide enough.
 #pragma once
 
+#include "SingleInstance.h"
+
 #include <QString>
 #include <functional>
 
@@ -32,13 +34,6 @@ int fnScreenWidth();
 void setScreenWidthOverride(int width);
 // Places a top-level window in the middle of the primary screen's available area (without panels).
 void fnCenterForm(QWidget* frm);
-
-// Takes the lock "Tavendo4.lock" in the program folder for the life of the process; false when another
-// running instance holds it. A lock left by an instance that ended, in a folder that may only be read, is
-// no other instance.
-bool fnSingleInstance();
-// Gives the lock back (tests).
-void fnReleaseSingleInstance();
 
 // Loads Qt's own Italian texts (standard dialogs, context menus, the print dialog); false when the
 // translation is not installed, which is said on standard error.

@@ -3,6 +3,18 @@
 #include "Language.h"
 #include "mdlDatabase.h"
 
+namespace {
+// The message of a number already taken in the series and year of the document (10113), titled with the
+// type's name and the number.
+void showNumberTaken(const DocumentHeader& header)
+{
+    fnShowOwnError(errDuplicato,
+                   DocumentStore::typeName(Archive::archive(), header.IDTipoDocFiscale) +
+                       QStringLiteral(" n. ") + QString::number(header.lNumero),
+                   QString::number(header.dtData.year()));
+}
+} // namespace
+
 DocumentBackend::DocumentBackend()
     : DataSourceBackend(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"),
                         QStringLiteral("IDDocFiscale"))
@@ -26,7 +38,7 @@ int DocumentBackend::save()
     // Another user may have taken the number since the window's check: the same message as the check.
     const RefusalReport refusal = [&] {
         if (outcome.refusal != SaveRefusal::NumberTaken) return false;
-        DocumentStore::showNumberTaken(values);
+        showNumberTaken(values);
         return true;
     };
     const int result =

@@ -314,7 +314,12 @@ void frmDocFiscali::typeChosen()
     if (!editing()) return;
     if (Operation() == opNew) {
         const int type = int(fnGetComboID(cmbTipoDoc));
-        txtNumero->setText(QString::number(DocNumbering::fnNextDocNumber(type)));
+        DocNumbering::Failure failure;
+        const qint32 next = DocNumbering::fnNextDocNumber(type, &failure);
+        if (failure.error != DbError::None)
+            prompt().message(MsgIcon::Critical, MsgButtons::Ok,
+                             QString::number(static_cast<int>(failure.error)), failure.description);
+        txtNumero->setText(QString::number(next));
     }
 }
 

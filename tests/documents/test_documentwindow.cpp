@@ -179,6 +179,22 @@ private slots:
         QVERIFY(t.w->cmbTipoDoc->isEnabled());
     }
 
+    void aFailedNumberProposalShowsTheEngineDescription()
+    {
+        Window t;
+        t.open();
+        t.press(RecordButton::Nuovo);
+        DocumentShop::run("ALTER TABLE tblDocumentiFiscali RENAME COLUMN lNumero TO lNumeroAltrove");
+        t.shop.prompt.shown.clear();
+        t.choose(t.w->cmbTipoDoc, tdFattura1);
+        QCOMPARE(t.shop.prompt.shown.size(), 1);
+        QCOMPARE(t.shop.prompt.shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(t.shop.prompt.shown[0].title, QString::number(int(DbError::FieldNotFound)));
+        QVERIFY2(t.shop.prompt.shown[0].text.contains(QStringLiteral("lNumero")),
+                 qPrintable(t.shop.prompt.shown[0].text));
+        QCOMPARE(t.w->txtNumero->text(), QStringLiteral("0"));
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("numero");

@@ -2,7 +2,7 @@
 
 #include "Archive.h"
 #include "Config.h"
-#include "Language.h"
+#include "LanguageTable.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
 #include "ProfileFile.h"

@@ -3,8 +3,8 @@
 #include "DocNumbering.h"
 #include "DocumentStore.h"
 #include "DocumentTypes.h"
+#include "RecordAccess.h"
 #include "Schema.h"
-#include "mdlDatabase.h"
 
 #include <QSqlRecord>
 

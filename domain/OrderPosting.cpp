@@ -2,7 +2,7 @@
 
 #include "Decimal.h"
 #include "DocumentTypes.h"
-#include "Language.h"
+#include "LanguageTable.h"
 #include "StockService.h"
 
 namespace {

@@ -7,9 +7,8 @@
 #include "DocumentEffects.h"
 #include "DocumentTypes.h"
 #include "FieldValue.h"
-#include "Language.h"
 #include "ProfileFile.h"
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -133,14 +132,6 @@ QString DocumentStore::typeName(const QSqlDatabase& db, int type)
                      QStringLiteral("SELECT sDescrizione FROM tblTipoDocFiscali WHERE IDTipoDocFiscale = ?"),
                      {type})
         .toString();
-}
-
-void DocumentStore::showNumberTaken(const DocumentHeader& header)
-{
-    fnShowOwnError(errDuplicato,
-                   typeName(Archive::archive(), header.IDTipoDocFiscale) + QStringLiteral(" n. ") +
-                       QString::number(header.lNumero),
-                   QString::number(header.dtData.year()));
 }
 
 QString DocumentStore::tillDescription(const QString& typeName, qint64 number, const QDate& date)

@@ -1,6 +1,6 @@
 #include "SmtpSession.h"
 
-#include "Language.h"
+#include "LanguageTable.h"
 
 #include <array>
 #include <cerrno>

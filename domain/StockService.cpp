@@ -1,7 +1,7 @@
 #include "StockService.h"
 
 #include "FieldValue.h"
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 #include <QSqlQuery>
 #include <array>

@@ -2,7 +2,7 @@
 // recipient. The e-mail window keeps its list through these; no SQL of its own.
 #pragma once
 
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 #include <QList>
 #include <QSqlDatabase>

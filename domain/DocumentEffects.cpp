@@ -3,9 +3,9 @@
 #include "Clock.h"
 #include "DocumentStore.h"
 #include "DocumentTypes.h"
-#include "Language.h"
+#include "LanguageTable.h"
+#include "RecordAccess.h"
 #include "StockService.h"
-#include "mdlDatabase.h"
 
 DbError applyDocumentEffects(const QSqlDatabase& db, int type, const QString& typeName, qint64 number,
                              const std::vector<DocRow>& rows, SaveRefusal* refusal)

@@ -4,10 +4,10 @@
 #include "Archive.h"
 #include "Config.h"
 #include "DataSource.h"
+#include "RecordAccess.h"
 #include "Schema.h"
 #include "SqlLike.h"
 #include "TestSupport.h"
-#include "mdlDatabase.h"
 
 #include <QtTest>
 

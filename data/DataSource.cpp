@@ -3,9 +3,9 @@
 #include "ArchiveReferences.h"
 #include "Config.h"
 #include "FieldValue.h"
+#include "RecordAccess.h"
 #include "Schema.h"
 #include "SqlLike.h"
-#include "mdlDatabase.h"
 
 #include <QSqlField>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
 #include "ArchiveFixture.h"
 #include "DataSource.h"
 #include "DataSourceModel.h"
+#include "RecordAccess.h"
 #include "TestSupport.h"
-#include "mdlDatabase.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -3,8 +3,7 @@
 #include "Clock.h"
 #include "Config.h"
 #include "DocumentTypes.h"
-#include "PromptService.h"
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 #include <QSqlQuery>
 
@@ -30,8 +29,9 @@ QString describe(DbError error)
 
 } // namespace
 
-qint32 DocNumbering::fnNextDocNumber(int iTipo)
+qint32 DocNumbering::fnNextDocNumber(int iTipo, Failure* failure)
 {
+    if (failure) *failure = {};
     clearEngineErrorText();
     DbError err = DbError::None;
     const QSqlDatabase db = Archive::archive();
@@ -45,8 +45,7 @@ qint32 DocNumbering::fnNextDocNumber(int iTipo)
                             values, &err);
     }
     if (err != DbError::None) {
-        prompt().message(MsgIcon::Critical, MsgButtons::Ok, QString::number(static_cast<int>(err)),
-                         describe(err));
+        if (failure) *failure = {err, describe(err)};
         return 0;
     }
     if (highest.isNull()) return 1;

@@ -1,7 +1,7 @@
 #include "ReminderStore.h"
 
 #include "ItemTime.h"
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "Archive.h"
 #include "Decimal.h"
-#include "Language.h"
+#include "LanguageTable.h"
 #include "PasswordHash.h"
 #include "PlainConnection.h"
 #include "Schema.h"

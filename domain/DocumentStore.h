@@ -59,10 +59,6 @@ public:
     // Recomputes and rewrites the totals of every document, final ones too, in one unit of work.
     static DbError recalculateAll(const QSqlDatabase& db);
 
-    // The message of a number already taken in the series and year of the document (10113), titled with
-    // the type's name and the number.
-    static void showNumberTaken(const DocumentHeader& header);
-
     // The type's name as the archive holds it.
     static QString typeName(const QSqlDatabase& db, int type);
     // The description of a document's till row: "<type> n. <number> del <dd/mm/yyyy>".

@@ -1,7 +1,7 @@
 #include "ManualPosting.h"
 
 #include "Clock.h"
-#include "Language.h"
+#include "LanguageTable.h"
 #include "StockService.h"
 
 namespace {

@@ -83,28 +83,38 @@ private slots:
         QCOMPARE(DocNumbering::fnNextDocNumber(10), 1);
     }
 
-    void anUnreachableArchiveShowsTheErrorAndGivesZero()
+    void anUnreachableArchiveGivesZeroAndItsError()
     {
         CatalogueShop shop;
         Archive::closeAll();
         QVERIFY(QFile::rename(config().sDatabase, config().sDatabase + QStringLiteral(".away")));
-        QCOMPARE(DocNumbering::fnNextDocNumber(1), 0);
-        QCOMPARE(shop.prompt.shown.size(), 1);
-        QCOMPARE(shop.prompt.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(shop.prompt.shown[0].title, QString::number(int(DbError::FileNotFound)));
-        QVERIFY(!shop.prompt.shown[0].text.isEmpty());
+        DocNumbering::Failure failure;
+        QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 0);
+        QCOMPARE(failure.error, DbError::FileNotFound);
+        QVERIFY(!failure.description.isEmpty());
+        QVERIFY(shop.prompt.shown.isEmpty()); // the window shows it
         QVERIFY(QFile::rename(config().sDatabase + QStringLiteral(".away"), config().sDatabase));
     }
 
-    void aFailingQueryShowsTheEngineDescription()
+    void aFailingQueryGivesTheEngineDescription()
     {
         CatalogueShop shop;
         CatalogueShop::run("DROP TABLE tblDocumentiFiscali");
-        QCOMPARE(DocNumbering::fnNextDocNumber(1), 0);
-        QCOMPARE(shop.prompt.shown.size(), 1);
-        QCOMPARE(shop.prompt.shown[0].title, QString::number(int(DbError::TableNotFound)));
-        QVERIFY2(shop.prompt.shown[0].text.contains(QStringLiteral("tblDocumentiFiscali")),
-                 qPrintable(shop.prompt.shown[0].text));
+        DocNumbering::Failure failure;
+        QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 0);
+        QCOMPARE(failure.error, DbError::TableNotFound);
+        QVERIFY2(failure.description.contains(QStringLiteral("tblDocumentiFiscali")),
+                 qPrintable(failure.description));
+        QVERIFY(shop.prompt.shown.isEmpty());
+    }
+
+    void aProposalThatWorksClearsTheFailure()
+    {
+        CatalogueShop shop;
+        DocNumbering::Failure failure{DbError::Other, QStringLiteral("earlier")};
+        QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 1);
+        QCOMPARE(failure.error, DbError::None);
+        QVERIFY(failure.description.isEmpty());
     }
 
     void numberCheck_data()

@@ -5,15 +5,23 @@
 #include "Archive.h"
 
 #include <QDate>
+#include <QString>
 #include <optional>
 
 class DocNumbering
 {
 public:
+    // Why a proposal failed: the error and the engine's description of it.
+    struct Failure
+    {
+        DbError error = DbError::None;
+        QString description;
+    };
+
     // The highest number of the series of iTipo dated in the current year (Clock::today()) plus one;
-    // 1 when the series has none. After a failure the engine's description shows as a critical
-    // message titled with the error number, and the result is 0.
-    static qint32 fnNextDocNumber(int iTipo);
+    // 1 when the series has none. After a failure the result is 0 and *failure says why (the window
+    // shows it as a critical message titled with the error number).
+    static qint32 fnNextDocNumber(int iTipo, Failure* failure = nullptr);
 
     // Whether a document of the series of iTipo dated in the year of dtData has the number lNumero or
     // a greater one, the document with key lExcludeID left out (0 leaves none out). Callers run it in
