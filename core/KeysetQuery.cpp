@@ -85,9 +85,11 @@ std::optional<KeysetQuery> KeysetQuery::plan(const QSqlDatabase& db, const QStri
         fields << columns.fieldName(at);
     }
     KeysetQuery query(table, keyField, fields, descending.value_or(false), where, values);
-    if (!sqlOrderServedByIndex(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT 1")
-                                       .arg(table, query.orderOf(Direction::Forward))))
-        return std::nullopt;
+    // Planned with its own condition: an index that the condition's fields lead serves the order too.
+    const QString planned = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3 LIMIT 1")
+                               .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                    query.orderOf(Direction::Forward));
+    if (!sqlOrderServedByIndex(db, planned, values)) return std::nullopt;
     return query;
 }
 

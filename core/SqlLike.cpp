@@ -225,10 +225,13 @@ QString sqlSortIndexDDL(const QString& name, const QString& table, const QString
         .arg(name, table, columns.join(QStringLiteral(", ")));
 }
 
-bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select)
+bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const QVariantList& values)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + select) || !q.exec()) return false;
+    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + select)) return false;
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) return false;
     bool indexed = false;
     while (q.next()) {
         // The plan's last column is its text: "SCAN t USING INDEX i", "USE TEMP B-TREE FOR ORDER BY".

@@ -75,6 +75,6 @@ QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantLi
 // when the archive lacks it; run again, it changes nothing.
 QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields);
 
-// Whether the engine reads the rows of a SELECT in the order of its ORDER BY from an index, without
-// sorting them first (a statement whose values are not needed to plan it: "?" stays unbound).
-bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select);
+// Whether the engine reads the rows of a SELECT (with its values) in the order of its ORDER BY from an
+// index, without sorting them first.
+bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const QVariantList& values = {});
