@@ -87,8 +87,8 @@ std::optional<KeysetQuery> KeysetQuery::plan(const QSqlDatabase& db, const QStri
     KeysetQuery query(table, keyField, fields, descending.value_or(false), where, values);
     // Planned with its own condition: an index that the condition's fields lead serves the order too.
     const QString planned = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3 LIMIT 1")
-                               .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                    query.orderOf(Direction::Forward));
+                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                     query.orderOf(Direction::Forward));
     if (!sqlOrderServedByIndex(db, planned, values)) return std::nullopt;
     return query;
 }

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <algorithm>
@@ -33,6 +34,23 @@ void sqlCaseFold(sqlite3_context* context, int argc, sqlite3_value** argv)
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
+    }
+    // Most texts are ASCII: their folding is their small letters, made on the engine's own UTF-8 without
+    // a conversion (a list filtered by initial folds every row of the letter).
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const unsigned char* utf8 = sqlite3_value_text(argv[0]);
+        const int length = sqlite3_value_bytes(argv[0]);
+        if (!utf8) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        if (std::all_of(utf8, utf8 + length, [](unsigned char c) { return c < 0x80; })) {
+            QVarLengthArray<char, 256> folded(length);
+            std::transform(utf8, utf8 + length, folded.begin(),
+                           [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+            sqlite3_result_text(context, folded.constData(), length, SQLITE_TRANSIENT);
+            return;
+        }
     }
     const auto* utf16 = static_cast<const QChar*>(sqlite3_value_text16(argv[0]));
     const int bytes = sqlite3_value_bytes16(argv[0]);

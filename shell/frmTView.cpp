@@ -63,7 +63,8 @@ void frmTView::fetchInView()
             const int last = group->childCount() - 1;
             const QRect at =
                 last < 0 ? m_tvwMain->visualItemRect(group) : m_tvwMain->visualItemRect(group->child(last));
-            if (at.isValid() && at.top() < bottom && at.bottom() >= 0) {
+            // Reached, or scrolled past: the user has come to the end of what the group shows.
+            if (at.isValid() && at.top() < bottom) {
                 due = group;
                 break;
             }

@@ -47,7 +47,7 @@ public:
 
     // Groups whose children are read as the user reaches them: fetchMore(group) adds the group's next
     // nodes and answers whether more may follow. The pane calls it when such a group is expanded and
-    // when its last node comes into view. An empty function stops it.
+    // when the user scrolls to its last node or past it. An empty function stops it.
     using FetchMore = std::function<bool(QTreeWidgetItem* group)>;
     void setFetchMore(FetchMore fetchMore);
     // Whether group has nodes left to read.
@@ -75,7 +75,7 @@ private:
     QTreeWidgetItem* makeNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                               const QString& sText, const QIcon& icon, QTreeWidgetItem** parent);
     void unindex(QTreeWidgetItem* node);
-    // Reads more nodes for each expanded group whose last node is in view.
+    // Reads more nodes for each expanded group whose last node is in view or above it.
     void fetchInView();
 
     QTreeWidget* m_tvwMain;

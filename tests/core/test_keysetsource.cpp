@@ -83,7 +83,7 @@ private slots:
              {"sDescrizione", "sDescrizione DESC", "IDVoce", "IDVoce DESC", "dValore", "dValore DESC",
               "sDescrizione, dValore", "sDescrizione DESC, dValore DESC"}) {
             QTest::addRow("%s", order) << order << QString() << QVariantList() << false;
-            QTest::addRow("%s, one group", order) << order << "IDGruppo = ?" << QVariantList{1} << false;
+            QTest::addRow("%s, one group", order) << order << "abs(IDGruppo) = ?" << QVariantList{1} << false;
         }
         // The letter E: the condition compares, the ranges only find.
         const QString e = "casefold(sDescrizione) LIKE 'e%' OR casefold(sDescrizione) LIKE 'è%'";
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(ds.currentKey(), expected.last());
 
         DataSource empty;
-        bind(empty, "IDVoce < 0", {}, "sDescrizione");
+        bind(empty, "abs(IDVoce) < 0", {}, "sDescrizione");
         QVERIFY(empty.isBOF() && empty.isEOF() && !empty.hasCurrent());
         QCOMPARE(empty.count(), 0);
         QCOMPARE(empty.currentIndex(), -1);
