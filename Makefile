@@ -1,5 +1,7 @@
 # make run: install, build, create an archive when there is none, start Tavendo4.
 # make test: install, build, run every test headless.
+# make bench: build and run the benchmarks; archive access and the article window at 10 000 and 1 000 000
+#   articles, side by side (the archives are made once into $(BUILD)/bench-data and kept).
 # make format: apply the repository's .clang-format to every C++ source.
 BUILD ?= build
 PROGRAM := $(BUILD)/program
@@ -27,7 +29,8 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+	@for b in $(BUILD)/bench-bin/*; do case "$$b" in *archiveaccess|*articlewindow) ;; *) [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b";; esac; done; true
+	@bash bench/run-sizes.sh $(BUILD) 10000 1000000
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,6 +1,7 @@
 #include "frmArticoli.h"
 
 #include "ArticleBackend.h"
+#include "ArticleTreePager.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
 #include "ItemKeys.h"
@@ -36,6 +37,9 @@ const QString kArticleLevel = QStringLiteral("01");
 // The most labels one print takes, as many copies as a layout may ask for: a mistyped count would
 // otherwise fill the print table for minutes.
 constexpr int kMaxLabels = 999;
+
+// The articles a group of the tree reads at a time.
+constexpr int kTreePage = 100;
 
 // The key of an article's node: both ids the article's key, the first counter.
 QString articleNode(qint64 key)
@@ -197,31 +201,47 @@ void frmArticoli::fnShowTreeView(bool bMagazzino)
 {
     m_pane = qobject_cast<frmTView*>(fnFindForm(QString::fromLatin1(kNavigationPane)));
     if (!m_pane) return;
+    m_pane->setFetchMore({});
     m_pane->fnClear();
+    m_tree.reset();
     const QString group = QStringLiteral("00");
     const QIcon groupIcon = t4Icon(IconRole::TreeGroup);
-    m_pane->fnAddNode(kKind, group, u'1', 0, QStringLiteral("[ ? ]"), groupIcon);
+    m_pane->fnAddNode(kKind, group, ArticleTreePager::kOtherGroup, 0, QStringLiteral("[ ? ]"), groupIcon);
     for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
         m_pane->fnAddNode(kKind, group, letter, 0, QString(QChar(letter)), groupIcon);
     if (!bMagazzino) return;
-    // Every article, in the order of its description, filled in one go.
-    QList<frmTView::NodeRow> rows;
-    QSqlQuery q =
-        sqlExec(Archive::archive(),
-                QStringLiteral("SELECT IDArticolo, sDescrizione FROM tblArticoli ORDER BY ") +
-                    sqlOrderBy(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione, IDArticolo")));
-    while (q.next()) {
-        const qint64 key = q.value(0).toLongLong();
-        rows.append({key, key, q.value(1).toString()});
+    // Each group shows its first articles at once, by one look-up on the index of descriptions; the rest
+    // come a page at a time as the user scrolls through the group.
+    m_pane->setFetchMore([this](QTreeWidgetItem* node) { return fillGroup(node); });
+    QTreeWidget* tree = m_pane->tvwMain();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tree->topLevelItem(i);
+        m_pane->setCanFetchMore(node, fillGroup(node));
     }
+}
+
+bool frmArticoli::fillGroup(QTreeWidgetItem* node)
+{
+    const auto letter = char16_t(fnGetNodeID(node));
+    QList<frmTView::NodeRow> rows;
+    for (const ArticleTreePager::Row& r : m_tree.fetch(letter, kTreePage))
+        rows.append({r.key, r.key, r.description});
     m_pane->fnAddNodes(kKind, kArticleLevel, rows, t4Icon(IconRole::ListArticle));
+    return m_tree.canFetchMore(letter);
 }
 
 void frmArticoli::refileNode(qint64 key, const QString& description, bool wasNew)
 {
     if (!m_pane) return;
     if (!wasNew) m_pane->fnRemoveNode(articleNode(key));
-    m_pane->fnAddNode(kKind, kArticleLevel, key, key, description, t4Icon(IconRole::ListArticle));
+    // An article beyond the pages its group has shown comes with a later page.
+    const auto group = char16_t(fnNodeGroupID(description));
+    if (!m_tree.hasReached(group, description, key)) return;
+    m_pane->fnInsertNode(kKind, kArticleLevel, key, key, description, t4Icon(IconRole::ListArticle),
+                         [&](const QTreeWidgetItem* node) {
+                             const int order = sqlCaseBlindCompare(description, node->text(0));
+                             return order < 0 || (order == 0 && key < fnGetNodeID(node));
+                         });
 }
 
 void frmArticoli::removeNode(qint64 key)

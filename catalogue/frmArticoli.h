@@ -3,6 +3,7 @@
 // keeps it in step, and prints the article card and its labels.
 #pragma once
 
+#include "ArticleTreePager.h"
 #include "frmCardListForm.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@ class ArticleBackend;
 class DataSourceModel;
 class QAction;
 class QComboBox;
+class QTreeWidgetItem;
 class StockCardPages;
 class frmTView;
 
@@ -27,8 +29,9 @@ public:
     void fnInit() override;
     using frmRecordForm::fnInit;
     void fnFillControls() override;
-    // Fills the navigation pane's tree: the group "[ ? ]" and the letters, then with bMagazzino every
-    // article under the group of its first letter.
+    // Fills the navigation pane's tree: the group "[ ? ]" and the letters, then with bMagazzino the
+    // articles under the group of their first letter, the first page of each group at once and the
+    // others as the user scrolls to them.
     void fnShowTreeView(bool bMagazzino);
 
     // The number of labels an answer asks for: its leading number rounded half to even; 0 for none.
@@ -68,6 +71,8 @@ private:
     // The tree after a save or a delete.
     void refileNode(qint64 key, const QString& description, bool wasNew);
     void removeNode(qint64 key);
+    // Adds the next page of a group's articles to the tree; whether more may follow.
+    bool fillGroup(QTreeWidgetItem* node);
     void emptyTree();
 
     ArticleBackend* m_data = nullptr;
@@ -79,4 +84,5 @@ private:
     std::unique_ptr<RecordPrintJob> m_printCard;
     std::unique_ptr<RecordPrintJob> m_printLabels;
     QPointer<frmTView> m_pane;
+    ArticleTreePager m_tree;
 };

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
@@ -61,6 +62,12 @@ void DataSourceModel::attach(QAbstractItemView* view)
     }
     auto follow = [this, view] {
         if (!m_source) return;
+        // Where the current row lies is counted only for a grid that shows it.
+        if (!view->isVisible() && !m_source->isPlaceKnown()) {
+            m_followOnShow.insert(view);
+            return;
+        }
+        m_followOnShow.remove(view);
         const int row = m_source->hasCurrent() ? m_source->currentIndex() : -1;
         const QModelIndex current = view->currentIndex();
         if (row < 0) {
@@ -70,12 +77,24 @@ void DataSourceModel::attach(QAbstractItemView* view)
         }
     };
     connect(m_source, &DataSource::Reposition, view, follow);
+    m_follow.insert(view, follow);
+    view->installEventFilter(this);
+    connect(view, &QObject::destroyed, this, [this, view] {
+        m_follow.remove(view);
+        m_followOnShow.remove(view);
+    });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_source && current.isValid() && current.row() != m_source->currentIndex())
                     m_source->moveTo(current.row());
             });
     follow();
+}
+
+bool DataSourceModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_followOnShow.contains(watched)) m_follow.value(watched)();
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 int DataSourceModel::rowCount(const QModelIndex& parent) const

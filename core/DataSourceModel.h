@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -41,7 +43,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPointer<DataSource> m_source;
+    QHash<QObject*, std::function<void()>> m_follow; // the attached views
+    QSet<QObject*> m_followOnShow;                   // views to bring to the current row once shown
     std::vector<Column> m_columns;
 };

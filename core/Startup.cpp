@@ -246,6 +246,11 @@ int fnStartupChecks()
             QStringLiteral("%1 cannot be used: %2%3").arg(config().sDatabase, g_versionProblem, detail),
             config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_problemShown);
     }
+    // An archive made before a sort order was indexed gets its index once; a busy archive gets it at a
+    // later start, and works meanwhile, only slower.
+    if (QString problem; !fnEnsureSortIndexes(Archive::archive(), &problem))
+        std::fprintf(stderr, "Tavendo4: the sort indexes of %s were not added: %s\n",
+                     qPrintable(config().sDatabase), qPrintable(problem));
     if (fnScreenWidth() < kMinScreenWidth) {
         std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",
                      fnScreenWidth(), kMinScreenWidth);

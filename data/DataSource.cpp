@@ -3,45 +3,25 @@
 #include "ArchiveReferences.h"
 #include "Config.h"
 #include "FieldValue.h"
+#include "KeysetCursor.h"
 #include "RecordAccess.h"
 #include "Schema.h"
 #include "SqlLike.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
 constexpr int kPageSize = 64;
+// Above this many rows in its table a set is read by keyset.
+int g_keysetThreshold = 5000;
 constexpr int kMaxCachedRows = 4096;
 
 // Index of the top-level FROM of a SELECT (outside parentheses and quotes), or -1.
 int topLevelFrom(const QString& sql)
 {
-    int depth = 0;
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
-            const bool startOk =
-                i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
-            const bool endOk = i + 4 >= sql.size() ||
-                               !(sql.at(i + 4).isLetterOrNumber() || sql.at(i + 4) == QLatin1Char('_'));
-            if (startOk && endOk) return i;
-        }
-    }
-    return -1;
+    return KeysetQuery::topLevelWord(sql, QStringLiteral("FROM"));
 }
 
 // The first table named after FROM.
@@ -68,6 +48,54 @@ QString placeholders(int n)
 
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
+DataSource::~DataSource() = default;
+
+void DataSource::setNarrowing(const QString& field, const QList<TextRange>& ranges)
+{
+    m_narrowField = ranges.isEmpty() ? QString() : field;
+    m_narrowRanges = ranges;
+}
+
+int DataSource::count() const
+{
+    return m_cursor ? int(m_cursor->count()) : static_cast<int>(m_keys.size());
+}
+
+int DataSource::currentIndex() const
+{
+    if (!m_cursor) return m_current;
+    return m_cursor->isEmpty() ? -1 : m_cursor->index();
+}
+
+bool DataSource::isPlaceKnown() const
+{
+    return !m_cursor || m_cursor->isEmpty() || m_cursor->indexKnown();
+}
+
+bool DataSource::isBOF() const
+{
+    if (m_cursor) return m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::BeforeFirst;
+    return m_current < 0 || m_keys.isEmpty();
+}
+
+bool DataSource::isEOF() const
+{
+    if (m_cursor) return m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::AfterLast;
+    return m_current >= count() || m_keys.isEmpty();
+}
+
+bool DataSource::hasCurrent() const
+{
+    if (m_cursor) return m_cursor->onRow();
+    return m_current >= 0 && m_current < count();
+}
+
+qint64 DataSource::currentKey() const
+{
+    if (m_cursor) return m_cursor->key();
+    return hasCurrent() ? m_keys.at(m_current) : 0;
+}
+
 void DataSource::setDatabasePath(const QString& path)
 {
     m_path = path;
@@ -93,6 +121,7 @@ void DataSource::resetSet()
 {
     clearBuffer();
     m_bound = false;
+    m_cursor.reset();
     m_keys.clear();
     m_index.clear();
     m_cache.clear();
@@ -151,11 +180,14 @@ bool DataSource::requery()
         m_lastError = DbError::FieldNotFound;
         return false;
     }
+    if (requeryKeyset(wasBound ? keep : 0)) return true;
+    if (m_readFailed) return false;
 
     // Only the keys, in query order: the rows themselves are read when shown.
     QString keySql = QStringLiteral("SELECT %1.%2 ").arg(m_table, m_keyField) + m_sql.mid(from);
-    // Text fields sort without regard to case, as every list does.
-    if (!m_orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + sqlOrderBy(m_table, m_orderBy);
+    // Text fields sort without regard to case, as every list does; rows that sort alike, by key.
+    if (!m_orderBy.isEmpty())
+        keySql += QStringLiteral(" ORDER BY ") + sqlOrderBy(m_table, m_orderBy) + tieBreak();
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (!q.prepare(keySql)) {
@@ -186,6 +218,79 @@ bool DataSource::requery()
     emit rowsReset();
     emit Reposition();
     return true;
+}
+
+QString DataSource::tieBreak() const
+{
+    // The key last, the way the last term sorts, unless the order names it already.
+    static const QRegularExpression lastTerm(QStringLiteral("(?:^|,)\\s*(?:\\w+\\.)?(\\w+)(\\s+DESC)?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = lastTerm.match(m_orderBy);
+    if (m.hasMatch() && m.captured(1).compare(m_keyField, Qt::CaseInsensitive) == 0) return {};
+    return QStringLiteral(", %1.%2").arg(m_table, m_keyField) +
+           (m.captured(2).isEmpty() ? QString() : QStringLiteral(" DESC"));
+}
+
+void DataSource::setKeysetThreshold(int rows)
+{
+    g_keysetThreshold = rows;
+}
+
+std::optional<KeysetQuery> DataSource::keysetPlan() const
+{
+    return KeysetQuery::plan(db(), m_table, m_keyField, m_sql, m_orderBy, m_params);
+}
+
+bool DataSource::requeryKeyset(qint64 keep)
+{
+    QSqlDatabase database = db();
+    std::optional<KeysetQuery> query = keysetPlan();
+    if (!query) return false;
+    // A table of a few thousand rows is read whole: its keys cost little, and its set stands still while
+    // others write (a row someone adds shows once the set is read again), as a dynaset does.
+    DbError err = DbError::None;
+    const qint64 rows =
+        sqlScalar(database, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT ?) q").arg(m_table),
+                  {g_keysetThreshold + 1}, &err)
+            .toLongLong();
+    if (err != DbError::None || rows <= g_keysetThreshold) return false;
+    if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges);
+    KeysetCursor::Hooks hooks;
+    hooks.db = [this] { return db(); };
+    hooks.keep = [this](const QSqlQuery& q) { keepRow(q); };
+    hooks.failed = [this](const QSqlError& error, DbError) { noteReadError(error); };
+    m_cursor = std::make_unique<KeysetCursor>(std::move(*query), std::move(hooks));
+    if (keep == 0 || !m_cursor->find(keep)) m_cursor->first();
+    if (m_readFailed) {
+        m_cursor.reset();
+        return false;
+    }
+    m_bound = true;
+    emit rowsReset();
+    emit Reposition();
+    return true;
+}
+
+void DataSource::keepRow(const QSqlQuery& q) const
+{
+    if (m_cache.size() >= kMaxCachedRows) m_cache.clear();
+    const QSqlRecord rec = q.record();
+    QVariantList row;
+    row.resize(m_columnDefs.size());
+    QSet<int> seen;
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = columnOf(rec.fieldName(i));
+        if (c < 0 || seen.contains(c)) continue;
+        seen.insert(c);
+        row[c] = q.value(i);
+    }
+    m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
+}
+
+bool DataSource::movedKeyset(bool moved)
+{
+    emit Reposition();
+    return moved;
 }
 
 void DataSource::setColumns(const QSqlRecord& record) const
@@ -226,6 +331,7 @@ QVariant DataSource::typed(int column, const QVariant& stored) const
 
 int DataSource::indexOfKey(qint64 key) const
 {
+    if (m_cursor) return m_cursor->indexOf(key);
     if (m_index.isEmpty() && !m_keys.isEmpty()) {
         m_index.reserve(m_keys.size());
         for (int i = 0; i < m_keys.size(); ++i)
@@ -250,6 +356,7 @@ void DataSource::noteReadError(const QSqlError& error) const
 void DataSource::dropAfterReadError()
 {
     if (!m_readFailed) return; // bound again meanwhile
+    if (m_cursor) m_cursor->dropAll();
     m_keys.clear();
     m_index.clear();
     m_cache.clear();
@@ -318,6 +425,11 @@ const QVariantList* DataSource::rowData(qint64 key) const
 {
     auto it = m_cache.constFind(key);
     if (it == m_cache.constEnd()) {
+        if (m_cursor) {
+            if (!fetchKeys({key})) return nullptr;
+            it = m_cache.constFind(key);
+            return it == m_cache.constEnd() ? nullptr : &it.value();
+        }
         const int row = indexOfKey(key);
         if (row < 0 || !fetchAround(row)) return nullptr;
         it = m_cache.constFind(key);
@@ -362,8 +474,19 @@ QVariant DataSource::valueAt(int row, const QString& field) const
 {
     const int column = columnOf(field);
     if (column < 0 || row < 0 || row >= count()) return {};
-    const QVariantList* data = rowData(m_keys.at(row));
+    const qint64 key = m_cursor ? m_cursor->keyAt(row) : m_keys.at(row);
+    if (key == 0 && m_cursor) return {};
+    const QVariantList* data = rowData(key);
     return data ? typed(column, data->at(column)) : QVariant();
+}
+
+void DataSource::emitCurrentRowChanged()
+{
+    // A keyset row whose place nobody asked for is shown nowhere yet.
+    if (!m_cursor)
+        emit rowChanged(m_current);
+    else if (m_cursor->onRow())
+        emit rowChanged(m_cursor->index());
 }
 
 void DataSource::setCurrent(int row)
@@ -374,6 +497,7 @@ void DataSource::setCurrent(int row)
 
 bool DataSource::moveFirst()
 {
+    if (m_cursor) return !m_cursor->isEmpty() && movedKeyset(m_cursor->first());
     if (m_keys.isEmpty()) return false;
     setCurrent(0);
     return true;
@@ -381,6 +505,7 @@ bool DataSource::moveFirst()
 
 bool DataSource::moveLast()
 {
+    if (m_cursor) return !m_cursor->isEmpty() && movedKeyset(m_cursor->last());
     if (m_keys.isEmpty()) return false;
     setCurrent(count() - 1);
     return true;
@@ -388,6 +513,11 @@ bool DataSource::moveLast()
 
 bool DataSource::moveNext()
 {
+    if (m_cursor) {
+        if (m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::AfterLast) return false;
+        if (!m_cursor->next()) m_cursor->toAfterLast();
+        return movedKeyset(true);
+    }
     if (m_keys.isEmpty() || m_current >= count()) return false;
     setCurrent(m_current + 1);
     return true;
@@ -395,6 +525,11 @@ bool DataSource::moveNext()
 
 bool DataSource::movePrevious()
 {
+    if (m_cursor) {
+        if (m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::BeforeFirst) return false;
+        if (!m_cursor->previous()) m_cursor->toBeforeFirst();
+        return movedKeyset(true);
+    }
     if (m_keys.isEmpty() || m_current < 0) return false;
     setCurrent(m_current - 1);
     return true;
@@ -402,6 +537,16 @@ bool DataSource::movePrevious()
 
 bool DataSource::moveTo(int row)
 {
+    if (m_cursor) {
+        if (m_cursor->isEmpty() || row < -1 || row > count()) return false;
+        if (row == -1)
+            m_cursor->toBeforeFirst();
+        else if (row == count())
+            m_cursor->toAfterLast();
+        else if (!m_cursor->at(row))
+            return false;
+        return movedKeyset(true);
+    }
     if (m_keys.isEmpty() || row < -1 || row > count()) return false;
     setCurrent(row);
     return true;
@@ -410,6 +555,8 @@ bool DataSource::moveTo(int row)
 bool DataSource::findLast(const QString& field, const QVariant& value)
 {
     if (!m_bound || columnOf(field) < 0 || !isSqlIdentifier(field)) return false;
+    if (m_cursor && field.compare(m_keyField, Qt::CaseInsensitive) == 0)
+        return m_cursor->find(value.toLongLong()) && movedKeyset(true);
     if (field.compare(m_keyField, Qt::CaseInsensitive) == 0) {
         const int row = indexOfKey(value.toLongLong());
         if (row < 0) return false;
@@ -424,6 +571,7 @@ bool DataSource::findLast(const QString& field, const QVariant& value)
         if (!s) return false;
         stored = *s;
     }
+    if (m_cursor) return m_cursor->findLast(c.name, stored) && movedKeyset(true);
     QVariantList values = m_params;
     values.append(stored);
     DbError err = DbError::None;
@@ -461,7 +609,7 @@ DbError DataSource::edit()
     const QVariantList seen = cached ? *cached : QVariantList();
     DbError err = DbError::None;
     const std::optional<QVariantList> fresh = readRow(currentKey(), &err);
-    emit rowChanged(m_current);
+    emitCurrentRowChanged();
     if (!fresh) return m_lastError = err;
     // Only the row's own fields count: a joined description renamed elsewhere leaves the row as it was.
     for (int i = 0; i < seen.size() && i < fresh->size(); ++i)
@@ -528,6 +676,19 @@ DbError DataSource::update()
     qint64 key = 0;
     if (const DbError err = store(&key); err != DbError::None) return err;
     clearBuffer();
+    if (m_cursor) {
+        if (wasNew) {
+            m_cursor->inserted(key);
+            emit rowsReset();
+        } else {
+            DbError readErr = DbError::None;
+            readRow(key, &readErr);
+            m_cursor->changed();
+            emitCurrentRowChanged();
+        }
+        emit Reposition();
+        return m_lastError = DbError::None;
+    }
     if (wasNew) {
         m_keys.append(key);
         m_index.clear();
@@ -650,6 +811,12 @@ DbError DataSource::deleteCurrent()
 
     clearBuffer();
     m_cache.remove(key);
+    if (m_cursor) {
+        m_cursor->removed();
+        emit rowsReset();
+        emit Reposition();
+        return m_lastError = DbError::None;
+    }
     m_keys.removeAt(m_current);
     m_index.clear();
     emit rowsReset();

@@ -1,11 +1,16 @@
-// The bound data source of a window: a query over one main table whose keys are read in query order
-// when it is bound and whose rows are fetched by key in pages, so that a window over a large table
-// opens at once. It has a current row, an edit buffer for a new or changed row of the main table, and
-// writes that row back with optimistic concurrency: the values read take part in the WHERE.
+// The bound data source of a window: a query over one main table, whose rows are fetched by key in
+// pages, so that a window over a large table opens at once. A plain select of one table in an order
+// that an index serves is read by keyset (KeysetCursor): only the rows around the one shown, its place
+// and the count when something shows them. Any other query (joins, an order no index serves) has its
+// keys read in query order when it is bound. It has a current row, an edit buffer for a new or changed
+// row of the main table, and writes that row back with optimistic concurrency: the values read take part
+// in the WHERE.
 #pragma once
 
 #include "Archive.h"
+#include "KeysetQuery.h"
 #include "Schema.h"
+#include "SqlLike.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,7 +19,10 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class KeysetCursor;
 
 class DataSource : public QObject
 {
@@ -24,6 +32,7 @@ public:
     enum class EditMode { None = 0, Editing = 1, New = 2 };
 
     explicit DataSource(QObject* parent = nullptr);
+    ~DataSource() override;
 
     // The archive file; config().sDatabase when never set.
     void setDatabasePath(const QString& path);
@@ -43,6 +52,19 @@ public:
     bool bind(const QString& sql, const QString& orderBy = {}, const QVariantList& params = {});
     // Reads the keys again with the same query and values, keeping the current key where it still is.
     bool requery();
+    // From the next bind on: the rows of the query all have field in one of ranges (ascending, disjoint),
+    // which the query's own condition implies; stated so that an index finds them. Empty: none.
+    void setNarrowing(const QString& field, const QList<TextRange>& ranges);
+    // The order of the binding, as given.
+    QString orderBy() const { return m_orderBy; }
+    // The rows are read by keyset, on an index that serves the order.
+    bool isKeyset() const { return m_cursor != nullptr; }
+    // How the binding would be read by keyset: nullopt when no index serves its order, or its query is
+    // not a plain select of its table.
+    std::optional<KeysetQuery> keysetPlan() const;
+    // Sets of a table that holds more than rows rows are read by keyset when an index serves their order
+    // (5000 unless set; tests lower it).
+    static void setKeysetThreshold(int rows);
     DbError lastError() const { return m_lastError; }
     // The engine's description of the last failed read or write; empty after a write that went through.
     QString lastErrorText() const { return m_errorText; }
@@ -50,13 +72,16 @@ public:
     // disk error): the set is dropped rather than shown in part, and readFailed() tells the window.
     bool hasReadError() const { return m_readFailed; }
 
-    int count() const { return static_cast<int>(m_keys.size()); }
+    // The number of rows (read by keyset: counted when first asked).
+    int count() const;
     // -1 before the first row (BOF), count() after the last (EOF); always -1 on an empty set.
-    int currentIndex() const { return m_current; }
-    bool isBOF() const { return m_current < 0 || m_keys.isEmpty(); }
-    bool isEOF() const { return m_current >= count() || m_keys.isEmpty(); }
-    bool hasCurrent() const { return m_current >= 0 && m_current < count(); }
-    qint64 currentKey() const { return hasCurrent() ? m_keys.at(m_current) : 0; }
+    int currentIndex() const;
+    // currentIndex() is known without a counting query.
+    bool isPlaceKnown() const;
+    bool isBOF() const;
+    bool isEOF() const;
+    bool hasCurrent() const;
+    qint64 currentKey() const;
     int indexOfKey(qint64 key) const;
 
     // Moves within the set; a move past either end leaves BOF or EOF. False on an empty set.
@@ -151,8 +176,17 @@ private:
     DbError insertBuffer(const QSqlDatabase& db, qint64* newKey);
     DbError updateBuffer(const QSqlDatabase& db);
     void setCurrent(int row);
+    void emitCurrentRowChanged();
     void clearBuffer();
     void resetSet();
+    // ", key" after an ORDER BY, so that rows that sort alike keep one order.
+    QString tieBreak() const;
+    // The rows in keyset order: bound, then the first row current.
+    bool requeryKeyset(qint64 keep);
+    // A row read by the keyset cursor, kept by key.
+    void keepRow(const QSqlQuery& q) const;
+    // After a move of the keyset cursor: Reposition.
+    bool movedKeyset(bool moved);
 
     QString m_path;
     QString m_table;
@@ -161,6 +195,10 @@ private:
     QString m_orderBy;
     QVariantList m_params;
     bool m_bound = false;
+
+    QString m_narrowField;
+    QList<TextRange> m_narrowRanges;
+    std::unique_ptr<KeysetCursor> m_cursor; // set when the rows are read by keyset
 
     QVector<qint64> m_keys;
     mutable QHash<qint64, int> m_index; // key -> row, built on first use

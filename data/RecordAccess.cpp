@@ -81,31 +81,35 @@ QString fnSQLDate(const QDate& date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField, DbError* error)
+QString freeKeySql(const QString& table, const QString& keyField)
 {
-    if (!isSqlIdentifier(table) || !isSqlIdentifier(keyField)) {
-        if (error) *error = DbError::TableNotFound;
-        return 0;
-    }
     // A binary search for the first gap in 1..max+1, done by the engine in one statement: [lo, mid]
-    // has no gap when it holds mid - lo + 1 keys. Each step counts index entries of one half, so the
-    // whole costs about one pass over the index instead of a seek per key.
+    // has no gap when it holds mid - lo + 1 keys. Each step counts entries of one half of the key's
+    // index, never rows of the table, so the whole costs about one pass over the index instead of a
+    // seek per key.
     const QString k = keyField;
     const QString count = QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 BETWEEN %3 AND %4)");
     const QString mid = QStringLiteral("((lo + hi) / 2)");
     const QString full = QStringLiteral("(c = %1 - lo + 1)").arg(mid);
     const QString nextLo = QStringLiteral("(CASE WHEN %1 THEN %2 + 1 ELSE lo END)").arg(full, mid);
     const QString nextHi = QStringLiteral("(CASE WHEN %1 THEN hi ELSE %2 END)").arg(full, mid);
-    const QString sql =
-        QStringLiteral(
-            "WITH RECURSIVE keyspan(hi) AS (SELECT COALESCE(MAX(%2), 0) + 1 FROM %1 WHERE %2 >= 1), "
-            "s(lo, hi, c) AS (SELECT 1, hi, %3 FROM keyspan UNION ALL SELECT %4, %5, %6 FROM s WHERE lo < "
-            "hi) "
-            "SELECT lo FROM s WHERE lo = hi")
-            .arg(table, k, count.arg(table, k, QStringLiteral("1"), QStringLiteral("((1 + hi) / 2)")), nextLo,
-                 nextHi, count.arg(table, k, nextLo, QStringLiteral("((%1 + %2) / 2)").arg(nextLo, nextHi)));
+    return QStringLiteral(
+               "WITH RECURSIVE keyspan(hi) AS (SELECT COALESCE(MAX(%2), 0) + 1 FROM %1 WHERE %2 >= 1), "
+               "s(lo, hi, c) AS (SELECT 1, hi, %3 FROM keyspan UNION ALL SELECT %4, %5, %6 FROM s WHERE lo < "
+               "hi) "
+               "SELECT lo FROM s WHERE lo = hi")
+        .arg(table, k, count.arg(table, k, QStringLiteral("1"), QStringLiteral("((1 + hi) / 2)")), nextLo,
+             nextHi, count.arg(table, k, nextLo, QStringLiteral("((%1 + %2) / 2)").arg(nextLo, nextHi)));
+}
+
+qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField, DbError* error)
+{
+    if (!isSqlIdentifier(table) || !isSqlIdentifier(keyField)) {
+        if (error) *error = DbError::TableNotFound;
+        return 0;
+    }
     DbError err = DbError::None;
-    const QVariant v = sqlScalar(db, sql, {}, &err);
+    const QVariant v = sqlScalar(db, freeKeySql(table, keyField), {}, &err);
     if (error) *error = err;
     return err == DbError::None ? v.toLongLong() : 0;
 }

@@ -31,6 +31,8 @@ QString fnSQLDate(const QDate& date);
 // it has one. 0 with *error set on failure.
 qint64 fnGetFreeID(const QString& sTable, const QString& sIndex = QStringLiteral("PrimaryKey"),
                    DbError* error = nullptr);
+// The one statement of freeKey(), for names already checked.
+QString freeKeySql(const QString& table, const QString& keyField);
 // The same on a given connection and key field.
 qint64 freeKey(const QSqlDatabase& db, const QString& table, const QString& keyField,
                DbError* error = nullptr);

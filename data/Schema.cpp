@@ -6,6 +6,7 @@
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
 #include "ProfileFile.h"
+#include "SqlLike.h"
 
 #include <QDir>
 #include <QFile>
@@ -469,14 +470,80 @@ QStringList tableDDL(const TableDef& table)
         if (f.type != FieldType::Ref) continue;
         ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, f.name);
     }
-    // The lists show their rows by name: an index of name and key lets the list read its keys in
-    // order from the index alone.
-    for (const char* name : {"sDescrizione", "sCognomeRS"}) {
-        if (table.keyField.isEmpty() || !table.field(QLatin1String(name))) continue;
-        ddl << QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2, %3)")
-                   .arg(table.name, QLatin1String(name), table.keyField);
-    }
+    for (const SortIndex& index : sortIndexes())
+        if (index.table == table.name) ddl << sortIndexDDL(index);
     return ddl;
+}
+
+const std::vector<SortIndex>& sortIndexes()
+{
+    static const std::vector<SortIndex> indexes = [] {
+        std::vector<SortIndex> out;
+        const auto add = [&](const char* table, std::initializer_list<const char*> fields) {
+            SortIndex index{QLatin1String(table), {}};
+            for (const char* f : fields)
+                index.fields << QLatin1String(f);
+            out.push_back(index);
+        };
+        // The card windows' sort orders.
+        add("tblArticoli", {"sDescrizione"});
+        add("tblArticoli", {"sCodInterno"});
+        for (const char* table : {"tblAnagrafiche", "tblUtenti"})
+            for (const char* f : {"sCognomeRS", "sNome", "sCitta", "sProvincia", "sRegione", "sNazione",
+                                  "sTelefono", "sTelefax", "sCellulare", "sEMail", "sSitoWeb"})
+                add(table, {f});
+        for (const char* f : {"sDenominazione", "sCitta", "sProvincia", "sRegione", "sNazione", "sTelefono",
+                              "sTelefax", "sEMail", "sSitoWeb"})
+            add("tblBanche", {f});
+        for (const char* f : {"sComune", "sProvincia", "sRegione", "sNazione", "sPrefisso", "sCap", "sCapMax",
+                              "sCab", "sCodiceCatastale"})
+            add("tblCodiciComuni", {f});
+        // The code tables and the promotions by description.
+        for (const char* table :
+             {"tblAliquoteIVA", "tblAspetti", "tblClassiArticoli", "tblGruppiArticoli", "tblSconti",
+              "tblUnitaDiMisura", "tblPagamenti", "tblTitoliAnagrafici", "tblPromozioni"})
+            add(table, {"sDescrizione"});
+        // The diary shows one user's day by time; the till book a period by date, the yearly chart a year.
+        add("tblScadenze", {"IDUtente", "dtData", "sOra", "sDescrizione"});
+        add("tblMovCassa", {"dtData", "sDescrizione"});
+        add("tblMovCassa", {"dtData"});
+        add("tblEMail", {"dtData"});
+        return out;
+    }();
+    return indexes;
+}
+
+QString sortIndexName(const SortIndex& index)
+{
+    return QStringLiteral("Sort_%1_%2").arg(index.table, index.fields.join(QLatin1Char('_')));
+}
+
+QString sortIndexDDL(const SortIndex& index)
+{
+    const TableDef* table = archiveTable(index.table);
+    return sqlSortIndexDDL(sortIndexName(index), index.table,
+                           index.fields + QStringList{table ? table->keyField : QString()});
+}
+
+bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
+{
+    Transaction work(db);
+    if (!work.ok()) return fail(error, QStringLiteral("the archive is busy"));
+    QStringList statements;
+    // Indexes of name and key without the case-blind comparison: no sort order could use them.
+    for (const TableDef& table : archiveTables())
+        for (const char* name : {"sDescrizione", "sCognomeRS"})
+            if (table.field(QLatin1String(name)))
+                statements
+                    << QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table.name, QLatin1String(name));
+    for (const SortIndex& index : sortIndexes())
+        statements << sortIndexDDL(index);
+    for (const QString& sql : std::as_const(statements)) {
+        DbError err = DbError::None;
+        QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
+        if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    }
+    return work.commit() || fail(error, QStringLiteral("the indexes could not be written"));
 }
 
 QString adminLoginProblem(const QString& user, const QString& password)

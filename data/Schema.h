@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class QSqlDatabase;
+
 enum class FieldType {
     Key,      // the table's own Long key (INTEGER, assigned by the program)
     Ref,      // a Long key of another table (INTEGER; 0 or NULL = none)
@@ -74,6 +76,22 @@ std::vector<Reference> referencesTo(const QString& targetTable);
 QString primaryKeyIndex(const TableDef& table);
 // The CREATE TABLE and CREATE INDEX statements of one table.
 QStringList tableDDL(const TableDef& table);
+
+// An index that serves a sort order the windows offer: the fields, each with the comparison the order
+// uses (case-blind for text), then the table's key.
+struct SortIndex
+{
+    QString table;
+    QStringList fields;
+};
+// Every sort index of the archive layout.
+const std::vector<SortIndex>& sortIndexes();
+// Its name ("Sort_" + table + "_" + fields) and the statement that makes it when missing.
+QString sortIndexName(const SortIndex& index);
+QString sortIndexDDL(const SortIndex& index);
+// Makes the sort indexes that the archive at db lacks (and drops the older indexes of name and key that
+// no order used), in one unit of work; false with *error when the archive refused.
+bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error = nullptr);
 
 // Why a user name and password cannot become the administrator's login (empty when they can): the
 // login box takes at most 20 capitals, digits and "-", so nothing else could ever be typed there.

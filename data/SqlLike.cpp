@@ -5,7 +5,12 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVarLengthArray>
 #include <QVariant>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 QString fnCaseFold(const QString& text)
@@ -29,6 +34,23 @@ void sqlCaseFold(sqlite3_context* context, int argc, sqlite3_value** argv)
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
+    }
+    // Most texts are ASCII: their folding is their small letters, made on the engine's own UTF-8 without
+    // a conversion (a list filtered by initial folds every row of the letter).
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const unsigned char* utf8 = sqlite3_value_text(argv[0]);
+        const int length = sqlite3_value_bytes(argv[0]);
+        if (!utf8) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        if (std::all_of(utf8, utf8 + length, [](unsigned char c) { return c < 0x80; })) {
+            QVarLengthArray<char, 256> folded(length);
+            std::transform(utf8, utf8 + length, folded.begin(),
+                           [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+            sqlite3_result_text(context, folded.constData(), length, SQLITE_TRANSIENT);
+            return;
+        }
     }
     const auto* utf16 = static_cast<const QChar*>(sqlite3_value_text16(argv[0]));
     const int bytes = sqlite3_value_bytes16(argv[0]);
@@ -82,6 +104,8 @@ QString sqlLikePrefix(const QString& text)
 
 namespace {
 
+const QString kCaseBlind = QStringLiteral(" COLLATE NOCASE");
+
 bool isTextField(const QString& table, const QString& field)
 {
     const auto isText = [](const FieldDef* f) {
@@ -127,11 +151,111 @@ QString sqlOrderBy(const QString& table, const QString& order)
         if (!m.hasMatch()) continue;
         const QString owner = m.captured(1).isEmpty() ? table : m.captured(1);
         if (!isTextField(owner, m.captured(2))) continue;
-        QString sorted =
+        const QString field =
             m.captured(1).isEmpty() ? m.captured(2) : m.captured(1) + QLatin1Char('.') + m.captured(2);
-        sorted += QStringLiteral(" COLLATE NOCASE");
+        QString sorted = field + kCaseBlind;
         if (!m.captured(3).isEmpty()) sorted += QLatin1Char(' ') + m.captured(3).toUpper();
         t = sorted;
     }
     return terms.join(QStringLiteral(", "));
+}
+
+QString sqlSortTerm(const QString& table, const QString& field)
+{
+    return isTextField(table, field) ? field + kCaseBlind : field;
+}
+
+namespace {
+// The first code point after c in the case-blind order, where the capitals A to Z are their small
+// letters and no text begins with half a surrogate pair.
+char32_t nextInOrder(char32_t c)
+{
+    ++c;
+    if (c >= U'A' && c <= U'Z') return U'[';
+    if (c >= 0xD800 && c <= 0xDFFF) return 0xE000;
+    return c;
+}
+
+QString codePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+} // namespace
+
+QList<TextRange> sqlInitialRanges(QList<char32_t> initials, bool complement)
+{
+    for (char32_t& c : initials)
+        if (c >= U'A' && c <= U'Z') c += 32;
+    std::sort(initials.begin(), initials.end());
+    initials.erase(std::unique(initials.begin(), initials.end()), initials.end());
+    QList<TextRange> ranges;
+    QString gapFrom; // complement: where the texts between two runs begin (null: from the first text)
+    for (qsizetype i = 0; i < initials.size();) {
+        qsizetype j = i;
+        while (j + 1 < initials.size() && initials.at(j + 1) == nextInOrder(initials.at(j)))
+            ++j;
+        const QString from = codePoint(initials.at(i)), to = codePoint(nextInOrder(initials.at(j)));
+        if (!complement)
+            ranges << TextRange{from, to};
+        else if (gapFrom.isNull() ? i > 0 || initials.at(i) > 0 : gapFrom != from)
+            ranges << TextRange{gapFrom, from};
+        gapFrom = to;
+        i = j + 1;
+    }
+    if (complement) ranges << TextRange{gapFrom, QString()};
+    return ranges;
+}
+
+int sqlCaseBlindCompare(const QString& a, const QString& b)
+{
+    // NOCASE: the UTF-8 bytes, with the letters A to Z taken as small ones.
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const auto fold = [](char c) { return uchar(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    for (qsizetype i = 0; i < x.size() && i < y.size(); ++i) {
+        const uchar l = fold(x.at(i)), r = fold(y.at(i));
+        if (l != r) return l < r ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantList* values)
+{
+    QStringList terms;
+    if (!range.from.isNull()) {
+        terms << sortTerm + QStringLiteral(" >= ?");
+        values->append(range.from);
+    }
+    if (!range.to.isNull()) {
+        terms << sortTerm + QStringLiteral(" < ?");
+        values->append(range.to);
+    }
+    // Only NULL lies outside a range open at both ends.
+    if (terms.isEmpty()) terms << sortTerm.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" IS NOT NULL");
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields)
+{
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << sqlSortTerm(table, f);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(name, table, columns.join(QStringLiteral(", ")));
+}
+
+bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + select)) return false;
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) return false;
+    bool indexed = false;
+    while (q.next()) {
+        // The plan's last column is its text: "SCAN t USING INDEX i", "USE TEMP B-TREE FOR ORDER BY".
+        const QString step = q.value(q.record().count() - 1).toString();
+        if (step.contains(QLatin1String("TEMP B-TREE"))) return false;
+        if (step.contains(QLatin1String("INDEX"))) indexed = true;
+    }
+    return indexed;
 }

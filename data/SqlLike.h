@@ -14,7 +14,10 @@
 // would use a nondeterministic ICU collation, "und-u-ks-level2"), and the escape clause stays as is.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 class QSqlDatabase;
 
@@ -46,3 +49,32 @@ QString sqlLikePrefix(const QString& text);
 // deterministic = false)), which also sorts an accented letter beside its plain one; an index on the
 // field with that collation serves the order there too.
 QString sqlOrderBy(const QString& table, const QString& order);
+
+// One field of a sort order as the ORDER BY and the conditions on it name it: a text field of the archive
+// layout with the case-blind comparison of sqlOrderBy(), any other field as it is. An index column
+// written so (sqlSortIndexDDL) serves an ORDER BY and the range conditions written so.
+QString sqlSortTerm(const QString& table, const QString& field);
+
+// A half-open range of texts in the case-blind sort order: the texts that sort at or after from and
+// before to; a null from or to leaves that end open.
+struct TextRange
+{
+    QString from;
+    QString to;
+};
+// The ranges, in ascending order, that hold the texts whose first code point is one of initials (the
+// capitals A to Z sort as their small letters there); with complement, those that hold every other text,
+// the empty one included.
+QList<TextRange> sqlInitialRanges(QList<char32_t> initials, bool complement = false);
+// How the case-blind sort order compares two texts (<0, 0, >0), as the engine compares them.
+int sqlCaseBlindCompare(const QString& a, const QString& b);
+// "column lies in range", with the values to bind; column is a sort term (sqlSortTerm).
+QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantList* values);
+
+// The statement that makes the index name on table's fields (sort terms of sqlSortTerm, then the key)
+// when the archive lacks it; run again, it changes nothing.
+QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields);
+
+// Whether the engine reads the rows of a SELECT (with its values) in the order of its ORDER BY from an
+// index, without sorting them first.
+bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const QVariantList& values = {});

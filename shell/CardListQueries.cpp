@@ -2,6 +2,7 @@
 
 #include "SqlLike.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -31,9 +32,8 @@ QStringList letterSpellings(const QString& letter)
     return out;
 }
 
-} // namespace
-
-SqlCondition fnInitialCondition(const QString& field, const QString& letter)
+// The letters that letter names: itself, or every letter of a range "H-K".
+QStringList initialsOf(const QString& letter)
 {
     QStringList initials{letter};
     if (letter.size() == 3 && letter[1] == QLatin1Char('-') && letter[0] <= letter[2]) {
@@ -41,10 +41,57 @@ SqlCondition fnInitialCondition(const QString& field, const QString& letter)
         for (char16_t c = letter[0].unicode(); c <= letter[2].unicode(); ++c)
             initials << QString(QChar(c));
     }
+    return initials;
+}
+
+QStringList spellingsOf(const QString& letter)
+{
     QStringList spellings;
-    for (const QString& initial : std::as_const(initials))
+    for (const QString& initial : initialsOf(letter))
         spellings << letterSpellings(initial);
+    return spellings;
+}
+
+} // namespace
+
+const QList<QPair<char32_t, char32_t>>& fnFoldingBlocks()
+{
+    // Latin, the letter-like symbols and the Latin ligatures: the only blocks with a character whose
+    // folding begins with a Latin letter, a digit or an accented Latin letter (a test checks the rest).
+    static const QList<QPair<char32_t, char32_t>> blocks{{0x0000, 0x052F}, {0x1E00, 0x1FFF}, {0x2100, 0x214F},
+                                                         {0x2C60, 0x2C7F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F},
+                                                         {0xFB00, 0xFB06}};
+    return blocks;
+}
+
+QList<TextRange> fnInitialRanges(const QString& letter)
+{
+    static QHash<QString, QList<TextRange>> known;
+    if (const auto it = known.constFind(letter); it != known.constEnd()) return *it;
+    const QStringList spellings = spellingsOf(letter);
+    QList<char32_t> points;
+    for (const auto& [first, last] : fnFoldingBlocks()) {
+        for (char32_t c = first; c <= last; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QString folded = fnCaseFold(QString::fromUcs4(&c, 1));
+            for (const QString& s : spellings) {
+                if (!folded.startsWith(s)) continue;
+                points << c;
+                break;
+            }
+        }
+    }
+    const QList<TextRange> ranges = sqlInitialRanges(points);
+    known.insert(letter, ranges);
+    return ranges;
+}
+
+SqlCondition fnInitialCondition(const QString& field, const QString& letter)
+{
+    const QStringList spellings = spellingsOf(letter);
     SqlCondition cond;
+    cond.rangeField = field;
+    cond.ranges = fnInitialRanges(letter);
     QStringList parts;
     for (const QString& s : std::as_const(spellings)) {
         parts << sqlLikeCondition(field);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Archive.h"
+#include "SqlLike.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -18,8 +21,17 @@ struct SqlCondition
 {
     QString sql;
     QVariantList values;
+    // The ranges of field's case-blind sort order in which every row the condition keeps lies, so that
+    // an index finds those rows (the condition itself compares each one).
+    QString rangeField;
+    QList<TextRange> ranges;
 };
 SqlCondition fnInitialCondition(const QString& field, const QString& letter);
+// The ranges of the case-blind sort order that hold every text beginning with letter (or with a letter of
+// a range "H-K") as fnInitialCondition compares it, in ascending order.
+QList<TextRange> fnInitialRanges(const QString& letter);
+// The blocks of code points, first and last, that fnInitialRanges looks through.
+const QList<QPair<char32_t, char32_t>>& fnFoldingBlocks();
 
 // The first municipality (by key) whose town is the typed one (prefix: begins with it), ignoring case
 // and accents ("chatillon" finds "Châtillon"); the typed % and _ are plain characters, and an empty

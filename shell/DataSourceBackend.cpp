@@ -18,10 +18,13 @@ DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyFie
                      [this] { fnShowReadError(m_source, windowCaption()); });
 }
 
-void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy)
+void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy,
+                                  const QString& rangeField, const QList<TextRange>& ranges)
 {
     m_where = where;
     m_whereValues = values;
+    m_rangeField = rangeField;
+    m_ranges = ranges;
     m_orderBy = orderBy.isEmpty() ? m_defaultOrder : orderBy;
 }
 
@@ -29,6 +32,7 @@ bool DataSourceBackend::loadData()
 {
     QString sql = QStringLiteral("SELECT * FROM ") + m_table;
     if (!m_where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_where;
+    m_source.setNarrowing(m_rangeField, m_ranges);
     // "No order" shows the rows as they were stored, by key, not in whatever order an index gives.
     return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
 }

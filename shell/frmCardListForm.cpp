@@ -167,7 +167,7 @@ void frmCardListForm::loadFiltered()
         m_data->setFilter({}, {}, orderBy);
     } else {
         const SqlCondition c = fnInitialCondition(m_letterField, letter);
-        m_data->setFilter(c.sql, c.values, orderBy);
+        m_data->setFilter(c.sql, c.values, orderBy, c.rangeField, c.ranges);
     }
     m_data->loadData();
 }

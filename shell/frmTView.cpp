@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,53 @@ frmTView::frmTView(QWidget* parent) : QWidget(parent), m_tvwMain(new QTreeWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tvwMain);
+    connect(m_tvwMain, &QTreeWidget::itemExpanded, this, &frmTView::fetchInView);
+    connect(m_tvwMain->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmTView::fetchInView);
+}
+
+void frmTView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fetchInView();
+}
+
+void frmTView::setFetchMore(FetchMore fetchMore)
+{
+    m_fetchMore = std::move(fetchMore);
+}
+
+void frmTView::setCanFetchMore(QTreeWidgetItem* group, bool more)
+{
+    if (more)
+        m_more.insert(group);
+    else
+        m_more.remove(group);
+    // A group that may still hold nodes can be opened before any is read.
+    group->setChildIndicatorPolicy(more ? QTreeWidgetItem::ShowIndicator
+                                        : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void frmTView::fetchInView()
+{
+    if (!m_fetchMore || m_more.isEmpty() || !m_tvwMain->isVisible()) return;
+    const int bottom = m_tvwMain->viewport()->height();
+    // Each read adds a page; a tall pane may need several before its last node leaves the view.
+    for (int reads = 0; reads < 100; ++reads) {
+        QTreeWidgetItem* due = nullptr;
+        for (QTreeWidgetItem* group : std::as_const(m_more)) {
+            if (!group->isExpanded()) continue;
+            const int last = group->childCount() - 1;
+            const QRect at =
+                last < 0 ? m_tvwMain->visualItemRect(group) : m_tvwMain->visualItemRect(group->child(last));
+            // Reached, or scrolled past: the user has come to the end of what the group shows.
+            if (at.isValid() && at.top() < bottom) {
+                due = group;
+                break;
+            }
+        }
+        if (!due) return;
+        setCanFetchMore(due, m_fetchMore(due));
+    }
 }
 
 QTreeWidgetItem* frmTView::makeNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
@@ -48,6 +96,24 @@ QTreeWidgetItem* frmTView::makeNode(const QString& sKind, const QString& sLevel,
     node->setIcon(0, icon);
     m_nodes.insert(key, node);
     return node;
+}
+
+bool frmTView::fnInsertNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
+                            const QString& sText, const QIcon& icon,
+                            const std::function<bool(const QTreeWidgetItem*)>& before)
+{
+    QTreeWidgetItem* parent = nullptr;
+    QTreeWidgetItem* node = makeNode(sKind, sLevel, lID1, lID2, sText, icon, &parent);
+    if (!node) return false;
+    if (!parent) {
+        m_tvwMain->addTopLevelItem(node);
+        return true;
+    }
+    int at = 0;
+    while (at < parent->childCount() && !before(parent->child(at)))
+        ++at;
+    parent->insertChild(at, node);
+    return true;
 }
 
 bool frmTView::fnAddNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
@@ -94,6 +160,7 @@ int frmTView::fnAddNodes(const QString& sKind, const QString& sLevel, const QLis
 void frmTView::unindex(QTreeWidgetItem* node)
 {
     m_nodes.remove(fnItemKey(node));
+    m_more.remove(node);
     for (int i = 0; i < node->childCount(); ++i)
         unindex(node->child(i));
 }
@@ -110,6 +177,7 @@ bool frmTView::fnRemoveNode(const QString& sKey)
 void frmTView::fnClear()
 {
     m_nodes.clear();
+    m_more.clear();
     m_tvwMain->clear();
 }
 

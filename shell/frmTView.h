@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QWidget>
+#include <functional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -38,6 +40,20 @@ public:
     };
     int fnAddNodes(const QString& sKind, const QString& sLevel, const QList<NodeRow>& rows,
                    const QIcon& icon = {});
+    // One node placed under its group before the first child for which before() holds (last when none).
+    bool fnInsertNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
+                      const QString& sText, const QIcon& icon,
+                      const std::function<bool(const QTreeWidgetItem*)>& before);
+
+    // Groups whose children are read as the user reaches them: fetchMore(group) adds the group's next
+    // nodes and answers whether more may follow. The pane calls it when such a group is expanded and
+    // when the user scrolls to its last node or past it. An empty function stops it.
+    using FetchMore = std::function<bool(QTreeWidgetItem* group)>;
+    void setFetchMore(FetchMore fetchMore);
+    // Whether group has nodes left to read.
+    void setCanFetchMore(QTreeWidgetItem* group, bool more);
+    bool canFetchMore(QTreeWidgetItem* group) const { return m_more.contains(group); }
+
     // Removes the node with that key and its children; a missing key is no failure.
     bool fnRemoveNode(const QString& sKey);
     // The node with that key, or nullptr.
@@ -51,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A new node, keyed and indexed; its parent (nullptr for a group node) in *parent. nullptr when the
@@ -58,7 +75,11 @@ private:
     QTreeWidgetItem* makeNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                               const QString& sText, const QIcon& icon, QTreeWidgetItem** parent);
     void unindex(QTreeWidgetItem* node);
+    // Reads more nodes for each expanded group whose last node is in view or above it.
+    void fetchInView();
 
     QTreeWidget* m_tvwMain;
     QHash<QString, QTreeWidgetItem*> m_nodes; // every node by its key
+    FetchMore m_fetchMore;
+    QSet<QTreeWidgetItem*> m_more; // groups with nodes left to read
 };

@@ -4,6 +4,7 @@
 #include "ArchiveLock.h"
 #include "Language.h"
 #include "PlainConnection.h"
+#include "Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,10 @@ bool UpgradeProcedure::run()
             int(DbError::FileNotFound),
             QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(m_target)));
     if (!copyTables()) return false;
+    // A target made by an earlier program lacks the indexes of the windows' sort orders.
+    if (QString problem; !fnEnsureSortIndexes(Archive::database(m_target), &problem))
+        return fail(int(DbError::Other),
+                    QStringLiteral("Impossibile creare gli indici dell'archivio: %1").arg(problem));
 
     if (onStatus) onStatus(QStringLiteral("Aggiornameno dei prezzi in corso..."));
     clearEngineErrorText();

@@ -1,0 +1,109 @@
+// The shop archive of the size benchmarks: the program's own layout with a given number of articles, a
+// stock card each and a stock log, made once into the build folder (bench-data/) and used again by every
+// later run, so that the large archive is generated only the first time.
+#pragma once
+
+#include "Archive.h"
+#include "BenchSupport.h"
+#include "Config.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+// The number of articles asked for with "--articles N" (default fallback).
+inline int benchArticles(int argc, char** argv, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--articles") == 0) return QByteArray(argv[i + 1]).toInt();
+    return fallback;
+}
+
+// The key left free near the end of the articles' keys, for the free-key figure.
+inline qint64 benchGapKey(int articles)
+{
+    return articles - 10;
+}
+
+// "figure = value unit (note)": one line of a size benchmark, which bench/run-sizes.sh gathers by figure.
+inline void benchFigure(const char* figure, double value, const char* unit, const char* note = "")
+{
+    std::printf("@ %s = %.2f %s%s%s\n", figure, value, unit, *note ? "  " : "", note);
+    std::fflush(stdout);
+}
+
+// Makes TAVENDO4_HOME a program folder whose archive holds `articles` articles (every key from 1 to
+// articles + 1 but benchGapKey), each with its stock card, and 200 000 stock-log rows; made by the engine
+// itself the first time, kept in the build folder afterwards. False when it could not be made.
+inline bool prepareBenchArchive(int articles)
+{
+    const QString home = QStringLiteral(T4_BENCH_DATA "/home-%1").arg(articles);
+    qputenv("TAVENDO4_HOME", home.toUtf8());
+    const QString done = home + QStringLiteral("/complete");
+    if (QFile::exists(done)) {
+        fnLoadPreferences();
+        return true;
+    }
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/Data"));
+    fnLoadPreferences();
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("admin"), &error)) {
+        std::fprintf(stderr, "archive: %s\n", qPrintable(error));
+        return false;
+    }
+    QSqlDatabase db = Archive::archive();
+    // Descriptions of two random words over letters of both cases, an accented letter and digits.
+    QStringList letters;
+    for (int i = 0; i < 21; ++i)
+        letters << (i == 8 ? QStringLiteral("' '")
+                           : QStringLiteral(
+                                 "substr('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzè0123456789', "
+                                 "1 + abs(random()) % 63, 1)"));
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(articles);
+    const QString key = QStringLiteral("(CASE WHEN i < %1 THEN i ELSE i + 1 END)").arg(benchGapKey(articles));
+    const QStringList fill{
+        numbers + QStringLiteral(
+                      "INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione, IDClasse, IDGruppo, "
+                      "IDUnitaDiMisura, IDAliquota, IDPromozione) SELECT %1, 'A' || %1, %2, "
+                      "abs(random()) % 20, abs(random()) % 20, 1, 1 + abs(random()) % 4, 0 FROM n")
+                      .arg(key, letters.join(QStringLiteral(" || "))),
+        numbers + QStringLiteral(
+                      "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode, iScortaMinima, "
+                      "iQtaDisp1, curPrzAcquistoE, dRicListino1, curPrzIVAEsclusa1E, curPrzIVAInclusa1E) "
+                      "SELECT i, %1, printf('80%011d', %1), 5, abs(random()) % 100, "
+                      "(abs(random()) % 10000) * 100000, 30, (abs(random()) % 10000) * 130000, "
+                      "(abs(random()) % 10000) * 158600 FROM n")
+                      .arg(key),
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+            "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, sDescrizione) "
+            "SELECT i, 1 + abs(random()) % %1, '2024-03-' || printf('%02d', 1 + i % 28) || ' 10:00:00', "
+            "abs(random()) % 10, 0, 'Carico manuale' FROM n")
+            .arg(articles),
+    };
+    Transaction tx(db);
+    for (const QString& sql : fill) {
+        DbError err = DbError::None;
+        QSqlQuery q = sqlExec(db, sql, {}, &err);
+        if (err != DbError::None) {
+            std::fprintf(stderr, "archive: %s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    if (!tx.commit()) return false;
+    Archive::closeAll();
+    QFile marker(done);
+    if (!marker.open(QIODevice::WriteOnly)) return false;
+    std::printf("archive of %d articles made in %.0f s (kept in %s)\n", articles, ms(t) / 1000,
+                qPrintable(home));
+    return true;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the size benchmarks (archive access, article window) at two archive sizes and prints each figure
+# at both sizes with their ratio. The archives are made once into the build folder and kept.
+# Usage: bench/run-sizes.sh BUILD_DIR [SMALL LARGE]
+set -euo pipefail
+build=${1:-build}
+small=${2:-10000}
+large=${3:-1000000}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for bench in bench_archiveaccess bench_articlewindow; do
+  for n in "$small" "$large"; do
+    echo "== $bench, $n articles" >&2
+    QT_QPA_PLATFORM=offscreen "$build/bench-bin/$bench" --articles "$n" | tee "$out/$bench-$n.txt" >&2 || true
+  done
+  echo
+  echo "$bench"
+  printf '  %-44s %14s %14s %9s  %s\n' "figure" "$small" "$large" "ratio" "target"
+  # "@ figure = value unit (target)" lines of both runs, joined by figure.
+  awk -v small="$out/$bench-$small.txt" '
+    BEGIN {
+      while ((getline line < small) > 0) if (line ~ /^@ /) { split(line, p, " = "); f = substr(p[1], 3); split(p[2], v, " "); s[f] = v[1] }
+    }
+    /^@ / {
+      split($0, p, " = "); f = substr(p[1], 3); split(p[2], v, " ")
+      note = p[2]; sub(/^[^ ]+ [^ ]+ */, "", note)
+      r = (s[f] + 0 != 0) ? sprintf("%.1fx", v[1] / s[f]) : "-"
+      printf "  %-44s %11s %-2s %11s %-2s %9s  %s\n", f, s[f], v[2], v[1], v[2], r, note
+    }' "$out/$bench-$large.txt"
+done

@@ -1,0 +1,92 @@
+// Where a data source read by keyset stands: its current row by key and sort values, the place of that
+// row and the count of rows (each worked out only when first asked, then kept up to date by the moves),
+// and a window of keys around the rows last shown.
+#pragma once
+
+#include "KeysetQuery.h"
+
+#include <QVector>
+#include <functional>
+
+class KeysetCursor
+{
+public:
+    enum class State { BeforeFirst, OnRow, AfterLast };
+    struct Hooks
+    {
+        std::function<QSqlDatabase()> db;
+        // Every row read passes here (the source keeps its values).
+        std::function<void(const QSqlQuery&)> keep;
+        // A read failed.
+        std::function<void(const QSqlError&, DbError)> failed;
+    };
+
+    KeysetCursor(KeysetQuery query, Hooks hooks);
+
+    const KeysetQuery& query() const { return m_query; }
+    State state() const { return m_state; }
+    bool onRow() const { return m_state == State::OnRow; }
+    qint64 key() const { return onRow() ? m_key : 0; }
+    // True once the set is known to hold no row.
+    bool isEmpty() const { return m_count == 0; }
+
+    qint64 count();
+    // index() needs no counting query.
+    bool indexKnown() const
+    {
+        return m_state == State::BeforeFirst || (onRow() ? m_index >= 0 : m_count >= 0);
+    }
+    // The place of the current row: -1 before the first, count() after the last.
+    int index();
+    // The key of the row at place row; 0 when there is none.
+    qint64 keyAt(int row);
+    // The place of the row with that key; -1 when it is not one of the rows.
+    int indexOf(qint64 key);
+
+    // Each makes a row current and answers true, or answers false and leaves the cursor where it was
+    // (first and last on an empty set mark it empty).
+    bool first();
+    bool last();
+    bool next();
+    bool previous();
+    bool at(int row);
+    bool find(qint64 key);
+    bool findLast(const QString& field, const QVariant& value);
+    void toBeforeFirst();
+    void toAfterLast();
+
+    // The source's own changes: a new row stored and made current; the current row stored with new
+    // values; the current row deleted (the next row, else the previous one, becomes current: false when
+    // none is left); every row dropped after a failed read.
+    void inserted(qint64 key);
+    void changed();
+    bool removed();
+    void dropAll();
+
+private:
+    struct Row
+    {
+        qint64 key = 0;
+        KeysetQuery::SortValues sort;
+    };
+    // Reads up to limit rows from from (nullptr: an end) and skip; keeps each; their keys and places.
+    QVector<Row> read(KeysetQuery::Direction direction, const KeysetQuery::SortValues* from, qint64 skip,
+                      int limit);
+    bool failedRead(DbError err, const QSqlError& failure);
+    void setRow(const Row& row, int index);
+    // The window holds rows [start, start + rows.size()) in order.
+    void setWindow(int start, const QVector<Row>& rows);
+    void clearWindow();
+    // The sort values of the row with that key, read from the table whatever the filter.
+    bool sortOfKey(qint64 key, KeysetQuery::SortValues* sort);
+
+    KeysetQuery m_query;
+    Hooks m_hooks;
+    State m_state = State::BeforeFirst;
+    qint64 m_key = 0;
+    KeysetQuery::SortValues m_sort;
+    int m_index = -1;    // -1: not known yet
+    qint64 m_count = -1; // -1: not known yet
+    int m_windowStart = 0;
+    QVector<Row> m_window;
+};

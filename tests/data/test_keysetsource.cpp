@@ -1,0 +1,324 @@
+// The data source read by keyset: on rows with ties that differ only in case, NULLs, accents and both
+// directions, every way of moving gives the rows, places and count that the plain ordered query gives,
+// and the source's own writes keep them so.
+#include "ArchiveFixture.h"
+#include "DataSourceModel.h"
+#include "KeysetQuery.h"
+#include "mdlDatabase.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace {
+
+const QStringList kNames{"ago", "Ago",    "AGO",  "Èrba", "èrba", "erba",
+                         "",    "9 viti", "zeta", "Zeta", "[x",   "ı"};
+
+// 120 rows whose descriptions repeat in every case, some NULL, with values that repeat and are NULL.
+void makeRows()
+{
+    makeItemsTable();
+    QSqlDatabase db = Archive::archive();
+    for (const char* sql :
+         {"CREATE INDEX Sort_tblVoci_sDescrizione ON tblVoci (sDescrizione COLLATE NOCASE, IDVoce)",
+          "CREATE INDEX Sort_tblVoci_dValore ON tblVoci (dValore, IDVoce)",
+          "CREATE INDEX Sort_tblVoci_sDescrizione_dValore ON tblVoci (sDescrizione COLLATE NOCASE, "
+          "dValore, IDVoce)"})
+        QCOMPARE(sqlExec(db, QString::fromLatin1(sql)).lastError().type(), QSqlError::NoError);
+    QRandomGenerator rng(7);
+    Transaction tx(db);
+    for (int k = 1; k <= 120; ++k) {
+        const int pick = rng.bounded(int(kNames.size()) + 1);
+        const QVariant name = pick == kNames.size() ? QVariant() : QVariant(kNames.at(pick));
+        const QVariant value = rng.bounded(5) == 0 ? QVariant() : QVariant(double(rng.bounded(4)));
+        sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione, dValore, IDGruppo) VALUES (?, ?, ?, ?)",
+                {k * 3, name, value, k % 3});
+    }
+    QVERIFY(tx.commit());
+}
+
+// The keys of the plain query, ordered as the source orders them: the order, then the key.
+QList<qint64> expectedKeys(const QString& where, const QVariantList& values, const QString& order)
+{
+    const bool desc = order.endsWith(QLatin1String("DESC"));
+    QString sql = QStringLiteral("SELECT IDVoce FROM tblVoci");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + sqlOrderBy(QStringLiteral("tblVoci"), order);
+    if (!order.startsWith(QLatin1String("IDVoce")))
+        sql += desc ? QStringLiteral(", IDVoce DESC") : QStringLiteral(", IDVoce");
+    QList<qint64> keys;
+    QSqlQuery q = sqlExec(Archive::archive(), sql, values);
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    return keys;
+}
+
+void bind(DataSource& ds, const QString& where, const QVariantList& values, const QString& order)
+{
+    ds.setTable(QStringLiteral("tblVoci"), QStringLiteral("IDVoce"));
+    QString sql = QStringLiteral("SELECT * FROM tblVoci");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    QVERIFY(fnSetRecordSource(ds, sql, order, values));
+    QVERIFY(ds.isKeyset());
+}
+
+} // namespace
+
+class TestKeysetSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { DataSource::setKeysetThreshold(0); }
+
+    void sameRowsAsTheOrderedQuery_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("narrowE");
+        for (const char* order :
+             {"sDescrizione", "sDescrizione DESC", "IDVoce", "IDVoce DESC", "dValore", "dValore DESC",
+              "sDescrizione, dValore", "sDescrizione DESC, dValore DESC"}) {
+            QTest::addRow("%s", order) << order << QString() << QVariantList() << false;
+            QTest::addRow("%s, one group", order) << order << "abs(IDGruppo) = ?" << QVariantList{1} << false;
+        }
+        // The letter E: the condition compares, the ranges only find.
+        const QString e = "casefold(sDescrizione) LIKE 'e%' OR casefold(sDescrizione) LIKE 'è%'";
+        QTest::addRow("E by description") << "sDescrizione" << e << QVariantList() << true;
+        QTest::addRow("E by description, back") << "sDescrizione DESC" << e << QVariantList() << true;
+        QTest::addRow("E by key") << "IDVoce" << e << QVariantList() << true;
+    }
+
+    void sameRowsAsTheOrderedQuery()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, where);
+        QFETCH(QVariantList, values);
+        QFETCH(bool, narrowE);
+        TestProgramFolder home;
+        makeRows();
+        const QList<qint64> expected = expectedKeys(where, values, order);
+        QVERIFY(expected.size() > 3);
+        DataSource ds;
+        if (narrowE) ds.setNarrowing("sDescrizione", {{"e", "f"}, {"È", "É"}, {"è", "é"}});
+        bind(ds, where, values, order);
+
+        // Forward, then back.
+        QList<qint64> forward;
+        QVERIFY(ds.moveFirst());
+        for (; ds.hasCurrent(); ds.moveNext()) {
+            QVERIFY(ds.isPlaceKnown());
+            QCOMPARE(ds.currentIndex(), forward.size());
+            forward << ds.currentKey();
+        }
+        QVERIFY(ds.isEOF());
+        QCOMPARE(forward, expected);
+        QList<qint64> backward;
+        QVERIFY(ds.moveLast());
+        for (; ds.hasCurrent(); ds.movePrevious())
+            backward.prepend(ds.currentKey());
+        QVERIFY(ds.isBOF());
+        QCOMPARE(backward, expected);
+        QCOMPARE(ds.count(), expected.size());
+
+        // Jumps: a row by place, a row by key and its place counted, the grid's reads out of order.
+        QRandomGenerator rng(3);
+        for (int i = 0; i < 20; ++i) {
+            const int row = rng.bounded(int(expected.size()));
+            QCOMPARE(ds.valueAt(row, "IDVoce").toLongLong(), expected.at(row));
+        }
+        for (int i = 0; i < 10; ++i) {
+            const int row = rng.bounded(int(expected.size()));
+            QVERIFY(ds.findLast("IDVoce", expected.at(row)));
+            QCOMPARE(ds.currentIndex(), row);
+            QCOMPARE(ds.indexOfKey(expected.at(row)), row);
+            QVERIFY(ds.moveTo(row / 2));
+            QCOMPARE(ds.currentKey(), expected.at(row / 2));
+            QVERIFY(ds.moveNext());
+            QCOMPARE(ds.currentKey(), expected.at(row / 2 + 1));
+        }
+        QVERIFY(!ds.findLast("IDVoce", 1)); // no such row: the current one stays
+        QCOMPARE(ds.indexOfKey(1), -1);
+    }
+
+    // The moves at the ends, as the windows' buttons make them.
+    void movesStopAtTheEnds()
+    {
+        TestProgramFolder home;
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione");
+        const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
+        QVERIFY(fnMoveRecord(ds, 2));
+        QCOMPARE(ds.currentKey(), expected.last());
+        QVERIFY(fnMoveRecord(ds, 1));
+        QCOMPARE(ds.currentKey(), expected.last());
+        QCOMPARE(ds.currentIndex(), expected.size() - 1);
+        QVERIFY(fnMoveRecord(ds, -2));
+        QVERIFY(fnMoveRecord(ds, -1));
+        QCOMPARE(ds.currentKey(), expected.first());
+        QVERIFY(ds.moveTo(-1));
+        QVERIFY(ds.isBOF() && !ds.hasCurrent());
+        QVERIFY(ds.moveNext());
+        QCOMPARE(ds.currentKey(), expected.first());
+        QVERIFY(ds.moveTo(ds.count()));
+        QVERIFY(ds.isEOF());
+        QVERIFY(ds.movePrevious());
+        QCOMPARE(ds.currentKey(), expected.last());
+
+        DataSource empty;
+        bind(empty, "abs(IDVoce) < 0", {}, "sDescrizione");
+        QVERIFY(empty.isBOF() && empty.isEOF() && !empty.hasCurrent());
+        QCOMPARE(empty.count(), 0);
+        QCOMPARE(empty.currentIndex(), -1);
+        QVERIFY(!fnMoveRecord(empty, 1));
+    }
+
+    // The source's own writes: a new row current in its place, an edit that moves the row, deletes that
+    // leave the next row (or the last) current, and the count kept.
+    void ownWritesKeepPlacesAndCount()
+    {
+        TestProgramFolder home;
+        startAsWriter();
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione");
+        const int rows = ds.count();
+        QSignalSpy resets(&ds, &DataSource::rowsReset);
+
+        QCOMPARE(ds.addNew(), DbError::None);
+        ds.setValue("sDescrizione", "Bullone");
+        QCOMPARE(ds.update(), DbError::None);
+        const qint64 added = ds.currentKey();
+        QCOMPARE(ds.count(), rows + 1);
+        QCOMPARE(ds.currentIndex(), expectedKeys({}, {}, "sDescrizione").indexOf(added));
+        QCOMPARE(resets.count(), 1);
+
+        QCOMPARE(ds.edit(), DbError::None);
+        ds.setValue("sDescrizione", "zzz");
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(ds.currentKey(), added);
+        const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        QCOMPARE(ds.currentIndex(), before.indexOf(added));
+        QCOMPARE(ds.value("sDescrizione").toString(), QStringLiteral("zzz"));
+
+        // The last row deleted: the one before it is current; a middle row: the next one takes its place.
+        QVERIFY(ds.moveLast());
+        QCOMPARE(ds.deleteCurrent(), DbError::None);
+        QCOMPARE(ds.count(), rows);
+        QCOMPARE(ds.currentIndex(), rows - 1);
+        QCOMPARE(ds.currentKey(), before.at(rows - 1));
+        QVERIFY(ds.moveTo(10));
+        QCOMPARE(ds.deleteCurrent(), DbError::None);
+        QCOMPARE(ds.currentIndex(), 10);
+        QCOMPARE(ds.currentKey(), before.at(11));
+        QCOMPARE(ds.count(), rows - 1);
+    }
+
+    // Another user: a row deleted while shown can be left by moving on, and is gone to an edit; bound
+    // again, the source keeps the row shown while it is still there.
+    void anotherUsersChanges()
+    {
+        TestProgramFolder home;
+        startAsWriter();
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione");
+        const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
+        QVERIFY(ds.moveTo(5));
+        OtherUser other;
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {expected.at(5)}));
+        QCOMPARE(ds.edit(), DbError::ChangedByOther);
+        QVERIFY(ds.moveNext());
+        QCOMPARE(ds.currentKey(), expected.at(6));
+        QVERIFY(ds.requery());
+        QCOMPARE(ds.currentKey(), expected.at(6));
+        QCOMPARE(ds.count(), expected.size() - 1);
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {expected.at(6)}));
+        QVERIFY(ds.requery());
+        QCOMPARE(ds.currentIndex(), 0);
+    }
+
+    // A grid counts where the current row lies only while it shows: a row found by key in a hidden grid
+    // is placed once the grid appears.
+    void hiddenGridDoesNotCount()
+    {
+        TestProgramFolder home;
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione");
+        DataSourceModel model(&ds, {{"sDescrizione", "Descrizione"}});
+        QTableView view;
+        model.attach(&view);
+        const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
+        QVERIFY(ds.findLast("IDVoce", expected.at(100)));
+        QVERIFY(!ds.isPlaceKnown());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.currentIndex().row(), 100);
+        QCOMPARE(model.data(model.index(101, 0)).toString(),
+                 sqlScalar(Archive::archive(), "SELECT sDescrizione FROM tblVoci WHERE IDVoce = ?",
+                           {expected.at(101)})
+                     .toString());
+    }
+
+    // Plain selects of one table in an indexed order are read by keyset; joins, mixed directions and
+    // orders no index serves are read the other way, with the same rows.
+    void whatIsReadByKeyset_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("keyset");
+        QTest::newRow("indexed") << "SELECT * FROM tblVoci WHERE IDGruppo = 1"
+                                 << "sDescrizione" << true;
+        QTest::newRow("table.*") << "SELECT tblVoci.* FROM tblVoci"
+                                 << "tblVoci.dValore" << true;
+        QTest::newRow("no index") << "SELECT * FROM tblVoci"
+                                  << "IDGruppo" << false;
+        QTest::newRow("mixed directions") << "SELECT * FROM tblVoci"
+                                          << "sDescrizione, dValore DESC" << false;
+        QTest::newRow("join") << "SELECT tblVoci.*, tblGruppi.sDescrizione AS sGruppo FROM tblVoci LEFT JOIN "
+                                 "tblGruppi ON tblGruppi.IDGruppo = tblVoci.IDGruppo"
+                              << "IDVoce" << false;
+        QTest::newRow("no order") << "SELECT * FROM tblVoci"
+                                  << "" << false;
+    }
+    void whatIsReadByKeyset()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, order);
+        QFETCH(bool, keyset);
+        TestProgramFolder home;
+        makeRows();
+        DataSource ds;
+        ds.setTable("tblVoci", "IDVoce");
+        QVERIFY(fnSetRecordSource(ds, sql, order));
+        QCOMPARE(ds.isKeyset(), keyset);
+        QVERIFY(ds.count() > 0);
+    }
+
+    // The free key is one statement on the key's index: the table's rows are never read.
+    void freeKeyReadsTheIndexOnly()
+    {
+        TestProgramFolder home;
+        makeRows();
+        QSqlQuery plan = sqlExec(Archive::archive(),
+                                 QStringLiteral("EXPLAIN QUERY PLAN ") + freeKeySql("tblVoci", "IDVoce"));
+        int steps = 0;
+        while (plan.next()) {
+            const QString step = plan.value(plan.record().count() - 1).toString();
+            if (step.startsWith(QLatin1String("SCAN tblVoci")) ||
+                step.startsWith(QLatin1String("SEARCH tblVoci")))
+                QVERIFY2(step.contains(QLatin1String("COVERING INDEX PrimaryKey_tblVoci")), qPrintable(step));
+            ++steps;
+        }
+        QVERIFY(steps > 0);
+        QCOMPARE(freeKey(Archive::archive(), "tblVoci", "IDVoce"), 1);
+    }
+};
+
+QTEST_MAIN(TestKeysetSource)
+#include "test_keysetsource.moc"
