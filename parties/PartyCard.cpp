@@ -26,7 +26,6 @@ namespace {
 const QString kSection = QStringLiteral("ANAGRAFICHE");
 const QString kStandard = QStringLiteral("Standard");
 const QString kDigits = QStringLiteral("Integer");
-const QString kPhone = QStringLiteral("Phone");
 const QString kCode = QStringLiteral("CodFisc");
 
 QGridLayout* gridOf(QWidget* w)
@@ -106,16 +105,14 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
     txtRegione = address.regione;
     txtNazione = address.nazione;
     actCitta = address.lookup;
-    txtTelefono = f.addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                            QStringLiteral("sTelefono"), kPhone);
-    txtTelefax = f.addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                           QStringLiteral("sTelefax"), kPhone);
-    txtCellulare = f.addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                             QStringLiteral("sCellulare"), kPhone);
-    txtEMail = f.addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                         QStringLiteral("EMail"));
-    txtSitoWeb = f.addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                           QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    const CardFields::Contacts contacts = f.addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
     f.useGrid(bodyGrid, 1);
     cmbSesso = f.addChoice(QStringLiteral("cmbSesso"), QStringLiteral("Sesso"), QStringLiteral("sSesso"),
                            CardFields::Kind::TextChoice);
@@ -145,9 +142,6 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
         f.addMemo(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     f.widen(txtNote);
 
-    f.setTownFocus(txtTelefono);
-    imgEXEEMail = f.addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = f.addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
     actDataNascita = f.addRunButton(txtDataNascita, QStringLiteral("Data di nascita"),
                                     QStringLiteral("imgEXEDataNascita"), Lng::Pulsanti::Seleziona);
     connect(actDataNascita, &QAction::triggered, this, &PartyCard::pickBirthDate);

@@ -39,7 +39,7 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
     picLista->hide();
 
     const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
-                  phone = QStringLiteral("Phone"), code = QStringLiteral("CodFisc");
+                  code = QStringLiteral("CodFisc");
     txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
                                 QStringLiteral("sCognomeRS"), standard);
     txtNome =
@@ -60,16 +60,14 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
     txtNazione = address.nazione;
     for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
         box->setAlignment(Qt::AlignCenter);
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtCellulare = addLineField(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                                QStringLiteral("sCellulare"), phone);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    const CardFields::Contacts contacts = fields().addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
     // The fiscal codes take the party register's labels.
     txtCodFisc = addLineField(QStringLiteral("txtCodFisc"), QStringLiteral("Codice Fiscale"),
                               QStringLiteral("sCodiceFiscale"), code);
@@ -87,10 +85,6 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(160);
     }
-
-    fields().setTownFocus(txtTelefono);
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 }
 
 void frmAnagraficaDitta::fnInit()

@@ -49,6 +49,4 @@ protected:
 private:
     // The parties the next load reads: those of a tab.
     void chooseTab(const QString& tab);
-    // A dial button beside a telephone box.
-    QToolButton* addDialButton(QLineEdit* box, const QString& labelKey);
 };

@@ -266,6 +266,44 @@ CardFields::Address CardFields::addAddress(bool townPrefix)
     return a;
 }
 
+CardFields::Contacts CardFields::addContacts(const ContactsLayout& layout)
+{
+    const QString phone = QStringLiteral("Phone");
+    Contacts c{};
+    c.telefono = addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
+                         QStringLiteral("sTelefono"), phone);
+    c.telefax =
+        addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"), QStringLiteral("sTelefax"), phone);
+    if (layout.mobile)
+        c.cellulare = addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
+                              QStringLiteral("sCellulare"), phone);
+    if (layout.beforeLinks) layout.beforeLinks();
+    c.email = addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
+                      QStringLiteral("EMail"));
+    c.sitoWeb = addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"), QStringLiteral("sSitoWeb"),
+                        QStringLiteral("Http"));
+    m_afterTown = c.telefono;
+    if (layout.dial) {
+        const auto dial = [this](QLineEdit* box, const QString& labelKey) {
+            const QString name = QStringLiteral("imgEXE") + box->objectName().mid(3);
+            QObject::connect(addShowButton(box, labelKey, name), &QAction::triggered, m_owner,
+                             [box] { fnDialNumber(box->text()); });
+            return m_owner->findChild<QToolButton*>(name);
+        };
+        c.telefonoButton = dial(c.telefono, QStringLiteral("Telefono"));
+        c.telefaxButton = dial(c.telefax, QStringLiteral("Telefax"));
+        if (c.cellulare) c.cellulareButton = dial(c.cellulare, QStringLiteral("Cellulare"));
+    }
+    c.emailButton = addLinkButton(c.email, QStringLiteral("EMail"), QStringLiteral("mailto:"));
+    c.sitoWebButton = addLinkButton(c.sitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    return c;
+}
+
+CardFields::Contacts CardFields::addContacts()
+{
+    return addContacts(ContactsLayout{});
+}
+
 void CardFields::lookupTown()
 {
     if (!m_town) return;

@@ -35,7 +35,7 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmGestioneUtenti"));
     imgEXECodice = button(RecordButton::EXECodice);
-    const QString standard = QStringLiteral("Standard"), phone = QStringLiteral("Phone");
+    const QString standard = QStringLiteral("Standard");
 
     // Above both pages: the key, the internal code, the title and the names.
     fieldsAbovePages(true);
@@ -62,19 +62,14 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     txtProvincia = address.provincia;
     txtRegione = address.regione;
     txtNazione = address.nazione;
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtCellulare = addLineField(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                                QStringLiteral("sCellulare"), phone);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
-    fields().setTownFocus(txtTelefono);
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    const CardFields::Contacts contacts = fields().addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
 
     fieldsInCardColumn(1);
     txtUserName = addLoginBox(QStringLiteral("txtUserName"), QStringLiteral("Username"));
