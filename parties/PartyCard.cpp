@@ -1,6 +1,7 @@
 #include "PartyCard.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "CodFisc.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -59,12 +60,11 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
 
     // Above: the key with its look-up, title and surname on the left; internal code, category, name.
     f.useGrid(headGrid, 0);
-    txtCodice = new QLineEdit(window);
-    txtCodice->setObjectName(QStringLiteral("txtCodice"));
-    txtCodice->setReadOnly(true);
-    txtCodice->setAlignment(Qt::AlignCenter);
-    txtCodice->setMaximumWidth(110);
-    txtCodice->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    txtCodice = makeBox<QLineEdit>(window, {.name = QStringLiteral("txtCodice"),
+                                            .maxWidth = 110,
+                                            .align = Qt::AlignCenter,
+                                            .readOnly = true,
+                                            .grey = true});
     imgEXECodice = new QToolButton(window);
     imgEXECodice->setObjectName(QStringLiteral("imgEXECodice"));
     imgEXECodice->setAutoRaise(true);
@@ -121,11 +121,10 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
     // The foreign-birth box stands as the birth place's label.
     chkNascitaEstero = f.addCheck(QStringLiteral("chkNascitaEstero"), QStringLiteral("Nascita Estero"),
                                   QStringLiteral("bNascitaEstero"));
-    txtLuogoNascita = new QLineEdit(window);
-    txtLuogoNascita->setObjectName(QStringLiteral("txtLuogoNascita"));
-    txtLuogoNascita->setMaxLength(
-        fieldWidth(QStringLiteral("tblAnagrafiche"), QStringLiteral("sLuogoNascita")));
-    txtLuogoNascita->setProperty("Tag", kStandard);
+    txtLuogoNascita = makeBox<QLineEdit>(
+        window, {.name = QStringLiteral("txtLuogoNascita"),
+                 .tag = kStandard,
+                 .maxLength = fieldWidth(QStringLiteral("tblAnagrafiche"), QStringLiteral("sLuogoNascita"))});
     f.addRow(chkNascitaEstero, txtLuogoNascita);
     f.bind(QStringLiteral("sLuogoNascita"), txtLuogoNascita, CardFields::Kind::Text);
     txtCodFisc = f.addLine(QStringLiteral("txtCodFisc"), QStringLiteral("Codice Fiscale"),

@@ -1,6 +1,7 @@
 #include "CardFields.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "CalendarMonth.h"
 #include "CardListQueries.h"
 #include "Icons.h"
@@ -88,15 +89,14 @@ void CardFields::bind(const QString& field, QWidget* box, Kind kind)
 QLineEdit* CardFields::addLine(const QString& name, const QString& labelKey, const QString& field,
                                const QString& tag, Kind kind, int maxLength)
 {
-    auto* box = new QLineEdit(m_owner);
-    box->setObjectName(name);
-    maxLength = kind == Kind::Date ? 10 : boxLength(field, maxLength);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    if (kind == Kind::Number || kind == Kind::Date) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
+    // Numbers and dates are short and centred.
+    const bool figure = kind == Kind::Number || kind == Kind::Date;
+    auto* box =
+        makeBox<QLineEdit>(m_owner, {.name = name,
+                                     .tag = tag,
+                                     .maxLength = kind == Kind::Date ? 10 : boxLength(field, maxLength),
+                                     .maxWidth = figure ? 110 : 0,
+                                     .align = figure ? Qt::AlignCenter : Qt::Alignment()});
     addRow(labelKey, box);
     bind(field, box, kind);
     return box;
@@ -131,8 +131,7 @@ QPlainTextEdit* CardFields::addMemo(const QString& name, const QString& labelKey
 QComboBox* CardFields::addChoice(const QString& name, const QString& labelKey, const QString& field,
                                  Kind kind)
 {
-    auto* box = new QComboBox(m_owner);
-    box->setObjectName(name);
+    auto* box = makeBox<QComboBox>(m_owner, {.name = name});
     addRow(labelKey, box);
     bind(field, box, kind);
     return box;

@@ -1,6 +1,7 @@
 #include "frmGestioneUtenti.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "Language.h"
@@ -125,10 +126,7 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
 
 QLineEdit* frmGestioneUtenti::addLoginBox(const QString& name, const QString& caption)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaxLength(20);
-    box->setProperty("Tag", QStringLiteral("Serial"));
+    auto* box = makeBox<QLineEdit>(this, {.name = name, .tag = QStringLiteral("Serial"), .maxLength = 20});
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("lbl") + name.mid(3));
     label->setBuddy(box);

@@ -1,6 +1,7 @@
 #include "frmOperazioniMagazzino.h"
 
 #include "ArticleBulkOperations.h"
+#include "BoxSpec.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
@@ -47,22 +48,13 @@ private:
     std::function<ArticleListQuery()> m_query;
 };
 
+// A list of the three warehouses or price lists, 1 to 3.
 QComboBox* numbersCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    auto* c = makeBox<QComboBox>(parent, {.name = name});
     for (int n = 1; n <= 3; ++n)
         c->addItem(QString::number(n), n);
     return c;
-}
-
-QLineEdit* lineBox(QWidget* parent, const QString& name, int maxLength, const QString& tag)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    return box;
 }
 
 } // namespace
@@ -109,14 +101,13 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* grid = new QGridLayout(head);
     grid->setContentsMargins(0, 0, 0, 0);
     const auto combo = [this](const QString& name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setMinimumWidth(140);
-        return c;
+        return makeBox<QComboBox>(this, {.name = name, .minWidth = 140});
     };
-    txtCodInterno = lineBox(head, QStringLiteral("txtCodInterno"), 10, QStringLiteral("Serial"));
-    txtCodInterno->setAlignment(Qt::AlignCenter);
-    txtCodInterno->setMaximumWidth(140);
+    txtCodInterno = makeBox<QLineEdit>(head, {.name = QStringLiteral("txtCodInterno"),
+                                              .tag = QStringLiteral("Serial"),
+                                              .maxLength = 10,
+                                              .maxWidth = 140,
+                                              .align = Qt::AlignCenter});
     cmbAliquotaIVA = combo(QStringLiteral("cmbAliquotaIVA"));
     cmbPromozione = combo(QStringLiteral("cmbPromozione"));
     cmbClasse = combo(QStringLiteral("cmbClasse"));
@@ -152,8 +143,9 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* l2 = new QHBoxLayout(picPosizione);
     l2->setContentsMargins(0, 0, 0, 0);
     cmbSubMagazzino = numbersCombo(picPosizione, QStringLiteral("cmbSubMagazzino"));
-    txtSubPosizione =
-        lineBox(picPosizione, QStringLiteral("txtSubPosizione"), 30, QStringLiteral("Standard"));
+    txtSubPosizione = makeBox<QLineEdit>(
+        picPosizione,
+        {.name = QStringLiteral("txtSubPosizione"), .tag = QStringLiteral("Standard"), .maxLength = 30});
     l2->addWidget(new QLabel(lng(A::TitMagazzino), picPosizione));
     l2->addWidget(cmbSubMagazzino);
     l2->addWidget(new QLabel(lng(A::Posizione), picPosizione));
@@ -164,9 +156,11 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* l3 = new QHBoxLayout(picListini);
     l3->setContentsMargins(0, 0, 0, 0);
     cmbSubListino = numbersCombo(picListini, QStringLiteral("cmbSubListino"));
-    txtSubRicarico = lineBox(picListini, QStringLiteral("txtSubRicarico"), 2, QStringLiteral("Integer"));
-    txtSubRicarico->setMaximumWidth(50);
-    txtSubRicarico->setAlignment(Qt::AlignRight);
+    txtSubRicarico = makeBox<QLineEdit>(picListini, {.name = QStringLiteral("txtSubRicarico"),
+                                                     .tag = QStringLiteral("Integer"),
+                                                     .maxLength = 2,
+                                                     .maxWidth = 50,
+                                                     .align = Qt::AlignRight});
     l3->addWidget(new QLabel(lng(A::Listino), picListini));
     l3->addWidget(cmbSubListino);
     l3->addWidget(new QLabel(lng(A::TitRicarico), picListini));
