@@ -1,6 +1,7 @@
 #include "frmArticoli.h"
 
 #include "ArticleBackend.h"
+#include "CodeTableKeys.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
 #include "ItemKeys.h"
@@ -180,14 +181,10 @@ void frmArticoli::fnInit()
 void frmArticoli::fnFillControls()
 {
     // The lists are read when the window opens.
-    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                 QStringLiteral("sAbbreviazione"));
-    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
+    fnFillLookup(cmbClasse, CodeTable::ClassiArticoli);
+    fnFillLookup(cmbGruppo, CodeTable::GruppiArticoli);
+    fnFillLookup(cmbUnitaDIMisura, CodeTable::UnitaDiMisura);
+    fnFillLookup(cmbAliquotaIVA, CodeTable::AliquoteIVA);
     fnFillLookup(cmbPromozione, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
                  QStringLiteral("sDescrizione"));
     frmCardListForm::fnFillControls();

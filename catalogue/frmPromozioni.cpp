@@ -1,6 +1,7 @@
 #include "frmPromozioni.h"
 
 #include "CalendarMonth.h"
+#include "CodeTableKeys.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
@@ -86,9 +87,7 @@ QLineEdit* frmPromozioni::addDateField(const QString& name, const QString& label
 void frmPromozioni::fnInit()
 {
     // The discounts are read once, when the window opens: the empty item first, then by text.
-    fnFillCombo(cmbSconto, Archive::archive(), QStringLiteral("SELECT * FROM tblSconti"), {},
-                QStringLiteral("IDSconto"), QStringLiteral("dSconto"), 0, {}, {}, {}, true);
-    fnSortItems(cmbSconto);
+    fnFillLookup(cmbSconto, CodeTable::Sconti);
     frmRecordForm::fnInit();
 }
 

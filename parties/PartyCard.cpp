@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "BoxSpec.h"
 #include "CodFisc.h"
+#include "CodeTableKeys.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "PrintRow.h"
@@ -162,9 +163,9 @@ void PartyCard::fillLists()
         return QStringLiteral("SELECT %1, sDescrizione FROM %2 ORDER BY %3")
             .arg(key, table, sqlOrderBy(table, QStringLiteral("sDescrizione")));
     };
-    fnFillCombo(cmbTitolo, db,
-                byDescription(QStringLiteral("IDTitolo"), QStringLiteral("tblTitoliAnagrafici")), {},
-                QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    const CodeTableKeys& titles = codeTableKeys(CodeTable::TitoliAnagrafici);
+    fnFillCombo(cmbTitolo, db, byDescription(titles.keyField, titles.table), {}, titles.keyField,
+                titles.listField(), 0, {}, {}, {}, true);
     fnFillCombo(cmbCategoria, db,
                 byDescription(QStringLiteral("IDCatAnagrafica"), QStringLiteral("tblCatAnagrafiche")), {},
                 QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);

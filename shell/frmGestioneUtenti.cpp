@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "BoxSpec.h"
+#include "CodeTableKeys.h"
 #include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "Language.h"
@@ -136,10 +137,13 @@ QLineEdit* frmGestioneUtenti::addLoginBox(const QString& name, const QString& ca
 
 void frmGestioneUtenti::fnFillControls()
 {
+    // The titles by their descriptions, as the party register's list sorts them.
+    const CodeTableKeys& titles = codeTableKeys(CodeTable::TitoliAnagrafici);
     fnFillCombo(cmbTitolo, Archive::archive(),
-                QStringLiteral("SELECT IDTitolo, sDescrizione FROM tblTitoliAnagrafici ORDER BY ") +
-                    sqlOrderBy(QStringLiteral("tblTitoliAnagrafici"), QStringLiteral("sDescrizione")),
-                {}, QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                    .arg(titles.keyField, titles.listField(), titles.table,
+                         sqlOrderBy(titles.table, titles.listField())),
+                {}, titles.keyField, titles.listField(), 0, {}, {}, {}, true);
     frmCardListForm::fnFillControls();
 }
 

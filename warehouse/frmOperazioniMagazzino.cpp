@@ -2,6 +2,7 @@
 
 #include "ArticleBulkOperations.h"
 #include "BoxSpec.h"
+#include "CodeTableKeys.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
@@ -244,17 +245,13 @@ void frmOperazioniMagazzino::fnFillControls()
     fnSortItems(cmbSubOrdinamento);
     cmbSubOrdinamento->setCurrentIndex(cmbSubOrdinamento->findData(int(S::Codice)));
 
-    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
-    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
-                 QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbAliquotaIVA, CodeTable::AliquoteIVA);
+    fnFillLookup(cmbClasse, CodeTable::ClassiArticoli);
+    fnFillLookup(cmbGruppo, CodeTable::GruppiArticoli);
     for (QComboBox* c : {cmbPromozione, cmbSubPromozione})
         fnFillLookup(c, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
                      QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                 QStringLiteral("sAbbreviazione"));
+    fnFillLookup(cmbUnitaDIMisura, CodeTable::UnitaDiMisura);
 }
 
 ArticleFilter frmOperazioniMagazzino::filter() const
