@@ -58,16 +58,21 @@ PrintReportRequest articleReport(const QString& project, bool labels)
 } // namespace
 
 frmArticoli::frmArticoli(QWidget* parent)
-    : frmCardListForm(std::make_unique<ArticleBackend>(),
+    : frmArticoli(TypedBackend(std::make_unique<ArticleBackend>()), parent)
+{
+}
+
+frmArticoli::frmArticoli(TypedBackend<ArticleBackend> backend, QWidget* parent)
+    : frmCardListForm(std::move(backend.owned),
                       {Lng::Articoli::Section.toString(), kTable, kKey, QStringLiteral("articoli.html")},
                       QStringLiteral("sDescrizione"),
                       {{Lng::Articoli::Codice, QStringLiteral("IDArticolo")},
                        {Lng::Articoli::CodiceInterno, QStringLiteral("sCodInterno")},
                        {Lng::Articoli::Descrizione, QStringLiteral("sDescrizione")}},
-                      parent)
+                      parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmArticoli"));
-    m_data = static_cast<ArticleBackend*>(&backend());
     // The warehouse windows call with 0 to have the article shown, its stock included, read again.
     controller().setRefreshVariant(true);
 

@@ -23,12 +23,19 @@ const QString kKey = QStringLiteral("IDPromozione");
 } // namespace
 
 frmPromozioni::frmPromozioni(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("sDescrizione")),
+    : frmPromozioni(
+          TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("sDescrizione"))),
+          parent)
+{
+}
+
+frmPromozioni::frmPromozioni(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
                     {Lng::Promozioni::Section.toString(), kTable, kKey, QStringLiteral("promozioni.html")},
-                    parent)
+                    parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmPromozioni"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
 
     txtDataDal = addDateField(QStringLiteral("txtDataDal"), QStringLiteral("Dal"), QStringLiteral("dtDal"),

@@ -62,13 +62,18 @@ private:
 };
 
 frmGestioneCassa::frmGestioneCassa(QWidget* parent)
+    : frmGestioneCassa(TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, kOrder)), parent)
+{
+}
+
+frmGestioneCassa::frmGestioneCassa(TypedBackend<DataSourceBackend> backend, QWidget* parent)
     : frmRecordForm(
-          std::make_unique<DataSourceBackend>(kTable, kKey, kOrder),
+          std::move(backend.owned),
           {Lng::GestioneCassa::Section.toString(), kTable, kKey, QStringLiteral("gestione_cassa.html")},
-          parent)
+          parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmGestioneCassa"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     controller().setRefreshVariant(true);
     hideKey();

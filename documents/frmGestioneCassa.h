@@ -51,6 +51,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmGestioneCassa(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     class TillPrintJob;
     void setPeriodFilter();
     // A picker button beside box, with the tool tip of its label.

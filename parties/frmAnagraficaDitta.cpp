@@ -27,12 +27,17 @@ std::unique_ptr<DataSourceBackend> companyRow()
 } // namespace
 
 frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
-    : frmRecordForm(companyRow(),
+    : frmAnagraficaDitta(TypedBackend(companyRow()), parent)
+{
+}
+
+frmAnagraficaDitta::frmAnagraficaDitta(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
                     {QStringLiteral("ANAGRAFICA DITTA"), kTable, kKey, QStringLiteral("preferenze.html")},
                     parent)
 {
     setObjectName(QStringLiteral("frmAnagraficaDitta"));
-    static_cast<DataSourceBackend&>(backend()).setWindow(this);
+    backend.typed->setWindow(this);
     // No key box, no key look-up, no grid.
     hideKey();
     grdMainTable->hide();

@@ -74,7 +74,7 @@ frmBanche::frmBanche(QWidget* parent)
     for (QLineEdit* box : {txtABI, txtCAB})
         box->setMaximumWidth(110);
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
+    setGridColumns(&dataBackend().source(),
                    {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220},
                     {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
                     {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},

@@ -28,11 +28,17 @@ const QStringList& frmRubrica::tabCaptions()
 }
 
 frmRubrica::frmRubrica(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, kName),
-                    {QStringLiteral("RUBRICA"), kTable, kKey, QStringLiteral("rubrica.html")}, parent)
+    : frmRubrica(TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, kName)), parent)
+{
+}
+
+frmRubrica::frmRubrica(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
+                    {QStringLiteral("RUBRICA"), kTable, kKey, QStringLiteral("rubrica.html")}, parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmRubrica"));
-    static_cast<DataSourceBackend&>(backend()).setWindow(this);
+    m_data->setWindow(this);
     hideKey();
     // Only print, the moves, help and close: the address book never changes the archive.
     for (RecordButton b : {RecordButton::Nuovo, RecordButton::Modifica, RecordButton::Annulla,
@@ -78,7 +84,7 @@ frmRubrica::frmRubrica(QWidget* parent)
     imgEXEEMail = contacts.emailButton;
     imgEXESitoWeb = contacts.sitoWebButton;
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    setGridColumns(&m_data->source(), partyGridColumns());
     // The tab's parties as fields, from the one shown to the last.
     setReport(QStringLiteral("rubrica.lst"), kTable, QStringLiteral("ANA"), false);
 
@@ -106,7 +112,7 @@ void frmRubrica::chooseTab(const QString& tab)
 {
     // The pattern comes from the fixed tab captions, never from typing.
     const SqlCondition c = fnInitialCondition(kName, tab);
-    static_cast<DataSourceBackend&>(backend()).setFilter(c.sql, c.values, kName);
+    m_data->setFilter(c.sql, c.values, kName);
 }
 
 void frmRubrica::fnLoadData(const QString& tab)

@@ -111,14 +111,13 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     fields().bind(QStringLiteral("bAmministratore"), chkAdmin, FieldKind::YesNo);
     fieldsInCardColumn(0);
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
-                   contactGridColumns(QStringLiteral("Cognome")));
+    setGridColumns(&dataBackend().source(), contactGridColumns(QStringLiteral("Cognome")));
     // The user's card as variables, the password left out of the print table.
     setReport(QStringLiteral("utenti.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"), true);
 
     // The rules on the accounts run again where the row is stored or deleted, so that another window
     // or another user cannot slip a duplicate name or a lock-out between the checks and the write.
-    auto* data = static_cast<DataSourceBackend*>(&backend());
+    DataSourceBackend* data = &dataBackend();
     data->setSaveGuard(
         [this](const QSqlDatabase& db) { return UserAccountRules::saveAllowed(db, accountToStore()); });
     data->setDeleteGuard(

@@ -36,8 +36,10 @@ const QString kKey = QStringLiteral("IDArticolo");
 class ArticleListBackend : public DataSourceBackend
 {
 public:
-    ArticleListBackend() : DataSourceBackend(kTable, kKey, QString()) {}
-    void setQuery(std::function<ArticleListQuery()> query) { m_query = std::move(query); }
+    explicit ArticleListBackend(std::function<ArticleListQuery()> query)
+        : DataSourceBackend(kTable, kKey, QString()), m_query(std::move(query))
+    {
+    }
     bool loadData() override
     {
         if (!m_query) return false;
@@ -75,15 +77,22 @@ private:
 };
 
 frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
+    // The list reads the articles of the filters as they stand when it loads.
+    : frmOperazioniMagazzino(TypedBackend<DataSourceBackend>(std::make_unique<ArticleListBackend>(
+                                 [this] { return fnArticleListQuery(filter()); })),
+                             parent)
+{
+}
+
+frmOperazioniMagazzino::frmOperazioniMagazzino(TypedBackend<DataSourceBackend> backend, QWidget* parent)
     : frmRecordForm(
-          std::make_unique<ArticleListBackend>(),
+          std::move(backend.owned),
           {Lng::OperazioniMagazzino::Section.toString(), kTable, kKey, QStringLiteral("op_magazzino.html")},
-          parent)
+          parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmOperazioniMagazzino"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
-    static_cast<ArticleListBackend*>(m_data)->setQuery([this] { return fnArticleListQuery(filter()); });
     hideKey();
     // The hidden key row takes its label from the articles' section: this section has no "Codice".
     setKeyLabel(Lng::Articoli::Codice);
