@@ -1,11 +1,14 @@
 // The eight code tables of the catalogue and what each of their windows shows, checks and prints.
 #pragma once
 
+#include "CodeTableKeys.h"
+
 #include <QString>
 #include <vector>
 
 struct CodeTableDescriptor
 {
+    CodeTable code;   // the table, its key and its value (see CodeTableKeys)
     QString window;   // frmAliquoteIVA
     QString tool;     // the main window's tool that opens it
     QString section;  // language section of its captions

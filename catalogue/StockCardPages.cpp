@@ -1,6 +1,7 @@
 #include "StockCardPages.h"
 
 #include "BoxSize.h"
+#include "BoxSpec.h"
 #include "DataSource.h"
 #include "Decimal.h"
 #include "Icons.h"
@@ -171,17 +172,15 @@ StockCardPages::StockCardPages(QWidget* window, std::function<QString()> rate, s
 QLineEdit* StockCardPages::addBox(QWidget* page, const QString& name, const QString& field, Kind kind,
                                   int maxLength, const QString& tag, std::function<QString()> label)
 {
-    auto* box = new QLineEdit(page);
-    box->setObjectName(name);
-    box->setProperty("Tag", tag);
-    if (kind == Kind::Text) {
-        box->setMaxLength(fieldWidth(kCard, field));
-    } else {
-        // Numbers limit typing only: a computed value shows whole.
-        new TypingLimit(box, maxLength);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaximumWidth(140);
-    }
+    const bool text = kind == Kind::Text;
+    auto* box =
+        makeBox<QLineEdit>(page, {.name = name,
+                                  .tag = tag,
+                                  .maxLength = text ? fieldWidth(kCard, field) : 0,
+                                  .maxWidth = text ? 0 : 140,
+                                  .align = text ? Qt::Alignment() : Qt::AlignRight | Qt::AlignVCenter});
+    // Numbers limit typing only: a computed value shows whole.
+    if (!text) new TypingLimit(box, maxLength);
     m_boxes.append({field, box, kind, std::move(label)});
     return box;
 }

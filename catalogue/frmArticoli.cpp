@@ -2,6 +2,7 @@
 
 #include "ArticleBackend.h"
 #include "ArticleTreePager.h"
+#include "CodeTableKeys.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
 #include "ItemKeys.h"
@@ -61,16 +62,21 @@ PrintReportRequest articleReport(const QString& project, bool labels)
 } // namespace
 
 frmArticoli::frmArticoli(QWidget* parent)
-    : frmCardListForm(std::make_unique<ArticleBackend>(),
+    : frmArticoli(TypedBackend(std::make_unique<ArticleBackend>()), parent)
+{
+}
+
+frmArticoli::frmArticoli(TypedBackend<ArticleBackend> backend, QWidget* parent)
+    : frmCardListForm(std::move(backend.owned),
                       {Lng::Articoli::Section.toString(), kTable, kKey, QStringLiteral("articoli.html")},
                       QStringLiteral("sDescrizione"),
                       {{Lng::Articoli::Codice, QStringLiteral("IDArticolo")},
                        {Lng::Articoli::CodiceInterno, QStringLiteral("sCodInterno")},
                        {Lng::Articoli::Descrizione, QStringLiteral("sDescrizione")}},
-                      parent)
+                      parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmArticoli"));
-    m_data = static_cast<ArticleBackend*>(&backend());
     // The warehouse windows call with 0 to have the article shown, its stock included, read again.
     controller().setRefreshVariant(true);
 
@@ -184,14 +190,10 @@ void frmArticoli::fnInit()
 void frmArticoli::fnFillControls()
 {
     // The lists are read when the window opens.
-    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                 QStringLiteral("sAbbreviazione"));
-    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
+    fnFillLookup(cmbClasse, CodeTable::ClassiArticoli);
+    fnFillLookup(cmbGruppo, CodeTable::GruppiArticoli);
+    fnFillLookup(cmbUnitaDIMisura, CodeTable::UnitaDiMisura);
+    fnFillLookup(cmbAliquotaIVA, CodeTable::AliquoteIVA);
     fnFillLookup(cmbPromozione, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
                  QStringLiteral("sDescrizione"));
     frmCardListForm::fnFillControls();

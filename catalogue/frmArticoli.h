@@ -63,6 +63,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmArticoli(TypedBackend<ArticleBackend> backend, QWidget* parent);
     // Opens the find-by-code dialog on a field of a table that hands back the article's key.
     void openLookup(const QString& searchField, const QString& searchTable, short valType);
     void printLabels();

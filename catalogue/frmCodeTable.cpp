@@ -11,17 +11,19 @@
 #include <QTableView>
 
 frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, QWidget* parent)
-    : frmCodeTable(
-          d, std::make_unique<DataSourceBackend>(d.table, d.keyField, QStringLiteral("sDescrizione")), parent)
+    : frmCodeTable(d,
+                   TypedBackend(std::make_unique<DataSourceBackend>(d.table, d.keyField,
+                                                                    QStringLiteral("sDescrizione"))),
+                   parent)
 {
 }
 
-frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, std::unique_ptr<DataSourceBackend> backend,
+frmCodeTable::frmCodeTable(const CodeTableDescriptor& d, TypedBackend<DataSourceBackend> backend,
                            QWidget* parent)
-    : frmRecordForm(std::move(backend), {d.section, d.table, d.keyField, d.helpPage}, parent), m_d(d)
+    : frmRecordForm(std::move(backend.owned), {d.section, d.table, d.keyField, d.helpPage}, parent), m_d(d),
+      m_data(backend.typed)
 {
     setObjectName(d.window);
-    m_data = static_cast<DataSourceBackend*>(&this->backend());
     m_data->setWindow(this);
 
     txtDescrizione = addLineField(QStringLiteral("txtDescrizione"), QStringLiteral("Descrizione"),

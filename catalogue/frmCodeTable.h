@@ -32,7 +32,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
-    frmCodeTable(const CodeTableDescriptor& descriptor, std::unique_ptr<DataSourceBackend> backend,
+    frmCodeTable(const CodeTableDescriptor& descriptor, TypedBackend<DataSourceBackend> backend,
                  QWidget* parent);
 
     const CodeTableDescriptor& m_d;

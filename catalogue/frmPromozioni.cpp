@@ -1,6 +1,7 @@
 #include "frmPromozioni.h"
 
 #include "CalendarMonth.h"
+#include "CodeTableKeys.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
@@ -22,12 +23,19 @@ const QString kKey = QStringLiteral("IDPromozione");
 } // namespace
 
 frmPromozioni::frmPromozioni(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("sDescrizione")),
+    : frmPromozioni(
+          TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("sDescrizione"))),
+          parent)
+{
+}
+
+frmPromozioni::frmPromozioni(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
                     {Lng::Promozioni::Section.toString(), kTable, kKey, QStringLiteral("promozioni.html")},
-                    parent)
+                    parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmPromozioni"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
 
     txtDataDal = addDateField(QStringLiteral("txtDataDal"), QStringLiteral("Dal"), QStringLiteral("dtDal"),
@@ -86,9 +94,7 @@ QLineEdit* frmPromozioni::addDateField(const QString& name, const QString& label
 void frmPromozioni::fnInit()
 {
     // The discounts are read once, when the window opens: the empty item first, then by text.
-    fnFillCombo(cmbSconto, Archive::archive(), QStringLiteral("SELECT * FROM tblSconti"), {},
-                QStringLiteral("IDSconto"), QStringLiteral("dSconto"), 0, {}, {}, {}, true);
-    fnSortItems(cmbSconto);
+    fnFillLookup(cmbSconto, CodeTable::Sconti);
     frmRecordForm::fnInit();
 }
 

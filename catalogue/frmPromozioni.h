@@ -38,6 +38,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmPromozioni(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     // A date box with its picker button beside it.
     QLineEdit* addDateField(const QString& name, const QString& labelKey, const QString& field,
                             QToolButton** button, QAction** action);

@@ -1,5 +1,6 @@
 #include "frmCercaDocumenti.h"
 
+#include "BoxSpec.h"
 #include "DialogFrame.h"
 #include "Icons.h"
 #include "ItemKeys.h"
@@ -59,20 +60,17 @@ frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
     frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
-    cmbTipoDocumento = new QComboBox(this);
-    cmbTipoDocumento->setObjectName(QStringLiteral("cmbTipoDocumento"));
-    cmbTipoDocumento->setMinimumWidth(240);
-    txtNumero = new QLineEdit(this);
-    txtNumero->setObjectName(QStringLiteral("txtNumero"));
-    txtNumero->setMaxLength(6);
-    txtAnno = new QLineEdit(this);
-    txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaxLength(4);
-    for (QLineEdit* box : {txtNumero, txtAnno}) {
-        box->setProperty("Tag", QStringLiteral("Integer"));
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(90);
-    }
+    cmbTipoDocumento =
+        makeBox<QComboBox>(this, {.name = QStringLiteral("cmbTipoDocumento"), .minWidth = 240});
+    const auto number = [this](const QString& name, int digits) {
+        return makeBox<QLineEdit>(this, {.name = name,
+                                         .tag = QStringLiteral("Integer"),
+                                         .maxLength = digits,
+                                         .maxWidth = 90,
+                                         .align = Qt::AlignCenter});
+    };
+    txtNumero = number(QStringLiteral("txtNumero"), 6);
+    txtAnno = number(QStringLiteral("txtAnno"), 4);
     grid->addWidget(new QLabel(lng(K::TipoDocumento), this), 0, 0);
     grid->addWidget(cmbTipoDocumento, 0, 1, 1, 3);
     grid->addWidget(new QLabel(lng(K::Numero), this), 1, 0);

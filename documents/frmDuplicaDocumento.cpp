@@ -1,5 +1,6 @@
 #include "frmDuplicaDocumento.h"
 
+#include "BoxSpec.h"
 #include "CalendarMonth.h"
 #include "DialogFrame.h"
 #include "DocNumbering.h"
@@ -43,21 +44,17 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
     frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
-    cmbTipoDoc = new QComboBox(this);
-    cmbTipoDoc->setObjectName(QStringLiteral("cmbTipoDoc"));
-    cmbTipoDoc->setMinimumWidth(240);
-    txtNumero = new QLineEdit(this);
-    txtNumero->setObjectName(QStringLiteral("txtNumero"));
-    txtNumero->setMaxLength(6);
-    txtNumero->setProperty("Tag", QStringLiteral("Integer"));
-    txtData = new QLineEdit(this);
-    txtData->setObjectName(QStringLiteral("txtData"));
-    txtData->setMaxLength(10);
-    txtData->setProperty("Tag", QStringLiteral("Date"));
-    for (QLineEdit* box : {txtNumero, txtData}) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
+    cmbTipoDoc = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbTipoDoc"), .minWidth = 240});
+    txtNumero = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtNumero"),
+                                          .tag = QStringLiteral("Integer"),
+                                          .maxLength = 6,
+                                          .maxWidth = 110,
+                                          .align = Qt::AlignCenter});
+    txtData = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtData"),
+                                        .tag = QStringLiteral("Date"),
+                                        .maxLength = 10,
+                                        .maxWidth = 110,
+                                        .align = Qt::AlignCenter});
     imgEXEData = new QToolButton(this);
     imgEXEData->setObjectName(QStringLiteral("imgEXEData"));
     QAction* pick = fnPictureButton(imgEXEData, IconRole::Lookup,

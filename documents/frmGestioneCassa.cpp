@@ -1,5 +1,6 @@
 #include "frmGestioneCassa.h"
 
+#include "BoxSpec.h"
 #include "CalendarMonth.h"
 #include "Clock.h"
 #include "DataSourceBackend.h"
@@ -63,13 +64,18 @@ private:
 };
 
 frmGestioneCassa::frmGestioneCassa(QWidget* parent)
+    : frmGestioneCassa(TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, kOrder)), parent)
+{
+}
+
+frmGestioneCassa::frmGestioneCassa(TypedBackend<DataSourceBackend> backend, QWidget* parent)
     : frmRecordForm(
-          std::make_unique<DataSourceBackend>(kTable, kKey, kOrder),
+          std::move(backend.owned),
           {Lng::GestioneCassa::Section.toString(), kTable, kKey, QStringLiteral("gestione_cassa.html")},
-          parent)
+          parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmGestioneCassa"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     controller().setRefreshVariant(true);
     hideKey();
@@ -120,22 +126,23 @@ frmGestioneCassa::frmGestioneCassa(QWidget* parent)
     title->setObjectName(QStringLiteral("lblTitRiepilogo"));
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     grid->addWidget(title, 0, 0);
-    const QString grey = QStringLiteral("background: #e0e0e0;");
-    auto lockedBox = [&](const QString& name, int width) {
-        auto* box = new QLineEdit(summary);
-        box->setObjectName(name);
-        box->setReadOnly(true);
-        box->setStyleSheet(grey);
-        box->setMaximumWidth(width);
-        return box;
+    // The period is chosen with the pickers, the sums are the window's own: no box takes typing.
+    const auto date = [summary](const QString& name) {
+        return makeBox<QLineEdit>(summary, {.name = name,
+                                            .tag = QStringLiteral("Date"),
+                                            .maxLength = 10,
+                                            .maxWidth = 110,
+                                            .align = Qt::AlignCenter,
+                                            .readOnly = true,
+                                            .grey = true});
     };
-    txtMovimentiDal = lockedBox(QStringLiteral("txtMovimentiDal"), 110);
-    txtMovimentiAl = lockedBox(QStringLiteral("txtMovimentiAl"), 110);
-    for (QLineEdit* d : {txtMovimentiDal, txtMovimentiAl}) {
-        d->setAlignment(Qt::AlignCenter);
-        d->setMaxLength(10);
-        d->setProperty("Tag", QStringLiteral("Date"));
-    }
+    const auto sum = [summary](const QString& name) {
+        return makeBox<QLineEdit>(
+            summary,
+            {.name = name, .maxWidth = 140, .align = Qt::AlignRight, .readOnly = true, .grey = true});
+    };
+    txtMovimentiDal = date(QStringLiteral("txtMovimentiDal"));
+    txtMovimentiAl = date(QStringLiteral("txtMovimentiAl"));
     imgEXEMovimentiDal = addPicker(txtMovimentiDal, lng(Lng::GestioneCassa::MovimentiDal), &m_pickDal);
     imgEXEMovimentiAl = addPicker(txtMovimentiAl, lng(Lng::GestioneCassa::MovimentiAl), &m_pickAl);
     grid->addWidget(new QLabel(lng(Lng::GestioneCassa::MovimentiDal), summary), 0, 1);
@@ -144,16 +151,15 @@ frmGestioneCassa::frmGestioneCassa(QWidget* parent)
     grid->addWidget(new QLabel(lng(Lng::GestioneCassa::MovimentiAl), summary), 0, 4);
     grid->addWidget(txtMovimentiAl, 0, 5);
     grid->addWidget(imgEXEMovimentiAl, 0, 6);
-    txtDareE = lockedBox(QStringLiteral("txtDareE"), 140);
-    txtAvereE = lockedBox(QStringLiteral("txtAvereE"), 140);
-    txtSituazioneEuro = lockedBox(QStringLiteral("txtSituazioneEuro"), 140);
+    txtDareE = sum(QStringLiteral("txtDareE"));
+    txtAvereE = sum(QStringLiteral("txtAvereE"));
+    txtSituazioneEuro = sum(QStringLiteral("txtSituazioneEuro"));
     txtSituazioneEuro->setStyleSheet(QStringLiteral("background: #808080; color: #f0f0f0;"));
     txtSituazioneEuro->setProperty("Tag", QStringLiteral("Currency"));
     int column = 0;
     for (auto [key, box] :
          {std::pair{Lng::GestioneCassa::Dare, txtDareE}, std::pair{Lng::GestioneCassa::Avere, txtAvereE},
           std::pair{Lng::GestioneCassa::SituazioneEuro, txtSituazioneEuro}}) {
-        box->setAlignment(Qt::AlignRight);
         auto* label = new QLabel(lng(key), summary);
         grid->addWidget(label, 1, column);
         grid->addWidget(box, 2, column, 1, column == 0 ? 1 : 3);

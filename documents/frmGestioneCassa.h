@@ -52,6 +52,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmGestioneCassa(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     class TillPrintJob;
     // The period's sums and balance as fnCalculate worked them out.
     struct Sums

@@ -88,12 +88,18 @@ std::pair<double, double> valueRange(const CashByMonth& sums)
 } // namespace
 
 frmStatistiche::frmStatistiche(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("dtData")),
+    : frmStatistiche(
+          TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("dtData"))), parent)
+{
+}
+
+frmStatistiche::frmStatistiche(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
                     {Lng::Statistiche::Section.toString(), kTable, kKey, QStringLiteral("statistiche.html")},
-                    parent)
+                    parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmStatistiche"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     hideKey();
     // The hidden key row takes its label from the articles' section: this section has no "Codice".

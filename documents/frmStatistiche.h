@@ -58,6 +58,7 @@ protected:
     void printRow(const QSqlRecord&, PrintRow&) override {}
 
 private:
+    frmStatistiche(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     // The year chosen: its rows and sums, then the chart.
     void loadYear();
     // Draws the sums in the chosen kind.

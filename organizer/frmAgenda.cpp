@@ -43,7 +43,11 @@ const QString kLast = QStringLiteral("Ultima");
 class AgendaBackend : public DataSourceBackend
 {
 public:
-    AgendaBackend() : DataSourceBackend(kTable, kKey, QStringLiteral("sOra, sDescrizione")) {}
+    AgendaBackend(std::function<bool()> beforeNew, std::function<void()> afterWrite)
+        : DataSourceBackend(kTable, kKey, QStringLiteral("sOra, sDescrizione")),
+          beforeNew(std::move(beforeNew)), afterWrite(std::move(afterWrite))
+    {
+    }
 
     std::function<bool()> beforeNew;
     std::function<void()> afterWrite;
@@ -98,15 +102,19 @@ QWidget* withButtons(QWidget* parent, QWidget* box, std::initializer_list<QWidge
 } // namespace
 
 frmAgenda::frmAgenda(QWidget* parent)
-    : frmRecordForm(std::make_unique<AgendaBackend>(),
-                    {kSection, kTable, kKey, QStringLiteral("agenda.html")}, parent)
+    : frmAgenda(TypedBackend<DataSourceBackend>(std::make_unique<AgendaBackend>(
+                    [this] { return userChosen(); }, &frmAgenda::refreshReminders)),
+                parent)
+{
+}
+
+frmAgenda::frmAgenda(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned), {kSection, kTable, kKey, QStringLiteral("agenda.html")},
+                    parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmAgenda"));
-    auto* data = static_cast<AgendaBackend*>(&backend());
-    m_data = data;
     m_data->setWindow(this);
-    data->beforeNew = [this] { return userChosen(); };
-    data->afterWrite = &frmAgenda::refreshReminders;
     controller().setRefreshVariant(true);
     hideKey();
 

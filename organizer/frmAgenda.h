@@ -9,6 +9,7 @@
 #include <memory>
 
 class AgendaCalendar;
+class DataSourceBackend;
 class QCheckBox;
 class QComboBox;
 
@@ -57,6 +58,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmAgenda(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     // A picture button of the card that works while an item is new or edited.
     QToolButton* editButton(const char* name, IconRole role, const LngKey& word, const QString& labelKey,
                             void (frmAgenda::*run)());
@@ -79,7 +81,7 @@ private:
     void stepTime(bool up);
     static void refreshReminders();
 
-    class DataSourceBackend* m_data = nullptr;
+    DataSourceBackend* m_data = nullptr;
     std::unique_ptr<RecordPrintJob> m_printJobOwner;
     QList<QAction*> m_editActions;
     bool m_userFixed = false; // a logged user sees only the own diary

@@ -43,11 +43,17 @@ using MessageRecipients::readParty;
 } // namespace
 
 frmEMailer::frmEMailer(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("dtData")),
-                    {E::Section.toString(), kTable, kKey, QStringLiteral("emailer.html")}, parent)
+    : frmEMailer(TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, QStringLiteral("dtData"))),
+                 parent)
+{
+}
+
+frmEMailer::frmEMailer(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
+                    {E::Section.toString(), kTable, kKey, QStringLiteral("emailer.html")}, parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmEMailer"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
     m_data->setSaveWork([this](const QSqlDatabase& db, qint64 key, QString* errorText) {
         return MessageRecipients::write(db, key, soggetti(), errorText);

@@ -67,6 +67,7 @@ protected:
     void printRow(const QSqlRecord&, PrintRow&) override {}
 
 private:
+    frmEMailer(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     void showPage(int index);
     void loadRecipients();
     void pickRecipients();

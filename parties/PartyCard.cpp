@@ -1,7 +1,9 @@
 #include "PartyCard.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "CodFisc.h"
+#include "CodeTableKeys.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "PrintRow.h"
@@ -26,7 +28,6 @@ namespace {
 const QString kSection = QStringLiteral("ANAGRAFICHE");
 const QString kStandard = QStringLiteral("Standard");
 const QString kDigits = QStringLiteral("Integer");
-const QString kPhone = QStringLiteral("Phone");
 const QString kCode = QStringLiteral("CodFisc");
 
 QGridLayout* gridOf(QWidget* w)
@@ -60,12 +61,11 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
 
     // Above: the key with its look-up, title and surname on the left; internal code, category, name.
     f.useGrid(headGrid, 0);
-    txtCodice = new QLineEdit(window);
-    txtCodice->setObjectName(QStringLiteral("txtCodice"));
-    txtCodice->setReadOnly(true);
-    txtCodice->setAlignment(Qt::AlignCenter);
-    txtCodice->setMaximumWidth(110);
-    txtCodice->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    txtCodice = makeBox<QLineEdit>(window, {.name = QStringLiteral("txtCodice"),
+                                            .maxWidth = 110,
+                                            .align = Qt::AlignCenter,
+                                            .readOnly = true,
+                                            .grey = true});
     imgEXECodice = new QToolButton(window);
     imgEXECodice->setObjectName(QStringLiteral("imgEXECodice"));
     imgEXECodice->setAutoRaise(true);
@@ -106,16 +106,14 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
     txtRegione = address.regione;
     txtNazione = address.nazione;
     actCitta = address.lookup;
-    txtTelefono = f.addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                            QStringLiteral("sTelefono"), kPhone);
-    txtTelefax = f.addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                           QStringLiteral("sTelefax"), kPhone);
-    txtCellulare = f.addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                             QStringLiteral("sCellulare"), kPhone);
-    txtEMail = f.addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                         QStringLiteral("EMail"));
-    txtSitoWeb = f.addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                           QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    const CardFields::Contacts contacts = f.addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
     f.useGrid(bodyGrid, 1);
     cmbSesso = f.addChoice(QStringLiteral("cmbSesso"), QStringLiteral("Sesso"), QStringLiteral("sSesso"),
                            CardFields::Kind::TextChoice);
@@ -124,11 +122,10 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
     // The foreign-birth box stands as the birth place's label.
     chkNascitaEstero = f.addCheck(QStringLiteral("chkNascitaEstero"), QStringLiteral("Nascita Estero"),
                                   QStringLiteral("bNascitaEstero"));
-    txtLuogoNascita = new QLineEdit(window);
-    txtLuogoNascita->setObjectName(QStringLiteral("txtLuogoNascita"));
-    txtLuogoNascita->setMaxLength(
-        fieldWidth(QStringLiteral("tblAnagrafiche"), QStringLiteral("sLuogoNascita")));
-    txtLuogoNascita->setProperty("Tag", kStandard);
+    txtLuogoNascita = makeBox<QLineEdit>(
+        window, {.name = QStringLiteral("txtLuogoNascita"),
+                 .tag = kStandard,
+                 .maxLength = fieldWidth(QStringLiteral("tblAnagrafiche"), QStringLiteral("sLuogoNascita"))});
     f.addRow(chkNascitaEstero, txtLuogoNascita);
     f.bind(QStringLiteral("sLuogoNascita"), txtLuogoNascita, CardFields::Kind::Text);
     txtCodFisc = f.addLine(QStringLiteral("txtCodFisc"), QStringLiteral("Codice Fiscale"),
@@ -145,9 +142,6 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
         f.addMemo(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     f.widen(txtNote);
 
-    f.setTownFocus(txtTelefono);
-    imgEXEEMail = f.addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = f.addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
     actDataNascita = f.addRunButton(txtDataNascita, QStringLiteral("Data di nascita"),
                                     QStringLiteral("imgEXEDataNascita"), Lng::Pulsanti::Seleziona);
     connect(actDataNascita, &QAction::triggered, this, &PartyCard::pickBirthDate);
@@ -169,9 +163,9 @@ void PartyCard::fillLists()
         return QStringLiteral("SELECT %1, sDescrizione FROM %2 ORDER BY %3")
             .arg(key, table, sqlOrderBy(table, QStringLiteral("sDescrizione")));
     };
-    fnFillCombo(cmbTitolo, db,
-                byDescription(QStringLiteral("IDTitolo"), QStringLiteral("tblTitoliAnagrafici")), {},
-                QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    const CodeTableKeys& titles = codeTableKeys(CodeTable::TitoliAnagrafici);
+    fnFillCombo(cmbTitolo, db, byDescription(titles.keyField, titles.table), {}, titles.keyField,
+                titles.listField(), 0, {}, {}, {}, true);
     fnFillCombo(cmbCategoria, db,
                 byDescription(QStringLiteral("IDCatAnagrafica"), QStringLiteral("tblCatAnagrafiche")), {},
                 QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);

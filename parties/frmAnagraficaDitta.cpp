@@ -27,19 +27,24 @@ std::unique_ptr<DataSourceBackend> companyRow()
 } // namespace
 
 frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
-    : frmRecordForm(companyRow(),
+    : frmAnagraficaDitta(TypedBackend(companyRow()), parent)
+{
+}
+
+frmAnagraficaDitta::frmAnagraficaDitta(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
                     {QStringLiteral("ANAGRAFICA DITTA"), kTable, kKey, QStringLiteral("preferenze.html")},
                     parent)
 {
     setObjectName(QStringLiteral("frmAnagraficaDitta"));
-    static_cast<DataSourceBackend&>(backend()).setWindow(this);
+    backend.typed->setWindow(this);
     // No key box, no key look-up, no grid.
     hideKey();
     grdMainTable->hide();
     picLista->hide();
 
     const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
-                  phone = QStringLiteral("Phone"), code = QStringLiteral("CodFisc");
+                  code = QStringLiteral("CodFisc");
     txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
                                 QStringLiteral("sCognomeRS"), standard);
     txtNome =
@@ -60,16 +65,14 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
     txtNazione = address.nazione;
     for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
         box->setAlignment(Qt::AlignCenter);
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtCellulare = addLineField(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                                QStringLiteral("sCellulare"), phone);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    const CardFields::Contacts contacts = fields().addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
     // The fiscal codes take the party register's labels.
     txtCodFisc = addLineField(QStringLiteral("txtCodFisc"), QStringLiteral("Codice Fiscale"),
                               QStringLiteral("sCodiceFiscale"), code);
@@ -87,10 +90,6 @@ frmAnagraficaDitta::frmAnagraficaDitta(QWidget* parent)
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(160);
     }
-
-    fields().setTownFocus(txtTelefono);
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 }
 
 void frmAnagraficaDitta::fnInit()

@@ -4,6 +4,8 @@
 
 #include "frmRecordForm.h"
 
+class DataSourceBackend;
+
 class frmAnagraficaDitta : public frmRecordForm
 {
     Q_OBJECT
@@ -40,4 +42,7 @@ protected:
     void showButtons(const ButtonStates& states) override;
     void showStatus(int operation) override;
     void printRow(const QSqlRecord&, PrintRow&) override {}
+
+private:
+    frmAnagraficaDitta(TypedBackend<DataSourceBackend> backend, QWidget* parent);
 };

@@ -31,7 +31,7 @@ frmAnagrafiche::frmAnagrafiche(QWidget* parent)
     static_cast<QVBoxLayout*>(picAnagrafica->layout())->insertWidget(0, card->body);
     imgEXECitta = findChild<QToolButton*>(QStringLiteral("imgEXECitta"));
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    setGridColumns(&dataBackend().source(), partyGridColumns());
     setReport(QStringLiteral("anagrafiche.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"),
               true);
 }

@@ -34,8 +34,7 @@ frmBanche::frmBanche(QWidget* parent)
                       QStringLiteral("sDenominazione"), sortOrders(), parent)
 {
     setObjectName(QStringLiteral("frmBanche"));
-    const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
-                  phone = QStringLiteral("Phone"), upper = QStringLiteral("UCase");
+    const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer");
     fieldsAbovePages(true);
     txtCodInterno = addLineField(QStringLiteral("txtCodInterno"), QStringLiteral("Codice Interno"),
                                  QStringLiteral("sCodInterno"), QStringLiteral("Serial"));
@@ -56,25 +55,26 @@ frmBanche::frmBanche(QWidget* parent)
     txtProvincia = address.provincia;
     txtRegione = address.regione;
     txtNazione = address.nazione;
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtABI = addLineField(QStringLiteral("txtABI"), QStringLiteral("ABI"), QStringLiteral("sABI"), digits);
-    txtCAB = addLineField(QStringLiteral("txtCAB"), QStringLiteral("CAB"), QStringLiteral("sCAB"), digits);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    // The bank's codes stand between its numbers and its addresses.
+    const auto codes = [&] {
+        txtABI =
+            addLineField(QStringLiteral("txtABI"), QStringLiteral("ABI"), QStringLiteral("sABI"), digits);
+        txtCAB =
+            addLineField(QStringLiteral("txtCAB"), QStringLiteral("CAB"), QStringLiteral("sCAB"), digits);
+    };
+    const CardFields::Contacts contacts = fields().addContacts({.mobile = false, .beforeLinks = codes});
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
     txtNote =
         addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     for (QLineEdit* box : {txtABI, txtCAB})
         box->setMaximumWidth(110);
-    fields().setTownFocus(txtTelefono);
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
+    setGridColumns(&dataBackend().source(),
                    {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220},
                     {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
                     {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},

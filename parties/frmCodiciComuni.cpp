@@ -64,7 +64,7 @@ frmCodiciComuni::frmCodiciComuni(QWidget* parent)
          {txtProvincia, txtRegione, txtNazione, txtPrefisso, txtCap, txtCapMax, txtCab, txtCodiceCatastale})
         box->setMaximumWidth(110);
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
+    setGridColumns(&dataBackend().source(),
                    {{QStringLiteral("sComune"), QStringLiteral("Comune"), 220},
                     {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 50, Qt::AlignCenter},
                     {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},

@@ -4,7 +4,6 @@
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "PartyColumns.h"
-#include "Platform.h"
 #include "ReportPrintJob.h"
 
 #include <QAction>
@@ -29,11 +28,17 @@ const QStringList& frmRubrica::tabCaptions()
 }
 
 frmRubrica::frmRubrica(QWidget* parent)
-    : frmRecordForm(std::make_unique<DataSourceBackend>(kTable, kKey, kName),
-                    {QStringLiteral("RUBRICA"), kTable, kKey, QStringLiteral("rubrica.html")}, parent)
+    : frmRubrica(TypedBackend(std::make_unique<DataSourceBackend>(kTable, kKey, kName)), parent)
+{
+}
+
+frmRubrica::frmRubrica(TypedBackend<DataSourceBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
+                    {QStringLiteral("RUBRICA"), kTable, kKey, QStringLiteral("rubrica.html")}, parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmRubrica"));
-    static_cast<DataSourceBackend&>(backend()).setWindow(this);
+    m_data->setWindow(this);
     hideKey();
     // Only print, the moves, help and close: the address book never changes the archive.
     for (RecordButton b : {RecordButton::Nuovo, RecordButton::Modifica, RecordButton::Annulla,
@@ -48,7 +53,7 @@ frmRubrica::frmRubrica(QWidget* parent)
         lblSel->addTab(tab);
     addAbovePages(lblSel);
 
-    const QString standard = QStringLiteral("Standard"), phone = QStringLiteral("Phone");
+    const QString standard = QStringLiteral("Standard");
     txtCognomeRS = addLineField(QStringLiteral("txtCognomeRS"), QStringLiteral("Cognome o Ragione Sociale"),
                                 kName, standard);
     txtNome =
@@ -67,23 +72,19 @@ frmRubrica::frmRubrica(QWidget* parent)
                                 QStringLiteral("sProvincia"), QStringLiteral("UCase"));
     txtProvincia->setAlignment(Qt::AlignCenter);
     txtProvincia->setMaximumWidth(60);
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtCellulare = addLineField(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                                QStringLiteral("sCellulare"), phone);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
-    imgEXETelefono = addDialButton(txtTelefono, QStringLiteral("Telefono"));
-    imgEXETelefax = addDialButton(txtTelefax, QStringLiteral("Telefax"));
-    imgEXECellulare = addDialButton(txtCellulare, QStringLiteral("Cellulare"));
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    const CardFields::Contacts contacts = fields().addContacts({.dial = true});
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXETelefono = contacts.telefonoButton;
+    imgEXETelefax = contacts.telefaxButton;
+    imgEXECellulare = contacts.cellulareButton;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(), partyGridColumns());
+    setGridColumns(&m_data->source(), partyGridColumns());
     // The tab's parties as fields, from the one shown to the last.
     setReport(QStringLiteral("rubrica.lst"), kTable, QStringLiteral("ANA"), false);
 
@@ -94,14 +95,6 @@ frmRubrica::frmRubrica(QWidget* parent)
     connect(lblSel, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index == lblSel->currentIndex()) fnLoadData(lblSel->tabText(index));
     });
-}
-
-QToolButton* frmRubrica::addDialButton(QLineEdit* box, const QString& labelKey)
-{
-    const QString name = QStringLiteral("imgEXE") + box->objectName().mid(3);
-    QAction* dial = fields().addShowButton(box, labelKey, name);
-    connect(dial, &QAction::triggered, this, [box] { fnDialNumber(box->text()); });
-    return findChild<QToolButton*>(name);
 }
 
 void frmRubrica::fnInit()
@@ -119,7 +112,7 @@ void frmRubrica::chooseTab(const QString& tab)
 {
     // The pattern comes from the fixed tab captions, never from typing.
     const SqlCondition c = fnInitialCondition(kName, tab);
-    static_cast<DataSourceBackend&>(backend()).setFilter(c.sql, c.values, kName);
+    m_data->setFilter(c.sql, c.values, kName);
 }
 
 void frmRubrica::fnLoadData(const QString& tab)

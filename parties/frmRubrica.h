@@ -5,6 +5,7 @@
 
 #include "frmRecordForm.h"
 
+class DataSourceBackend;
 class QTabBar;
 
 class frmRubrica : public frmRecordForm
@@ -47,8 +48,9 @@ protected:
     void printRow(const QSqlRecord& row, PrintRow& print) override;
 
 private:
+    frmRubrica(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     // The parties the next load reads: those of a tab.
     void chooseTab(const QString& tab);
-    // A dial button beside a telephone box.
-    QToolButton* addDialButton(QLineEdit* box, const QString& labelKey);
+
+    DataSourceBackend* m_data = nullptr;
 };

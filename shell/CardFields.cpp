@@ -1,6 +1,7 @@
 #include "CardFields.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "CalendarMonth.h"
 #include "CardListQueries.h"
 #include "Icons.h"
@@ -88,15 +89,14 @@ void CardFields::bind(const QString& field, QWidget* box, Kind kind)
 QLineEdit* CardFields::addLine(const QString& name, const QString& labelKey, const QString& field,
                                const QString& tag, Kind kind, int maxLength)
 {
-    auto* box = new QLineEdit(m_owner);
-    box->setObjectName(name);
-    maxLength = kind == Kind::Date ? 10 : boxLength(field, maxLength);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    if (kind == Kind::Number || kind == Kind::Date) {
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
+    // Numbers and dates are short and centred.
+    const bool figure = kind == Kind::Number || kind == Kind::Date;
+    auto* box =
+        makeBox<QLineEdit>(m_owner, {.name = name,
+                                     .tag = tag,
+                                     .maxLength = kind == Kind::Date ? 10 : boxLength(field, maxLength),
+                                     .maxWidth = figure ? 110 : 0,
+                                     .align = figure ? Qt::AlignCenter : Qt::Alignment()});
     addRow(labelKey, box);
     bind(field, box, kind);
     return box;
@@ -131,8 +131,7 @@ QPlainTextEdit* CardFields::addMemo(const QString& name, const QString& labelKey
 QComboBox* CardFields::addChoice(const QString& name, const QString& labelKey, const QString& field,
                                  Kind kind)
 {
-    auto* box = new QComboBox(m_owner);
-    box->setObjectName(name);
+    auto* box = makeBox<QComboBox>(m_owner, {.name = name});
     addRow(labelKey, box);
     bind(field, box, kind);
     return box;
@@ -264,6 +263,44 @@ CardFields::Address CardFields::addAddress(bool townPrefix)
                               {QStringLiteral("sNazione"), a.nazione}},
                              nullptr, townPrefix);
     return a;
+}
+
+CardFields::Contacts CardFields::addContacts(const ContactsLayout& layout)
+{
+    const QString phone = QStringLiteral("Phone");
+    Contacts c{};
+    c.telefono = addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
+                         QStringLiteral("sTelefono"), phone);
+    c.telefax =
+        addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"), QStringLiteral("sTelefax"), phone);
+    if (layout.mobile)
+        c.cellulare = addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
+                              QStringLiteral("sCellulare"), phone);
+    if (layout.beforeLinks) layout.beforeLinks();
+    c.email = addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
+                      QStringLiteral("EMail"));
+    c.sitoWeb = addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"), QStringLiteral("sSitoWeb"),
+                        QStringLiteral("Http"));
+    m_afterTown = c.telefono;
+    if (layout.dial) {
+        const auto dial = [this](QLineEdit* box, const QString& labelKey) {
+            const QString name = QStringLiteral("imgEXE") + box->objectName().mid(3);
+            QObject::connect(addShowButton(box, labelKey, name), &QAction::triggered, m_owner,
+                             [box] { fnDialNumber(box->text()); });
+            return m_owner->findChild<QToolButton*>(name);
+        };
+        c.telefonoButton = dial(c.telefono, QStringLiteral("Telefono"));
+        c.telefaxButton = dial(c.telefax, QStringLiteral("Telefax"));
+        if (c.cellulare) c.cellulareButton = dial(c.cellulare, QStringLiteral("Cellulare"));
+    }
+    c.emailButton = addLinkButton(c.email, QStringLiteral("EMail"), QStringLiteral("mailto:"));
+    c.sitoWebButton = addLinkButton(c.sitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    return c;
+}
+
+CardFields::Contacts CardFields::addContacts()
+{
+    return addContacts(ContactsLayout{});
 }
 
 void CardFields::lookupTown()

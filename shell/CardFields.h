@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -97,8 +98,32 @@ public:
         QAction* lookup;
     };
     Address addAddress(bool townPrefix);
-    // Where the focus goes once the look-up found the town (the telephone box, added later).
-    void setTownFocus(QWidget* box) { m_afterTown = box; }
+
+    // The contacts of a card: telephone, fax and mobile numbers, e-mail and web site with the buttons
+    // that open them, with their labels and key-filter rules. Once the town look-up found the town, the
+    // focus goes to the telephone.
+    struct Contacts
+    {
+        QLineEdit* telefono;
+        QLineEdit* telefax;
+        QLineEdit* cellulare; // nullptr on a card without the mobile
+        QLineEdit* email;
+        QLineEdit* sitoWeb;
+        QToolButton* telefonoButton; // the dial buttons: nullptr unless the numbers are dialled
+        QToolButton* telefaxButton;
+        QToolButton* cellulareButton;
+        QToolButton* emailButton;
+        QToolButton* sitoWebButton;
+    };
+    struct ContactsLayout
+    {
+        bool mobile = true; // the mobile number after the fax
+        bool dial = false;  // a button beside each number dials it on the modem
+        // Adds the card's own rows between the numbers and the e-mail (a bank's codes).
+        std::function<void()> beforeLinks = {};
+    };
+    Contacts addContacts(const ContactsLayout& layout);
+    Contacts addContacts();
     // Shift+Enter in box runs action too, while it is enabled.
     static void runOnShiftEnter(QWidget* box, QAction* action);
 

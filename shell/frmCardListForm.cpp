@@ -38,10 +38,17 @@ frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Ide
 frmCardListForm::frmCardListForm(std::unique_ptr<DataSourceBackend> backend, Identity identity,
                                  QString letterField, QList<SortOrder> sortOrders, Options options,
                                  QWidget* parent)
-    : frmRecordForm(std::move(backend), std::move(identity), parent), m_letterField(std::move(letterField)),
-      m_orders(std::move(sortOrders)), m_options(options)
+    : frmCardListForm(TypedBackend(std::move(backend)), std::move(identity), std::move(letterField),
+                      std::move(sortOrders), options, parent)
 {
-    m_data = static_cast<DataSourceBackend*>(&this->backend());
+}
+
+frmCardListForm::frmCardListForm(TypedBackend<DataSourceBackend> backend, Identity identity,
+                                 QString letterField, QList<SortOrder> sortOrders, Options options,
+                                 QWidget* parent)
+    : frmRecordForm(std::move(backend.owned), std::move(identity), parent), m_data(backend.typed),
+      m_letterField(std::move(letterField)), m_orders(std::move(sortOrders)), m_options(options)
+{
     m_data->setWindow(this); // record messages are titled with the window's caption
     if (m_options.pages) {
         usePages();

@@ -46,6 +46,8 @@ public:
     void selectPage(int position);
 
 protected:
+    // The window's rows.
+    DataSourceBackend& dataBackend() const { return *m_data; }
     // The caption of the list page in cmbScheda, when the window's section names it; call before fnInit.
     void setListCaption(const LngKey& caption) { m_listCaption = caption; }
     // A page after the card and the list, chosen in cmbScheda by its caption; call before fnInit.
@@ -59,6 +61,8 @@ protected:
     void beforeEditing() override;
 
 private:
+    frmCardListForm(TypedBackend<DataSourceBackend> backend, Identity identity, QString letterField,
+                    QList<SortOrder> sortOrders, Options options, QWidget* parent);
     void loadFiltered();
     // Selects the card page in cmbScheda and shows it.
     void showCard();

@@ -1,6 +1,8 @@
 #include "frmGestioneUtenti.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
+#include "CodeTableKeys.h"
 #include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "Language.h"
@@ -35,7 +37,7 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmGestioneUtenti"));
     imgEXECodice = button(RecordButton::EXECodice);
-    const QString standard = QStringLiteral("Standard"), phone = QStringLiteral("Phone");
+    const QString standard = QStringLiteral("Standard");
 
     // Above both pages: the key, the internal code, the title and the names.
     fieldsAbovePages(true);
@@ -62,19 +64,14 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     txtProvincia = address.provincia;
     txtRegione = address.regione;
     txtNazione = address.nazione;
-    txtTelefono = addLineField(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                               QStringLiteral("sTelefono"), phone);
-    txtTelefax = addLineField(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"),
-                              QStringLiteral("sTelefax"), phone);
-    txtCellulare = addLineField(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                                QStringLiteral("sCellulare"), phone);
-    txtEMail = addLineField(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                            QStringLiteral("EMail"));
-    txtSitoWeb = addLineField(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
-                              QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
-    fields().setTownFocus(txtTelefono);
-    imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    imgEXESitoWeb = addLinkButton(txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    const CardFields::Contacts contacts = fields().addContacts();
+    txtTelefono = contacts.telefono;
+    txtTelefax = contacts.telefax;
+    txtCellulare = contacts.cellulare;
+    txtEMail = contacts.email;
+    txtSitoWeb = contacts.sitoWeb;
+    imgEXEEMail = contacts.emailButton;
+    imgEXESitoWeb = contacts.sitoWebButton;
 
     fieldsInCardColumn(1);
     txtUserName = addLoginBox(QStringLiteral("txtUserName"), QStringLiteral("Username"));
@@ -114,14 +111,13 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
     fields().bind(QStringLiteral("bAmministratore"), chkAdmin, FieldKind::YesNo);
     fieldsInCardColumn(0);
 
-    setGridColumns(&static_cast<DataSourceBackend&>(backend()).source(),
-                   contactGridColumns(QStringLiteral("Cognome")));
+    setGridColumns(&dataBackend().source(), contactGridColumns(QStringLiteral("Cognome")));
     // The user's card as variables, the password left out of the print table.
     setReport(QStringLiteral("utenti.lst"), QStringLiteral("tblAnagrafiche"), QStringLiteral("ANA"), true);
 
     // The rules on the accounts run again where the row is stored or deleted, so that another window
     // or another user cannot slip a duplicate name or a lock-out between the checks and the write.
-    auto* data = static_cast<DataSourceBackend*>(&backend());
+    DataSourceBackend* data = &dataBackend();
     data->setSaveGuard(
         [this](const QSqlDatabase& db) { return UserAccountRules::saveAllowed(db, accountToStore()); });
     data->setDeleteGuard(
@@ -130,10 +126,7 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
 
 QLineEdit* frmGestioneUtenti::addLoginBox(const QString& name, const QString& caption)
 {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaxLength(20);
-    box->setProperty("Tag", QStringLiteral("Serial"));
+    auto* box = makeBox<QLineEdit>(this, {.name = name, .tag = QStringLiteral("Serial"), .maxLength = 20});
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("lbl") + name.mid(3));
     label->setBuddy(box);
@@ -143,10 +136,13 @@ QLineEdit* frmGestioneUtenti::addLoginBox(const QString& name, const QString& ca
 
 void frmGestioneUtenti::fnFillControls()
 {
+    // The titles by their descriptions, as the party register's list sorts them.
+    const CodeTableKeys& titles = codeTableKeys(CodeTable::TitoliAnagrafici);
     fnFillCombo(cmbTitolo, Archive::archive(),
-                QStringLiteral("SELECT IDTitolo, sDescrizione FROM tblTitoliAnagrafici ORDER BY ") +
-                    sqlOrderBy(QStringLiteral("tblTitoliAnagrafici"), QStringLiteral("sDescrizione")),
-                {}, QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                    .arg(titles.keyField, titles.listField(), titles.table,
+                         sqlOrderBy(titles.table, titles.listField())),
+                {}, titles.keyField, titles.listField(), 0, {}, {}, {}, true);
     frmCardListForm::fnFillControls();
 }
 

@@ -1,5 +1,6 @@
 #include "frmPreferenzeGenerali.h"
 
+#include "BoxSpec.h"
 #include "Config.h"
 #include "Icons.h"
 #include "Language.h"
@@ -25,15 +26,6 @@ namespace K = Lng::PreferenzeGenerali;
 
 // The word that reveals the Live Update box when typed as the user name, in any case.
 const QString kCodeWord = QStringLiteral("MORBIKSQUALE");
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength, const char* tag)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaxLength(maxLength);
-    b->setProperty("Tag", QLatin1String(tag));
-    return b;
-}
 
 QCheckBox* check(QWidget* parent, const char* name)
 {
@@ -113,9 +105,13 @@ frmPreferenzeGenerali::frmPreferenzeGenerali(QWidget* parent)
         m_captions.append({c, caption});
         avvio->addWidget(c, avvio->rowCount(), 0, 1, 2);
     }
-    txtAVVUserName = box(fraAvvio, "txtAVVUserName", 20, "Serial");
+    txtAVVUserName = makeBox<QLineEdit>(
+        fraAvvio,
+        {.name = QStringLiteral("txtAVVUserName"), .tag = QStringLiteral("Serial"), .maxLength = 20});
     row(avvio, K::AvvioUserName, txtAVVUserName, "lblAVVUserName");
-    txtAVVPassword = box(fraAvvio, "txtAVVPassword", 20, "Serial");
+    txtAVVPassword = makeBox<QLineEdit>(
+        fraAvvio,
+        {.name = QStringLiteral("txtAVVPassword"), .tag = QStringLiteral("Serial"), .maxLength = 20});
     txtAVVPassword->setEchoMode(QLineEdit::Password);
     row(avvio, K::AvvioPassword, txtAVVPassword, "lblAVVPassword");
     lblAVVPasswordNota = new QLabel(fraAvvio);
@@ -135,7 +131,9 @@ frmPreferenzeGenerali::frmPreferenzeGenerali(QWidget* parent)
     fraPercorsi = frame(this, "fraPercorsi");
     auto* percorsi = new QGridLayout(fraPercorsi);
     frameTitle(percorsi, K::DatiTitolo, "lblDATTitolo");
-    txtDATDatabase = box(fraPercorsi, "txtDATDatabase", 255, "Dir");
+    txtDATDatabase = makeBox<QLineEdit>(
+        fraPercorsi,
+        {.name = QStringLiteral("txtDATDatabase"), .tag = QStringLiteral("Dir"), .maxLength = 255});
     imgEXEDatabase = new QToolButton(fraPercorsi);
     imgEXEDatabase->setObjectName(QStringLiteral("imgEXEDatabase"));
     imgEXEDatabase->setIcon(t4Icon(IconRole::Lookup));
@@ -154,11 +152,16 @@ frmPreferenzeGenerali::frmPreferenzeGenerali(QWidget* parent)
     fraEMail = frame(this, "fraEMail");
     auto* email = new QGridLayout(fraEMail);
     frameTitle(email, K::EMailTitolo, "lblEMLTitolo");
-    txtEMLIntestazione = box(fraEMail, "txtEMLIntestazione", 120, "Standard");
+    txtEMLIntestazione = makeBox<QLineEdit>(
+        fraEMail,
+        {.name = QStringLiteral("txtEMLIntestazione"), .tag = QStringLiteral("Standard"), .maxLength = 120});
     row(email, K::EMailIntestazione, txtEMLIntestazione, "lblEMLIntestazione");
-    txtEMLIndirizzo = box(fraEMail, "txtEMLIndirizzo", 70, "EMail");
+    txtEMLIndirizzo = makeBox<QLineEdit>(
+        fraEMail,
+        {.name = QStringLiteral("txtEMLIndirizzo"), .tag = QStringLiteral("EMail"), .maxLength = 70});
     row(email, K::EMailIndirizzo, txtEMLIndirizzo, "lblEMLIndirizzo");
-    txtEMLServer = box(fraEMail, "txtEMLServer", 70, "EMail");
+    txtEMLServer = makeBox<QLineEdit>(
+        fraEMail, {.name = QStringLiteral("txtEMLServer"), .tag = QStringLiteral("EMail"), .maxLength = 70});
     row(email, K::EMailServer, txtEMLServer, "lblEMLServer");
     email->setRowStretch(email->rowCount(), 1);
 
@@ -176,7 +179,9 @@ frmPreferenzeGenerali::frmPreferenzeGenerali(QWidget* parent)
          {"txtPROPreventivo", K::ProgressiviPreventivo},
          {"txtPROVenBanco", K::ProgressiviVenBanco}}};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        txtPRO[i] = box(fraFiscali, numbers[i].first, 5, "Integer");
+        txtPRO[i] = makeBox<QLineEdit>(
+            fraFiscali,
+            {.name = QLatin1String(numbers[i].first), .tag = QStringLiteral("Integer"), .maxLength = 5});
         txtPRO[i]->setAlignment(Qt::AlignCenter);
         const QByteArray label = QByteArray("lbl") + QByteArray(numbers[i].first).mid(3);
         row(fiscali, numbers[i].second, txtPRO[i], label.constData());

@@ -1,5 +1,6 @@
 #include "frmRecordForm.h"
 
+#include "BoxSpec.h"
 #include "CalendarMonth.h"
 #include "Icons.h"
 #include "Language.h"
@@ -116,12 +117,11 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     top->addWidget(picAnagrafica);
 
     // The key: always locked, with its lookup button.
-    txtCodice = new QLineEdit(this);
-    txtCodice->setObjectName(QStringLiteral("txtCodice"));
-    txtCodice->setReadOnly(true);
-    txtCodice->setAlignment(Qt::AlignCenter);
-    txtCodice->setMaximumWidth(110);
-    txtCodice->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    txtCodice = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtCodice"),
+                                          .maxWidth = 110,
+                                          .align = Qt::AlignCenter,
+                                          .readOnly = true,
+                                          .grey = true});
     auto* keyRow = new QWidget(this);
     auto* keyLayout = new QHBoxLayout(keyRow);
     keyLayout->setContentsMargins(0, 0, 0, 0);

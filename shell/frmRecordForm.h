@@ -27,6 +27,16 @@ class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 
+// A backend on its way from the window that made it to frmRecordForm, which owns it: the window keeps it by
+// the type it made, so it never casts the base's RecordBackend back. A window's constructor makes one and
+// hands it to a constructor of its own that passes `owned` to the base and keeps `typed`.
+template <class Backend> struct TypedBackend
+{
+    explicit TypedBackend(std::unique_ptr<Backend> made) : typed(made.get()), owned(std::move(made)) {}
+    Backend* typed;
+    std::unique_ptr<Backend> owned;
+};
+
 class frmRecordForm : public QWidget, public T4Window, public RecordFinder, protected RecordFormHooks
 {
     Q_OBJECT

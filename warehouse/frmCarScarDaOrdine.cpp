@@ -1,5 +1,6 @@
 #include "frmCarScarDaOrdine.h"
 
+#include "BoxSpec.h"
 #include "DialogFrame.h"
 #include "Icons.h"
 #include "Language.h"
@@ -37,27 +38,22 @@ frmCarScarDaOrdine::frmCarScarDaOrdine(QWidget* parent) : QDialog(parent)
     frame.lblFrmTitle->setText(lng(K::Titolo));
 
     auto* grid = new QGridLayout;
-    cmbDocumento = new QComboBox(this);
-    cmbDocumento->setObjectName(QStringLiteral("cmbDocumento"));
-    cmbDocumento->setMinimumWidth(320);
-    txtNumero = new QLineEdit(this);
-    txtNumero->setObjectName(QStringLiteral("txtNumero"));
-    txtNumero->setMaxLength(6);
-    txtNumero->setProperty("Tag", QStringLiteral("Integer"));
-    txtData = new QLineEdit(this);
-    txtData->setObjectName(QStringLiteral("txtData"));
-    txtData->setMaxLength(10);
-    txtData->setProperty("Tag", QStringLiteral("Date"));
-    for (QLineEdit* box : {txtNumero, txtData}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(110);
-    }
-    cmbIntestatario = new QComboBox(this);
-    cmbIntestatario->setObjectName(QStringLiteral("cmbIntestatario"));
-    cmbIntestatario->setEnabled(false); // shown, never chosen here
-    cmbTipoDoc = new QComboBox(this);
-    cmbTipoDoc->setObjectName(QStringLiteral("cmbTipoDoc"));
+    cmbDocumento = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbDocumento"), .minWidth = 320});
+    // The chosen order's number, date and party: shown, never changed here.
+    txtNumero = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtNumero"),
+                                          .tag = QStringLiteral("Integer"),
+                                          .maxLength = 6,
+                                          .maxWidth = 110,
+                                          .align = Qt::AlignCenter,
+                                          .readOnly = true});
+    txtData = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtData"),
+                                        .tag = QStringLiteral("Date"),
+                                        .maxLength = 10,
+                                        .maxWidth = 110,
+                                        .align = Qt::AlignCenter,
+                                        .readOnly = true});
+    cmbIntestatario = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbIntestatario"), .readOnly = true});
+    cmbTipoDoc = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbTipoDoc")});
     cmbTipoDoc->hide();
     grid->addWidget(new QLabel(lng(K::Documento), this), 0, 0);
     grid->addWidget(cmbDocumento, 0, 1, 1, 3);

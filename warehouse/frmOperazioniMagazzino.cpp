@@ -1,6 +1,8 @@
 #include "frmOperazioniMagazzino.h"
 
 #include "ArticleBulkOperations.h"
+#include "BoxSpec.h"
+#include "CodeTableKeys.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
@@ -34,8 +36,10 @@ const QString kKey = QStringLiteral("IDArticolo");
 class ArticleListBackend : public DataSourceBackend
 {
 public:
-    ArticleListBackend() : DataSourceBackend(kTable, kKey, QString()) {}
-    void setQuery(std::function<ArticleListQuery()> query) { m_query = std::move(query); }
+    explicit ArticleListBackend(std::function<ArticleListQuery()> query)
+        : DataSourceBackend(kTable, kKey, QString()), m_query(std::move(query))
+    {
+    }
     bool loadData() override
     {
         if (!m_query) return false;
@@ -47,22 +51,13 @@ private:
     std::function<ArticleListQuery()> m_query;
 };
 
+// A list of the three warehouses or price lists, 1 to 3.
 QComboBox* numbersCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    auto* c = makeBox<QComboBox>(parent, {.name = name});
     for (int n = 1; n <= 3; ++n)
         c->addItem(QString::number(n), n);
     return c;
-}
-
-QLineEdit* lineBox(QWidget* parent, const QString& name, int maxLength, const QString& tag)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setProperty("Tag", tag);
-    return box;
 }
 
 } // namespace
@@ -82,15 +77,22 @@ private:
 };
 
 frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
+    // The list reads the articles of the filters as they stand when it loads.
+    : frmOperazioniMagazzino(TypedBackend<DataSourceBackend>(std::make_unique<ArticleListBackend>(
+                                 [this] { return fnArticleListQuery(filter()); })),
+                             parent)
+{
+}
+
+frmOperazioniMagazzino::frmOperazioniMagazzino(TypedBackend<DataSourceBackend> backend, QWidget* parent)
     : frmRecordForm(
-          std::make_unique<ArticleListBackend>(),
+          std::move(backend.owned),
           {Lng::OperazioniMagazzino::Section.toString(), kTable, kKey, QStringLiteral("op_magazzino.html")},
-          parent)
+          parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmOperazioniMagazzino"));
-    m_data = static_cast<DataSourceBackend*>(&backend());
     m_data->setWindow(this);
-    static_cast<ArticleListBackend*>(m_data)->setQuery([this] { return fnArticleListQuery(filter()); });
     hideKey();
     // The hidden key row takes its label from the articles' section: this section has no "Codice".
     setKeyLabel(Lng::Articoli::Codice);
@@ -109,14 +111,13 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* grid = new QGridLayout(head);
     grid->setContentsMargins(0, 0, 0, 0);
     const auto combo = [this](const QString& name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setMinimumWidth(140);
-        return c;
+        return makeBox<QComboBox>(this, {.name = name, .minWidth = 140});
     };
-    txtCodInterno = lineBox(head, QStringLiteral("txtCodInterno"), 10, QStringLiteral("Serial"));
-    txtCodInterno->setAlignment(Qt::AlignCenter);
-    txtCodInterno->setMaximumWidth(140);
+    txtCodInterno = makeBox<QLineEdit>(head, {.name = QStringLiteral("txtCodInterno"),
+                                              .tag = QStringLiteral("Serial"),
+                                              .maxLength = 10,
+                                              .maxWidth = 140,
+                                              .align = Qt::AlignCenter});
     cmbAliquotaIVA = combo(QStringLiteral("cmbAliquotaIVA"));
     cmbPromozione = combo(QStringLiteral("cmbPromozione"));
     cmbClasse = combo(QStringLiteral("cmbClasse"));
@@ -152,8 +153,9 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* l2 = new QHBoxLayout(picPosizione);
     l2->setContentsMargins(0, 0, 0, 0);
     cmbSubMagazzino = numbersCombo(picPosizione, QStringLiteral("cmbSubMagazzino"));
-    txtSubPosizione =
-        lineBox(picPosizione, QStringLiteral("txtSubPosizione"), 30, QStringLiteral("Standard"));
+    txtSubPosizione = makeBox<QLineEdit>(
+        picPosizione,
+        {.name = QStringLiteral("txtSubPosizione"), .tag = QStringLiteral("Standard"), .maxLength = 30});
     l2->addWidget(new QLabel(lng(A::TitMagazzino), picPosizione));
     l2->addWidget(cmbSubMagazzino);
     l2->addWidget(new QLabel(lng(A::Posizione), picPosizione));
@@ -164,9 +166,11 @@ frmOperazioniMagazzino::frmOperazioniMagazzino(QWidget* parent)
     auto* l3 = new QHBoxLayout(picListini);
     l3->setContentsMargins(0, 0, 0, 0);
     cmbSubListino = numbersCombo(picListini, QStringLiteral("cmbSubListino"));
-    txtSubRicarico = lineBox(picListini, QStringLiteral("txtSubRicarico"), 2, QStringLiteral("Integer"));
-    txtSubRicarico->setMaximumWidth(50);
-    txtSubRicarico->setAlignment(Qt::AlignRight);
+    txtSubRicarico = makeBox<QLineEdit>(picListini, {.name = QStringLiteral("txtSubRicarico"),
+                                                     .tag = QStringLiteral("Integer"),
+                                                     .maxLength = 2,
+                                                     .maxWidth = 50,
+                                                     .align = Qt::AlignRight});
     l3->addWidget(new QLabel(lng(A::Listino), picListini));
     l3->addWidget(cmbSubListino);
     l3->addWidget(new QLabel(lng(A::TitRicarico), picListini));
@@ -250,17 +254,13 @@ void frmOperazioniMagazzino::fnFillControls()
     fnSortItems(cmbSubOrdinamento);
     cmbSubOrdinamento->setCurrentIndex(cmbSubOrdinamento->findData(int(S::Codice)));
 
-    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
-    fnFillLookup(cmbClasse, QStringLiteral("tblClassiArticoli"), QStringLiteral("IDClasse"),
-                 QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbGruppo, QStringLiteral("tblGruppiArticoli"), QStringLiteral("IDGruppo"),
-                 QStringLiteral("sDescrizione"));
+    fnFillLookup(cmbAliquotaIVA, CodeTable::AliquoteIVA);
+    fnFillLookup(cmbClasse, CodeTable::ClassiArticoli);
+    fnFillLookup(cmbGruppo, CodeTable::GruppiArticoli);
     for (QComboBox* c : {cmbPromozione, cmbSubPromozione})
         fnFillLookup(c, QStringLiteral("tblPromozioni"), QStringLiteral("IDPromozione"),
                      QStringLiteral("sDescrizione"));
-    fnFillLookup(cmbUnitaDIMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                 QStringLiteral("sAbbreviazione"));
+    fnFillLookup(cmbUnitaDIMisura, CodeTable::UnitaDiMisura);
 }
 
 ArticleFilter frmOperazioniMagazzino::filter() const

@@ -74,6 +74,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmOperazioniMagazzino(TypedBackend<DataSourceBackend> backend, QWidget* parent);
     class ReportJob;
     // Shows the panel of the operation chosen.
     void operationChosen();

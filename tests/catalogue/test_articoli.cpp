@@ -3,10 +3,10 @@
 // references of a delete, the label count, and the card and labels through the real renderer.
 #include "ArticleShop.h"
 #include "CatalogueWindows.h"
+#include "DesignerSpy.h"
 #include "PrintDatabase.h"
 #include "RecordFinder.h"
 #include "ReportEngine.h"
-#include "ScopedHook.h"
 #include "ScreenFit.h"
 
 #include <QPlainTextEdit>
@@ -491,18 +491,12 @@ private slots:
         for (const char* e : {"Scheda articolo", "Vite", "VT-8", "Estate", "€ 12,69", "€ 8,00"})
             QVERIFY2(page.contains(QString::fromUtf8(e)), e);
 
-        QStringList opened;
-        const ScopedHook designer(
-            &ReportEngine::setDesigner,
-            [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
-                opened << QFileInfo(path).fileName();
-                return 0;
-            });
+        const DesignerSpy designer;
         QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, Qt::ShiftModifier);
         w.selectPage(3);
         shop.prompt.texts.push_back(QStringLiteral("2"));
         QTest::mouseClick(w.stock->imgEXEStampaEtichette, Qt::LeftButton, Qt::AltModifier);
-        QCOMPARE(opened, (QStringList{"articolie.lst", "articolo.lbl"}));
+        QCOMPARE(designer.files(), (QStringList{"articolie.lst", "articolo.lbl"}));
     }
 
     void openedByNameWithItsHelpPage()

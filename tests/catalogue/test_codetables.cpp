@@ -8,13 +8,14 @@
 #include "CatalogueWindows.h"
 #include "CodeTableDescriptor.h"
 #include "Config.h"
+#include "DesignerSpy.h"
 #include "Language.h"
+#include "OtherUser.h"
 #include "Platform.h"
 #include "PrintDatabase.h"
 #include "RecordingUrlOpener.h"
 #include "ReportEngine.h"
 #include "Schema.h"
-#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -466,17 +467,9 @@ void TestCodeTables::vatLimitInsideTheSave()
     typeRow(w, QStringLiteral("Quarta"), QStringLiteral("10"));
 
     // Another user stores the fourth rate from their own connection meanwhile.
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(config().sDatabase);
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) "
-                                      "VALUES (4, 'Altrui', 4)")));
-        q.finish();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(
+        OtherUser().exec(QStringLiteral("INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) "
+                                        "VALUES (4, 'Altrui', 4)")));
 
     shop.prompt.answers.push_back(vbYes);
     w.controller().press(B::Salva);
@@ -501,10 +494,8 @@ void TestCodeTables::vatSaveWaitsForABusyArchive()
     typeRow(w, QStringLiteral("Seconda"), QStringLiteral("10"));
 
     // Another user's save holds the archive until the retry window has tried twice.
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-    other.setDatabaseName(config().sDatabase);
-    QVERIFY(other.open());
-    QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    OtherUser other;
+    QVERIFY(other.hold());
     shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&other](QDialog* d) {
         auto* retry = qobject_cast<frmAggiornaRecord*>(d);
         QVERIFY(retry);
@@ -513,7 +504,7 @@ void TestCodeTables::vatSaveWaitsForABusyArchive()
         QObject::connect(watch, &QTimer::timeout, retry, [&other, retry, watch] {
             if (retry->attempts() < 2) return;
             watch->stop();
-            QVERIFY(QSqlQuery(other).exec(QStringLiteral("COMMIT")));
+            QVERIFY(other.commit());
         });
         watch->start(1);
     }));
@@ -523,9 +514,6 @@ void TestCodeTables::vatSaveWaitsForABusyArchive()
     QCOMPARE(shop.prompt.shown.size(), 1); // the save question alone: no "interrupted"
     QCOMPARE(w.Operation(), 0);
     QCOMPARE(shop.count(vat.table), 2);
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 void TestCodeTables::deleteRefusedWhileNamed()
@@ -575,26 +563,20 @@ void TestCodeTables::designerAndPrintRight()
     const CodeTableDescriptor& d = *codeTable(QStringLiteral("frmAspetti"));
     Shop shop;
     shop.insert(d, {1, 2});
-    QStringList opened;
-    const ScopedHook designer(
-        &ReportEngine::setDesigner,
-        [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
-            opened << QFileInfo(path).fileName();
-            return 0;
-        });
+    const DesignerSpy designer;
     frmCodeTable w(d);
     w.fnInit();
     w.show();
     // Shift, Ctrl or Alt on the click opens the designer on the same project.
     for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
         QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, m);
-    QCOMPARE(opened, QStringList(3, QStringLiteral("aspetti.lst")));
+    QCOMPARE(designer.files(), QStringList(3, QStringLiteral("aspetti.lst")));
     QVERIFY(shop.prompt.dialogTitles.isEmpty());
 
     // Without the print right: the refusal, no designer.
     session().bStampa = false;
     QTest::mouseClick(w.button(B::Stampa), Qt::LeftButton, Qt::ShiftModifier);
-    QCOMPARE(opened.size(), 3);
+    QCOMPARE(designer.opened().size(), 3);
     QCOMPARE(shop.prompt.shown.last().text,
              QStringLiteral("L'Utente non è abilitato al tipo di operazione richiesta!"));
 }
@@ -613,15 +595,10 @@ void TestCodeTables::keyboard()
     QTest::keyClick(w.grdMainTable, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.txtCodice->text(), QStringLiteral("1"));
     // Ctrl+Shift+P prints into the preview, never the designer, though Shift is held.
-    bool designer = false;
-    const ScopedHook hook(&ReportEngine::setDesigner, [&designer](QWidget*, const QString&, ProjectType,
-                                                                  const QString&, const ReportEngine&) {
-        designer = true;
-        return 0;
-    });
+    const DesignerSpy designer;
     shop.prompt.dialogs.push_back([](QDialog*) { return int(QDialog::Accepted); });
     QTest::keyClick(w.grdMainTable, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!designer);
+    QVERIFY(designer.isEmpty());
     QCOMPARE(shop.prompt.dialogs.size(), size_t(0));
     // Back from the preview, the window is active again with the focus where it was.
     host.activateWindow();

@@ -2,6 +2,7 @@
 #include "ArchiveLock.h"
 #include "Config.h"
 #include "Language.h"
+#include "OtherUser.h"
 #include "PasswordHash.h"
 #include "ProfileFile.h"
 #include "Schema.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -347,7 +349,7 @@ private slots:
         }
         setConversionWindow({}); // as in this build: no conversion window
         const QString path = config().sDatabase;
-        QSqlDatabase holder;
+        std::optional<OtherUser> holder; // another program holding the archive exclusively
         QLockFile running(m_home->file("Tavendo4.lock"));
         if (setup != "missing") {
             archive();
@@ -371,13 +373,10 @@ private slots:
         if (setup == "read-only folder")
             QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::ExeOwner);
         if (setup == "exclusive") {
-            holder = QSqlDatabase::addDatabase("QSQLITE", "another program");
-            holder.setDatabaseName(path);
-            QVERIFY(holder.open());
-            QSqlQuery q(holder);
+            holder.emplace(path);
             for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
                                     "UPDATE tblUpdate SET iVersione = iVersione"})
-                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+                QVERIFY2(holder->exec(QLatin1String(sql)), qPrintable(holder->lastError()));
         }
         if (setup == "second instance") QVERIFY(running.tryLock(0));
         if (setup == "narrow") setScreenWidthOverride(799);
@@ -408,11 +407,7 @@ private slots:
             QFile f(path);
             QVERIFY(!f.open(QIODevice::ReadOnly) || f.readAll() == before || setup == "exclusive");
         }
-        if (holder.isValid()) {
-            holder.close();
-            holder = QSqlDatabase();
-            QSqlDatabase::removeDatabase("another program");
-        }
+        holder.reset();
         QFile::setPermissions(m_home->file("Data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 

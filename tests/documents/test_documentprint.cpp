@@ -1,33 +1,24 @@
 // The print of a document: every type through the window's print button into the preview, the pages
 // written to PDF and read back by pdftotext, with the rows, the VAT groups and the totals; a document
 // without rows prints nothing; Shift opens the designer; the print right.
+#include "DesignerSpy.h"
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ListHelpers.h"
+#include "PdfText.h"
 #include "PrintButton.h"
 #include "ProfileFile.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
-#include "ScopedHook.h"
 #include "frmDocFiscali.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QToolButton>
 
 namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    // Compatibility forms undo the typographic ligatures ("ﬀ") the PDF may carry.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
 
 // Whether one line of the text holds the parts in their order.
 bool hasLine(const QString& text, const QStringList& parts)
@@ -194,17 +185,11 @@ private slots:
     {
         Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        QStringList opened;
-        const ScopedHook designer(
-            &ReportEngine::setDesigner,
-            [&opened](QWidget*, const QString&, ProjectType, const QString& path, const ReportEngine&) {
-                opened << QFileInfo(path).fileName();
-                return 0;
-            });
+        const DesignerSpy designer;
         frmDocFiscali& w = open();
         w.show();
         QTest::mouseClick(w.button(RecordButton::Stampa), Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(opened, QStringList{"doc_fiscalie.lst"});
+        QCOMPARE(designer.files(), QStringList{"doc_fiscalie.lst"});
         QVERIFY(m_shop->prompt.dialogTitles.isEmpty());
         session().bStampa = false;
         w.action(RecordButton::Stampa)->trigger();

@@ -7,6 +7,7 @@
 #include "MailMessage.h"
 #include "SmtpPeers.h"
 #include "SmtpSession.h"
+#include "TestSupport.h"
 #include "mdlUUEncode.h"
 
 #include <QElapsedTimer>
@@ -71,7 +72,11 @@ class TestSmtpSession : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { fnResetLanguage(); }
+    void init()
+    {
+        fnResetLanguage();
+        failOnMissingLanguageEntries();
+    }
 
     void goodRun()
     {

@@ -1,4 +1,5 @@
 #include "ListLabelDriver.h"
+#include "PdfText.h"
 #include "PrintDatabase.h"
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -225,10 +225,7 @@ private slots:
         QVERIFY(texts.count("€ 12,50") >= 3 * 2 + 4 * 2 + 8);
         const QString pdf = m_home->file("documento.pdf");
         QVERIFY(ReportPainter::exportPdf(model, pdf));
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText(pdf);
         for (const char* e :
              {"Ferramenta Rossi", "Intestatario 0", "Importo dovuto", "Pagina 1 di 1", "€ 12,50"})
             QVERIFY2(text.contains(QString::fromUtf8(e)), e);

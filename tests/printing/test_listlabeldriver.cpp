@@ -1,11 +1,11 @@
 #include "Decimal.h"
+#include "DesignerSpy.h"
 #include "Language.h"
 #include "ListLabelDriver.h"
 #include "PrintDatabase.h"
 #include "PrintFixture.h"
 #include "PrintOptionsDialog.h"
 #include "ProgramFolder.h"
-#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -215,13 +215,7 @@ private slots:
         TestProgramFolder home;
         ScriptedPrompt prompt;
         grantPrintRight(false);
-        bool designerRan = false;
-        const ScopedHook designer(
-            &ReportEngine::setDesigner,
-            [&designerRan](QWidget*, const QString&, ProjectType, const QString&, const ReportEngine&) {
-                designerRan = true;
-                return 0;
-            });
+        const DesignerSpy designer;
         PrintRecordset rsVars = header();
         PrintRecordset rsFields = articles(3);
         ReportEngine ll;
@@ -233,7 +227,7 @@ private slots:
         QCOMPARE(prompt.shown.size(), 3);
         for (const auto& s : prompt.shown)
             QCOMPARE(s.text, kNotAllowed);
-        QVERIFY(!designerRan);
+        QVERIFY(designer.isEmpty());
         QCOMPARE(pages.count(), 0);
         QVERIFY(prompt.dialogTitles.isEmpty());
         QVERIFY(ll.pages().isEmpty());
@@ -305,21 +299,17 @@ private slots:
         QVERIFY(fnPrintAddAliquoteIVA(false, {2, 2, "Ridotta", "10"}));
         ReportEngine ll;
         ll.defineFieldExt("OLD_Stale", "x", LL_TEXT);
-        QStringList designed;
-        const ScopedHook designer(&ReportEngine::setDesigner, [&designed](QWidget*, const QString& title,
-                                                                          ProjectType, const QString& path,
-                                                                          const ReportEngine& engine) {
-            designed << title << QDir::fromNativeSeparators(path) << engine.fieldNames();
-            return 0;
-        });
+        const DesignerSpy designer;
         PrintReportRequest request;
         request.sReport = "aliquote_iva.lst";
         request.sTable = "tblAliquoteIVA";
         request.sPrefix = "ALQ";
         fnLLRunReport(ll, nullptr, request, true);
-        QCOMPARE(designed.value(0), QStringLiteral("Designer"));
-        QCOMPARE(designed.value(1), programPath("REPORTS/aliquote_iva.lst"));
-        QCOMPARE(designed.mid(2), QStringList({"ALQ_ID", "ALQ_Codice", "ALQ_Descrizione", "ALQ_Aliquota"}));
+        QCOMPARE(designer.opened().size(), 1);
+        const DesignerSpy::Opened& designed = designer.opened().first();
+        QCOMPARE(designed.title, QStringLiteral("Designer"));
+        QCOMPARE(QDir::fromNativeSeparators(designed.path), programPath("REPORTS/aliquote_iva.lst"));
+        QCOMPARE(designed.fields, QStringList({"ALQ_ID", "ALQ_Codice", "ALQ_Descrizione", "ALQ_Aliquota"}));
 
         int previews = 0;
         prompt.dialogs.push_back(closePreview(&previews));

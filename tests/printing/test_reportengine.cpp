@@ -1,9 +1,10 @@
+#include "DesignerSpy.h"
+#include "PdfText.h"
 #include "PrintOptionsDialog.h"
 #include "PrintProgressBox.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
 #include "ReportValue.h"
-#include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -218,10 +218,7 @@ private slots:
         const QString project = saveLayout(home, listLayout(3), "p.lst");
         ll.setExportPath(home.file("out.pdf"));
         QCOMPARE(runList(ll, project, 7, LL_PRINT_FILE), 0);
-        QProcess p;
-        p.start("pdftotext", {"-layout", home.file("out.pdf"), "-"});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText(home.file("out.pdf"));
         QCOMPARE(text.count("Ferramenta Rossi"), 3);
         for (int i = 1; i <= 7; ++i)
             QVERIFY2(text.contains(QStringLiteral("Articolo %1").arg(i)), qPrintable(text));
@@ -406,10 +403,7 @@ private slots:
         QCOMPARE(prompt.shown.size(), 0);
         QVERIFY(QFileInfo(home.file(written)).size() > 0);
         if (written != typed) QVERIFY(!QFileInfo::exists(home.file(typed)));
-        QProcess p;
-        p.start("pdftotext", {home.file(written), "-"});
-        QVERIFY(p.waitForFinished(30000));
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Articolo 4"));
+        QVERIFY(pdfText(home.file(written), false).contains("Articolo 4"));
     }
 
     void designerHook()
@@ -420,16 +414,15 @@ private slots:
         ReportEngine::setDesigner({});
         QCOMPARE(ll.defineLayout(nullptr, "Designer", LL_PROJECT_LIST, "x.lst"), LL_ERR_NO_DESIGNER);
         QCOMPARE(prompt.shown.size(), 1);
-        QStringList seen;
-        const ScopedHook designer(&ReportEngine::setDesigner, [&seen](QWidget*, const QString& title,
-                                                                      ProjectType type, const QString& path,
-                                                                      const ReportEngine& engine) {
-            seen << title << QString::number(int(type)) << path << engine.fieldNames();
-            return 0;
-        });
+        const DesignerSpy designer;
         ll.defineFieldExt("ART_Codice", "1", LL_NUMERIC);
         QCOMPARE(ll.defineLayout(nullptr, "Designer", LL_PROJECT_LABEL, "a.lbl"), 0);
-        QCOMPARE(seen, QStringList({"Designer", "1", "a.lbl", "ART_Codice"}));
+        QCOMPARE(designer.opened().size(), 1);
+        const DesignerSpy::Opened& opened = designer.opened().first();
+        QCOMPARE(opened.title, QStringLiteral("Designer"));
+        QCOMPARE(opened.type, ProjectType::Label);
+        QCOMPARE(opened.path, QStringLiteral("a.lbl"));
+        QCOMPARE(opened.fields, QStringList{"ART_Codice"});
     }
 };
 

@@ -2,6 +2,7 @@
 // lists as fields, the labels and the document's header as variables. The pages must hold every text of
 // the row the layout shows, and the exported PDF must show them as pdftotext reads it.
 #include "ListLabelDriver.h"
+#include "PdfText.h"
 #include "PrintDatabase.h"
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
@@ -11,7 +12,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -34,15 +34,6 @@ void collectItems(const ReportLayout& layout, const std::function<void(const Rep
             visit(it);
     for (const ReportItem& it : layout.labelItems)
         visit(it);
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    // Compatibility forms undo the typographic ligatures ("ﬁ") the PDF may carry.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 // What a shipped project prints: the engine after the job, the texts of its pages, the text of its PDF,

@@ -63,8 +63,7 @@ public:
                       {{QStringLiteral("sCap"), txtCap}, {QStringLiteral("sProvincia"), txtProvincia}},
                       txtTelefono, false);
         imgEXEEMail = addLinkButton(txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-        auto* data = static_cast<DataSourceBackend*>(&backend());
-        model = new DataSourceModel(&data->source(),
+        model = new DataSourceModel(&dataBackend().source(),
                                     {{QStringLiteral("sCognomeRS"), QStringLiteral("Cognome")}}, this);
         setGridModel(model);
         model->attach(grdMainTable);

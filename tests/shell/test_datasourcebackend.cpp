@@ -5,6 +5,7 @@
 #include "Config.h"
 #include "DataSourceBackend.h"
 #include "Language.h"
+#include "OtherUser.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
@@ -176,10 +177,8 @@ private slots:
         w.backend.setNewKey(3);
         w.backend.setValue(QStringLiteral("sDescrizione"), QStringLiteral("Terza"));
 
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(config().sDatabase);
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        OtherUser other;
+        QVERIFY(other.hold());
         int attemptsSeen = 0;
         prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&](QDialog* d) {
             auto* window = qobject_cast<frmAggiornaRecord*>(d);
@@ -190,7 +189,7 @@ private slots:
                 if (window->attempts() < 2) return;
                 watch->stop();
                 attemptsSeen = window->attempts();
-                QVERIFY(QSqlQuery(other).exec(QStringLiteral("COMMIT")));
+                QVERIFY(other.commit());
             });
             watch->start(1);
         }));
@@ -201,9 +200,6 @@ private slots:
         QCOMPARE(guardRuns, 1);          // the rule ran once the archive was free, inside the save
         QCOMPARE(storedRows(), 3);
         QVERIFY(!w.backend.hasPendingRow());
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
     // Rows stored with the row (a message's recipients): written in the saving unit of work, with the

@@ -1,6 +1,7 @@
 // The navigation pane's tree through its key index: nodes added one by one or in bulk get the keys and
 // the places the list helpers give them, and removing a node frees its keys.
 #include "ItemKeys.h"
+#include "TestSupport.h"
 #include "frmTView.h"
 
 #include <QTreeWidget>
@@ -41,6 +42,8 @@ class TestNavigationPane : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnMissingLanguageEntries(); }
+
     void placement_data()
     {
         QTest::addColumn<QString>("text");

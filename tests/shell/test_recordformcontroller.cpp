@@ -55,6 +55,7 @@ class TestRecordFormController : public QObject
 
 private slots:
     void initTestCase() { fnResetLanguage(); }
+    void init() { failOnMissingLanguageEntries(); }
 
     void enablingTable_data();
     void enablingTable();

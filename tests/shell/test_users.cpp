@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "Login.h"
 #include "OtherUser.h"
+#include "PdfText.h"
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
@@ -138,14 +138,6 @@ struct Users
         return s;
     }
 };
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "Config.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 class OtherUser
 {
@@ -26,9 +28,11 @@ public:
     bool exec(const QString& sql, const QVariantList& values = {})
     {
         DbError err = DbError::None;
-        sqlExec(m_db, sql, values, &err);
+        m_lastError = sqlExec(m_db, sql, values, &err).lastError().text();
         return err == DbError::None;
     }
+    // The engine's text of the last statement's failure.
+    QString lastError() const { return m_lastError; }
     // Holds the archive's write lock until commit().
     bool hold() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
     bool commit() { return exec(QStringLiteral("COMMIT")); }
@@ -36,4 +40,5 @@ public:
 
 private:
     QSqlDatabase m_db;
+    QString m_lastError;
 };

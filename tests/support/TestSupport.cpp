@@ -7,9 +7,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+void failOnMissingLanguageEntries()
+{
+    // The warning the language table gives for an entry it does not have.
+    static const QRegularExpression missing(QStringLiteral("^Language table: no entry "));
+    QTest::failOnWarning(missing);
+}
 
 TestProgramFolder::TestProgramFolder() : m_dir(std::make_unique<QTemporaryDir>())
 {
+    failOnMissingLanguageEntries();
     m_previousHome = qgetenv("TAVENDO4_HOME");
     qputenv("TAVENDO4_HOME", m_dir->path().toUtf8());
     QDir(m_dir->path()).mkpath(QStringLiteral("Data"));

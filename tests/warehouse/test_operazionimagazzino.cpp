@@ -5,6 +5,7 @@
 #include "ArticleListQuery.h"
 #include "BulkShop.h"
 #include "ListHelpers.h"
+#include "PdfText.h"
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -63,14 +63,6 @@ void typePrefix(frmOperazioniMagazzino& w, const QString& prefix)
 {
     w.txtCodInterno->setText(prefix);
     emit w.txtCodInterno->textEdited(prefix);
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
