@@ -4,6 +4,7 @@
 #include "Archive.h"
 #include "BoxSize.h"
 #include "CardFields.h"
+#include "CodeTableKeys.h"
 #include "DataSource.h"
 #include "DocumentPrint.h"
 #include "ListHelpers.h"
@@ -74,14 +75,12 @@ DocPartyPage::DocPartyPage(QWidget* window, PartyDialogHost* host, CardFields& f
 
 void DocPartyPage::fillLists()
 {
-    fnFillLookup(m_c.cmbAspetto, QStringLiteral("tblAspetti"), QStringLiteral("IDAspetto"),
-                 QStringLiteral("sDescrizione"));
+    fnFillLookup(m_c.cmbAspetto, CodeTable::Aspetti);
     fnFillLookup(m_c.cmbBanca, QStringLiteral("tblBanche"), QStringLiteral("IDBanca"),
                  QStringLiteral("sDenominazione"));
     fnFillLookup(m_c.cmbIntestatario, QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
                  QStringLiteral("sCognomeRS&sNome"));
-    fnFillLookup(m_c.cmbPagamento, QStringLiteral("tblPagamenti"), QStringLiteral("IDPagamento"),
-                 QStringLiteral("sDescrizione"));
+    fnFillLookup(m_c.cmbPagamento, CodeTable::Pagamenti);
     fnFillLookup(m_c.cmbPorto, QStringLiteral("tblTipiPorto"), QStringLiteral("IDPorto"),
                  QStringLiteral("sDescrizione"));
     fnFillCombo(m_c.cmbVettore, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"), {},

@@ -1,7 +1,9 @@
 #include "DocTotalsPage.h"
 
 #include "Archive.h"
+#include "BoxSpec.h"
 #include "CardFields.h"
+#include "CodeTableKeys.h"
 #include "DocRowModel.h"
 #include "DocumentStore.h"
 #include "Language.h"
@@ -99,20 +101,18 @@ DocTotalsPage::DocTotalsPage(QWidget* window, CardFields& fields, Controls& c, c
         connect(e, &QLineEdit::textEdited, this, [this, e] {
             if (m_editing() && e->hasFocus()) recompute();
         });
-    c.cmbUnitaDiMisura = new QComboBox(window);
-    c.cmbUnitaDiMisura->setObjectName(QStringLiteral("cmbUnitaDiMisura"));
+    c.cmbUnitaDiMisura = makeBox<QComboBox>(window, {.name = QStringLiteral("cmbUnitaDiMisura")});
     c.cmbUnitaDiMisura->hide();
 }
 
 void DocTotalsPage::fillLists()
 {
-    fnFillLookup(m_c.cmbAlqTrasp, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
-    fnFillLookup(m_c.cmbSconto, QStringLiteral("tblSconti"), QStringLiteral("IDSconto"),
-                 QStringLiteral("dSconto"));
+    fnFillLookup(m_c.cmbAlqTrasp, CodeTable::AliquoteIVA);
+    fnFillLookup(m_c.cmbSconto, CodeTable::Sconti);
     // In the table's order: the list only looks abbreviations up.
-    fnFillCombo(m_c.cmbUnitaDiMisura, Archive::archive(), QStringLiteral("SELECT * FROM tblUnitaDiMisura"),
-                {}, QStringLiteral("IDUnitaDiMisura"), QStringLiteral("sAbbreviazione"), 0, {}, {}, {}, true);
+    const CodeTableKeys& units = codeTableKeys(CodeTable::UnitaDiMisura);
+    fnFillCombo(m_c.cmbUnitaDiMisura, Archive::archive(), QStringLiteral("SELECT * FROM ") + units.table, {},
+                units.keyField, units.listField(), 0, {}, {}, {}, true);
 }
 
 void DocTotalsPage::fixCaptions()

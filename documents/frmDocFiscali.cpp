@@ -1,5 +1,6 @@
 #include "frmDocFiscali.h"
 
+#include "BoxSpec.h"
 #include "DocNumbering.h"
 #include "DocRowModel.h"
 #include "DocumentBackend.h"
@@ -61,11 +62,16 @@ const QString kDeleteSecond = QStringLiteral("Sei proprio sicuro di volere elimi
 } // namespace
 
 frmDocFiscali::frmDocFiscali(QWidget* parent)
-    : frmRecordForm(std::make_unique<DocumentBackend>(),
-                    {D::Section.toString(), kTable, kKey, QStringLiteral("doc_fiscali.html")}, parent)
+    : frmDocFiscali(TypedBackend(std::make_unique<DocumentBackend>()), parent)
+{
+}
+
+frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* parent)
+    : frmRecordForm(std::move(backend.owned),
+                    {D::Section.toString(), kTable, kKey, QStringLiteral("doc_fiscali.html")}, parent),
+      m_data(backend.typed)
 {
     setObjectName(QStringLiteral("frmDocFiscali"));
-    m_data = static_cast<DocumentBackend*>(&backend());
     m_data->setWindow(this);
     m_rows = new DocRowModel(this);
     m_data->setRows([this] { return m_rows->rows(); });
@@ -105,8 +111,7 @@ frmDocFiscali::~frmDocFiscali() = default;
 void frmDocFiscali::buildHeader()
 {
     hideKey(); // the key never shows; its lookup stays on its shortcut
-    cmbScheda = new QComboBox(this);
-    cmbScheda->setObjectName(QStringLiteral("cmbScheda"));
+    cmbScheda = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbScheda")});
     titleRow()->addWidget(cmbScheda);
     connect(cmbScheda, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && i < m_pages->count()) m_pages->setCurrentIndex(i);

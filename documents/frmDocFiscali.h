@@ -88,6 +88,7 @@ protected:
     RecordPrintJob* printJob() override;
 
 private:
+    frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* parent);
     void buildHeader();
     bool editing() const;
     void typeChosen();

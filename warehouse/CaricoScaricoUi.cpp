@@ -1,5 +1,6 @@
 #include "CaricoScaricoUi.h"
 
+#include "BoxSpec.h"
 #include "DialogFrame.h"
 #include "Language.h"
 
@@ -20,33 +21,6 @@
 #include <array>
 
 namespace {
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& tag,
-               Qt::Alignment align = Qt::AlignLeft)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    if (maxLength > 0) b->setMaxLength(maxLength);
-    if (!tag.isEmpty()) b->setProperty("Tag", tag);
-    b->setAlignment(align | Qt::AlignVCenter);
-    return b;
-}
-
-QLineEdit* lockedBox(QWidget* parent, const char* name, int maxLength, const QString& tag,
-                     Qt::Alignment align = Qt::AlignRight)
-{
-    QLineEdit* b = box(parent, name, maxLength, tag, align);
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QComboBox* combo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
 
 QToolButton* lookupButton(QWidget* parent, const char* name)
 {
@@ -71,18 +45,29 @@ void CaricoScaricoUi::setupUi(QDialog* dialog)
 
     // The article: key, internal code, bar code and description, each with its look-up.
     auto* head = new QGridLayout;
-    txtCodice = box(dialog, "txtCodice", 10, QString(), Qt::AlignHCenter);
+    txtCodice = makeBox<QLineEdit>(
+        dialog,
+        {.name = QStringLiteral("txtCodice"), .maxLength = 10, .align = Qt::AlignHCenter | Qt::AlignVCenter});
     imgEXECodice = lookupButton(dialog, "imgEXECodice");
-    txtCodInterno = box(dialog, "txtCodInterno", 10, QStringLiteral("Serial"), Qt::AlignHCenter);
+    txtCodInterno = makeBox<QLineEdit>(dialog, {.name = QStringLiteral("txtCodInterno"),
+                                                .tag = QStringLiteral("Serial"),
+                                                .maxLength = 10,
+                                                .align = Qt::AlignHCenter | Qt::AlignVCenter});
     imgEXECodInterno = lookupButton(dialog, "imgEXECodInterno");
-    txtBarCode = box(dialog, "txtBarCode", 13, QStringLiteral("Integer"), Qt::AlignHCenter);
+    txtBarCode = makeBox<QLineEdit>(dialog, {.name = QStringLiteral("txtBarCode"),
+                                             .tag = QStringLiteral("Integer"),
+                                             .maxLength = 13,
+                                             .align = Qt::AlignHCenter | Qt::AlignVCenter});
     imgEXEBarCode = lookupButton(dialog, "imgEXEBarCode");
-    txtDescrizione = box(dialog, "txtDescrizione", 80, QStringLiteral("Standard"));
+    txtDescrizione = makeBox<QLineEdit>(dialog, {.name = QStringLiteral("txtDescrizione"),
+                                                 .tag = QStringLiteral("Standard"),
+                                                 .maxLength = 80,
+                                                 .align = Qt::AlignLeft | Qt::AlignVCenter});
     QFont bold = txtDescrizione->font();
     bold.setBold(true);
     txtDescrizione->setFont(bold);
     imgEXEDescrizione = lookupButton(dialog, "imgEXEDescrizione");
-    cmbScheda = combo(dialog, "cmbScheda");
+    cmbScheda = makeBox<QComboBox>(dialog, {.name = QStringLiteral("cmbScheda")});
     const std::array<std::pair<QLineEdit*, QToolButton*>, 3> codes{
         {{txtCodice, imgEXECodice}, {txtCodInterno, imgEXECodInterno}, {txtBarCode, imgEXEBarCode}}};
     for (int i = 0; i < 3; ++i) {
@@ -107,23 +92,60 @@ void CaricoScaricoUi::setupUi(QDialog* dialog)
     picCampi = new QWidget(pages);
     picCampi->setObjectName(QStringLiteral("picCampi"));
     auto* grid = new QGridLayout(picCampi);
-    cmbOperazione = combo(picCampi, "cmbOperazione");
+    cmbOperazione = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbOperazione")});
     chkAggPrezzi = new QCheckBox(picCampi);
     chkAggPrezzi->setObjectName(QStringLiteral("chkAggPrezzi"));
-    cmbMagazzino = combo(picCampi, "cmbMagazzino");
-    txtQtaDisp = lockedBox(picCampi, "txtQtaDisp", 0, QStringLiteral("Integer"));
-    txtQtaImp = lockedBox(picCampi, "txtQtaImp", 0, QStringLiteral("Integer"));
-    txtQtaOrd = lockedBox(picCampi, "txtQtaOrd", 0, QStringLiteral("Integer"));
-    txtSitMag = lockedBox(picCampi, "txtSitMag", 0, QStringLiteral("Standard"), Qt::AlignHCenter);
-    cmbListino = combo(picCampi, "cmbListino");
-    txtPrzIVAEsclusaE = box(picCampi, "txtPrzIVAEsclusaE", 9, QStringLiteral("Currency"), Qt::AlignRight);
-    cmbSconto = combo(picCampi, "cmbSconto");
-    txtPrzUnitarioE = lockedBox(picCampi, "txtPrzUnitarioE", 10, QStringLiteral("Currency"));
-    cmbAliquotaIVA = combo(picCampi, "cmbAliquotaIVA");
-    txtPrzIVAInclusaE = lockedBox(picCampi, "txtPrzIVAInclusaE", 10, QStringLiteral("Currency"));
-    txtQta = box(picCampi, "txtQta", 6, QStringLiteral("Currency"), Qt::AlignHCenter);
-    cmbUnitaDiMisura = combo(picCampi, "cmbUnitaDiMisura");
-    txtTotEuro = lockedBox(picCampi, "txtTotEuro", 13, QStringLiteral("Currency"));
+    cmbMagazzino = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbMagazzino")});
+    txtQtaDisp = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtQtaDisp"),
+                                               .tag = QStringLiteral("Integer"),
+                                               .align = Qt::AlignRight | Qt::AlignVCenter,
+                                               .readOnly = true,
+                                               .noFocus = true});
+    txtQtaImp = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtQtaImp"),
+                                              .tag = QStringLiteral("Integer"),
+                                              .align = Qt::AlignRight | Qt::AlignVCenter,
+                                              .readOnly = true,
+                                              .noFocus = true});
+    txtQtaOrd = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtQtaOrd"),
+                                              .tag = QStringLiteral("Integer"),
+                                              .align = Qt::AlignRight | Qt::AlignVCenter,
+                                              .readOnly = true,
+                                              .noFocus = true});
+    txtSitMag = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtSitMag"),
+                                              .tag = QStringLiteral("Standard"),
+                                              .align = Qt::AlignHCenter | Qt::AlignVCenter,
+                                              .readOnly = true,
+                                              .noFocus = true});
+    cmbListino = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbListino")});
+    txtPrzIVAEsclusaE = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtPrzIVAEsclusaE"),
+                                                      .tag = QStringLiteral("Currency"),
+                                                      .maxLength = 9,
+                                                      .align = Qt::AlignRight | Qt::AlignVCenter});
+    cmbSconto = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbSconto")});
+    txtPrzUnitarioE = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtPrzUnitarioE"),
+                                                    .tag = QStringLiteral("Currency"),
+                                                    .maxLength = 10,
+                                                    .align = Qt::AlignRight | Qt::AlignVCenter,
+                                                    .readOnly = true,
+                                                    .noFocus = true});
+    cmbAliquotaIVA = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbAliquotaIVA")});
+    txtPrzIVAInclusaE = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtPrzIVAInclusaE"),
+                                                      .tag = QStringLiteral("Currency"),
+                                                      .maxLength = 10,
+                                                      .align = Qt::AlignRight | Qt::AlignVCenter,
+                                                      .readOnly = true,
+                                                      .noFocus = true});
+    txtQta = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtQta"),
+                                           .tag = QStringLiteral("Currency"),
+                                           .maxLength = 6,
+                                           .align = Qt::AlignHCenter | Qt::AlignVCenter});
+    cmbUnitaDiMisura = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbUnitaDiMisura")});
+    txtTotEuro = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtTotEuro"),
+                                               .tag = QStringLiteral("Currency"),
+                                               .maxLength = 13,
+                                               .align = Qt::AlignRight | Qt::AlignVCenter,
+                                               .readOnly = true,
+                                               .noFocus = true});
     txtTotEuro->setFont(bold);
     auto* lblOperazione = new QLabel(picCampi);
     lblOperazione->setObjectName(QStringLiteral("lblOperazione"));

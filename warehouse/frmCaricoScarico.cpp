@@ -2,6 +2,7 @@
 
 #include "ArticleLookup.h"
 #include "ArticleStock.h"
+#include "CodeTableKeys.h"
 #include "DataSourceModel.h"
 #include "Icons.h"
 #include "Language.h"
@@ -142,12 +143,9 @@ void frmCaricoScarico::fillControls()
 void frmCaricoScarico::fnInit()
 {
     applyLanguage(this);
-    fnFillLookup(cmbAliquotaIVA, QStringLiteral("tblAliquoteIVA"), QStringLiteral("IDAliquota"),
-                 QStringLiteral("dAliquota"));
-    fnFillLookup(cmbSconto, QStringLiteral("tblSconti"), QStringLiteral("IDSconto"),
-                 QStringLiteral("dSconto"));
-    fnFillLookup(cmbUnitaDiMisura, QStringLiteral("tblUnitaDiMisura"), QStringLiteral("IDUnitaDiMisura"),
-                 QStringLiteral("sAbbreviazione"));
+    fnFillLookup(cmbAliquotaIVA, CodeTable::AliquoteIVA);
+    fnFillLookup(cmbSconto, CodeTable::Sconti);
+    fnFillLookup(cmbUnitaDiMisura, CodeTable::UnitaDiMisura);
     fillControls();
     chkAggPrezzi->setChecked(false);
     setOperazione();
