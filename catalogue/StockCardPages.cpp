@@ -1,7 +1,7 @@
 #include "StockCardPages.h"
 
 #include "BoxSize.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "DataSource.h"
 #include "Decimal.h"
 #include "Icons.h"

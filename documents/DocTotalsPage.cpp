@@ -1,7 +1,7 @@
 #include "DocTotalsPage.h"
 
 #include "Archive.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CardFields.h"
 #include "CodeTableKeys.h"
 #include "DocRowModel.h"

@@ -1,6 +1,6 @@
 #include "frmCercaDocumenti.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "DialogFrame.h"
 #include "Icons.h"
 #include "ItemKeys.h"

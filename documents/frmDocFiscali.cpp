@@ -1,6 +1,6 @@
 #include "frmDocFiscali.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "DocNumbering.h"
 #include "DocRowModel.h"
 #include "DocumentBackend.h"

@@ -1,6 +1,6 @@
 #include "frmDuplicaDocumento.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CalendarMonth.h"
 #include "DialogFrame.h"
 #include "DocNumbering.h"

@@ -1,6 +1,6 @@
 #include "frmGestioneCassa.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CalendarMonth.h"
 #include "Clock.h"
 #include "DataSourceBackend.h"

@@ -1,7 +1,7 @@
 #include "PartyCard.h"
 
 #include "Archive.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CodFisc.h"
 #include "CodeTableKeys.h"
 #include "Language.h"

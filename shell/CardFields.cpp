@@ -1,7 +1,7 @@
 #include "CardFields.h"
 
 #include "Archive.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CalendarMonth.h"
 #include "CardListQueries.h"
 #include "Icons.h"

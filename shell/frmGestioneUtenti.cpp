@@ -1,7 +1,7 @@
 #include "frmGestioneUtenti.h"
 
 #include "Archive.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CodeTableKeys.h"
 #include "ContactColumns.h"
 #include "DataSourceBackend.h"

@@ -1,6 +1,6 @@
 #include "frmPreferenzeGenerali.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "Config.h"
 #include "Icons.h"
 #include "Language.h"

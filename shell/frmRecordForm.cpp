@@ -1,6 +1,6 @@
 #include "frmRecordForm.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CalendarMonth.h"
 #include "Icons.h"
 #include "Language.h"

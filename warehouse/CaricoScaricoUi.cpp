@@ -1,6 +1,6 @@
 #include "CaricoScaricoUi.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "DialogFrame.h"
 #include "Language.h"
 

@@ -1,6 +1,6 @@
 #include "frmCarScarDaOrdine.h"
 
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "DialogFrame.h"
 #include "Icons.h"
 #include "Language.h"

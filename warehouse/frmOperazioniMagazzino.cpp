@@ -1,7 +1,7 @@
 #include "frmOperazioniMagazzino.h"
 
 #include "ArticleBulkOperations.h"
-#include "BoxSpec.h"
+#include "BoxOptions.h"
 #include "CodeTableKeys.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"

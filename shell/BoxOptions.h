@@ -8,7 +8,7 @@
 
 class QWidget;
 
-struct BoxSpec
+struct BoxOptions
 {
     QString name;             // the object name: txtNumero, cmbTipoDoc
     QString tag = {};         // the key filter's rule ("Integer", "Date"); empty: none
@@ -21,5 +21,5 @@ struct BoxSpec
     bool noFocus = false;     // never visited by Tab nor by a click
 };
 
-// A QLineEdit or a QComboBox of parent made as spec says.
-template <class Box> Box* makeBox(QWidget* parent, const BoxSpec& spec);
+// A QLineEdit or a QComboBox of parent made as options says.
+template <class Box> Box* makeBox(QWidget* parent, const BoxOptions& options);
