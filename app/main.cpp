@@ -76,13 +76,19 @@ int newArchive(int argc, char* argv[], int at)
         return 1;
     }
     QString user, password, error;
-    if (!adminLogin(&user, &password)) return 1;
-    if (!fnCreateArchive(path, user, password, &error)) {
+    // The new archive that the upgrade tool fills takes its users from the old archive: no administrator
+    // of its own.
+    const bool forUpgrade = path.endsWith(QLatin1String(".upg"));
+    if (!forUpgrade && !adminLogin(&user, &password)) return 1;
+    if (!(forUpgrade ? fnCreateArchiveLayout(path, &error) : fnCreateArchive(path, user, password, &error))) {
         std::fprintf(stderr, "Tavendo4: no archive created: %s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "Tavendo4: new archive %s, administrator %s.\n", qPrintable(path),
-                 qPrintable(user.trimmed().toUpper()));
+    if (forUpgrade)
+        std::fprintf(stderr, "Tavendo4: new archive %s for the upgrade.\n", qPrintable(path));
+    else
+        std::fprintf(stderr, "Tavendo4: new archive %s, administrator %s.\n", qPrintable(path),
+                     qPrintable(user.trimmed().toUpper()));
     return 0;
 }
 

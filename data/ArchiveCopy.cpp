@@ -196,6 +196,83 @@ bool amountsFit(const QSqlDatabase& db, Failure* why)
     return err == DbError::None;
 }
 
+// An archive of the layout before the version table came: none, or a version in it that is not a whole
+// number, or one below the current (1). These are the archives whose document rows held the price with
+// VAT before the row discount. An empty version table is a damaged archive, not an older one.
+bool isOlderLayout(const QSqlDatabase& source, const QStringList& tables)
+{
+    const auto version = findName(tables, kVersionTable);
+    if (version == tables.end()) return true;
+    if (!isSqlIdentifier(*version)) return false;
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(source, QStringLiteral("SELECT iVersione FROM %1").arg(*version), {}, &err);
+    if (err != DbError::None || !q.next()) return false;
+    bool isNumber = false;
+    const qint64 number = q.value(0).toLongLong(&isNumber);
+    return !isNumber || number < 1;
+}
+
+// Every VAT rate and discount of the source lies between 0 and 100: the amounts divide by 100 + rate,
+// and a rate past the range would turn every price built on it into nonsense.
+bool percentagesInRange(const QSqlDatabase& source, const QStringList& tables, Failure* why)
+{
+    static const struct
+    {
+        const char* table;
+        const char* key;
+        const char* field;
+    } kPercentages[] = {{"tblAliquoteIVA", "IDAliquota", "dAliquota"}, {"tblSconti", "IDSconto", "dSconto"}};
+    const Decimal hundred = Decimal::fromInt(100);
+    for (const auto& p : kPercentages) {
+        const QString table = QString::fromLatin1(p.table);
+        const auto from = findName(tables, table);
+        if (from == tables.end() || !isSqlIdentifier(*from)) continue;
+        const QStringList columns = columnNames(source, *from);
+        const auto key = findName(columns, QString::fromLatin1(p.key));
+        const auto field = findName(columns, QString::fromLatin1(p.field));
+        if (key == columns.end() || field == columns.end() || !isSqlIdentifier(*key) ||
+            !isSqlIdentifier(*field))
+            continue;
+        DbError err = DbError::None;
+        QSqlQuery q =
+            sqlExec(source, QStringLiteral("SELECT %1, %2 FROM %3").arg(*key, *field, *from), {}, &err);
+        while (err == DbError::None && q.next()) {
+            // A value that is no number at all is the copy's to refuse, with the field's type.
+            const std::optional<QVariant> number = realNumber(q.value(1));
+            if (!number || number->isNull()) continue;
+            const std::optional<Decimal> value = Decimal::fromVariant(*number);
+            if (value && *value >= Decimal() && *value <= hundred) continue;
+            *why = {int(DbError::RuleRefused),
+                    lng(Lng::ConversioneArchivio::FuoriIntervallo)
+                        .arg(table, QString::fromLatin1(p.key), q.value(0).toString(),
+                             QString::fromLatin1(p.field), shown(q.value(1)))};
+            return false;
+        }
+        if (err != DbError::None) {
+            *why = {int(err), engineErrorText()};
+            return false;
+        }
+    }
+    return true;
+}
+
+// The fields a document row's amounts are worked out from: without one of them every row and total
+// would come out as 0,00.
+bool rowAmountFieldsPresent(const QSqlDatabase& source, const QStringList& tables, Failure* why)
+{
+    const QString table = QStringLiteral("tblRighe");
+    const auto from = findName(tables, table);
+    if (from == tables.end()) return true;
+    const QStringList columns = columnNames(source, *from);
+    for (const char* field : {"curPrzIVAInclusaE", "iQuantita", "IDAliquota"}) {
+        if (findName(columns, QString::fromLatin1(field)) != columns.end()) continue;
+        *why = {int(DbError::FieldNotFound),
+                lng(Lng::ConversioneArchivio::CampoMancante).arg(table, QString::fromLatin1(field))};
+        return false;
+    }
+    return true;
+}
+
 // Nobody could log in with a clear password once the login compares hashes, and none may stay stored.
 DbError hashClearPasswords(const QSqlDatabase& db)
 {
@@ -275,6 +352,7 @@ bool ArchiveCopy::run()
     m_errorNumber = 0;
     m_errorString.clear();
     m_copied.clear();
+    m_olderLayout = false;
     clearEngineErrorText();
     const auto dbFail = [this](DbError err, const QString& what) {
         const QString engine = engineErrorText();
@@ -306,6 +384,10 @@ bool ArchiveCopy::run()
             if (!hasTable(sourceTables, required))
                 return fail(int(DbError::TableNotFound),
                             lng(Lng::ConversioneArchivio::TabellaMancante).arg(sourceName, required));
+        if (Failure why; !percentagesInRange(source.db(), sourceTables, &why) ||
+                         !rowAmountFieldsPresent(source.db(), sourceTables, &why))
+            return fail(why.number, why.description);
+        m_olderLayout = isOlderLayout(source.db(), sourceTables);
         QStringList targetTables = tableNames(target, &err);
         if (err != DbError::None) return dbFail(err, m_target);
         std::sort(targetTables.begin(), targetTables.end(),

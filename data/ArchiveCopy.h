@@ -26,8 +26,10 @@ public:
     // Copies, in the calling thread, every table of the target except tblUpdate, in name order (ignoring
     // case), in one unit of work on the target. The source is opened read-only as it is, its journal
     // mode untouched, so a file that nobody writes stays the same byte for byte.
-    // - a source that is no archive (unreadable, or without one of requiredTables()) is refused, and so
-    //   is a copied table without its key field;
+    // - a source that is no archive (unreadable, or without one of requiredTables()) is refused; then,
+    //   before anything is copied, one with a VAT rate or a discount outside 0 to 100, and one whose
+    //   tblRighe lacks a field its amounts come from (curPrzIVAInclusaE, iQuantita, IDAliquota); and a
+    //   copied table without its key field;
     // - a table that the source has loses its target rows and takes the source's rows; a field the
     //   source lacks takes the target's default, fields and tables that the target lacks are dropped;
     //   keys are kept as they are;
@@ -53,6 +55,10 @@ public:
     QString errorString() const { return m_errorString; }
     // The tables copied by the last run, in order.
     QStringList copiedTables() const { return m_copied; }
+    // Whether the source of the last run was of the older layout, whose document rows held the price with
+    // VAT before the row discount (no version table, or a version below 1 or not a number): its rows
+    // and documents need converting into the meaning their fields have now.
+    bool sourceOlderLayout() const { return m_olderLayout; }
 
 private:
     bool fail(int number, const QString& description);
@@ -63,4 +69,5 @@ private:
     int m_errorNumber = 0;
     QString m_errorString;
     QStringList m_copied;
+    bool m_olderLayout = false;
 };

@@ -553,8 +553,10 @@ inline constexpr LngKey Apertura{Section, u"Apertura"};
 inline constexpr LngKey NonArchivio{Section, u"Non Archivio"};
 inline constexpr LngKey TabellaMancante{Section, u"Tabella Mancante"};
 inline constexpr LngKey ChiaveMancante{Section, u"Chiave Mancante"};
+inline constexpr LngKey CampoMancante{Section, u"Campo Mancante"};
 inline constexpr LngKey ValoreErrato{Section, u"Valore Errato"};
 inline constexpr LngKey ImportoEccessivo{Section, u"Importo Eccessivo"};
+inline constexpr LngKey FuoriIntervallo{Section, u"Fuori Intervallo"};
 inline constexpr LngKey NessunUtente{Section, u"Nessun Utente"};
 inline constexpr LngKey NessunGestore{Section, u"Nessun Gestore"};
 } // namespace ConversioneArchivio

@@ -20,12 +20,16 @@ bool fnRecalculateTotalsOnce(QWidget* parent, const QString& title)
                              QStringLiteral(" dei totali. Eseguire il ricalcolo adesso?"),
                          parent) != vbYes)
         return false; // asked again next time
-    if (DocumentStore::recalculateAll(Archive::archive()) != DbError::None) {
+    int finalsKept = 0;
+    if (DocumentStore::recalculateAll(Archive::archive(), &finalsKept) != DbError::None) {
         fnShowMessageDetail(Msg::NonRiuscita, title, engineErrorText());
         return false;
     }
     fnWriteINI(section, key, QStringLiteral("1"), config().sIniFile);
     prompt().message(MsgIcon::Information, MsgButtons::Ok, title,
-                     QStringLiteral("Procedura eseguita con successo!"), parent);
+                     QStringLiteral("Procedura eseguita con successo!") + QStringLiteral("\n\n") +
+                         QStringLiteral("Documenti definitivi lasciati come emessi, con i loro totali: %1.")
+                             .arg(finalsKept),
+                     parent);
     return true;
 }

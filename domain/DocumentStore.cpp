@@ -260,23 +260,32 @@ DbError DocumentStore::remove(qint64 key)
     return tx.commit() ? DbError::None : tx.error();
 }
 
-DbError DocumentStore::recalculateAll(const QSqlDatabase& db)
+DbError DocumentStore::recalculateAll(const QSqlDatabase& db, int* finalsKept)
 {
+    if (finalsKept) *finalsKept = 0;
     Transaction tx(db);
     if (!tx.ok()) return tx.error();
     DbError err = DbError::None;
     std::vector<qint64> keys;
+    int finals = 0;
     {
-        QSqlQuery q = sqlExec(
-            tx.db(), QStringLiteral("SELECT IDDocFiscale FROM tblDocumentiFiscali ORDER BY IDDocFiscale"), {},
-            &err);
-        while (err == DbError::None && q.next())
-            keys.push_back(q.value(0).toLongLong());
+        // A final document keeps the amounts it was issued with.
+        QSqlQuery q = sqlExec(tx.db(),
+                              QStringLiteral("SELECT IDDocFiscale, COALESCE(bDefinitivo, 0) <> 0 "
+                                             "FROM tblDocumentiFiscali ORDER BY IDDocFiscale"),
+                              {}, &err);
+        while (err == DbError::None && q.next()) {
+            if (q.value(1).toBool())
+                ++finals;
+            else
+                keys.push_back(q.value(0).toLongLong());
+        }
     }
     if (err != DbError::None) return err;
     const FieldMap<DocumentTotals>& totals = DocumentTotals::fieldMap();
-    const QString update =
-        QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ?").arg(totals.assignments());
+    const QString update = QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ? "
+                                          "AND COALESCE(bDefinitivo, 0) = 0")
+                               .arg(totals.assignments());
     for (qint64 key : keys) {
         const std::optional<Document> doc = load(tx.db(), key, &err);
         if (!doc) return err;
@@ -285,5 +294,7 @@ DbError DocumentStore::recalculateAll(const QSqlDatabase& db)
         err = sqlExecCached(tx.db(), update, totals.storedValues(computeTotals(input)) << key);
         if (err != DbError::None) return err;
     }
-    return tx.commit() ? DbError::None : tx.error();
+    if (!tx.commit()) return tx.error();
+    if (finalsKept) *finalsKept = finals;
+    return DbError::None;
 }

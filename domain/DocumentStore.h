@@ -56,8 +56,9 @@ public:
     // The rows of a document as the totals read them, with each row's rate as the VAT table holds it now.
     static TotalsInput totalsInput(const QSqlDatabase& db, const DocumentHeader& header,
                                    const std::vector<DocRow>& rows, DbError* error = nullptr);
-    // Recomputes and rewrites the totals of every document, final ones too, in one unit of work.
-    static DbError recalculateAll(const QSqlDatabase& db);
+    // Recomputes and rewrites the totals of every document that is not final, in one unit of work; a final
+    // document keeps the totals it was issued with (*finalsKept, when given, counts them).
+    static DbError recalculateAll(const QSqlDatabase& db, int* finalsKept = nullptr);
 
     // The type's name as the archive holds it.
     static QString typeName(const QSqlDatabase& db, int type);

@@ -3,16 +3,16 @@
 #include "Archive.h"
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
-#include "DocumentTotals.h"
+#include "BackupName.h"
+#include "Clock.h"
 #include "Language.h"
-#include "ListPrice.h"
-#include "Numbers.h"
+#include "OlderArchiveDocuments.h"
 #include "PlainConnection.h"
+#include "PriceUpdate.h"
 #include "Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLockFile>
 #include <cerrno>
 #include <cstring>
@@ -21,31 +21,10 @@
 
 namespace {
 constexpr int kOtherError = -1;
-const QString kEuro = QStringLiteral("E");
 
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-Decimal money(const QVariant& v)
-{
-    return v.isNull() ? Decimal() : Decimal::fromRaw(v.toLongLong());
-}
-
-Decimal real(const QVariant& v, int decimals)
-{
-    return v.isNull() ? Decimal() : Decimal::fromDouble(v.toDouble()).rounded(decimals);
-}
-
-// Percent by key of a lookup table; a key that is not there reads as 0.
-QHash<qint64, Decimal> percentages(const QSqlDatabase& db, const QString& sql, DbError* err)
-{
-    QHash<qint64, Decimal> values;
-    QSqlQuery q = sqlExec(db, sql, {}, err);
-    while (q.next())
-        values.insert(q.value(0).toLongLong(), real(q.value(1), 5));
-    return values;
 }
 
 void removeFiles(const QString& path)
@@ -134,7 +113,25 @@ bool ArchiveConversion::steps()
 
     line({});
     line(QStringLiteral("*** INIZIO RICALCOLO DEGLI IMPORTI ERRATI ***"), true);
-    if (!recomputeDocuments(target)) return failAndClean(m_errorNumber, m_errorString);
+    // The rows change meaning and every document is worked out again; the stock cards' prices without
+    // VAT come from their prices with VAT, which the older layout kept alone.
+    OlderArchiveFailure why;
+    const auto progress = [this](int percent) {
+        if (onProgress) onProgress(percent);
+    };
+    if (!fnConvertOlderDocuments(Archive::database(target), progress, &why))
+        return failAndClean(why.number, why.description);
+    qint64 tooLarge = 0;
+    clearEngineErrorText();
+    if (const DbError priced =
+            fnUpdatePrices(Archive::database(target), PriceBase::Gross, progress, nullptr, &tooLarge);
+        priced == DbError::RuleRefused)
+        return failAndClean(int(priced),
+                            lng(Lng::ConversioneArchivio::ImportoEccessivo)
+                                .arg(QStringLiteral("tblMagazzino"), QStringLiteral("IDMagArticolo"))
+                                .arg(tooLarge));
+    else if (priced != DbError::None)
+        return failAndClean(int(priced), engineErrorText());
     line({});
     line(QStringLiteral("*** FINE RICALCOLO DEGLI IMPORTI ERRATI ***"), true);
 
@@ -167,12 +164,22 @@ bool ArchiveConversion::steps()
     tick();
 
     const QString bak = m_archive + QStringLiteral(".bak");
-    line(QStringLiteral("Rinomino l'archivio di origine in %1").arg(bak));
     const QByteArray archiveName = QFile::encodeName(m_archive);
     const QByteArray bakName = QFile::encodeName(bak);
+    // A ".bak" already there may be the only copy of older books (an upgrade's): it is set aside under
+    // its date, never deleted. One that is the archive itself under a second name (a conversion stopped
+    // between its two renames) is only that name. A folder of that name stops the run below.
     const QFileInfo oldBak(bak);
-    if ((oldBak.exists() || oldBak.isSymLink()) && !oldBak.isDir() && ::unlink(bakName.constData()) != 0)
-        return failAndClean(kOtherError, QStringLiteral("%1: %2").arg(bak, systemError()));
+    if (fnIsSameFile(bak, m_archive)) {
+        if (::unlink(bakName.constData()) != 0)
+            return failAndClean(kOtherError, QStringLiteral("%1: %2").arg(bak, systemError()));
+    } else if ((oldBak.exists() || oldBak.isSymLink()) && !oldBak.isDir()) {
+        QString why;
+        const QString aside = fnSetAsideBackup(bak, Clock::now(), &why);
+        if (aside.isEmpty()) return failAndClean(kOtherError, why);
+        line(QStringLiteral("Il file %1 già presente è stato rinominato in %2").arg(bak, aside), true);
+    }
+    line(QStringLiteral("Rinomino l'archivio di origine in %1").arg(bak));
     // A hard link keeps the old archive under both names until the new one takes its name; where links
     // are not available, a copy.
     if (::link(archiveName.constData(), bakName.constData()) != 0) {
@@ -194,112 +201,5 @@ bool ArchiveConversion::steps()
                        "custodirlo con cura.")
             .arg(bak));
     line(QStringLiteral("*** AGGIORNAMENTO N. 1 COMPLETATO ***"), true);
-    return true;
-}
-
-// The amounts of every document and its rows. In an archive of the older layout curPrzIVAInclusaE holds a
-// row's price with VAT before the row discount; each field is written with the meaning it has now, and the
-// header totals are the document window's.
-bool ArchiveConversion::recomputeDocuments(const QString& target)
-{
-    // The caller logs the failure once it has removed the new archive.
-    const auto dbFail = [this](DbError err) {
-        m_errorNumber = int(err);
-        m_errorString = engineErrorText();
-        return false;
-    };
-    QSqlDatabase db = Archive::database(target);
-    Transaction work(db);
-    if (!work.ok()) return dbFail(work.error());
-    DbError err = DbError::None;
-    const QHash<qint64, Decimal> rates =
-        percentages(work.db(), QStringLiteral("SELECT IDAliquota, dAliquota FROM tblAliquoteIVA"), &err);
-    if (err != DbError::None) return dbFail(err);
-    const QHash<qint64, Decimal> discounts =
-        percentages(work.db(), QStringLiteral("SELECT IDSconto, dSconto FROM tblSconti"), &err);
-    if (err != DbError::None) return dbFail(err);
-
-    struct Document
-    {
-        qint64 row;
-        qint64 key;
-        Decimal transport, transportRate, discount, deposit;
-    };
-    std::vector<Document> documents;
-    {
-        QSqlQuery q =
-            sqlExec(work.db(),
-                    QStringLiteral("SELECT rowid, IDDocFiscale, curPrzTraspE, IDAlqTrasp, IDSconto, "
-                                   "curAccontoE FROM tblDocumentiFiscali ORDER BY IDDocFiscale"),
-                    {}, &err);
-        if (err != DbError::None) return dbFail(err);
-        while (q.next())
-            documents.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), money(q.value(2)),
-                                 rates.value(q.value(3).toLongLong()),
-                                 discounts.value(q.value(4).toLongLong()), money(q.value(5))});
-    }
-    const QString rowsSql = QStringLiteral("SELECT rowid, IDAliquota, IDSconto, curPrzIVAInclusaE, iQuantita "
-                                           "FROM tblRighe WHERE IDDocFiscale = ?");
-    const QString rowUpdate =
-        QStringLiteral("UPDATE tblRighe SET curPrzIVAEsclusaE = ?, curPrzIVAInclusaE = ?, "
-                       "curPrzUnitarioE = ?, curTotaleE = ? WHERE rowid = ?");
-    // The totals, and the transport price and the deposit as they were read (an empty one becomes 0).
-    const FieldMap<DocumentTotals>& totalFields = DocumentTotals::fieldMap();
-    const QString documentUpdate =
-        QStringLiteral("UPDATE tblDocumentiFiscali SET %1, curPrzTraspE = ?, curAccontoE = ? WHERE rowid = ?")
-            .arg(totalFields.assignments());
-    int shown = -1;
-    for (size_t i = 0; i < documents.size(); ++i) {
-        const Document& doc = documents[i];
-        TotalsInput totals{{}, doc.transport, doc.transportRate, doc.discount, doc.deposit};
-        struct Row
-        {
-            qint64 row;
-            Decimal rate, discount, gross, quantity;
-        };
-        std::vector<Row> rows;
-        {
-            QSqlQuery q = sqlExec(work.db(), rowsSql, {doc.key}, &err);
-            if (err != DbError::None) return dbFail(err);
-            while (q.next())
-                rows.push_back({q.value(0).toLongLong(), rates.value(q.value(1).toLongLong()),
-                                discounts.value(q.value(2).toLongLong()), money(q.value(3)),
-                                real(q.value(4), 3)});
-        }
-        // The document's amounts must stay in range: a total past it would make its sums nonsense.
-        std::optional<Decimal> sum = doc.transport;
-        for (const Row& r : rows) {
-            const QVariant gross = QVariant::fromValue(r.gross);
-            const QVariant discount = QVariant::fromValue(r.discount);
-            const Decimal net = r.rate > Decimal() ? netOfGross(r.gross, r.rate) : r.gross;
-            const bool discounted = r.discount > Decimal();
-            const Decimal grossAfter = discounted ? fnSubSconto(gross, discount, kEuro) : r.gross;
-            const Decimal netAfter =
-                discounted ? fnSubSconto(QVariant::fromValue(net), discount, kEuro) : net;
-            const std::optional<Decimal> product = checkedRowTotal(grossAfter, r.quantity);
-            if (product) sum = Decimal::checkedAdd(*sum, *product);
-            if (!product || !sum) {
-                m_errorNumber = int(DbError::RuleRefused);
-                m_errorString =
-                    lng(Lng::ConversioneArchivio::ImportoEccessivo)
-                        .arg(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"))
-                        .arg(doc.key);
-                return false;
-            }
-            const Decimal total = *product;
-            err = sqlExecCached(work.db(), rowUpdate,
-                                {net.raw(), grossAfter.raw(), netAfter.raw(), total.raw(), r.row});
-            if (err != DbError::None) return dbFail(err);
-            totals.lines.push_back({r.rate, grossAfter, r.quantity});
-        }
-        err = sqlExecCached(work.db(), documentUpdate,
-                            totalFields.storedValues(computeTotals(totals))
-                                << doc.transport.raw() << doc.deposit.raw() << doc.row);
-        if (err != DbError::None) return dbFail(err);
-        const int percent = int((i + 1) * 100 / documents.size());
-        if (percent != shown && onProgress) onProgress(percent);
-        shown = percent;
-    }
-    if (!work.commit()) return dbFail(work.error());
     return true;
 }

@@ -1,6 +1,8 @@
 // The conversion of an archive of an older layout into the current one, in place: a new archive is built
-// beside it, the old data copied in, the amounts of the documents worked out again, the old file kept as
-// ".bak" and the new one renamed over the archive's name. No widget: the conversion window shows its log.
+// beside it, the old data copied in, the rows and amounts of the documents converted as the upgrade tool
+// converts them (fnConvertOlderDocuments), the stock cards' prices without VAT worked out from their prices
+// with VAT, the old file kept as ".bak" (a ".bak" already there moved aside under the moment of the run)
+// and the new one renamed over the archive's name. No widget: the conversion window shows its log.
 #pragma once
 
 #include <QString>
@@ -30,7 +32,6 @@ public:
 
 private:
     bool steps();
-    bool recomputeDocuments(const QString& target);
     bool fail(int number, const QString& description);
     void line(const QString& text, bool ticked = false, bool select = false);
     void tick();

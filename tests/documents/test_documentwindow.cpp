@@ -658,14 +658,21 @@ private slots:
     void oneTimeRecalculation()
     {
         Window t(false);
-        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
-        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        Document issued = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
+        Document draft = DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "3")});
+        QCOMPARE(DocumentStore::save(issued), DbError::None);
+        QCOMPARE(DocumentStore::save(draft), DbError::None);
         DocumentShop::run("UPDATE tblDocumentiFiscali SET curImpDovutoE = 0");
         t.shop.prompt.answers = {vbYes};
         t.open();
         QVERIFY(!t.shop.prompt.shown.isEmpty());
-        QCOMPARE(t.shop.prompt.shown.last().text, QStringLiteral("Procedura eseguita con successo!"));
-        QCOMPARE(DocumentShop::scalar("SELECT curImpDovutoE FROM tblDocumentiFiscali").toLongLong(),
+        QCOMPARE(t.shop.prompt.shown.last().text,
+                 QStringLiteral("Procedura eseguita con successo!\n\nDocumenti definitivi lasciati come "
+                                "emessi, con i loro totali: 1."));
+        const QString due =
+            QStringLiteral("SELECT curImpDovutoE FROM tblDocumentiFiscali WHERE IDDocFiscale = %1");
+        QCOMPARE(DocumentShop::scalar(due.arg(issued.header.IDDocFiscale)).toLongLong(), 0);
+        QCOMPARE(DocumentShop::scalar(due.arg(draft.header.IDDocFiscale)).toLongLong(),
                  Decimal::parse("36,6")->raw());
         QCOMPARE(fnReadINI("updates", "ricalcolo1", "", config().sIniFile), QStringLiteral("1"));
         // Without the write right the question is not asked.

@@ -438,7 +438,9 @@ private slots:
         QCOMPARE(DocumentStore::remove(doc.header.IDDocFiscale), DbError::ChangedByOther);
     }
 
-    void recalculationRewritesEveryDocument()
+    // Drafts are worked out again from their rows and today's rates; a final document keeps the amounts
+    // it was issued with, even stored ones that its rows no longer give.
+    void recalculationRewritesDraftsAndKeepsFinalDocuments()
     {
         Document a = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
         Document b =
@@ -447,10 +449,14 @@ private slots:
         QCOMPARE(DocumentStore::save(b), DbError::None);
         DocumentShop::run("UPDATE tblDocumentiFiscali SET curTotRigheE = 0, curImpDovutoE = 0");
         DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 0 WHERE IDAliquota = 2");
-        QCOMPARE(DocumentStore::recalculateAll(Archive::archive()), DbError::None);
-        QCOMPARE(stored(a.header.IDDocFiscale).curTotRigheE, Decimal::fromInt(30));
-        QCOMPARE(stored(a.header.IDDocFiscale).curImpDovutoE, *Decimal::parse("36,6"));
+        int finalsKept = -1;
+        QCOMPARE(DocumentStore::recalculateAll(Archive::archive(), &finalsKept), DbError::None);
+        QCOMPARE(finalsKept, 1);
+        QCOMPARE(stored(a.header.IDDocFiscale).curTotRigheE, Decimal());
+        QCOMPARE(stored(a.header.IDDocFiscale).curImpDovutoE, Decimal());
+        QCOMPARE(stored(a.header.IDDocFiscale).curTotNettoE, *Decimal::parse("36,6"));
         QCOMPARE(stored(b.header.IDDocFiscale).curTotRigheE, *Decimal::parse("10,4"));
+        QCOMPARE(stored(b.header.IDDocFiscale).curImpDovutoE, *Decimal::parse("10,4"));
         QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 7.0); // no effect again
     }
 

@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "ArchiveLock.h"
+#include "Clock.h"
 #include "CommandTable.h"
 #include "Config.h"
 #include "Decimal.h"
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 const QString kQuestion = "Confermi l'operazione dei aggiornamento?";
@@ -250,14 +252,50 @@ private slots:
         QVERIFY(!QFile::exists(archivePath() + ".bak"));
     }
 
-    void replacesAnExistingBak()
+    // A ".bak" already there (an earlier upgrade's copy of the books) is never deleted: it moves aside
+    // under the moment of the run, for its owner only, and the log names both files. The archive's own
+    // second name, left by a run stopped between its two renames, is only a name and goes.
+    void keepsAnExistingBakUnderItsDate()
     {
         load("archive-v0.sql");
         m_home->writeFile("Data/dbTavendo4.db.bak", "vecchia copia");
+        QFile::setPermissions(archivePath() + ".bak",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
         const QByteArray before = contents(archivePath());
+        const Clock::Fixed at(QDateTime(QDate(2026, 3, 9), QTime(7, 5, 4)));
         convert();
         QCOMPARE(fnStartupChecks(), 0);
         QCOMPARE(contents(archivePath() + ".bak"), before);
+        const QString aside = archivePath() + ".bak.20260309-070504";
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("vecchia copia"));
+        QCOMPARE(kept.permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(m_lines.contains("[x] Il file " + archivePath() + ".bak già presente è stato rinominato in " +
+                                 aside));
+        Archive::closeAll();
+        fnReleaseArchiveLock();
+        fnReleaseSingleInstance();
+
+        // Stopped between its two renames: the old archive under both names; the run again.
+        QVERIFY(QFile::remove(archivePath()));
+        QVERIFY(QFile::remove(archivePath() + ".bak"));
+        load("archive-v0.sql");
+        QCOMPARE(::link(QFile::encodeName(archivePath()).constData(),
+                        QFile::encodeName(archivePath() + ".bak").constData()),
+                 0);
+        const QByteArray again = contents(archivePath());
+        bArchivioOK = 0;
+        convert();
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(bArchivioOK, -1);
+        QCOMPARE(contents(archivePath() + ".bak"), again);
+        Archive::closeAll();
+        QStringList files = dataFolder();
+        files.removeAll("dbTavendo4.db.lock");
+        QCOMPARE(files,
+                 QStringList({"dbTavendo4.db", "dbTavendo4.db.bak", "dbTavendo4.db.bak.20260309-070504"}));
     }
 
     // A folder where the ".bak" should go: the error in the log, the archive untouched under its name,

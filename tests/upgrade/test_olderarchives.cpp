@@ -1,10 +1,12 @@
 #include "ArchiveConversion.h"
 #include "CommandTable.h"
+#include "DocumentStore.h"
 #include "Login.h"
 #include "Session.h"
 #include "UpgradeFixture.h"
 #include "UpgradeProcedure.h"
 
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 namespace {
@@ -22,6 +24,26 @@ bool runShell(const QString& file, const QString& sql, QString* output)
     p.waitForFinished(30000);
     *output = QString::fromLocal8Bit(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every document row, every document's amounts and every stock card, one line each.
+QStringList books(const QString& file)
+{
+    QStringList lines;
+    for (const char* sql :
+         {"SELECT * FROM tblRighe ORDER BY IDRiga", "SELECT * FROM tblDocumentiFiscali ORDER BY IDDocFiscale",
+          "SELECT * FROM tblMagazzino ORDER BY IDMagArticolo"}) {
+        QSqlQuery q = sqlExec(Archive::database(file), QString::fromLatin1(sql));
+        while (q.next()) {
+            QStringList values;
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                values << record.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            lines << values.join(QLatin1Char(' '));
+        }
+    }
+    Archive::closeAll();
+    return lines;
 }
 
 } // namespace
@@ -121,6 +143,24 @@ private slots:
         QTest::newRow("huge amounts")
             << v0 << "UPDATE tblRighe SET curPrzIVAInclusaE = 9000000000000000000 WHERE IDRiga = 11;"
             << QByteArray() << QStringList{"tblRighe, IDRiga 11", "troppo grandi"};
+        // Rates and discounts are divided by: outside 0 to 100 they are refused before anything else.
+        QTest::newRow("negative VAT rate")
+            << v0 << "UPDATE tblAliquoteIVA SET dAliquota = -100 WHERE IDAliquota = 2;" << QByteArray()
+            << QStringList{"tblAliquoteIVA, IDAliquota 2", "dAliquota", "-100", "da 0 a 100"};
+        QTest::newRow("discount over 100")
+            << v0 << "UPDATE tblSconti SET dSconto = '100,5' WHERE IDSconto = 1;" << QByteArray()
+            << QStringList{"tblSconti, IDSconto 1", "dSconto", "100,5"};
+        QTest::newRow("rate out of range and a row field missing")
+            << v0
+            << "UPDATE tblAliquoteIVA SET dAliquota = 250 WHERE IDAliquota = 1; "
+               "ALTER TABLE tblRighe DROP COLUMN iQuantita;"
+            << QByteArray() << QStringList{"tblAliquoteIVA, IDAliquota 1", "dAliquota"};
+        // Without a field its amounts come from, every row and total would be 0,00.
+        for (const char* field : {"curPrzIVAInclusaE", "iQuantita", "IDAliquota"})
+            QTest::addRow("rows without %s", field)
+                << v0 << QStringLiteral("ALTER TABLE tblRighe DROP COLUMN %1;").arg(QLatin1String(field))
+                << QByteArray()
+                << QStringList{"tabella tblRighe", QStringLiteral("campo %1").arg(QLatin1String(field))};
         QTest::newRow("no users") << v0 << "DELETE FROM TBLUTENTI;" << QByteArray()
                                   << QStringList{"non contiene alcun utente"};
         QTest::newRow("nobody manages the users") << v0 << "UPDATE TBLUTENTI SET bAmministratore = 0;"
@@ -178,6 +218,62 @@ private slots:
                 QCOMPARE(folder.dataFiles(), leftAfterRefusal.mid(0, 2));
             }
         }
+    }
+
+    // The older archive of the fixtures by both roads: Schemora on a new archive made by Tavendo4 (which
+    // asks for no administrator there) and the conversion of the main program. Both give the same
+    // document rows, totals and stock cards; the one-time recalculation of the main program then leaves
+    // them as they are.
+    void bothRoadsGiveTheSameBooks()
+    {
+        UpgradeFolder schemora(kOlderArchive);
+        QVERIFY(QFile::remove(schemora.target()));
+        QProcess tavendo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TAVENDO4_ADMIN_USER"));
+        env.remove(QStringLiteral("TAVENDO4_ADMIN_PASSWORD"));
+        tavendo.setProcessEnvironment(env);
+        tavendo.setStandardInputFile(QProcess::nullDevice());
+        tavendo.start(qEnvironmentVariable("T4_PROGRAM_DIR") + QStringLiteral("/Tavendo4"),
+                      {QStringLiteral("--new-archive"), schemora.target()});
+        QVERIFY(tavendo.waitForFinished(60000));
+        QVERIFY2(tavendo.exitCode() == 0, tavendo.readAllStandardError().constData());
+        UpgradeProcedure upgrade(schemora.archive(), schemora.target(), PriceBase::Gross);
+        QVERIFY2(upgrade.run(), qPrintable(upgrade.failure().description));
+        Archive::closeAll();
+        const QStringList byUpgrade = books(schemora.archive());
+
+        UpgradeFolder converted(kOlderArchive);
+        QFile::remove(converted.target());
+        ArchiveConversion conversion(converted.archive());
+        QVERIFY2(conversion.run(), qPrintable(conversion.errorString()));
+        Archive::closeAll();
+        QCOMPARE(books(converted.archive()), byUpgrade);
+
+        // In the meaning of today's fields: 12,00 with VAT, 10 % off, three pieces at 20 % is 10,80 a
+        // piece and 32,40 in all; the invoice, with 5,00 twice at a rate that is gone, is 42,40.
+        const auto value = [&](const QString& sql) {
+            const QVariant v = sqlScalar(Archive::database(schemora.archive()), sql);
+            Archive::closeAll();
+            return Decimal::fromRaw(v.toLongLong()).toPlainString(2);
+        };
+        QCOMPARE(value(QStringLiteral("SELECT curPrzIVAInclusaE FROM tblRighe WHERE IDRiga = 10")),
+                 QStringLiteral("10.80"));
+        QCOMPARE(value(QStringLiteral("SELECT curTotaleE FROM tblRighe WHERE IDRiga = 10")),
+                 QStringLiteral("32.40"));
+        QCOMPARE(
+            value(QStringLiteral("SELECT curImpDovutoE FROM tblDocumentiFiscali WHERE IDDocFiscale = 1")),
+            QStringLiteral("42.40"));
+        // The stock cards' prices without VAT come from their prices with VAT: "Penne" is 10,00 + 20 %.
+        QCOMPARE(value(QStringLiteral("SELECT curPrzIVAEsclusa1E FROM tblMagazzino WHERE IDArticolo = 1")),
+                 QStringLiteral("10.00"));
+
+        int finalsKept = 0;
+        QCOMPARE(DocumentStore::recalculateAll(Archive::database(schemora.archive()), &finalsKept),
+                 DbError::None);
+        Archive::closeAll();
+        QCOMPARE(finalsKept, 1);
+        QCOMPARE(books(schemora.archive()), byUpgrade);
     }
 };
 

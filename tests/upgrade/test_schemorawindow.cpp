@@ -118,6 +118,8 @@ private slots:
         ScriptedPrompt prompt;
         frmMain window(settings);
         window.show();
+        QApplication::processEvents();
+        const int width = window.width();
 
         prompt.answers = {vbNo};
         window.cmdAvvia->click();
@@ -141,6 +143,11 @@ private slots:
         // The last status says what the ".bak" holds.
         QVERIFY(window.lblTbl->text().startsWith(
             QStringLiteral("Il file %1 conserva l'archivio di origine").arg(folder.backup())));
+        // Whole inside the window, however long the path: it wraps instead of being cut at the edge.
+        QApplication::processEvents();
+        QCOMPARE(window.width(), width);
+        QVERIFY(window.lblTbl->geometry().right() < window.width());
+        QVERIFY(window.lblTbl->height() >= window.lblTbl->heightForWidth(window.lblTbl->width()));
         QVERIFY(QFileInfo::exists(folder.backup()));
         QCOMPARE(window.exitCode(), 0);
 

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -141,18 +142,43 @@ private slots:
                               QStringLiteral("2.75000/2.75000/2.50000")}));
     }
 
-    void existingBackupStopsTheRunWithBothFilesIntact()
+    // A ".bak" already there may be an earlier upgrade's copy of the books: the run stops before it copies
+    // anything, naming it, and every file stays as it was.
+    void existingBackupStopsTheRunBeforeAnyCopy()
     {
         UpgradeFolder folder;
         home(folder).writeFile(QStringLiteral("Data/dbTavendo4.db.bak"), "an earlier backup");
-        const QByteArray old = archiveDump(folder.archive());
+        const QByteArray old = fileBytes(folder.archive());
+        const QByteArray shipped = fileBytes(folder.target());
         UpgradeProcedure run(folder.archive(), folder.target(), PriceBase::Gross);
+        QStringList statuses;
+        run.onStatus = [&statuses](const QString& s) { statuses << s; };
         QVERIFY(!run.run());
         QCOMPARE(run.failure().number, EEXIST);
         QVERIFY(run.failure().description.contains(QStringLiteral("dbTavendo4.db.bak")));
-        QCOMPARE(archiveDump(folder.archive()), old);
+        QVERIFY(statuses.isEmpty());
+        QCOMPARE(fileBytes(folder.archive()), old);
+        QCOMPARE(fileBytes(folder.target()), shipped);
         QCOMPARE(fileBytes(folder.backup()), QByteArray("an earlier backup"));
-        QVERIFY(QFileInfo::exists(folder.target()));
+    }
+
+    // A run stopped between its two renames leaves the old archive under its name and ".bak" both: that
+    // second name is not in the way, and the next run completes.
+    void runStoppedBetweenItsRenamesRunsAgain()
+    {
+        UpgradeFolder folder;
+        const QByteArray old = archiveDump(folder.archive());
+        QCOMPARE(::link(QFile::encodeName(folder.archive()).constData(),
+                        QFile::encodeName(folder.backup()).constData()),
+                 0);
+        UpgradeProcedure run(folder.archive(), folder.target(), PriceBase::Gross);
+        QVERIFY2(run.run(), qPrintable(run.failure().description));
+        QCOMPARE(folder.dataFiles(),
+                 (QStringList{QStringLiteral("dbTavendo4.db"), QStringLiteral("dbTavendo4.db.bak"),
+                              QStringLiteral("dbTavendo4.db.lock")}));
+        QCOMPARE(archiveDump(folder.backup()), old);
+        QCOMPARE(scalar(folder.archive(), QStringLiteral("SELECT iVersione FROM tblUpdate")).toInt(), 1);
+        Archive::closeAll();
     }
 
     void failingRenameLeavesTheArchiveAndARerunGivesTheSameResult()

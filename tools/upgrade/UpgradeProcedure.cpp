@@ -2,7 +2,9 @@
 
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
+#include "BackupName.h"
 #include "Language.h"
+#include "OlderArchiveDocuments.h"
 #include "PlainConnection.h"
 #include "Schema.h"
 
@@ -23,9 +25,11 @@ bool systemRename(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QString systemError(int number)
+// "<path>: <the system's description of the error>".
+QString fileError(const QString& path, int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(number));
 }
 
 } // namespace
@@ -72,7 +76,29 @@ bool UpgradeProcedure::run()
         return fail(
             int(DbError::FileNotFound),
             QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(m_target)));
-    if (!copyTables()) return false;
+    // The old archive is kept under ".bak": a file there already (an earlier upgrade's copy of the shop's
+    // books) is in the way, and nothing is done; the archive's own second name, left by a run stopped
+    // between its two renames, is not.
+    const QString backup = m_archive + QStringLiteral(".bak");
+    if (fnIsSameFile(backup, m_archive)) {
+        if (::unlink(QFile::encodeName(backup).constData()) != 0) {
+            const int number = errno;
+            return fail(number, fileError(backup, number));
+        }
+    } else if (const QFileInfo existing(backup); existing.exists() || existing.isSymLink()) {
+        return fail(EEXIST, QStringLiteral("Il file %1 esiste già: spostarlo in un'altra cartella e ripetere "
+                                           "l'aggiornamento.")
+                                .arg(QDir::toNativeSeparators(backup)));
+    }
+    bool olderLayout = false;
+    if (!copyTables(&olderLayout)) return false;
+    // The rows of an archive of the older layout change meaning, and every document is worked out again
+    // from them, as the main program's conversion does.
+    if (olderLayout) {
+        if (onStatus) onStatus(QStringLiteral("Ricalcolo degli importi dei documenti in corso..."));
+        if (OlderArchiveFailure why; !fnConvertOlderDocuments(Archive::database(m_target), onProgress, &why))
+            return fail(why.number, why.description);
+    }
     // A target made by an earlier program lacks the indexes of the windows' sort orders.
     if (QString problem; !fnEnsureSortIndexes(Archive::database(m_target), &problem))
         return fail(int(DbError::Other),
@@ -92,7 +118,7 @@ bool UpgradeProcedure::run()
     return closeArchives() && exchangeFiles();
 }
 
-bool UpgradeProcedure::copyTables()
+bool UpgradeProcedure::copyTables(bool* olderLayout)
 {
     ArchiveCopy copy(m_archive, m_target);
     copy.onTable = [this](const QString& table) {
@@ -105,6 +131,7 @@ bool UpgradeProcedure::copyTables()
     m_copy = nullptr;
     if (m_stop || copy.cancelled()) return fail(0, {});
     if (!copied) return fail(copy.errorNumber(), copy.errorString());
+    *olderLayout = copy.sourceOlderLayout();
     return true;
 }
 
@@ -140,7 +167,7 @@ bool UpgradeProcedure::exchangeFiles()
     const QString backup = m_archive + QStringLiteral(".bak");
     if (::link(QFile::encodeName(m_archive).constData(), QFile::encodeName(backup).constData()) != 0) {
         const int number = errno;
-        return fail(number, QDir::toNativeSeparators(backup) + QStringLiteral(": ") + systemError(number));
+        return fail(number, fileError(backup, number));
     }
     errno = 0;
     const bool renamed =
@@ -148,7 +175,7 @@ bool UpgradeProcedure::exchangeFiles()
     if (!renamed) {
         const int number = errno != 0 ? errno : EIO;
         ::unlink(QFile::encodeName(backup).constData());
-        return fail(number, QDir::toNativeSeparators(m_archive) + QStringLiteral(": ") + systemError(number));
+        return fail(number, fileError(m_archive, number));
     }
     // It keeps whatever the old archive held, clear passwords included: for its owner's eyes only.
     QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);

@@ -29,9 +29,11 @@ public:
     bool stopped() const { return m_stop; }
 
     // True when the archive's name holds the upgraded archive and ".bak" the old one as it was, readable
-    // by its owner only (the last status line says so). On failure both files keep their names (the new
-    // one may be partly filled) and failure() says why: an old archive that the copy refuses (ArchiveCopy),
-    // prices that leave the range of amounts, a file in use.
+    // by its owner only (the last status line says so). The rows and documents of an archive of the older
+    // layout are converted as the main program's conversion converts them (fnConvertOlderDocuments). On
+    // failure both files keep their names (the new one may be partly filled) and failure() says why: a
+    // ".bak" already there (found before anything is copied), an old archive that the copy refuses
+    // (ArchiveCopy), amounts that leave their range, a file in use.
     bool run();
     const Failure& failure() const { return m_failure; }
 
@@ -42,7 +44,7 @@ public:
 
 private:
     bool fail(int number, const QString& description);
-    bool copyTables();
+    bool copyTables(bool* olderLayout);
     bool closeArchives();
     bool exchangeFiles();
 

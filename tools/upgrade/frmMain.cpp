@@ -97,6 +97,8 @@ frmMain::frmMain(const UpgradeSettings& settings, QWidget* parent) : QWidget(par
     pbrMain->setFixedHeight(16);
     lblTbl = new QLabel(this);
     lblTbl->setObjectName(QStringLiteral("lblTbl"));
+    // The closing line names the kept file with its whole path: it wraps rather than being cut.
+    lblTbl->setWordWrap(true);
     cmdAvvia = new QPushButton(QStringLiteral("Avvia"), this);
     cmdAvvia->setDefault(true);
     cmdChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
