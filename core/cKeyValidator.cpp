@@ -182,26 +182,28 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
         break;
     }
     if (iKey <= 0 || iKey > 0x10FFFF) return 0;
-    char32_t c = char32_t(iKey);
+    // Beyond the first plane no rule converts a character; only the boxes of names may take it.
+    if (iKey > 0xFFFF) return accepts(sTag, *rule, char32_t(iKey)) ? iKey : 0;
+    QChar c(static_cast<char16_t>(iKey));
     switch (rule->convert) {
     case Convert::Upper:
-        c = QChar::toUpper(c);
+        c = c.toUpper();
         break;
     case Convert::Lower:
-        c = QChar::toLower(c);
+        c = c.toLower();
         break;
     case Convert::Time:
-        if (c == U':') c = U'.';
-        c = QChar::toUpper(c);
+        if (c == QLatin1Char(':')) c = QLatin1Char('.');
+        c = c.toUpper();
         break;
     case Convert::Currency:
-        if (c == U'.') c = U',';
-        if (c == U',' && (sText.isEmpty() || sText.contains(QLatin1Char(',')))) return 0;
+        if (c == QLatin1Char('.')) c = QLatin1Char(',');
+        if (c == QLatin1Char(',') && (sText.isEmpty() || sText.contains(QLatin1Char(',')))) return 0;
         break;
     case Convert::None:
         break;
     }
-    return accepts(sTag, *rule, c) ? int(c) : 0;
+    return accepts(sTag, *rule, c.unicode()) ? c.unicode() : 0;
 }
 
 int cKeyValidator::fnValKey(QWidget* frm, int iKey)
