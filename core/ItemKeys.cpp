@@ -48,14 +48,39 @@ QString fnItemKey(const QTreeWidgetItem* item)
     return item ? item->data(0, kItemKeyRole).toString() : QString();
 }
 
+ItemKeyMaker::ItemKeyMaker(const QTreeWidget* lvw)
+{
+    if (!lvw) return;
+    m_taken.reserve(lvw->topLevelItemCount());
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        m_taken.insert(fnItemKey(lvw->topLevelItem(i)));
+}
+
+QString ItemKeyMaker::make(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2)
+{
+    // Keys are only ever added here, so the first free counter of these ids never goes down: the search
+    // goes on from where the last one ended.
+    const QString prefix = fnBuildItemKey(sKind, sLevel, lID1, lID2, 0).chopped(4);
+    int& from = m_from[prefix];
+    for (int n = std::max(from, 1);; ++n) {
+        const QString key = fnBuildItemKey(sKind, sLevel, lID1, lID2, n);
+        if (!m_taken.contains(key)) {
+            m_taken.insert(key);
+            from = n + 1;
+            return key;
+        }
+    }
+}
+
+void ItemKeyMaker::take(const QString& key)
+{
+    m_taken.insert(key);
+}
+
 QString fnMakeItemKey(const QTreeWidget* lvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2)
 {
-    QSet<QString> taken;
-    if (lvw)
-        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
-            taken.insert(fnItemKey(lvw->topLevelItem(i)));
-    return firstFreeKey(taken, sKind, sLevel, lID1, lID2);
+    return ItemKeyMaker(lvw).make(sKind, sLevel, lID1, lID2);
 }
 
 qint64 fnGetItemID(const QTreeWidgetItem* item, bool bSecond)

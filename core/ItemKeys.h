@@ -5,7 +5,9 @@
 
 #include "ItemKeyFormat.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <QString>
 
 class QTreeWidget;
@@ -26,6 +28,21 @@ QString fnItemKey(const QTreeWidgetItem* item);
 // The first free key for these ids: counter 0001, 0002, ... the first no item carries.
 QString fnMakeItemKey(const QTreeWidget* lvw, const QString& sKind, const QString& sLevel, qint64 lID1,
                       qint64 lID2);
+// The keys of a list being filled: each one as fnMakeItemKey would give it at that point, without
+// reading the whole list again for every item. Built from the list's items as they are; the keys it
+// makes and those of items added with keys of their own (take()) count as taken from then on.
+class ItemKeyMaker
+{
+public:
+    explicit ItemKeyMaker(const QTreeWidget* lvw = nullptr);
+    QString make(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2);
+    void take(const QString& key);
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_from; // by key without its counter: no lower counter is free
+};
+
 // The first id of the item's key or, with bSecond, the second; 0 without an item.
 qint64 fnGetItemID(const QTreeWidgetItem* item, bool bSecond = false);
 // The list has items and one is selected.

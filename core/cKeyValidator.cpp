@@ -46,7 +46,7 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("Integer"), {Convert::None, kDigits}},
         {QStringLiteral("LCase"), {Convert::Lower, kLower}},
         {kLocked, {Convert::None, QString()}},
-        {QStringLiteral("Phone"), {Convert::None, kDigits + QStringLiteral("()/-")}},
+        {QStringLiteral("Phone"), {Convert::None, kDigits + QStringLiteral("()/-+ ")}},
         {QStringLiteral("Serial"), {Convert::Upper, kUpper + kDigits + QStringLiteral("-")}},
         {QStringLiteral("Standard"),
          {Convert::None,
@@ -61,6 +61,20 @@ const Rule* ruleFor(const QString& tag)
 {
     const auto it = rules().constFind(tag);
     return it == rules().constEnd() ? nullptr : &it.value();
+}
+
+// The boxes of names, addresses, descriptions, folders and web addresses: besides their own characters
+// they take every letter and combining mark of every language, so that no letter of a name is dropped.
+bool takesEveryLetter(const QString& tag)
+{
+    return tag == QLatin1String("Standard") || tag == QLatin1String("Dir") || tag == QLatin1String("Http");
+}
+
+// Whether the box with this tag and rule takes the character c (a code point, after conversion).
+bool accepts(const QString& tag, const Rule& rule, char32_t c)
+{
+    if (c <= 0xFFFF && rule.accepted.contains(QChar(char16_t(c)))) return true;
+    return takesEveryLetter(tag) && (QChar::isLetter(c) || QChar::isMark(c));
 }
 
 // The box whose rule applies to events arriving at o: a line edit, a text edit (or its viewport),
@@ -167,7 +181,9 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
     default:
         break;
     }
-    if (iKey <= 0 || iKey > 0xFFFF) return 0;
+    if (iKey <= 0 || iKey > 0x10FFFF) return 0;
+    // Beyond the first plane no rule converts a character; only the boxes of names may take it.
+    if (iKey > 0xFFFF) return accepts(sTag, *rule, char32_t(iKey)) ? iKey : 0;
     QChar c(static_cast<char16_t>(iKey));
     switch (rule->convert) {
     case Convert::Upper:
@@ -187,7 +203,7 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
     case Convert::None:
         break;
     }
-    return rule->accepted.contains(c) ? c.unicode() : 0;
+    return accepts(sTag, *rule, c.unicode()) ? c.unicode() : 0;
 }
 
 int cKeyValidator::fnValKey(QWidget* frm, int iKey)
@@ -201,8 +217,8 @@ bool cKeyValidator::fnValText(const QString& sTag, const QString& sText)
 {
     const Rule* rule = ruleFor(sTag);
     if (!rule) return true;
-    for (const QChar c : sText)
-        if (!rule->accepted.contains(c)) return false;
+    for (const char32_t c : QStringView(sText).toUcs4())
+        if (!accepts(sTag, *rule, c)) return false;
     return true;
 }
 
@@ -212,11 +228,13 @@ QString cKeyValidator::fnFilterTyped(const QString& sTag, const QString& sText, 
     const QString typed = sTyped.normalized(QString::NormalizationForm_C);
     QString current = sText;
     QString out;
-    for (const QChar c : typed) {
-        const int k = fnValKey(sTag, current, c.unicode());
+    // Letters beyond the first 65 536 come as two halves: each character is judged whole.
+    for (const char32_t c : QStringView(typed).toUcs4()) {
+        const char32_t k = char32_t(fnValKey(sTag, current, int(c)));
         if (k == 0) continue;
-        out.append(QChar(static_cast<char16_t>(k)));
-        current.append(QChar(static_cast<char16_t>(k)));
+        const QString piece = QString::fromUcs4(&k, 1);
+        out += piece;
+        current += piece;
     }
     return out;
 }

@@ -127,10 +127,11 @@ void frmCercaDocumenti::fnCerca()
     lvwMain->clear();
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(Archive::archive(), s.sql, s.values, &err);
+    ItemKeyMaker keys(lvwMain);
     // A search that fails leaves the list empty.
     while (err == DbError::None && q.next()) {
         const qint64 key = q.value(0).toLongLong();
-        const QString itemKey = fnMakeItemKey(lvwMain, QStringLiteral("ITM"), QStringLiteral("01"), key, key);
+        const QString itemKey = keys.make(QStringLiteral("ITM"), QStringLiteral("01"), key, key);
         auto* item = new QTreeWidgetItem(lvwMain);
         item->setData(0, kItemKeyRole, itemKey);
         item->setText(0, QString::number(key));

@@ -169,13 +169,13 @@ void SmtpSession::readReplies()
             m_buffer.remove(0, eol + 1);
             if (line.endsWith('\r')) line.chop(1);
             if (line.size() > kMaxReplyLine - 2) {
-                fail(tooLong);
+                breakOff(tooLong);
                 return;
             }
             const QString text = QString::fromUtf8(line);
             m_reply << text;
             if (m_reply.size() > kMaxReplyLines) {
-                fail(lng(Lng::InvioEMail::TroppeRighe).arg(kMaxReplyLines));
+                breakOff(lng(Lng::InvioEMail::TroppeRighe).arg(kMaxReplyLines));
                 return;
             }
             // "250-..." lines go on; "250 ..." (or a line that is no reply line) ends the reply.
@@ -186,7 +186,7 @@ void SmtpSession::readReplies()
         }
         // The line still open may yet end with CR LF.
         if (m_running && m_buffer.size() > kMaxReplyLine - 1) {
-            fail(tooLong);
+            breakOff(tooLong);
             return;
         }
     }
@@ -271,29 +271,32 @@ void SmtpSession::send(const QByteArray& command, const QString& logText)
 void SmtpSession::socketError(QAbstractSocket::SocketError error, int systemError)
 {
     if (!m_running) return;
-    if (m_accepted) {
-        finish(true);
-        return;
-    }
     if (error == QAbstractSocket::RemoteHostClosedError) {
-        fail(lng(Lng::InvioEMail::ConnessioneChiusa)); // before the message was accepted
+        breakOff(lng(Lng::InvioEMail::ConnessioneChiusa));
         return;
     }
     log(QStringLiteral("[! %1 ]-> %2")
             .arg(systemErrorNumber(error, systemError))
             .arg(m_socket.errorString()));
-    finish(false);
+    finish(m_accepted);
 }
 
 void SmtpSession::noAnswer()
 {
     if (!m_running) return;
+    const int seconds = (m_timeoutMs + 999) / 1000;
+    breakOff(lng(Lng::InvioEMail::NessunaRisposta).arg(seconds));
+}
+
+void SmtpSession::breakOff(const QString& reason)
+{
+    // Once the server has taken the message it is sent: a fault while closing only goes to the log.
     if (m_accepted) {
+        log(reason);
         finish(true);
         return;
     }
-    const int seconds = (m_timeoutMs + 999) / 1000;
-    fail(lng(Lng::InvioEMail::NessunaRisposta).arg(seconds));
+    fail(reason);
 }
 
 void SmtpSession::fail(const QString& reason)

@@ -3,7 +3,8 @@
 // one reply, however the packets split it); every reply and every command goes to the log, each entry
 // cut to a readable length. The send succeeds when the server accepts the message; a refusal, a socket
 // error, a silent server, one that closes the connection or one that passes the standard's limits on a
-// reply (512 octets a line, here 100 lines a reply) ends it as failed.
+// reply (512 octets a line, here 100 lines a reply) ends it as failed; after the acceptance such a fault
+// goes to the log and the send stays a success.
 #pragma once
 
 #include <QByteArray>
@@ -85,6 +86,8 @@ private:
     void sendNextRecipient();
     void socketError(QAbstractSocket::SocketError error, int systemError);
     void noAnswer();
+    // The conversation broke off for reason: a failure, or a success when the message was accepted.
+    void breakOff(const QString& reason);
     void fail(const QString& reason);
     void finish(bool success);
 

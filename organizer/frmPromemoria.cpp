@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,6 +97,7 @@ void frmPromemoria::fnInit()
     cmbAzione->addItem(lng(P::PosticipaUno), int(Azione::PosticipaUno));
     cmbAzione->addItem(lng(P::PosticipaTutti), int(Azione::PosticipaTutti));
     cmbAzione->setCurrentIndex(0);
+    m_shownAction = 0;
     cmdChiudi->setText(lng(Lng::Pulsanti::Chiudi));
     fnSetFormIcons(this);
 }
@@ -193,8 +195,11 @@ void frmPromemoria::reject()
 
 void frmPromemoria::closeWithAction()
 {
-    // Looked at from the tool before its time has come, the item is only looked at: nothing is done.
-    const bool onlyLooked = m_current >= 0 && !m_shownByTick && !currentHasCome();
+    // Looked at from the tool before its time has come, the item is only looked at, unless the user
+    // chose an action in this showing: the list keeps the last choice, so the action it showed was
+    // chosen for another item at another time.
+    const bool onlyLooked =
+        m_current >= 0 && !m_shownByTick && !currentHasCome() && cmbAzione->currentIndex() == m_shownAction;
     if (m_current >= 0 && !onlyLooked) {
         tmrMain->stop();
         // No action chosen: nothing is written.
@@ -251,6 +256,7 @@ QString frmPromemoria::caption() const
 void frmPromemoria::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) m_shownAction = cmbAzione->currentIndex();
     // Centred on its owner, or on the screen without one.
     if (QWidget* owner = parentWidget())
         move(owner->mapToGlobal(owner->rect().center()) - rect().center());

@@ -1,7 +1,7 @@
 // The reminder window: it lives hidden while a user is logged in, keeps the user's due items and, once a
 // minute, shows itself modally when the time of the first of them has come. Closing it runs the chosen
 // action: this item or all of them done, or put off by thirty minutes; shown from the tool before the
-// item's time has come, closing only hides it.
+// item's time has come, closing only hides it unless the user chose another action while it showed.
 #pragma once
 
 #include "ReminderStore.h"
@@ -72,5 +72,6 @@ private:
     int m_current = -1;
     QDate m_loadedOn;
     bool m_shownByTick = false;
+    int m_shownAction = 0;             // the action the list showed when this showing began
     QHash<qint64, QDate> m_heldBackOn; // item key -> the day it is held back
 };

@@ -183,19 +183,26 @@ void frmSELSoggetti::fnLoadData()
     QList<QSqlRecord> rows;
     while (err == DbError::None && q.next())
         rows << q.record();
+    // The items are made apart and handed to the list in one go: the list lays itself out once, not
+    // once per item.
+    ItemKeyMaker keys(lvwSoggetti);
+    const QIcon icon = t4Icon(IconRole::ListParty);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const QSqlRecord& r = rows.at(i);
         const qint64 key = r.value(0).toLongLong();
         QString text = r.value(1).toString();
         if (const QString name = r.value(2).toString(); !name.isEmpty()) text += QLatin1Char(' ') + name;
-        auto* item = new QTreeWidgetItem(lvwSoggetti, {text});
-        item->setData(0, kItemKeyRole,
-                      fnMakeItemKey(lvwSoggetti, QStringLiteral("01"), QStringLiteral("SOG"), key, 0));
-        item->setIcon(0, t4Icon(IconRole::ListParty));
+        auto* item = new QTreeWidgetItem(QStringList{text});
+        item->setData(0, kItemKeyRole, keys.make(QStringLiteral("01"), QStringLiteral("SOG"), key, 0));
+        item->setIcon(0, icon);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, m_checked.contains(key) ? Qt::Checked : Qt::Unchecked);
+        items << item;
         pbrMain->setValue(int((i + 1) * 100 / rows.size()));
     }
+    lvwSoggetti->addTopLevelItems(items);
     pbrMain->hide();
     m_filling = false;
     cmdInserisci->setEnabled(lvwSoggetti->topLevelItemCount() > 0);

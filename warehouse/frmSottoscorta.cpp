@@ -101,13 +101,15 @@ void frmSottoscorta::addRows(const std::vector<UnderStockRow>& rows)
     pbrSelect->setValue(0);
     pbrSelect->show();
     const QIcon normal = t4Icon(IconRole::ListArticle), alarm = t4Icon(IconRole::ListArticleAlarm);
+    ItemKeyMaker keys(lvwMain);
     for (size_t i = 0; i < rows.size(); ++i) {
         const UnderStockRow& r = rows[i];
         auto* item = new QTreeWidgetItem;
-        const QString key = r.sItemKey.isEmpty()
-                                ? fnMakeItemKey(lvwMain, QStringLiteral("ART"), QStringLiteral("01"),
-                                                r.IDArticolo, r.IDArticolo)
-                                : r.sItemKey;
+        QString key = r.sItemKey;
+        if (key.isEmpty())
+            key = keys.make(QStringLiteral("ART"), QStringLiteral("01"), r.IDArticolo, r.IDArticolo);
+        else
+            keys.take(key);
         item->setData(0, kItemKeyRole, key);
         item->setData(0, kArticleRole, r.IDArticolo);
         item->setText(0, r.sCodice);

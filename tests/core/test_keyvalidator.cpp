@@ -106,7 +106,13 @@ private slots:
         QTest::newRow("Phone parenthesis") << "Phone"
                                            << "" << u(u"(") << u(u"(");
         QTest::newRow("Phone plus") << "Phone"
-                                    << "" << u(u"+") << 0;
+                                    << "" << u(u"+") << u(u"+");
+        QTest::newRow("Phone blank") << "Phone"
+                                     << "(0165)" << u(u" ") << u(u" ");
+        QTest::newRow("Phone point") << "Phone"
+                                     << "0165" << u(u".") << 0;
+        QTest::newRow("Phone letter") << "Phone"
+                                      << "0165" << u(u"a") << 0;
         QTest::newRow("Serial small to capital") << "Serial"
                                                  << "" << u(u"a") << u(u"A");
         QTest::newRow("Serial underscore") << "Serial"
@@ -115,6 +121,25 @@ private slots:
                                         << "" << u(u"£") << u(u"£");
         QTest::newRow("Standard section") << "Standard"
                                           << "" << u(u"§") << u(u"§");
+        // Names take every letter and combining mark of every language; other signs stay out.
+        QTest::newRow("Standard u with diaeresis") << "Standard"
+                                                   << "M" << u(u"ü") << u(u"ü");
+        QTest::newRow("Standard L with a stroke") << "Standard"
+                                                  << "" << u(u"Ł") << u(u"Ł");
+        QTest::newRow("Standard Greek") << "Standard"
+                                        << "" << u(u"Ω") << u(u"Ω");
+        QTest::newRow("Standard combining caron") << "Standard"
+                                                  << "S" << 0x030C << 0x030C;
+        QTest::newRow("Standard letter past the first plane") << "Standard"
+                                                              << "" << 0x1D400 << 0x1D400;
+        QTest::newRow("Standard Arabic digit") << "Standard"
+                                               << "" << 0x0663 << 0;
+        QTest::newRow("Dir sharp s") << "Dir"
+                                     << "C:/" << u(u"ß") << u(u"ß");
+        QTest::newRow("Http n with tilde") << "Http"
+                                           << "www." << u(u"ñ") << u(u"ñ");
+        QTest::newRow("UCase foreign letter stays out") << "UCase"
+                                                        << "" << u(u"ü") << 0;
         QTest::newRow("Standard euro") << "Standard"
                                        << "" << u(u"€") << 0;
         QTest::newRow("Standard backslash") << "Standard"
@@ -160,6 +185,11 @@ private slots:
                                                          << "12.5" << false;
         QTest::newRow("Standard with a new line") << "Standard"
                                                   << "a\nb" << false;
+        QTest::newRow("Standard foreign names")
+            << "Standard" << QStringLiteral("Šimić, Øster-Straße 3, 𝐀") << true;
+        QTest::newRow("Standard name with a euro") << "Standard" << QStringLiteral("Müller €") << false;
+        QTest::newRow("Phone international") << "Phone"
+                                             << "+39 0165 123456" << true;
         QTest::newRow("Locked") << "Locked"
                                 << "x" << false;
         QTest::newRow("EMail") << "EMail"
@@ -333,7 +363,7 @@ private slots:
     {
         Window w(QStringLiteral("Phone"));
         for (QWidget* target : {static_cast<QWidget*>(w.line), w.note->viewport()}) {
-            for (const QString& text : {QStringLiteral("+39 06"), QStringLiteral("06/123")}) {
+            for (const QString& text : {QStringLiteral("+39 06.1"), QStringLiteral("06/123")}) {
                 QMimeData mime;
                 mime.setText(text);
                 QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -363,6 +393,13 @@ private slots:
         composed.setCommitString(QStringLiteral("aèb")); // a dead key and letters, committed at once
         QApplication::sendEvent(w.line, &composed);
         QCOMPARE(w.line->text(), QStringLiteral("AB"));
+
+        // A letter past the first plane comes as two halves and goes in whole.
+        Window s(QStringLiteral("Standard"));
+        QInputMethodEvent wide;
+        wide.setCommitString(QStringLiteral("a𝐀€b"));
+        QApplication::sendEvent(s.line, &wide);
+        QCOMPARE(s.line->text(), QStringLiteral("a𝐀b"));
 
         Window l(QStringLiteral("LCase"));
         QInputMethodEvent accent;

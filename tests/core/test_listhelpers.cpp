@@ -233,6 +233,44 @@ private slots:
         QCOMPARE(lvw.currentItem(), lvw.topLevelItem(1));
     }
 
+    // A fill gives the keys that one fnMakeItemKey per item gives: over the keys the list held, with
+    // gaps among them, the same ids many times, and items added with keys of their own.
+    void keysOfAFill()
+    {
+        QTreeWidget lvw;
+        addItem(lvw, QStringLiteral("ART0100000012000000120001"), QStringLiteral("a"));
+        addItem(lvw, QStringLiteral("ART0100000012000000120003"), QStringLiteral("b"));
+        ItemKeyMaker keys(&lvw);
+        QStringList made;
+        for (int i = 0; i < 3; ++i)
+            made << keys.make("ART", "01", 12, 12);
+        QCOMPARE(made, (QStringList{"ART0100000012000000120002", "ART0100000012000000120004",
+                                    "ART0100000012000000120005"}));
+        QCOMPARE(keys.make("ART", "01", 7, 7), QStringLiteral("ART0100000007000000070001"));
+        keys.take(QStringLiteral("ART0100000007000000070002"));
+        QCOMPARE(keys.make("ART", "01", 7, 7), QStringLiteral("ART0100000007000000070003"));
+        QCOMPARE(keys.make("ITM", "01", 12, 12), QStringLiteral("ITM0100000012000000120001"));
+
+        // Item by item, as the under-stock list adds rows with and without keys of their own: the same
+        // keys as one look over the whole list per item.
+        QTreeWidget one, all;
+        ItemKeyMaker filling(&all);
+        const QList<QPair<qint64, QString>> rows = {{5, {}}, {5, {}}, {5, "ART0100000005000000050004"},
+                                                    {5, {}}, {5, {}}, {6, {}}};
+        QStringList byLook, byFill;
+        for (const auto& [id, own] : rows) {
+            const QString looked = own.isEmpty() ? fnMakeItemKey(&one, "ART", "01", id, id) : own;
+            addItem(one, looked, {});
+            byLook << looked;
+            byFill << (own.isEmpty() ? filling.make("ART", "01", id, id) : own);
+            if (!own.isEmpty()) filling.take(own);
+        }
+        QCOMPARE(byFill, byLook);
+        QCOMPARE(byFill, (QStringList{"ART0100000005000000050001", "ART0100000005000000050002",
+                                      "ART0100000005000000050004", "ART0100000005000000050003",
+                                      "ART0100000005000000050005", "ART0100000006000000060001"}));
+    }
+
     void treeGroupsByFirstLetter_data()
     {
         QTest::addColumn<QString>("text");

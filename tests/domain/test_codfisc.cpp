@@ -69,6 +69,22 @@ private slots:
                                  << "Z243"
                                  << "CLKIOX50D20Z243U";
 
+        // Letters that no decomposition takes apart are written with the Latin capitals; dropped, each
+        // of these surnames would give another part (BØ would be BXX, ÞÓR would be ROX, FUß FUX).
+        const auto folded = [](const char* row, const QString& surname, const char* code) {
+            QTest::newRow(row) << surname << "MARIO" << QDate(1980, 1, 1) << "M"
+                               << "H501" << QString::fromLatin1(code);
+        };
+        folded("O with a stroke", QStringLiteral("BØ"), "BOXMRA80A01H501V");
+        folded("thorn", QStringLiteral("ÞÓR"), "THRMRA80A01H501L");
+        folded("L with a stroke", QStringLiteral("łi"), "LIXMRA80A01H501T");
+        folded("D with a stroke", QStringLiteral("ĐO"), "DOXMRA80A01H501C");
+        folded("eth", QStringLiteral("ða"), "DAXMRA80A01H501O");
+        folded("ae", QStringLiteral("cæ"), "CAEMRA80A01H501W");
+        folded("oe", QStringLiteral("CŒ"), "COEMRA80A01H501K");
+        folded("sharp s", QStringLiteral("fuß"), "FSSMRA80A01H501Z");
+        folded("capital sharp s", QStringLiteral("FUẞ"), "FSSMRA80A01H501Z");
+
         QTest::newRow("lower-case town code") << "ROSSI"
                                               << "MARIO" << QDate(1980, 1, 1) << "M"
                                               << "h501"

@@ -58,6 +58,15 @@ qint64 memoryKb(const char* field)
     return 0;
 }
 
+// count lines that continue a reply with code: "220-riga 1" and so on.
+QByteArray continuationLines(const QByteArray& code, int count)
+{
+    QByteArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines += code + "-riga " + QByteArray::number(i) + "\r\n";
+    return lines;
+}
+
 MailMessage plainMessage()
 {
     return MailMessage({QStringLiteral("Negozio Rossi"), QStringLiteral("negozio@rossi.it")},
@@ -229,10 +238,7 @@ private slots:
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("lastLine");
         const auto lines = [](int count) {
-            QByteArray reply;
-            for (int i = 1; i < count; ++i)
-                reply += "220-riga " + QByteArray::number(i) + "\r\n";
-            return QByteArrayList{reply, "220 fine\r\n"};
+            return QByteArrayList{continuationLines("220", count - 1), "220 fine\r\n"};
         };
         const QString refusal = QStringLiteral("554 ") + QString(400, QLatin1Char('y'));
         QTest::newRow("line of 512 octets")
@@ -303,6 +309,47 @@ private slots:
         QVERIFY(run.log.first().size() <= SmtpSession::kLogWidth);
         const qint64 grown = memoryKb("VmHWM:") - before;
         QVERIFY2(before > 0 && grown < 50 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        QCOMPARE(session.socketState(), QAbstractSocket::UnconnectedState);
+    }
+
+    // Once the server has accepted the message, whatever goes wrong at QUIT leaves it sent: the fault
+    // is one line of the log before the success, so that nobody sends the message a second time.
+    void faultAfterTheMessageIsAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("closeAfter");
+        QTest::addColumn<QByteArray>("quitReply");
+        QTest::addColumn<QString>("reason");
+        const auto lines = [](int count) { return continuationLines("221", count - 1) + "221 fine\r\n"; };
+        const QString tooLong =
+            QStringLiteral("il server ha inviato una riga di risposta più lunga di 512 byte");
+        const QString tooMany = QStringLiteral("il server ha inviato una risposta di più di 100 righe");
+        QTest::newRow("line of 513 octets") << QByteArray() << "221 " + QByteArray(507, 'x') + "\r\n"
+                                            << tooLong;
+        QTest::newRow("open line past 512 octets")
+            << QByteArray() << "221 " + QByteArray(2000, 'x') << tooLong;
+        QTest::newRow("101 lines") << QByteArray() << lines(101) << tooMany;
+        QTest::newRow("flood of lines") << QByteArray() << lines(5000) << tooMany;
+        QTest::newRow("connection closed")
+            << QByteArray("QUIT") << QByteArray() << QStringLiteral("il server ha chiuso la connessione");
+        QTest::newRow("no answer") << QByteArray() << QByteArray()
+                                   << QStringLiteral("nessuna risposta dal server entro 1 secondi");
+    }
+    void faultAfterTheMessageIsAccepted()
+    {
+        QFETCH(QByteArray, closeAfter);
+        QFETCH(QByteArray, quitReply);
+        QFETCH(QString, reason);
+        ScriptedSmtpPeer peer;
+        peer.closeAfter = closeAfter;
+        peer.quitReply = quitReply;
+        SmtpSession session;
+        session.setTimeout(800);
+        const Run run = runSession(session, peer.server(), envelope({"anna@bianchi.it"}, plainMessage()));
+        QVERIFY(run.finished);
+        QVERIFY2(run.success, qPrintable(run.log.join('\n')));
+        QCOMPARE(peer.commands.mid(peer.commands.size() - 2), (QByteArrayList{"<data>", "QUIT"}));
+        QCOMPARE(run.log.mid(run.log.size() - 4),
+                 (QStringList{QStringLiteral("250 accettato"), QStringLiteral("QUIT"), reason, kSuccess}));
         QCOMPARE(session.socketState(), QAbstractSocket::UnconnectedState);
     }
 

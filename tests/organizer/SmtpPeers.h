@@ -86,8 +86,9 @@ class ScriptedSmtpPeer : public QObject
 public:
     QByteArrayList greeting{"220 pronto\r\n"};
     bool silent = false;
-    QByteArray closeAfter;   // the command (its first word) whose reply is to close the connection
-    QByteArrayList commands; // every command line received, the message's lines as one "<data>"
+    QByteArray closeAfter; // the command (its first word) whose reply is to close the connection
+    QByteArray quitReply{"221 ciao\r\n"}; // nothing: QUIT goes unanswered
+    QByteArrayList commands;              // every command line received, the message's lines as one "<data>"
     bool clientClosed = false;
 
     ScriptedSmtpPeer()
@@ -135,7 +136,7 @@ private:
                 m_inData = true;
                 reply("354 avanti\r\n");
             } else if (verb == "QUIT") {
-                reply("221 ciao\r\n");
+                if (!quitReply.isEmpty()) reply(quitReply);
             } else if (verb == "MAIL") {
                 // The reply to MAIL FROM comes in two packets.
                 m_socket->write("25");

@@ -238,38 +238,63 @@ private slots:
     }
 
     // Shown from the tool, an item whose warning date and time have not come yet (date and time
-    // together; the clock says 10.10 of 10 March) is only looked at: closing hides the window, whatever
-    // the action chosen; one whose time has come takes the action.
+    // together; the clock says 10.10 of 10 March) is only looked at when the user closes with the
+    // action the list showed (it keeps the choice of an earlier showing); an action chosen in this
+    // showing acts. One whose time has come takes the action either way.
     void lookedAtFromTheTool_data()
     {
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("time");
-        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("shown");     // the list's choice as the window opens
+        QTest::addColumn<int>("chosen");    // chosen in this showing; -1: left as shown
         QTest::addColumn<QString>("after"); // time:done
-        QTest::newRow("due next week, later today") << "2025-03-10"
-                                                    << "11.00" << int(Azione::FattoUno) << "11.00:0";
-        QTest::newRow("later today, all done") << "2025-03-10"
-                                               << "10.11" << int(Azione::FattoTutti) << "10.11:0";
-        QTest::newRow("later today, put off") << "2025-03-10"
-                                              << "11.00" << int(Azione::PosticipaUno) << "11.00:0";
-        QTest::newRow("time come today") << "2025-03-10"
-                                         << "10.10" << int(Azione::FattoUno) << "10.10:1";
-        QTest::newRow("warned yesterday, later hour") << "2025-03-09"
-                                                      << "11.00" << int(Azione::FattoUno) << "11.00:1";
+        const int left = -1;
+        QTest::newRow("later today, done as shown") << "2025-03-10"
+                                                    << "11.00" << int(Azione::FattoUno) << left << "11.00:0";
+        QTest::newRow("later today, all done kept from before")
+            << "2025-03-10"
+            << "10.11" << int(Azione::FattoTutti) << left << "10.11:0";
+        QTest::newRow("later today, put off kept from before")
+            << "2025-03-10"
+            << "11.00" << int(Azione::PosticipaUno) << left << "11.00:0";
+        QTest::newRow("later today, all done chosen now")
+            << "2025-03-10"
+            << "11.00" << int(Azione::FattoUno) << int(Azione::FattoTutti) << "11.00:1";
+        QTest::newRow("later today, done chosen now")
+            << "2025-03-10"
+            << "11.00" << int(Azione::PosticipaTutti) << int(Azione::FattoUno) << "11.00:1";
+        QTest::newRow("later today, put off chosen now")
+            << "2025-03-10"
+            << "11.00" << int(Azione::FattoUno) << int(Azione::PosticipaUno) << "11.30:0";
+        QTest::newRow("time come today, as shown") << "2025-03-10"
+                                                   << "10.10" << int(Azione::FattoUno) << left << "10.10:1";
+        QTest::newRow("warned yesterday, later hour, as shown")
+            << "2025-03-09"
+            << "11.00" << int(Azione::FattoUno) << left << "11.00:1";
+        QTest::newRow("time come today, put off chosen now")
+            << "2025-03-10"
+            << "10.10" << int(Azione::FattoUno) << int(Azione::PosticipaUno) << "10.40:0";
     }
     void lookedAtFromTheTool()
     {
         QFETCH(QString, warning);
         QFETCH(QString, time);
-        QFETCH(int, action);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
         QFETCH(QString, after);
         OrganizerShop shop;
         OrganizerShop::item(1, 2, "2025-03-17", time, warning, "Consegna");
         Reminders r;
-        QStringList seen;
-        shop.prompt.dialogs.push_back(closeWith(Azione(action), &seen));
+        r.w.cmbAzione->setCurrentIndex(r.w.cmbAzione->findData(shown));
+        QString seen;
+        shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&](QDialog* d) {
+            auto* w = qobject_cast<frmPromemoria*>(d);
+            seen = w->txtPromemoria->text();
+            if (chosen >= 0) w->cmbAzione->setCurrentIndex(w->cmbAzione->findData(chosen));
+            w->cmdChiudi->click();
+        }));
         prompt().execDialog(&r.w); // as the main window's tool shows it
-        QCOMPARE(seen.value(0), "[ " + time + " - 17/03/2025 ]");
+        QCOMPARE(seen, "[ " + time + " - 17/03/2025 ]");
         QVERIFY(!r.w.isVisible());
         QCOMPARE(OrganizerShop::field(1, "sOra").toString() + ":" +
                      OrganizerShop::field(1, "bFatto").toString(),

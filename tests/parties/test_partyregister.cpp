@@ -1,7 +1,8 @@
-// The party register on a new archive with its municipalities: the tax code worked out from the card,
-// the birth-town look-up with the names several towns share, the town look-up by beginning, the checks
-// in their order, the birth date emptied, a party saved and printed from its boxes, deletes refused
-// while other rows name the party.
+// The party register on a new archive with its municipalities: the tax code worked out from the card (names
+// from beyond Italy typed key by key too), the birth-town look-up with the names several towns share, the
+// town look-up by beginning, the checks in their order, the birth date emptied, a party saved and printed
+// from its boxes, a typed name and telephone numbers stored as typed, deletes refused while other rows
+// name the party.
 #include "KeyboardPaths.h"
 #include "PartiesShop.h"
 #include "PartyCard.h"
@@ -40,6 +41,14 @@ struct Register
         host.show();
         if (!QTest::qWaitForWindowExposed(&host)) qWarning("the register was never shown");
         if (adding) w->action(B::Nuovo)->trigger();
+    }
+    // Text typed into a box key by key, as a keyboard with these letters sends it.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
     }
     // Shift+Enter in a box, as the user types it.
     static void shiftEnter(QLineEdit* box)
@@ -123,6 +132,25 @@ private slots:
                                           << "M"
                                           << "Roma"
                                           << "XYZ";
+        // Names from beyond Italy keep every letter, and the code writes them with the 26 capitals.
+        // Each code is worked out by hand: MÜLLER gives MLL; JÜRGEN has four consonants (J R G N) and
+        // takes the 1st, 3rd and 4th; ÅSA gives S, then A A; ÆGIR is AEGIR (G R, then A); STRAßE is
+        // STRASSE (S T R); ŁUKASZ is LUKASZ (L K S Z: L S Z); the check letters by the two tables.
+        const auto row = [](const QString& surname, const QString& name, const char* born, const char* sex,
+                            const char* place, const char* code) {
+            QTest::newRow(qPrintable(surname + QLatin1Char(' ') + name))
+                << surname << name << QString::fromLatin1(born) << QString::fromLatin1(sex)
+                << QString::fromLatin1(place) << QString::fromLatin1(code);
+        };
+        row(QStringLiteral("Müller"), QStringLiteral("Jürgen"), "14/02/1971", "M", "Germania",
+            "MLLJGN71B14Z112Z");
+        row(QStringLiteral("Núñez"), QStringLiteral("José"), "23/07/1985", "M", "Spagna", "NNZJSO85L23Z131A");
+        row(QStringLiteral("Øster"), QStringLiteral("Åsa"), "05/11/1990", "F", "Norvegia",
+            "STRSAA90S45Z125S");
+        row(QStringLiteral("Šimić"), QStringLiteral("Ægir"), "30/04/1968", "M", "Croazia",
+            "SMCGRA68D30Z149X");
+        row(QStringLiteral("Straße"), QStringLiteral("Łukasz"), "12/09/2001", "M", "Polonia",
+            "STRLSZ01P12Z127M");
     }
     void taxCodeFromTheCard()
     {
@@ -134,8 +162,11 @@ private slots:
         QFETCH(QString, code);
         PartiesShop shop;
         Register r;
-        r.c.txtCognomeRS->setText(surname);
-        r.c.txtNome->setText(name);
+        // Typed key by key, through the boxes' key filter.
+        Register::type(r.c.txtCognomeRS, surname);
+        Register::type(r.c.txtNome, name);
+        QCOMPARE(r.c.txtCognomeRS->text(), surname);
+        QCOMPARE(r.c.txtNome->text(), name);
         r.c.txtDataNascita->setText(born);
         r.c.cmbSesso->setCurrentIndex(r.c.cmbSesso->findText(sex));
         r.c.txtLuogoNascita->setText(place);
@@ -143,6 +174,26 @@ private slots:
         Register::shiftEnter(r.c.txtCodFisc);
         QCOMPARE(r.c.txtCodFisc->text(), code);
         QCOMPARE(shop.prompt.shown.size(), 0); // silently
+    }
+
+    // A name from beyond Italy and telephone numbers with "+" and blanks, typed into the card, are
+    // stored as typed.
+    void typedNameAndNumbersAreStoredAsTyped()
+    {
+        PartiesShop shop;
+        Register r;
+        Register::type(r.c.txtCognomeRS, QStringLiteral("Šimić"));
+        Register::type(r.c.txtNome, QStringLiteral("Ægir"));
+        Register::type(r.c.txtTelefono, QStringLiteral("+39 0165 123456"));
+        Register::type(r.c.txtCellulare, QStringLiteral("(0165) 123456"));
+        QCOMPARE(r.c.txtTelefono->text(), QStringLiteral("+39 0165 123456"));
+        QCOMPARE(r.c.txtCellulare->text(), QStringLiteral("(0165) 123456"));
+        shop.prompt.answers.push_back(vbYes);
+        r.w->action(B::Salva)->trigger();
+        QCOMPARE(shop.scalar("SELECT sCognomeRS || '|' || sNome || '|' || sTelefono || '|' || sCellulare "
+                             "FROM tblAnagrafiche")
+                     .toString(),
+                 QStringLiteral("Šimić|Ægir|+39 0165 123456|(0165) 123456"));
     }
 
     // Livo, Palau and the other names that several rows share: the user picks by the province.
