@@ -9,7 +9,9 @@
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "Schema.h"
+#include "TemporaryFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 int bArchivioOK = 0;
 
@@ -48,15 +51,60 @@ int endStartup(const QString& line, const QString& description = {}, bool showMe
 
 // The settings file goes aside, not away: the next start takes the defaults (the archive in the Data
 // folder under the program folder), and the shop's data folder, e-mail server, numbering and automatic
-// login can be put back. An older copy aside is replaced. What was done, for the line on standard error.
-QString moveSettingsAside(const QString& iniFile)
+// login can be put back. An older copy aside is replaced. False when it stays where it was (*line says
+// why); *line is empty when there was no settings file.
+bool moveSettingsAside(const QString& iniFile, QString* line)
 {
-    if (!QFileInfo::exists(iniFile)) return {};
+    line->clear();
+    if (!QFileInfo::exists(iniFile)) return false;
     const QString aside = iniFile + QStringLiteral(".bak");
-    if (std::rename(QFile::encodeName(iniFile).constData(), QFile::encodeName(aside).constData()) != 0)
-        return QStringLiteral("; %1 cannot be moved aside: %2")
-            .arg(iniFile, QString::fromLocal8Bit(std::strerror(errno)));
-    return QStringLiteral("; the settings are kept in %1").arg(aside);
+    if (std::rename(QFile::encodeName(iniFile).constData(), QFile::encodeName(aside).constData()) != 0) {
+        *line = QStringLiteral("; %1 cannot be moved aside: %2")
+                    .arg(iniFile, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    *line = QStringLiteral("; the settings are kept in %1").arg(aside);
+    return true;
+}
+
+// A folder that is there and may be searched: an unmounted share or a disk that is not connected is not.
+bool reachableFolder(const QString& folder)
+{
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
+}
+
+// With no settings file, settings moved aside that name another archive: the shop's archive when it is
+// back, and never the Data folder's without asking. False when the start ends.
+bool askAboutSettingsAside()
+{
+    const Config& c = config();
+    const QString aside = c.sIniFile + QStringLiteral(".bak");
+    if (QFileInfo::exists(c.sIniFile) || !fnFileExists(aside)) return true;
+    const QString named = fnArchiveNamedIn(aside);
+    if (QDir::cleanPath(named) == QDir::cleanPath(c.sDatabase)) return true;
+    if (fnFileExists(named)) {
+        if (prompt().message(MsgIcon::Question, MsgButtons::YesNo, named,
+                             lng(Avvio::RipristinoImpostazioni).arg(aside, named, c.sDatabase)) != vbYes)
+            return true;
+        if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(c.sIniFile).constData()) !=
+            0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            endStartup(QStringLiteral("%1 cannot be put back as %2: %3").arg(aside, c.sIniFile, why),
+                       aside + QStringLiteral(": ") + why);
+            return false;
+        }
+        fnLoadPreferences();
+        return true;
+    }
+    // Nothing to ask about when there is no archive in the Data folder either: its own message follows.
+    if (!fnFileExists(c.sDatabase)) return true;
+    if (prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, named,
+                         lng(Avvio::ArchivioPredefinito).arg(aside, named, c.sDatabase)) == vbYes)
+        return true;
+    endStartup(
+        QStringLiteral("%1 names %2, which is missing; %3 was not opened").arg(aside, named, c.sDatabase), {},
+        false);
+    return false;
 }
 
 QScreen* primaryScreen()
@@ -70,20 +118,34 @@ bool fnCheckDatabase()
 {
     const Config& c = config();
     if (!fnFileExists(c.sDatabase)) {
-        // A file that is there but cannot be read (its permissions, a failing disk) is not "not found".
+        const QFileInfo info(c.sDatabase);
         QFile archive(c.sDatabase);
-        const bool unreadable = QFileInfo(c.sDatabase).isFile() && !archive.open(QIODevice::ReadOnly);
-        const QString line =
-            (unreadable
-                 ? QStringLiteral("the archive %1 cannot be read: %2").arg(c.sDatabase, archive.errorString())
-                 : QStringLiteral("no archive at %1; create one with \"Tavendo4 --new-archive\"")
-                       .arg(c.sDatabase)) +
-            moveSettingsAside(c.sIniFile);
-        std::fprintf(stderr, "Tavendo4: %s.\n", qPrintable(line));
-        if (unreadable)
+        // An archive that is there but cannot be read (its permissions, a failing disk, a link to a share
+        // that is not mounted) is not "not found", and neither is one in a folder that cannot be reached:
+        // the settings stay, so that the next start looks in the same place.
+        if (info.exists() || info.isSymLink()) {
+            archive.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "Tavendo4: the archive %s cannot be read: %s.\n", qPrintable(c.sDatabase),
+                         qPrintable(archive.errorString()));
             prompt().message(MsgIcon::Critical, MsgButtons::Ok, c.sDatabase, lng(Avvio::ArchivioIlleggibile));
-        else
-            fnShowMessage(Msg::FileNonTrovato, c.sDatabase);
+            return false;
+        }
+        if (!reachableFolder(c.sDataPath)) {
+            std::fprintf(stderr, "Tavendo4: the folder %s of the archive is missing or cannot be searched.\n",
+                         qPrintable(c.sDataPath));
+            fnShowMessageDetail(
+                Msg::FileNonTrovato, c.sDatabase,
+                lng(Avvio::CartellaNonRaggiungibile).arg(QDir::toNativeSeparators(c.sDataPath)));
+            return false;
+        }
+        QString moved;
+        const bool aside = moveSettingsAside(c.sIniFile, &moved);
+        std::fprintf(stderr, "Tavendo4: no archive at %s; create one with \"Tavendo4 --new-archive\"%s.\n",
+                     qPrintable(c.sDatabase), qPrintable(moved));
+        fnShowMessageDetail(
+            Msg::FileNonTrovato, c.sDatabase,
+            aside ? lng(Avvio::ImpostazioniSpostate).arg(c.sIniFile + QStringLiteral(".bak"), c.sDefDataPath)
+                  : QString());
         return false;
     }
     // Held shared until the end: a conversion or maintenance that rewrites the archive waits for nobody.
@@ -232,10 +294,22 @@ bool fnLoadQtTranslation()
 int fnStartupChecks()
 {
     // A second instance stays silent on screen.
-    if (!fnSingleInstance()) return endStartup(QStringLiteral("another instance is running"), {}, false);
+    QString machine;
+    const InstanceLock instance = fnSingleInstance(&machine);
+    if (instance == InstanceLock::Running)
+        return endStartup(QStringLiteral("another instance is running"), {}, false);
     fnLoadPreferences();
-    fnRemoveStaleNewArchives(config().sDataPath);
+    // Settings saves that a killed program left half-written.
+    TemporaryFile::removeStale(config().sIniFile);
     fnLoadLanguage();
+    // The program folder on a share: the other machine may have ended long ago, or be running still.
+    if (instance == InstanceLock::OtherMachine &&
+        prompt().message(
+            MsgIcon::Exclamation, MsgButtons::YesNo, QString::fromLatin1(kProgramShortTitle),
+            lng(Avvio::AltroComputer).arg(machine, programPath(QStringLiteral("Tavendo4.lock")))) != vbYes)
+        return endStartup(QStringLiteral("the program is running on %1").arg(machine), {}, false);
+    if (!askAboutSettingsAside()) return 1;
+    fnRemoveStaleNewArchives(config().sDataPath);
     if (!fnCheckDatabase()) return 1;
     fnCheckVersion(1);
     if (bArchivioOK != -1) {

@@ -13,11 +13,12 @@ class QWidget;
 extern int bArchivioOK;
 
 // False when the archive is missing or cannot be read (a message for each, titled with its path, has been
-// shown and the settings file moved aside to "Tavendo4.ini.bak", so that the next start takes the
-// defaults), is being rewritten by a conversion or maintenance (its archive lock is held exclusive: a
-// message says so) or is no usable archive file (empty, truncated, not an archive: the failure message
-// saying so); the caller ends. Otherwise takes the archive lock shared for the rest of the run
-// (fnArchiveLock()) and tidies the archive: rows without a name or with key 0 that no other row names.
+// shown; only when its folder is there without an archive has the settings file been moved aside to
+// "Tavendo4.ini.bak", so that the next start takes the defaults, and the message says so), is being rewritten
+// by a conversion or maintenance (its archive lock is held exclusive: a message says so) or is no usable
+// archive file (empty, truncated, not an archive: the failure message saying so); the caller ends. Otherwise
+// takes the archive lock shared for the rest of the run (fnArchiveLock()) and tidies the archive: rows
+// without a name or with key 0 that no other row names.
 bool fnCheckDatabase();
 
 // Sets bArchivioOK to -1 when tblUpdate holds iVersion. An archive of a later version is refused with a
@@ -41,5 +42,8 @@ bool fnLoadQtTranslation();
 
 // Start-up steps that come before the login, in order: lock, settings, language, archive, version,
 // screen. 0 when the start-up may go on, otherwise the exit code; every failure has then shown its
-// message (a second instance none) and written one line on standard error.
+// message (a second instance none) and written one line on standard error. A lock of another machine is
+// shown, and the user may go on without it; with no settings file and settings moved aside that name
+// another archive, the start offers to put them back when that archive is there again, and otherwise asks
+// before it opens the Data folder's archive.
 int fnStartupChecks();

@@ -17,6 +17,19 @@ QString withSlash(QString path)
     return path;
 }
 
+QString defaultDataPath()
+{
+    return programFolder() + QStringLiteral("/Data/");
+}
+
+QString dataPathIn(const QString& iniFile)
+{
+    // A blank folder would put the archive at the root of the file system.
+    const QString dataPath =
+        fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), defaultDataPath(), iniFile);
+    return withSlash(dataPath.trimmed().isEmpty() ? defaultDataPath() : dataPath);
+}
+
 // The automatic-login password: the credential store when there is one; a scrambled one in the
 // settings file is moved into it and taken out of the file. Without a store the scrambled copy stays in
 // the file, which is then readable by its owner only.
@@ -75,11 +88,8 @@ void fnLoadPreferences()
     c.sHomePage = fnReadINI(sect, QStringLiteral("HomePage"), QStringLiteral("HELP/INDEX.HTML"), install);
 
     c.sConnect = QStringLiteral(";PWD=") + c.sArchivePassword;
-    c.sDefDataPath = folder + QStringLiteral("/Data/");
-    // A blank folder would put the archive at the root of the file system.
-    const QString dataPath =
-        fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), c.sDefDataPath, c.sIniFile);
-    c.sDataPath = withSlash(dataPath.trimmed().isEmpty() ? c.sDefDataPath : dataPath);
+    c.sDefDataPath = defaultDataPath();
+    c.sDataPath = dataPathIn(c.sIniFile);
     c.sDatabase = c.sDataPath + QLatin1String(kArchiveFileName);
     c.sPrintDatabase = c.sDefDataPath + QLatin1String(kPrintFileName);
 
@@ -94,4 +104,9 @@ void fnLoadPreferences()
                                    QLatin1String(kProgramTitle), c.sIniFile);
     c.sEmlIndirizzo = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), QString(), c.sIniFile);
     c.sEmlServer = fnReadINI(QStringLiteral("EMAIL"), QStringLiteral("SMTP"), QString(), c.sIniFile);
+}
+
+QString fnArchiveNamedIn(const QString& iniFile)
+{
+    return dataPathIn(iniFile) + QLatin1String(kArchiveFileName);
 }

@@ -42,3 +42,7 @@ bool fnReadTruth(const QString& section, const QString& key, bool def, const QSt
 
 // Reads the settings into config(), in the documented order.
 void fnLoadPreferences();
+
+// The archive that the settings file iniFile names ([PERCORSI] "Database", the Data folder under the
+// program folder when missing or blank), as fnLoadPreferences reads it.
+QString fnArchiveNamedIn(const QString& iniFile);

@@ -673,6 +673,11 @@ inline constexpr LngKey Bloccato{Section, u"Bloccato"};
 inline constexpr LngKey SolaLettura{Section, u"Sola Lettura"};
 inline constexpr LngKey Danneggiato{Section, u"Danneggiato"};
 inline constexpr LngKey ErroreArchivio{Section, u"Errore Archivio"};
+inline constexpr LngKey CartellaNonRaggiungibile{Section, u"Cartella Non Raggiungibile"};
+inline constexpr LngKey ImpostazioniSpostate{Section, u"Impostazioni Spostate"};
+inline constexpr LngKey RipristinoImpostazioni{Section, u"Ripristino Impostazioni"};
+inline constexpr LngKey ArchivioPredefinito{Section, u"Archivio Predefinito"};
+inline constexpr LngKey AltroComputer{Section, u"Altro Computer"};
 } // namespace MessaggiDiAvvio
 // The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
 namespace InvioEMail {

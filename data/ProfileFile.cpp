@@ -1,12 +1,16 @@
 #include "ProfileFile.h"
 
 #include "Scrambler.h"
+#include "TemporaryFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kMaxValue = 254; // the 255-character buffer of the profile reader, less its terminator
@@ -103,20 +107,49 @@ int findKey(const QStringList& lines, const QString& section, const QString& key
     return -1;
 }
 
+// The permissions a new file gets from the process's file-creation mask (0666 without one).
+mode_t newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:")) return 0666 & ~mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 0644;
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// The new contents go into "<file>.XXXXXX.tmp", locked while it is written (a start removes such files
+// only when nobody holds them), and then take the file's name in one step; the file keeps its
+// permissions. A link is followed, so that the file it names is the one rewritten.
 bool writeLines(const QString& file, const QStringList& lines)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    const QFileInfo info(file);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : file;
     QByteArray data;
     for (const QString& l : lines) {
         data += l.toUtf8();
         data += "\r\n";
     }
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
+    struct stat existing;
+    const QByteArray name = QFile::encodeName(target);
+    const mode_t mode = ::stat(name.constData(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    TemporaryFile temporary(target);
+    if (!temporary.isOpen() || !writeAll(temporary.handle(), data) ||
+        ::fchmod(temporary.handle(), mode) != 0 || ::fsync(temporary.handle()) != 0 ||
+        std::rename(QFile::encodeName(temporary.path()).constData(), name.constData()) != 0)
         return false;
-    }
-    return out.commit();
+    temporary.release();
+    return true;
 }
 } // namespace
 

@@ -9,8 +9,10 @@
 #include "Scrambler.h"
 #include "ScriptedPrompt.h"
 #include "Startup.h"
+#include "TemporaryFile.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +24,12 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +48,10 @@ const char* kUnreadableArchive = "L'archivio nella posizione specificata non pu�
 const char* kArchiveBusy = "L'archivio è in corso di conversione o di manutenzione da parte di un altro "
                            "programma. Riavviare l'applicazione al termine dell'operazione.";
 const char* kNotDone = "L'operazione richiesta non è stata effettuata!";
+const char* kUnreachable =
+    "La cartella {folder} non è raggiungibile: verificare che il disco o la cartella di rete "
+    "che la contiene sia collegato e riavviare il programma. Le impostazioni non sono state "
+    "modificate.";
 
 // What the code under test writes on standard error while it lives.
 class StderrCapture
@@ -195,55 +205,172 @@ private slots:
         QCOMPARE(column(db, "SELECT IDArticolo FROM tblMovMagazzino ORDER BY 1"), (QVariantList{0, 1, 2}));
     }
 
-    // An archive that is not there, or cannot be read, shows its own message under its path; the settings
-    // file goes aside (replacing an older copy), so the next start takes the defaults and nothing is lost.
-    void unusableArchiveMovesTheSettingsAside_data()
+    // An archive that is not there shows the standard message under its path. Only when its folder is there
+    // without it do the settings go aside (replacing an older copy), and the message says where they went;
+    // a folder that cannot be reached (a share that is not mounted) or an archive that is there but cannot
+    // be read leaves them in place, so that the next start looks in the same place again.
+    void unusableArchive_data()
     {
-        QTest::addColumn<bool>("unreadable");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << false << QString(kMissingArchive);
-        QTest::newRow("unreadable") << true << QString(kUnreadableArchive);
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message"); // whole text; {bak}, {data} and {folder} stand for paths
+        QTest::addColumn<bool>("movedAside");
+        QTest::addColumn<bool>("permissions");
+        QTest::newRow("folder without the archive")
+            << "empty folder"
+            << QString(kMissingArchive) +
+                   "\n\nLe impostazioni sono state spostate in {bak}: al prossimo avvio il "
+                   "programma cercherà l'archivio nella cartella {data}."
+            << true << false;
+        QTest::newRow("folder missing")
+            << "no folder" << QString(kMissingArchive) + "\n\n" + kUnreachable << false << false;
+        QTest::newRow("folder that cannot be searched")
+            << "closed folder" << QString(kMissingArchive) + "\n\n" + kUnreachable << false << true;
+        QTest::newRow("unreadable archive") << "unreadable" << QString(kUnreadableArchive) << false << true;
+        QTest::newRow("archive linked to a share that is not mounted")
+            << "dangling link" << QString(kUnreadableArchive) << false << false;
     }
-    void unusableArchiveMovesTheSettingsAside()
+    void unusableArchive()
     {
-        QFETCH(bool, unreadable);
+        QFETCH(QString, setup);
         QFETCH(QString, message);
-        if (unreadable && geteuid() == 0) {
+        QFETCH(bool, movedAside);
+        QFETCH(bool, permissions);
+        if (permissions && geteuid() == 0) {
             runUnprivileged(QTest::currentDataTag());
             return;
         }
         const QString elsewhere = m_home->file("altrove") + '/';
         const QByteArray settings = "[PERCORSI]\nDatabase=" + elsewhere.toUtf8() +
                                     "\n[EMAIL]\nSMTP=smtp.negozio.it\n[FISCALI]\nFattura=42\n";
+        const QByteArray older = "[PERCORSI]\nDatabase=/vecchio/\n";
         m_home->writeFile("Tavendo4.ini", settings);
-        m_home->writeFile("Tavendo4.ini.bak", "[PERCORSI]\nDatabase=/vecchio/\n");
+        m_home->writeFile("Tavendo4.ini.bak", older);
         m_home->reload();
         const QString path = elsewhere + "dbTavendo4.db";
         QCOMPARE(config().sDatabase, path);
-        if (unreadable) {
+        if (setup != "no folder") QVERIFY(QDir().mkpath(elsewhere));
+        if (setup == "unreadable") {
             m_home->writeFile("altrove/dbTavendo4.db", "SQLite format 3");
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
+        if (setup == "dangling link") QVERIFY(QFile::link(m_home->file("nas/dbTavendo4.db"), path));
+        if (setup == "closed folder")
+            QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner));
 
         StderrCapture err;
         QVERIFY(!fnCheckDatabase());
         const QStringList lines = err.text();
+        QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        message.replace("{bak}", m_home->file("Tavendo4.ini.bak"))
+            .replace("{data}", m_home->file("Data") + '/')
+            .replace("{folder}", elsewhere);
         QCOMPARE(m_prompt->shown.size(), 1);
         QCOMPARE(m_prompt->shown[0].text, message);
         QCOMPARE(m_prompt->shown[0].title, path);
         QCOMPARE(m_prompt->shown[0].icon, MsgIcon::Critical);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].contains("the settings are kept in " + m_home->file("Tavendo4.ini.bak")),
-                 qPrintable(lines[0]));
-        QVERIFY(!QFile::exists(m_home->file("Tavendo4.ini")));
+        QCOMPARE(lines[0].contains("the settings are kept in " + m_home->file("Tavendo4.ini.bak")),
+                 movedAside);
+        QCOMPARE(QFile::exists(m_home->file("Tavendo4.ini")), !movedAside);
         QFile aside(m_home->file("Tavendo4.ini.bak"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), settings);
-        QCOMPARE(QFileInfo::exists(path), unreadable); // nothing is created or removed
+        QCOMPARE(aside.readAll(), movedAside ? settings : older);
+        QVERIFY(!QFileInfo::exists(m_home->file("nas"))); // nothing is created
+        QCOMPARE(QFileInfo::exists(path), setup == "unreadable");
 
-        // The next start looks in the Data folder again.
+        // The next start looks in the Data folder only when the settings went aside.
         m_home->reload();
-        QCOMPARE(config().sDatabase, m_home->file("Data/dbTavendo4.db"));
+        QCOMPARE(config().sDatabase, movedAside ? m_home->file("Data/dbTavendo4.db") : path);
+    }
+
+    // Successive starts of a shop whose archive sits on a share: the settings that name it are never
+    // traded for the Data folder's archive without a question. A share that was not mounted leaves them
+    // in place; a share mounted on an empty folder has them moved aside, and then the start offers to put
+    // them back once the archive is there again, or asks before opening the Data folder's archive.
+    void startsWhileTheShareComesBack_data()
+    {
+        QTest::addColumn<QString>("firstStart"); // how the share looks at the first start
+        QTest::addColumn<bool>("shareBack");     // the archive is on the share again at the next start
+        QTest::addColumn<bool>("dataArchive");   // the Data folder holds an archive
+        QTest::addColumn<int>("answer");         // to the question of the next start; 0: none asked
+        QTest::addColumn<QString>("opened");     // "shop", "data" or "" (the start ends)
+        QTest::newRow("not mounted, then back") << "not mounted" << true << true << 0 << "shop";
+        QTest::newRow("empty, then back: settings put back")
+            << "empty" << true << true << int(vbYes) << "shop";
+        QTest::newRow("empty, then back: offer declined") << "empty" << true << true << int(vbNo) << "data";
+        QTest::newRow("still empty: Data opened") << "empty" << false << true << int(vbYes) << "data";
+        QTest::newRow("still empty: No ends") << "empty" << false << true << int(vbNo) << "";
+        QTest::newRow("still empty, no archive in Data either") << "empty" << false << false << 0 << "";
+    }
+    void startsWhileTheShareComesBack()
+    {
+        QFETCH(QString, firstStart);
+        QFETCH(bool, shareBack);
+        QFETCH(bool, dataArchive);
+        QFETCH(int, answer);
+        QFETCH(QString, opened);
+        const QString dataPath = m_home->file("Data/dbTavendo4.db");
+        if (dataArchive) archive();
+        Archive::closeAll();
+        const QString share = m_home->file("nas") + '/';
+        const QString shopPath = share + "dbTavendo4.db";
+        // The shop's archive, to be found on the share again.
+        const QString shopCopy = m_home->file("copia/dbTavendo4.db");
+        QString error;
+        QVERIFY2(fnCreateArchive(shopCopy, "ADMIN", "X", &error), qPrintable(error));
+        Archive::closeAll();
+        const QByteArray settings =
+            "[PERCORSI]\r\nDatabase=" + share.toUtf8() + "\r\n[EMAIL]\r\nSMTP=smtp.negozio.it\r\n";
+        m_home->writeFile("Tavendo4.ini", settings);
+        if (firstStart == "empty") QVERIFY(QDir().mkpath(share));
+        const auto start = [&] {
+            m_prompt->shown.clear();
+            const int code = fnStartupChecks();
+            fnReleaseSingleInstance();
+            fnReleaseArchiveLock();
+            Archive::closeAll();
+            return code;
+        };
+        QCOMPARE(start(), 1);
+        QCOMPARE(m_prompt->shown.size(), 1);
+        QCOMPARE(m_prompt->shown[0].title, shopPath);
+        QCOMPARE(QFile::exists(m_home->file("Tavendo4.ini.bak")), firstStart == "empty");
+
+        if (shareBack) QVERIFY(QDir().mkpath(share) && QFile::copy(shopCopy, shopPath));
+        if (answer) m_prompt->answers.push_back(answer);
+        StderrCapture err;
+        QCOMPARE(start(), opened.isEmpty() ? 1 : 0);
+        const QStringList lines = err.text();
+        if (answer) {
+            QVERIFY(!m_prompt->shown.isEmpty());
+            const ScriptedPrompt::Shown& question = m_prompt->shown[0];
+            QCOMPARE(question.title, shopPath);
+            QCOMPARE(question.buttons, MsgButtons::YesNo);
+            QVERIFY2(question.text.contains(m_home->file("Tavendo4.ini.bak")) &&
+                         question.text.contains(shopPath) && question.text.contains(dataPath),
+                     qPrintable(question.text));
+            QVERIFY(question.text.startsWith(shareBack
+                                                 ? "Le impostazioni del programma erano state spostate"
+                                                 : "Le impostazioni del programma sono state spostate"));
+        }
+        if (opened == "shop") QCOMPARE(config().sDatabase, shopPath);
+        if (opened == "data") QCOMPARE(config().sDatabase, dataPath);
+        if (!opened.isEmpty()) QCOMPARE(m_prompt->shown.size(), answer ? 1 : 0);
+        if (opened.isEmpty()) QCOMPARE(lines.size(), 1);
+        if (!dataArchive) {
+            QCOMPARE(m_prompt->shown.size(), 1);
+            QCOMPARE(m_prompt->shown[0].text, QString(kMissingArchive));
+            QCOMPARE(m_prompt->shown[0].title, dataPath);
+        }
+        // The settings are the shop's again only when they were put back; otherwise what was moved aside
+        // stays aside, untouched.
+        const bool putBack = firstStart == "not mounted" || (shareBack && answer == vbYes);
+        QFile ini(m_home->file(putBack ? "Tavendo4.ini" : "Tavendo4.ini.bak"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), settings);
+        QCOMPARE(QFile::exists(m_home->file("Tavendo4.ini")), putBack);
+        QCOMPARE(QFile::exists(m_home->file("Tavendo4.ini.bak")), !putBack);
+        QCOMPARE(config().sEmlServer, putBack ? QString("smtp.negozio.it") : QString());
     }
 
     void missingArchiveWithoutSettingsFileEndsTheStartup()
@@ -432,6 +559,49 @@ private slots:
                          "dbTavendo4.db.new-9f0c4c1e-1111-4a2b-9c3d-2e4f5a6b7c8d.lock", "note.new-bozza"}));
     }
 
+    // Settings saves killed at any moment leave the settings whole, with the values before or after, and
+    // the next start removes the temporary files they left; not the one of a save still running, nor the
+    // user's files of similar names (a name QSaveFile used to leave, a copy, other ".tmp" files).
+    void killedSettingsSavesLeaveNothingBehind()
+    {
+        archive();
+        Archive::closeAll();
+        const QString ini = m_home->file("Tavendo4.ini");
+        QByteArray settings = "[EMAIL]\r\nSMTP=prima\r\n[NOTE]\r\n";
+        for (int i = 0; i < 3000; ++i)
+            settings += "Nota" + QByteArray::number(i) + "=" + QByteArray(60, 'n') + "\r\n";
+        m_home->writeFile("Tavendo4.ini", settings);
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
+        for (int kill = 0; kill < 40; ++kill) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (int n = 0;; ++n)
+                    fnWriteINI("EMAIL", "SMTP", n % 2 ? "dopo" : "durante", ini);
+            }
+            usleep(useconds_t(500 + kill * 97 % 4000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+        }
+        for (const char* name : {"Tavendo4.ini.Ab12Cd.tmp", "Tavendo4.ini.Ab12Cd", "Tavendo4.ini.bak",
+                                 "Tavendo4.ini.copia.tmp", "Altro.ini.Ab12Cd.tmp"})
+            m_home->writeFile(name, "x");
+        TemporaryFile running(ini);
+        QVERIFY(running.isOpen());
+
+        QCOMPARE(fnStartupChecks(), 0);
+        QStringList left = QDir(m_home->path()).entryList({"*.ini*"}, QDir::Files);
+        QCOMPARE(left, (QStringList{"Altro.ini.Ab12Cd.tmp", "Tavendo4.ini", "Tavendo4.ini.Ab12Cd",
+                                    "Tavendo4.ini.bak", "Tavendo4.ini.copia.tmp",
+                                    QFileInfo(running.path()).fileName()}));
+        QVERIFY(QStringList({"prima", "durante", "dopo"}).contains(fnReadINI("EMAIL", "SMTP", {}, ini)));
+        QCOMPARE(fnReadINI("NOTE", "Nota2999", {}, ini), QString(60, 'n'));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
     // An archive that may only be read cannot take write-ahead logging: the program says so once and
     // reads it in its own journal mode.
     void readOnlyArchiveKeepsItsJournalMode()
@@ -516,61 +686,100 @@ private slots:
         QVERIFY(again.tryLock(0));
     }
 
-    // A lock file left by an instance that ended cannot be removed from a program folder that may only be
-    // read: the start goes on (saying so on standard error), while the lock of a running instance still
-    // ends it. In a folder that may be written the old lock is simply replaced.
-    void leftLockIsNoSecondInstance_data()
+    // Writes Tavendo4.lock as an instance would have left it: naming this process ("running"), one that
+    // has ended, one from before the machine last started, another machine "cassa-2", or nothing readable
+    // ("empty", "garbage"); written a minute ago unless just made.
+    QByteArray writeLock(const QString& holder, bool justMade = false)
     {
-        QTest::addColumn<QString>("holder"); // the instance named in the lock
-        QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("ended, read-only folder") << "ended" << true << true;
-        QTest::newRow("running, read-only folder") << "running" << true << false;
-        // After a power cut the number may be another program's, or even this one's.
-        QTest::newRow("before a restart, read-only folder") << "before a restart" << true << true;
-        QTest::newRow("ended, writable folder") << "ended" << false << true;
-    }
-    void leftLockIsNoSecondInstance()
-    {
-        QFETCH(QString, holder);
-        QFETCH(bool, readOnly);
-        QFETCH(bool, starts);
-        if (readOnly && geteuid() == 0) {
-            runUnprivileged(QTest::currentDataTag());
-            return;
-        }
-        // The lock as this process writes it, naming this process or one that has ended.
         const QString path = m_home->file("Tavendo4.lock");
         QByteArray contents;
         {
             QLockFile lock(path);
-            QVERIFY(lock.tryLock(0));
+            if (!lock.tryLock(0)) return {};
             QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
+            if (!f.open(QIODevice::ReadOnly)) return {};
             contents = f.readAll();
         }
-        if (holder == "before a restart") {
-            QList<QByteArray> lines = contents.split('\n');
-            QVERIFY(lines.size() > 4 && !lines[4].isEmpty()); // the boot id
-            lines[4] = QByteArray(lines[4].size(), '0');
-            contents = lines.join('\n');
+        QList<QByteArray> lines = contents.split('\n');
+        if (lines.size() < 5 || lines[4].isEmpty()) return {}; // the boot id
+        if (holder == "before a restart") lines[4] = QByteArray(lines[4].size(), '0');
+        if (holder == "other machine") {
+            lines[2] = "cassa-2";
+            lines[3] = QByteArray(lines[3].size() ? lines[3].size() : 32, 'f');
         }
         if (holder == "ended") {
             QProcess ended;
             ended.start("cat");
-            QVERIFY(ended.waitForStarted());
-            contents = QByteArray::number(ended.processId()) + contents.mid(contents.indexOf('\n'));
+            if (!ended.waitForStarted()) return {};
+            lines[0] = QByteArray::number(ended.processId());
             ended.closeWriteChannel();
-            QVERIFY(ended.waitForFinished());
+            ended.waitForFinished();
         }
+        contents = lines.join('\n');
+        if (holder.startsWith("empty")) contents.clear();
+        if (holder == "garbage") contents = QByteArray("\x01\xff\nnon è un blocco\n", 20);
         m_home->writeFile("Tavendo4.lock", contents);
+        if (!justMade) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite) ||
+                !f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime))
+                return {};
+        }
+        return contents;
+    }
+
+    // Whatever a lock file holds, a start either ends quietly because this machine runs the program, or goes
+    // on: a lock whose instance has ended (or never wrote its name) is taken over, and where it cannot be
+    // removed (a folder that may only be read) the start goes on without it, saying so on standard error.
+    // A lock of another machine is left to the user (the start-up asks).
+    void lockFileLeftBehind_data()
+    {
+        QTest::addColumn<QString>("holder"); // as writeLock() takes it
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<InstanceLock>("result");
+        QTest::newRow("ended") << "ended" << false << InstanceLock::Held;
+        QTest::newRow("running") << "running" << false << InstanceLock::Running;
+        QTest::newRow("empty, after a power cut") << "empty" << false << InstanceLock::Held;
+        QTest::newRow("garbage") << "garbage" << false << InstanceLock::Held;
+        // An instance that is starting has made its lock and not yet written its name.
+        QTest::newRow("empty, just made") << "empty, just made" << false << InstanceLock::Running;
+        QTest::newRow("empty, held by a starting instance")
+            << "empty, held" << false << InstanceLock::Running;
+        QTest::newRow("another machine") << "other machine" << false << InstanceLock::OtherMachine;
+        QTest::newRow("ended, read-only folder") << "ended" << true << InstanceLock::Unchecked;
+        QTest::newRow("running, read-only folder") << "running" << true << InstanceLock::Running;
+        // After a power cut the number may be another program's, or even this one's.
+        QTest::newRow("before a restart, read-only folder")
+            << "before a restart" << true << InstanceLock::Unchecked;
+        QTest::newRow("empty, read-only folder") << "empty" << true << InstanceLock::Unchecked;
+    }
+    void lockFileLeftBehind()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, readOnly);
+        QFETCH(InstanceLock, result);
+        if (readOnly && geteuid() == 0) {
+            runUnprivileged(QTest::currentDataTag());
+            return;
+        }
+        const QString path = m_home->file("Tavendo4.lock");
+        const QByteArray contents = writeLock(holder, holder.endsWith("just made"));
+        QVERIFY(holder.startsWith("empty") || !contents.isEmpty());
+        // A starting instance holds its lock file open (and locked) before it writes into it.
+        QFile starting(path);
+        if (holder.endsWith("held")) {
+            QVERIFY(starting.open(QIODevice::ReadOnly));
+            QCOMPARE(::flock(starting.handle(), LOCK_EX | LOCK_NB), 0);
+        }
         if (readOnly) QVERIFY(QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::ExeOwner));
 
         StderrCapture err;
-        QCOMPARE(fnSingleInstance(), starts);
+        QString machine;
+        QCOMPARE(fnSingleInstance(&machine), result);
         const QStringList lines = err.text();
         QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (readOnly && starts) {
+        QCOMPARE(machine, result == InstanceLock::OtherMachine ? QString("cassa-2") : QString());
+        if (result == InstanceLock::Unchecked) {
             QCOMPARE(lines,
                      QStringList{"Tavendo4: " + path +
                                  " was left by an instance that has ended and cannot be removed; a second "
@@ -578,12 +787,50 @@ private slots:
         } else {
             QVERIFY(lines.isEmpty());
         }
-        // In a folder that may be written, the lock is this instance's now.
+        // The lock is this instance's now, or left as it was.
         QFile lock(path);
         QVERIFY(lock.open(QIODevice::ReadOnly));
-        QCOMPARE(lock.readLine().trimmed(), readOnly
-                                                ? contents.left(contents.indexOf('\n'))
-                                                : QByteArray::number(QCoreApplication::applicationPid()));
+        if (result == InstanceLock::Held)
+            QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        else
+            QCOMPARE(lock.readAll(), contents);
+    }
+
+    // A start reaches the login over a lock file that an ended instance left; one of another machine is
+    // shown with that machine's name, and the user may go on without taking it over, or end.
+    void startOverALockFile_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("answer"); // 0: nothing asked
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("empty") << "empty" << 0 << 0;
+        QTest::newRow("garbage") << "garbage" << 0 << 0;
+        QTest::newRow("another machine, go on") << "other machine" << int(vbYes) << 0;
+        QTest::newRow("another machine, end") << "other machine" << int(vbNo) << 1;
+    }
+    void startOverALockFile()
+    {
+        QFETCH(QString, holder);
+        QFETCH(int, answer);
+        QFETCH(int, exitCode);
+        archive();
+        Archive::closeAll();
+        const QByteArray contents = writeLock(holder);
+        if (answer) m_prompt->answers.push_back(answer);
+        QCOMPARE(fnStartupChecks(), exitCode);
+        QCOMPARE(m_prompt->shown.size(), answer ? 1 : 0);
+        QFile lock(m_home->file("Tavendo4.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        if (!answer) {
+            QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+            return;
+        }
+        QCOMPARE(
+            m_prompt->shown[0].text,
+            "Il programma risulta già aperto sul computer cassa-2 (file " + m_home->file("Tavendo4.lock") +
+                "). Continuare comunque? Rispondere Sì solo se su quel computer il programma non è in uso.");
+        QCOMPARE(m_prompt->shown[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(lock.readAll(), contents); // never taken over
     }
 
     // The built program; empty (the test skipped, or failed in CI, where it is always built) when absent.

@@ -1,8 +1,11 @@
 #include "ProfileFile.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestProfileFile : public QObject
 {
@@ -89,6 +92,48 @@ private slots:
         QCOMPARE(text.count("[AVVIO]"), 1);
         // The new key sits inside its section, before the next one.
         QVERIFY(text.indexOf("Collegati=1") < text.indexOf("[EMAIL]"));
+    }
+
+    // A save replaces the file in one step through a temporary file of its own, and leaves the file as it
+    // was in every other way: its permissions (a file holding a scrambled password is its owner's alone),
+    // the usual permissions for a new one, and a link stays a link to the rewritten file.
+    void saveKeepsPermissionsAndLinks_data()
+    {
+        QTest::addColumn<QString>("before"); // "none", "link" or the file's mode in octal
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new file") << "none" << 0644;
+        QTest::newRow("owner only") << "600" << 0600;
+        QTest::newRow("group may read") << "640" << 0640;
+        QTest::newRow("link to the settings") << "link" << 0600;
+    }
+    void saveKeepsPermissionsAndLinks()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, mode);
+        TestProgramFolder home;
+        const mode_t mask = ::umask(022);
+        const QString f = home.file("Tavendo4.ini");
+        const QString target = before == "link" ? home.file("condivise/impostazioni.ini") : f;
+        if (before != "none") {
+            home.writeFile(QDir(home.path()).relativeFilePath(target), "[AVVIO]\r\nAgenda=1\r\n");
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(),
+                             before == "link" ? 0600 : before.toUInt(nullptr, 8)),
+                     0);
+        }
+        if (before == "link") QVERIFY(QFile::link(target, f));
+
+        const bool written = fnWriteINI("EMAIL", "SMTP", "smtp.negozio.it", f);
+        ::umask(mask);
+        QVERIFY(written);
+        QCOMPARE(fnReadINI("EMAIL", "SMTP", "", f), QStringLiteral("smtp.negozio.it"));
+        QCOMPARE(fnReadINI("AVVIO", "Agenda", "", f), before == "none" ? QString() : QStringLiteral("1"));
+        QCOMPARE(QFileInfo(f).isSymLink(), before == "link");
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        // Nothing is left beside it.
+        QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QFileInfo(target).fileName()});
     }
 
     void deleteKey()
