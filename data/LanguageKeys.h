@@ -671,6 +671,7 @@ inline constexpr LngKey Bloccato{Section, u"Bloccato"};
 inline constexpr LngKey SolaLettura{Section, u"Sola Lettura"};
 inline constexpr LngKey Danneggiato{Section, u"Danneggiato"};
 inline constexpr LngKey ErroreArchivio{Section, u"Errore Archivio"};
+inline constexpr LngKey IndiciNonScritti{Section, u"Indici Non Scritti"};
 } // namespace MessaggiDiAvvio
 // The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
 namespace InvioEMail {
@@ -689,6 +690,17 @@ inline constexpr LngKey CartellaNonScrivibile{Section, u"Cartella Non Scrivibile
 inline constexpr LngKey Creazione{Section, u"Creazione"};
 inline constexpr LngKey Scrittura{Section, u"Scrittura"};
 inline constexpr LngKey Rinomina{Section, u"Rinomina"};
+// The terminal dialogue of the program's --new-archive.
+inline constexpr LngKey Amministratore{Section, u"Amministratore"};
+inline constexpr LngKey ChiediUtente{Section, u"Chiedi Utente"};
+inline constexpr LngKey ChiediPassword{Section, u"Chiedi Password"};
+inline constexpr LngKey RipetiPassword{Section, u"Ripeti Password"};
+inline constexpr LngKey NonCreato{Section, u"Non Creato"};
+inline constexpr LngKey Creato{Section, u"Creato"};
+// What is wrong with the administrator's user name or password; %1 is its label.
+inline constexpr LngKey CampoVuoto{Section, u"Campo Vuoto"};
+inline constexpr LngKey CampoLungo{Section, u"Campo Lungo"};
+inline constexpr LngKey CampoCaratteri{Section, u"Campo Caratteri"};
 } // namespace NuovoArchivio
 namespace Scanner {
 inline constexpr QStringView Section = u"SCANNER";
