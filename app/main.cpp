@@ -2,6 +2,7 @@
 #include "CatalogueWindows.h"
 #include "Config.h"
 #include "DocumentWindows.h"
+#include "Language.h"
 #include "Login.h"
 #include "OrganizerWindows.h"
 #include "PartiesWindows.h"
@@ -25,10 +26,11 @@
 
 namespace {
 
-// One line from the terminal; without echo for a password when the input is a terminal.
-QString readLine(const char* prompt, bool secret)
+// One line from the terminal after the question and ": "; without echo for a password when the input is
+// a terminal.
+QString readLine(const QString& question, bool secret)
 {
-    std::fputs(prompt, stderr);
+    std::fputs(qPrintable(question + QStringLiteral(": ")), stderr);
     std::fflush(stderr);
     termios saved{};
     const bool hide = secret && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -53,14 +55,12 @@ bool adminLogin(QString* user, QString* password)
     *user = qEnvironmentVariable("TAVENDO4_ADMIN_USER");
     *password = qEnvironmentVariable("TAVENDO4_ADMIN_PASSWORD");
     if (!user->isEmpty() && !password->isEmpty()) return true;
-    std::fputs("The administrator's user name and password: up to 20 letters A-Z, digits or \"-\"; "
-               "the login takes them in capitals.\n",
-               stderr);
-    if (user->isEmpty()) *user = readLine("Administrator user name: ", false);
+    std::fprintf(stderr, "%s\n", qPrintable(lng(Lng::NuovoArchivio::Amministratore)));
+    if (user->isEmpty()) *user = readLine(lng(Lng::NuovoArchivio::ChiediUtente), false);
     if (!password->isEmpty()) return true;
-    *password = readLine("Administrator password: ", true);
-    if (readLine("Password again: ", true) != *password) {
-        std::fputs("Tavendo4: the two passwords differ.\n", stderr);
+    *password = readLine(lng(Lng::NuovoArchivio::ChiediPassword), true);
+    if (readLine(lng(Lng::NuovoArchivio::RipetiPassword), true) != *password) {
+        std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(lng(Lng::MessaggiDiErrore::PwdDiverse)));
         return false;
     }
     return true;
@@ -70,9 +70,10 @@ int newArchive(int argc, char* argv[], int at)
 {
     QCoreApplication app(argc, argv);
     fnLoadPreferences();
+    fnLoadLanguage();
     const QString path = at + 1 < argc ? QString::fromLocal8Bit(argv[at + 1]) : config().sDatabase;
     if (QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Tavendo4: %s already exists; it is left as it is.\n", qPrintable(path));
+        std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(lng(Lng::NuovoArchivio::Esistente).arg(path)));
         return 1;
     }
     QString user, password, error;
@@ -81,14 +82,12 @@ int newArchive(int argc, char* argv[], int at)
     const bool forUpgrade = path.endsWith(QLatin1String(".upg"));
     if (!forUpgrade && !adminLogin(&user, &password)) return 1;
     if (!(forUpgrade ? fnCreateArchiveLayout(path, &error) : fnCreateArchive(path, user, password, &error))) {
-        std::fprintf(stderr, "Tavendo4: no archive created: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(lng(Lng::NuovoArchivio::NonCreato).arg(error)));
         return 1;
     }
-    if (forUpgrade)
-        std::fprintf(stderr, "Tavendo4: new archive %s for the upgrade.\n", qPrintable(path));
-    else
-        std::fprintf(stderr, "Tavendo4: new archive %s, administrator %s.\n", qPrintable(path),
-                     qPrintable(user.trimmed().toUpper()));
+    const QString done = forUpgrade ? lng(Lng::NuovoArchivio::CreatoPerAggiornamento).arg(path)
+                                    : lng(Lng::NuovoArchivio::Creato).arg(path, user.trimmed().toUpper());
+    std::fprintf(stderr, "Tavendo4: %s\n", qPrintable(done));
     return 0;
 }
 

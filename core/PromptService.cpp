@@ -1,5 +1,7 @@
 #include "PromptService.h"
 
+#include "PlatformKeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -142,5 +144,6 @@ bool QtPromptService::printerSetup(QWidget* parent, QPrinter& printer)
 
 int QtPromptService::execDialog(QDialog* dialog)
 {
+    fnPlatformKeys(dialog);
     return dialog->exec();
 }

@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include "Language.h"
+#include "PlatformKeys.h"
 #include "PromptService.h"
 #include "T4Window.h"
 #include "WindowHost.h"
@@ -140,6 +141,7 @@ bool openForm(const QString& name, QWidget* given, int iMode, const QVariant& ob
         }
         if (working) r.current = w;
         initWindow(w, objArg);
+        if (w) fnPlatformKeys(w);
     }
     if (!w) return false; // the window gave up while preparing itself
 

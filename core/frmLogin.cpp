@@ -5,10 +5,12 @@
 #include "Language.h"
 #include "Login.h"
 #include "Platform.h"
+#include "PlatformKeys.h"
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "cKeyValidator.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +83,11 @@ frmLogin::frmLogin(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     (new cKeyValidator(this))->install(this);
+    fnPlatformKeys(this);
+    m_lastBox = txtUserName;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == txtUserName || now == txtPassword) m_lastBox = static_cast<QLineEdit*>(now);
+    });
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -152,4 +159,6 @@ void frmLogin::cmdOK_Click()
 void frmLogin::cmdAiuto_Click()
 {
     fnShowHelp(this, QStringLiteral("finestra_principale.html"));
+    // Back in the login, the typing goes on in the box it left and Enter logs in from there.
+    m_lastBox->setFocus(Qt::OtherFocusReason);
 }

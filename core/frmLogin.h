@@ -43,4 +43,5 @@ private:
     void fnAutoLogin();
 
     bool m_activated = false;
+    QLineEdit* m_lastBox = nullptr; // the box that had the focus last, where it goes back after the help
 };

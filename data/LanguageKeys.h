@@ -678,6 +678,7 @@ inline constexpr LngKey ImpostazioniSpostate{Section, u"Impostazioni Spostate"};
 inline constexpr LngKey RipristinoImpostazioni{Section, u"Ripristino Impostazioni"};
 inline constexpr LngKey ArchivioPredefinito{Section, u"Archivio Predefinito"};
 inline constexpr LngKey AltroComputer{Section, u"Altro Computer"};
+inline constexpr LngKey IndiciNonScritti{Section, u"Indici Non Scritti"};
 } // namespace MessaggiDiAvvio
 // The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
 namespace InvioEMail {
@@ -696,6 +697,18 @@ inline constexpr LngKey CartellaNonScrivibile{Section, u"Cartella Non Scrivibile
 inline constexpr LngKey Creazione{Section, u"Creazione"};
 inline constexpr LngKey Scrittura{Section, u"Scrittura"};
 inline constexpr LngKey Rinomina{Section, u"Rinomina"};
+// The terminal dialogue of the program's --new-archive.
+inline constexpr LngKey Amministratore{Section, u"Amministratore"};
+inline constexpr LngKey ChiediUtente{Section, u"Chiedi Utente"};
+inline constexpr LngKey ChiediPassword{Section, u"Chiedi Password"};
+inline constexpr LngKey RipetiPassword{Section, u"Ripeti Password"};
+inline constexpr LngKey NonCreato{Section, u"Non Creato"};
+inline constexpr LngKey Creato{Section, u"Creato"};
+inline constexpr LngKey CreatoPerAggiornamento{Section, u"Creato Per Aggiornamento"};
+// What is wrong with the administrator's user name or password; %1 is its label.
+inline constexpr LngKey CampoVuoto{Section, u"Campo Vuoto"};
+inline constexpr LngKey CampoLungo{Section, u"Campo Lungo"};
+inline constexpr LngKey CampoCaratteri{Section, u"Campo Caratteri"};
 } // namespace NuovoArchivio
 namespace Scanner {
 inline constexpr QStringView Section = u"SCANNER";

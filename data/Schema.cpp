@@ -528,7 +528,7 @@ QString sortIndexDDL(const SortIndex& index)
 bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
 {
     Transaction work(db);
-    if (!work.ok()) return fail(error, QStringLiteral("the archive is busy"));
+    if (!work.ok()) return fail(error, lng(Lng::MessaggiDiAvvio::Bloccato));
     QStringList statements;
     // Indexes of name and key without the case-blind comparison: no sort order could use them.
     for (const TableDef& table : archiveTables())
@@ -543,25 +543,25 @@ bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
         QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
         if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
     }
-    return work.commit() || fail(error, QStringLiteral("the indexes could not be written"));
+    return work.commit() || fail(error, lng(Lng::MessaggiDiAvvio::IndiciNonScritti));
 }
 
 QString adminLoginProblem(const QString& user, const QString& password)
 {
     const auto problem = [](const QString& value, const QString& what) -> QString {
         const QString v = value.trimmed();
-        if (v.isEmpty()) return what + QStringLiteral(" is empty");
-        if (v.size() > 20) return what + QStringLiteral(" is longer than 20 characters");
+        if (v.isEmpty()) return lng(Lng::NuovoArchivio::CampoVuoto).arg(what);
+        if (v.size() > 20) return lng(Lng::NuovoArchivio::CampoLungo).arg(what);
         for (const QChar c : v) {
             const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
                                  (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
                                  (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-            if (!allowed) return what + QStringLiteral(" may hold only letters A-Z, digits and \"-\"");
+            if (!allowed) return lng(Lng::NuovoArchivio::CampoCaratteri).arg(what);
         }
         return {};
     };
-    const QString u = problem(user, QStringLiteral("The user name"));
-    return u.isEmpty() ? problem(password, QStringLiteral("The password")) : u;
+    const QString u = problem(user, lng(Lng::Login::UserName));
+    return u.isEmpty() ? problem(password, lng(Lng::Login::Password)) : u;
 }
 
 bool fnCreateArchive(const QString& path, const QString& adminUser, const QString& adminPassword,

@@ -1,5 +1,7 @@
 #include "DialogFrame.h"
 
+#include "PlatformKeys.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,13 +27,14 @@ DialogFrame::DialogFrame(QDialog* dialog) : m_dialog(dialog)
     top->addLayout(body);
     buttons = new QHBoxLayout;
     top->addLayout(buttons);
+    fnPlatformKeys(dialog);
 }
 
 QPushButton* DialogFrame::addButton(const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, m_dialog);
     b->setObjectName(QLatin1String(name));
-    // Enter belongs to the boxes (look-ups, the list), never to a button.
+    // Enter in a box belongs to the box (look-ups, the list), never to a default button.
     b->setAutoDefault(false);
     buttons->addWidget(b);
     return b;

@@ -1,5 +1,6 @@
 // The frame of the fixed dialogs: the grey band at the top with the window's picture and its title,
-// the body, and the row of buttons at the bottom (none of them taking Enter as the default button).
+// the body, and the row of buttons at the bottom. None of them is the default button: Enter in a box
+// belongs to the box (look-ups, the list), and Enter on a focused button presses that button.
 #pragma once
 
 class QDialog;

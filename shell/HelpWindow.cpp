@@ -19,8 +19,10 @@ bool fnShowHelpWindow(QWidget* owner, const QUrl& page)
     QWidget* const over = owner ? owner->window() : QApplication::activeWindow();
     if (g_window && g_window->parentWidget() != over) delete g_window.data();
     if (!g_window) {
-        g_window = new frmWebBrowser(over);
-        g_window->setWindowFlag(Qt::Window);
+        // Made a window before it goes under the owner: its "Vai" is the default button of the help
+        // window alone, never of a dialog that asked for help (the login would lose its OK to it).
+        g_window = new frmWebBrowser;
+        g_window->setParent(over, g_window->windowFlags() | Qt::Window);
         if (!g_window->view()->showsPages()) {
             delete g_window.data();
             return false;

@@ -7,6 +7,7 @@
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
+#include "PlatformKeys.h"
 #include "PrintButton.h"
 #include "PromptService.h"
 #include "RecordShortcuts.h"
@@ -152,6 +153,7 @@ frmRecordForm::frmRecordForm(std::unique_ptr<RecordBackend> backend, Identity id
     top->addWidget(m_pages, 1);
     m_pages->hide();
     m_top = top;
+    fnPlatformKeys(this);
 
     m_backend->setRepositionHandler([this] {
         if (m_controller.operation() == opBrowse) showFields();

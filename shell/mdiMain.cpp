@@ -6,6 +6,7 @@
 #include "Login.h"
 #include "MainLayout.h"
 #include "Platform.h"
+#include "PlatformKeys.h"
 #include "ProgramVersion.h"
 #include "PromptService.h"
 #include "Session.h"
@@ -53,6 +54,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent), m_login(&fnLogin)
     setObjectName(QStringLiteral("mdiMain"));
     setWindowTitle(fnMainCaption(kVersionMajor, kVersionMinor, kVersionRevision));
     setMinimumSize(800, 600);
+    fnPlatformKeys(this);
 
     m_workArea = new QMdiArea(this);
     m_workArea->setObjectName(QStringLiteral("workArea"));

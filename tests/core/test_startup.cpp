@@ -947,10 +947,14 @@ private slots:
             return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()));
         };
 
-        // Typed on the terminal: name, password, password again.
+        // Typed on the terminal: name, password, password again; the dialogue in the program's language.
         auto [code, err] = run({"--new-archive"}, "mario\nSegreto-1\nSegreto-1\n", {});
         QVERIFY2(code == 0, qPrintable(err));
         QVERIFY(!err.contains("Segreto"));
+        QCOMPARE(err, "Nome utente e password dell'amministratore: fino a 20 lettere A-Z, cifre o \"-\"; il "
+                      "login li prende in maiuscolo.\nNome utente dell'amministratore: Password "
+                      "dell'amministratore: Ripetere la password: Tavendo4: Nuovo archivio " +
+                          archivePath + ", amministratore MARIO.\n");
         QCOMPARE(sqlScalar(Archive::database(archivePath), "SELECT sUserName FROM tblUtenti").toString(),
                  QString("MARIO"));
         const QString stored =
@@ -966,7 +970,7 @@ private slots:
         std::tie(code, err) =
             run({"--new-archive"}, {}, {"TAVENDO4_ADMIN_USER=luigi", "TAVENDO4_ADMIN_PASSWORD=Altro-2"});
         QVERIFY(code != 0);
-        QVERIFY(err.contains("already exists"));
+        QCOMPARE(err, "Tavendo4: Il file " + archivePath + " esiste già.\n");
         QFile f(archivePath);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -980,6 +984,13 @@ private slots:
                  QString("LUIGI"));
         std::tie(code, err) = run({"--new-archive", m_home->file("terzo.db")}, "anna\nUno\nDue\n", {});
         QVERIFY(code != 0);
+        QVERIFY2(err.endsWith("Tavendo4: Le due password non corrispondono!\n"), qPrintable(err));
+        // A name the login box could never take.
+        std::tie(code, err) = run({"--new-archive", m_home->file("terzo.db")}, {},
+                                  {"TAVENDO4_ADMIN_USER=anna rossi", "TAVENDO4_ADMIN_PASSWORD=Uno"});
+        QVERIFY(code != 0);
+        QCOMPARE(err, "Tavendo4: Nessun archivio creato: Username: il campo può contenere solo lettere A-Z, "
+                      "cifre e \"-\".\n");
         QVERIFY(!QFile::exists(m_home->file("terzo.db")));
 
         // A second instance ends before the login, silent on screen, with its line on standard error.

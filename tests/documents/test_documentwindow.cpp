@@ -16,6 +16,7 @@
 #include "frmDocFiscali.h"
 #include "frmSottoscorta.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +436,55 @@ private slots:
         t.press(RecordButton::Salva);
         QCOMPARE(t.w->Operation(), int(opNew));
         QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
+    }
+
+    // Tab and Shift+Tab leave the row list for the boxes beside it; the list that takes the focus marks
+    // its current row, the first when none was chosen.
+    void tabLeavesTheRowList()
+    {
+        Window t;
+        t.open();
+        t.fillNew(tdFattura1, {DocumentShop::row(1, "1"), DocumentShop::row(2, "2")});
+        t.w->selectPage(frmDocFiscali::pageDettaglio);
+        t.w->show();
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        QTableView* list = t.w->lvwDettaglio;
+        QCOMPARE(t.w->rows()->rowCount(), 2);
+        list->setCurrentIndex({});
+        t.w->txtFile->setFocus();
+        QTest::keyClick(t.w->txtFile, Qt::Key_Tab);
+        QCOMPARE(t.w->focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(list->selectionModel()->isRowSelected(0, {}));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(t.w->focusWidget(), t.w->cmbScheda);
+        QTest::keyClick(t.w->cmbScheda, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(t.w->focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(list->selectionModel()->isRowSelected(1, {}));
+        QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(t.w->focusWidget(), t.w->txtFile);
+    }
+
+    // Typing a type's name into its list: the space searches as the letters do, the list stays closed
+    // and Tab goes on to the next box.
+    void typingIntoTheTypeList()
+    {
+        Window t;
+        t.open();
+        t.w->show();
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        t.press(RecordButton::Nuovo);
+        t.w->cmbTipoDoc->setFocus();
+        QTest::keyClicks(t.w->cmbTipoDoc, QStringLiteral("Fattura I"));
+        QCOMPARE(t.w->cmbTipoDoc->currentText(), QStringLiteral("Fattura Immediata"));
+        QVERIFY(!t.w->cmbTipoDoc->view()->isVisible());
+        QTest::keyClick(t.w->cmbTipoDoc, Qt::Key_Tab);
+        QVERIFY(t.w->focusWidget() != t.w->cmbTipoDoc);
+        QVERIFY(t.w->focusWidget() != t.w->cmbTipoDoc->view());
     }
 
     void locksAndButtons()

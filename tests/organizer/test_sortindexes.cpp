@@ -9,6 +9,7 @@
 #include "DocumentWindows.h"
 #include "Language.h"
 #include "OrganizerWindows.h"
+#include "OtherUser.h"
 #include "PartiesWindows.h"
 #include "Schema.h"
 #include "ScriptedPrompt.h"
@@ -135,6 +136,21 @@ private slots:
         QCOMPARE(indexes(), complete);
         QVERIFY(fnEnsureSortIndexes(db, &error));
         QCOMPARE(indexes(), complete);
+    }
+
+    // Another program writing the archive: no index is made, and the reason reads in the program's
+    // language, as the upgrade tool shows it after its own words.
+    void aBusyArchiveGetsNoIndexes()
+    {
+        TestProgramFolder home;
+        QVERIFY(fnCreateArchive(config().sDatabase, "ADMIN", "SEGRETO"));
+        OtherUser other;
+        QVERIFY(other.hold());
+        QString error;
+        QVERIFY(!fnEnsureSortIndexes(Archive::archive(), &error));
+        QCOMPARE(error, QStringLiteral("l'archivio è bloccato da un altro programma"));
+        QVERIFY(other.commit());
+        QVERIFY2(fnEnsureSortIndexes(Archive::archive(), &error), qPrintable(error));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -209,6 +210,33 @@ private slots:
         QCOMPARE(shop.prompt.shown[0].text, message);
         QVERIFY(shop.prompt.shown[0].title.endsWith(QLatin1Char('[') + label + QLatin1Char(']')));
         QCOMPARE(w.Operation(), 1);
+    }
+
+    // The list takes the focus with its current row marked, and Tab and Shift+Tab leave it.
+    void tabLeavesTheList()
+    {
+        PartiesShop shop;
+        addBanks(shop, {"Credito Uno", "Banca Due", "Cassa Rurale"});
+        frmBanche w;
+        w.fnInit();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbScheda->setCurrentIndex(1);
+        emit w.cmbScheda->activated(1);
+        w.grdMainTable->setFocus();
+        QCOMPARE(w.focusWidget(), w.grdMainTable);
+        const int current = w.grdMainTable->currentIndex().row();
+        QVERIFY(current >= 0);
+        QVERIFY(w.grdMainTable->selectionModel()->isRowSelected(current, {}));
+        QTest::keyClick(w.grdMainTable, Qt::Key_Tab);
+        QWidget* next = w.focusWidget();
+        QVERIFY(next && next != w.grdMainTable);
+        QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(w.focusWidget(), w.grdMainTable);
+        QTest::keyClick(w.grdMainTable, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(w.focusWidget() != w.grdMainTable);
+        QCOMPARE(w.grdMainTable->currentIndex().row(), current);
     }
 
     void letterFilter()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 class TestAboutBox : public QObject
@@ -24,8 +25,9 @@ private slots:
         QCOMPARE(box.lblTitolo->text(), QString("Progetto Vendaro 4"));
         QVERIFY(box.lblTitolo->font().bold());
         QCOMPARE(box.lblVersione->text(), QString("Versione 4.3.517"));
-        QCOMPARE(box.lblPerWindows->text(), lng(Lng::Informazioni::PerWindows));
-        QVERIFY(!box.lblPerWindows->text().isEmpty());
+        // The system and word size the program runs on.
+        QCOMPARE(box.lblPerWindows->text(),
+                 QStringLiteral("Per sistemi Linux a %1 bit").arg(QSysInfo::WordSize));
         QVERIFY(box.txtCopyright->isReadOnly());
         QVERIFY(box.txtCopyright->toPlainText().contains("Progetto Vendaro 4"));
         QCOMPARE(box.cmdOK->text(), QString("OK"));

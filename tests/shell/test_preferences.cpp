@@ -114,7 +114,7 @@ private slots:
         QVERIFY(w.cmdOK->isDefault());
         QCOMPARE(w.imgEXEDatabase->toolTip(), QStringLiteral("Seleziona [Cartella Dati]"));
         QCOMPARE(w.chkAVVApplicazione->text(),
-                 QStringLiteral("Apri Progetto Vendaro 4 all'avvio di Windows"));
+                 QStringLiteral("Apri Progetto Vendaro 4 all'avvio della sessione del desktop"));
 
         QVERIFY(!w.chkAVVApplicazione->isChecked());
         QVERIFY(w.chkAVVAgenda->isChecked());

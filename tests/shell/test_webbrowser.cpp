@@ -2,12 +2,16 @@
 #include "Config.h"
 #include "HelpWindow.h"
 #include "Language.h"
+#include "Login.h"
 #include "Platform.h"
 #include "RecordingUrlOpener.h"
+#include "Schema.h"
 #include "ScopedHook.h"
 #include "ScriptedPrompt.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
+#include "frmLogin.h"
 #include "frmWebBrowser.h"
 
 #include <QAction>
@@ -314,6 +318,79 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return !w.view()->title().isEmpty() && !w.view()->title().startsWith("file:"); }, 20000));
         QCOMPARE(w.view()->title(), QString("Progetto Vendaro - Sommario"));
+#endif
+    }
+
+    // The login's help on a till without a desktop browser, in the real engine (after the test above,
+    // which sees the engine's one notice): the program's own window
+    // comes up over the login, and once it is closed the typing goes on in the box it left and Enter
+    // logs in from there.
+    void loginGoesOnAfterTheHelp_data()
+    {
+        QTest::addColumn<bool>("fromPassword");
+        QTest::newRow("from the password box") << true;
+        QTest::newRow("from the user-name box") << false;
+    }
+    void loginGoesOnAfterTheHelp()
+    {
+#ifndef T4_HAVE_WEBENGINE
+        QSKIP("built without Qt WebEngine: no help window of the program's own");
+#else
+        QFETCH(bool, fromPassword);
+        setBrowserViewFactory({});
+        session() = Session{};
+        QString error;
+        QVERIFY2(fnCreateArchive(config().sDatabase, "ADMIN", "ADMIN-1", &error), qPrintable(error));
+        m_opener->answer = RecordingUrlOpener::Answer::OpensNothing;
+        const ScopedHook help(&setHelpWindow, HelpWindow(&fnShowHelpWindow));
+
+        QString helpPage, nameAfter;
+        bool helpOverTheLogin = false, closed = false;
+        m_prompt->dialogs.push_back([&](QDialog* d) {
+            auto* w = static_cast<frmLogin*>(d);
+            d->open();
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d)) return int(QDialog::Rejected);
+            // Part of the login typed, the box to go on in keeping the focus.
+            w->txtUserName->setFocus();
+            QTest::keyClicks(w->txtUserName, fromPassword ? "admin" : "adm");
+            QTest::keyClick(w->txtUserName, Qt::Key_Tab);
+            QTest::keyClicks(d->focusWidget(), fromPassword ? "admin-" : "admin-1");
+            if (!fromPassword) QTest::mouseClick(w->txtUserName, Qt::LeftButton);
+
+            QTest::mouseClick(w->cmdAiuto, Qt::LeftButton);
+            frmWebBrowser* window = nullptr;
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    window = d->findChild<frmWebBrowser*>();
+                    return window && window->isVisible();
+                },
+                20000);
+            if (!shown) return int(QDialog::Rejected);
+            helpOverTheLogin = window->isWindow() && window->parentWidget() == d;
+            helpPage = window->txtURL->text();
+            window->mnuChiudi->trigger();
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d)) return int(QDialog::Rejected);
+
+            QObject::connect(d, &QDialog::finished, d, [&closed] { closed = true; });
+            QTest::keyClicks(d->focusWidget(), fromPassword ? "1" : "in");
+            nameAfter = w->txtUserName->text();
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            if (!closed) d->reject();
+            return d->result();
+        });
+
+        QCOMPARE(fnLogin(), -1);
+        QVERIFY(closed);
+        QCOMPARE(session().lIDUtente, 1);
+        QCOMPARE(nameAfter, QStringLiteral("ADMIN"));
+        QVERIFY(helpOverTheLogin);
+        QVERIFY2(helpPage.endsWith(QStringLiteral("/HELP/finestra_principale.html")), qPrintable(helpPage));
+        QCOMPARE(m_opener->opened.size(), 1);
+        // The only message on the way is the browser's notice where it runs without its sandbox.
+        for (const ScriptedPrompt::Shown& s : std::as_const(m_prompt->shown))
+            QCOMPARE(s.icon, MsgIcon::Information);
 #endif
     }
 };

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "KeyboardPaths.h"
 #include "RecordFinder.h"
+#include "RecordingUrlOpener.h"
 #include "RowDialogHost.h"
 #include "WarehouseWindows.h"
 #include "frmCaricoScarico.h"
@@ -227,6 +228,46 @@ private slots:
         QTest::keyClick(d.focusWidget(), Qt::Key_Space);
         QCOMPARE(shop.host.added.size() + shop.host.edited.size(), size_t(tipo == 0 ? 0 : 1));
         if (tipo == 0) QCOMPARE(Shop::disp(1, 1), 1.0); // 3 less the 2 unloaded
+    }
+
+    // Enter on a focused button presses it, in every role: Esegui posts or hands the row over, "?" opens
+    // the help, Chiudi closes. Enter in the quantity still does nothing.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("operation");
+        QTest::newRow("stand-alone posting") << 0 << 0;
+        QTest::newRow("new document row") << 8 << 1;
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, operation);
+        Shop shop;
+        RecordingUrlOpener desktop;
+        frmCaricoScarico& d = shop.open(tipo, operation);
+        QApplication::setActiveWindow(&d);
+        d.fnCallFindRecord("IDArticolo", 1, true);
+        typeInto(d.txtQta, "2");
+        QTest::keyClick(d.txtQta, Qt::Key_Return);
+        QCOMPARE(shop.host.added.size(), size_t(0));
+        QCOMPARE(Shop::disp(1, 1), 3.0);
+
+        d.cmdEsegui->setFocus();
+        QTest::keyClick(d.cmdEsegui, Qt::Key_Return);
+        QCOMPARE(shop.host.added.size(), size_t(tipo == 0 ? 0 : 1));
+        QCOMPARE(Shop::disp(1, 1), tipo == 0 ? 1.0 : 3.0);
+
+        d.cmdAiuto->setFocus();
+        QTest::keyClick(d.cmdAiuto, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(desktop.opened[0].fileName(), QStringLiteral("carico_scarico.html"));
+
+        QVERIFY(d.isVisible());
+        d.cmdChiudi->setFocus();
+        QTest::keyClick(d.cmdChiudi, Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(shop.host.added.size(), size_t(tipo == 0 ? 0 : 1));
     }
 
     // The page chosen in the list takes the focus: the article list, or the first field of a row.
