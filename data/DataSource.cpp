@@ -577,7 +577,7 @@ QVariant DataSource::valueAt(int row, const QString& field) const
     return data ? typed(column, data->at(column)) : QVariant();
 }
 
-bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& visit)
+bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent)
 {
     if (!m_bound) return !m_readFailed;
     followArchive();
@@ -592,7 +592,7 @@ bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& vi
         visit(record);
     };
     if (m_cursor) {
-        const bool whole = m_cursor->forEach([&](const QSqlQuery& q) { visitRow(rowOf(q)); });
+        const bool whole = m_cursor->forEach([&](const QSqlQuery& q) { visitRow(rowOf(q)); }, fromCurrent);
         if (m_cursor->takeForgotten()) {
             emit rowsReset();
             emit Reposition();
@@ -601,7 +601,8 @@ bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& vi
     }
     // Every row read again as it is stored now, a page at a time; the rows gone are left out.
     QSet<qint64> gone;
-    for (qsizetype first = 0; first < m_keys.size(); first += kPageSize) {
+    const qsizetype start = fromCurrent && hasCurrent() ? m_current : 0;
+    for (qsizetype first = start; first < m_keys.size(); first += kPageSize) {
         const QVector<qint64> page = m_keys.mid(first, kPageSize);
         if (!fetchKeys(page)) return false;
         for (qint64 key : page) {

@@ -107,8 +107,9 @@ public:
     QVariant valueAt(int row, const QString& field) const;
     // Visits every row of the set in order, with its fields in fieldNames() order: read by keyset, the
     // set as the archive holds it now; read by key list, the rows loaded that are still there (a gone
-    // one's key is dropped). False when a read failed (the set is dropped and readFailed() follows).
-    bool forEachRow(const std::function<void(const QSqlRecord& row)>& visit);
+    // one's key is dropped). fromCurrent: from the current row (still there or not) to the last.
+    // False when a read failed (the set is dropped and readFailed() follows).
+    bool forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent = false);
 
     EditMode editMode() const { return m_mode; }
     // Starts a new row in the buffer (all fields NULL).

@@ -337,11 +337,19 @@ bool KeysetCursor::takeForgotten()
     return std::exchange(m_forgotten, false);
 }
 
-bool KeysetCursor::forEach(const std::function<void(const QSqlQuery&)>& visit)
+bool KeysetCursor::forEach(const std::function<void(const QSqlQuery&)>& visit, bool fromCurrent)
 {
     constexpr int kPage = 256;
     KeysetQuery::SortValues from;
     bool started = false;
+    if (fromCurrent && onRow()) {
+        DbError err = DbError::None;
+        QSqlError failure;
+        m_query.findKey(m_hooks.db(), m_key, visit, &err, &failure);
+        if (failedRead(err, failure)) return false;
+        from = m_sort;
+        started = true;
+    }
     for (;;) {
         int rows = 0;
         QSqlError failure;

@@ -65,8 +65,9 @@ public:
     bool followArchive();
     // Whether forget() ran since the last call: the rows shown may no longer be the set's.
     bool takeForgotten();
-    // Visits every row of the set as the archive holds it now, in order; false when a read failed.
-    bool forEach(const std::function<void(const QSqlQuery&)>& visit);
+    // Visits every row of the set as the archive holds it now, in order (fromCurrent: from the current
+    // row, or where it stood, to the last); false when a read failed.
+    bool forEach(const std::function<void(const QSqlQuery&)>& visit, bool fromCurrent = false);
 
     // The source's own changes: a new row stored and made current; the current row stored with new
     // values; the current row deleted (the next row, else the previous one, becomes current: false when

@@ -126,6 +126,12 @@ bool DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>&
     return m_source.forEachRow(visit);
 }
 
+bool DataSourceBackend::forEachRowFromShown(const std::function<void(const QSqlRecord&)>& visit)
+{
+    // From the row shown by its key, not by a place counted before others wrote.
+    return m_source.forEachRow(visit, true);
+}
+
 QVariant DataSourceBackend::value(const QString& field) const
 {
     return m_source.value(field);

@@ -498,6 +498,13 @@ private slots:
         QCOMPARE(resets.count(), 1);
         QCOMPARE(ds.currentKey(), 11); // the row shown keeps its place among the rows left
         QCOMPARE(ds.currentIndex(), 9);
+
+        // From the row shown, itself deleted meanwhile: the rows after it.
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce IN (2, 11, 13)"));
+        walked.clear();
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { walked << r.value("IDVoce").toString(); }, true));
+        QCOMPARE(walked.first(), QStringLiteral("12"));
+        QCOMPARE(walked.size(), 187); // keys 12 to 200 but 13 and 150
     }
 };
 

@@ -414,6 +414,15 @@ private slots:
         QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }));
         QCOMPARE(printed, now);
         QCOMPARE(ds.count(), now.size());
+
+        // From the row shown, whose place was counted before another user deleted rows ahead of it.
+        QVERIFY(ds.findLast("IDVoce", now.at(80)));
+        QCOMPARE(ds.currentIndex(), 80);
+        for (qint64 k : {now.at(10), now.at(20)})
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        printed.clear();
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }, true));
+        QCOMPARE(printed, now.mid(80));
     }
 
     // Texts another program stored in Latin-1, which are not valid UTF-8, among valid ones: the reader
