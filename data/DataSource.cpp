@@ -846,11 +846,13 @@ DbError DataSource::update()
     if (m_mode == EditMode::None) return m_lastError = DbError::NoCurrentRecord;
     const bool wasNew = m_mode == EditMode::New;
     m_storedKey = 0;
-    // Others' writes are taken in before this one, which is the source's own.
-    followArchive();
+    // Others' writes are taken in before this one, which is the source's own: the keyset's count and
+    // places (the rows read stay as they were: they are what the user saw).
+    if (m_cursor) m_cursor->followArchive();
+    const quint64 writesBefore = g_ownWrites.load();
     qint64 key = 0;
     if (const DbError err = store(&key); err != DbError::None) return err;
-    m_seenWrites = g_ownWrites.load();
+    if (m_seenWrites == writesBefore) m_seenWrites = g_ownWrites.load();
     m_storedKey = key;
     clearBuffer();
     if (m_cursor) {
@@ -966,7 +968,9 @@ DbError DataSource::deleteCurrent()
 {
     m_errorText.clear();
     if (!hasCurrent()) return m_lastError = DbError::NoCurrentRecord;
-    followArchive();
+    // As for a save; the row's values stay those the user saw, for the comparison.
+    if (m_cursor) m_cursor->followArchive();
+    const quint64 writesBefore = g_ownWrites.load();
     const qint64 key = currentKey();
     const QVariantList* row = rowData(key);
     if (!row) return m_lastError = DbError::ChangedByOther;
@@ -991,7 +995,7 @@ DbError DataSource::deleteCurrent()
     if (err != DbError::None) return m_lastError = err;
     if (!tx.commit()) return m_lastError = tx.error();
     ++g_ownWrites;
-    m_seenWrites = g_ownWrites.load();
+    if (m_seenWrites == writesBefore) m_seenWrites = g_ownWrites.load();
 
     clearBuffer();
     m_cache.remove(key);
