@@ -11,12 +11,16 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <atomic>
 
 namespace {
 constexpr int kPageSize = 64;
 // Above this many rows in its table a set is read by keyset.
 int g_keysetThreshold = 5000;
 constexpr int kMaxCachedRows = 4096;
+// The writes of every data source of the program: the archive's data version moves only for the writes
+// of other connections, and the program's windows share one.
+std::atomic<quint64> g_ownWrites{0};
 
 // Index of the top-level FROM of a SELECT (outside parentheses and quotes), or -1.
 int topLevelFrom(const QString& sql)
@@ -129,7 +133,10 @@ void DataSource::resetSet()
     m_columns.clear();
     m_columnIndex.clear();
     m_current = -1;
+    m_currentGone = false;
     m_readFailed = false;
+    m_seenVersion = -1;
+    m_resetQueued = false;
 }
 
 bool DataSource::bind(const QString& sql, const QString& orderBy, const QVariantList& params)
@@ -156,6 +163,7 @@ bool DataSource::requery()
     const qint64 keep = currentKey();
     const bool wasBound = m_bound;
     resetSet();
+    archiveChanged(); // the first look takes note of the archive as it is read now
     const int from = topLevelFrom(m_sql);
     if (from < 0 || !isSqlIdentifier(m_table) || !isSqlIdentifier(m_keyField)) {
         m_lastError = from < 0 ? DbError::Other : DbError::TableNotFound;
@@ -259,6 +267,7 @@ bool DataSource::requeryKeyset(qint64 keep)
     hooks.db = [this] { return db(); };
     hooks.keep = [this](const QSqlQuery& q) { keepRow(q); };
     hooks.failed = [this](const QSqlError& error, DbError) { noteReadError(error); };
+    hooks.archiveChanged = [this] { return archiveChanged(); };
     m_cursor = std::make_unique<KeysetCursor>(std::move(*query), std::move(hooks));
     if (keep == 0 || !m_cursor->find(keep)) m_cursor->first();
     if (m_readFailed) {
@@ -274,6 +283,12 @@ bool DataSource::requeryKeyset(qint64 keep)
 void DataSource::keepRow(const QSqlQuery& q) const
 {
     if (m_cache.size() >= kMaxCachedRows) m_cache.clear();
+    const QVariantList row = rowOf(q);
+    m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
+}
+
+QVariantList DataSource::rowOf(const QSqlQuery& q) const
+{
     const QSqlRecord rec = q.record();
     QVariantList row;
     row.resize(m_columnDefs.size());
@@ -284,13 +299,77 @@ void DataSource::keepRow(const QSqlQuery& q) const
         seen.insert(c);
         row[c] = q.value(i);
     }
-    m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
+    return row;
 }
 
 bool DataSource::movedKeyset(bool moved)
 {
+    if (m_cursor->takeForgotten()) emit rowsReset();
     emit Reposition();
     return moved;
+}
+
+bool DataSource::archiveChanged() const
+{
+    DbError err = DbError::None;
+    const QVariant version = sqlScalar(db(), QStringLiteral("PRAGMA data_version"), {}, &err);
+    if (err != DbError::None || !version.isValid()) return false;
+    const quint64 writes = g_ownWrites.load();
+    const bool changed =
+        m_seenVersion >= 0 && (version.toLongLong() != m_seenVersion || writes != m_seenWrites);
+    m_seenVersion = version.toLongLong();
+    m_seenWrites = writes;
+    return changed;
+}
+
+void DataSource::followArchive() const
+{
+    if (!m_bound) return;
+    if (m_cursor)
+        m_cursor->followArchive();
+    else if (archiveChanged())
+        m_cache.clear();
+}
+
+void DataSource::dropGoneKeys(const QSet<qint64>& gone) const
+{
+    QVector<qint64> kept;
+    kept.reserve(m_keys.size());
+    int current = m_current;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (!gone.contains(m_keys.at(i))) {
+            kept.append(m_keys.at(i));
+        } else if (i < m_current) {
+            --current;
+        } else if (i == m_current) {
+            m_currentGone = true;
+        }
+    }
+    // The last row gone while current: the one before it is.
+    if (m_currentGone && current >= kept.size()) {
+        current = int(kept.size()) - 1;
+        m_currentGone = false;
+    }
+    m_keys = kept;
+    m_index.clear();
+    m_current = qBound(-1, current, int(kept.size()));
+}
+
+void DataSource::queueReset() const
+{
+    if (m_resetQueued) return;
+    m_resetQueued = true;
+    auto* self = const_cast<DataSource*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            if (!self->m_resetQueued) return; // bound again meanwhile
+            self->m_resetQueued = false;
+            self->m_currentGone = false; // the row that took the gone one's place is shown now
+            emit self->rowsReset();
+            emit self->Reposition();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataSource::setColumns(const QSqlRecord& record) const
@@ -413,12 +492,22 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
 
 bool DataSource::fetchAround(int row) const
 {
+    followArchive();
     const int first = qMax(0, row - kPageSize / 4);
     const int last = qMin(count(), first + kPageSize);
     QVector<qint64> missing;
     for (int i = first; i < last; ++i)
         if (!m_cache.contains(m_keys.at(i))) missing.append(m_keys.at(i));
-    return fetchKeys(missing);
+    if (!fetchKeys(missing)) return false;
+    // A key the page did not bring back: its row is gone, and so is its place in the list.
+    QSet<qint64> gone;
+    for (qint64 key : std::as_const(missing))
+        if (!m_cache.contains(key)) gone.insert(key);
+    if (!gone.isEmpty()) {
+        dropGoneKeys(gone);
+        queueReset();
+    }
+    return true;
 }
 
 const QVariantList* DataSource::rowData(qint64 key) const
@@ -474,10 +563,66 @@ QVariant DataSource::valueAt(int row, const QString& field) const
 {
     const int column = columnOf(field);
     if (column < 0 || row < 0 || row >= count()) return {};
-    const qint64 key = m_cursor ? m_cursor->keyAt(row) : m_keys.at(row);
-    if (key == 0 && m_cursor) return {};
+    if (!m_cursor) {
+        const qint64 key = m_keys.at(row);
+        const QVariantList* data = rowData(key);
+        // Its row gone, the key was dropped: the row that took its place.
+        if (!data && row < count() && m_keys.at(row) != key) data = rowData(m_keys.at(row));
+        return data ? typed(column, data->at(column)) : QVariant();
+    }
+    const qint64 key = m_cursor->keyAt(row);
+    if (m_cursor->takeForgotten()) queueReset();
+    if (key == 0) return {};
     const QVariantList* data = rowData(key);
     return data ? typed(column, data->at(column)) : QVariant();
+}
+
+bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent)
+{
+    if (!m_bound) return !m_readFailed;
+    followArchive();
+    const auto visitRow = [&](const QVariantList& stored) {
+        QSqlRecord record;
+        for (int i = 0; i < m_columnDefs.size(); ++i) {
+            const QVariant v = typed(i, stored.at(i));
+            QSqlField field(m_columnDefs.at(i).name, v.metaType());
+            field.setValue(v);
+            record.append(field);
+        }
+        visit(record);
+    };
+    if (m_cursor) {
+        const bool whole = m_cursor->forEach([&](const QSqlQuery& q) { visitRow(rowOf(q)); }, fromCurrent);
+        if (m_cursor->takeForgotten()) {
+            emit rowsReset();
+            emit Reposition();
+        }
+        return whole && !m_readFailed;
+    }
+    // Every row read again as it is stored now, a page at a time; the rows gone are left out.
+    QSet<qint64> gone;
+    const qsizetype start = fromCurrent && hasCurrent() ? m_current : 0;
+    for (qsizetype first = start; first < m_keys.size(); first += kPageSize) {
+        const QVector<qint64> page = m_keys.mid(first, kPageSize);
+        if (!fetchKeys(page)) return false;
+        for (qint64 key : page) {
+            const auto it = m_cache.constFind(key);
+            if (it == m_cache.constEnd()) {
+                gone.insert(key);
+                continue;
+            }
+            const QVariantList row = *it;
+            visitRow(row);
+        }
+    }
+    if (!gone.isEmpty()) {
+        dropGoneKeys(gone);
+        m_currentGone = false;
+        m_resetQueued = false; // shown again now
+        emit rowsReset();
+        emit Reposition();
+    }
+    return true;
 }
 
 void DataSource::emitCurrentRowChanged()
@@ -491,52 +636,73 @@ void DataSource::emitCurrentRowChanged()
 
 void DataSource::setCurrent(int row)
 {
+    m_currentGone = false;
     m_current = qBound(-1, row, count());
     emit Reposition();
 }
 
+bool DataSource::moveKeyList(const std::function<int()>& target)
+{
+    followArchive();
+    const qsizetype before = m_keys.size();
+    int row = target();
+    // A row found gone drops its key (with the other gone keys of its page): look again.
+    while (row >= 0 && row < count() && !m_cache.contains(m_keys.at(row))) {
+        const qsizetype keys = m_keys.size();
+        if (!fetchAround(row) || m_keys.size() == keys) break;
+        row = target();
+    }
+    if (m_keys.size() != before) {
+        m_resetQueued = false; // shown again now
+        emit rowsReset();
+    }
+    setCurrent(row);
+    return true;
+}
+
 bool DataSource::moveFirst()
 {
+    followArchive();
     if (m_cursor) return !m_cursor->isEmpty() && movedKeyset(m_cursor->first());
     if (m_keys.isEmpty()) return false;
-    setCurrent(0);
-    return true;
+    return moveKeyList([] { return 0; });
 }
 
 bool DataSource::moveLast()
 {
+    followArchive();
     if (m_cursor) return !m_cursor->isEmpty() && movedKeyset(m_cursor->last());
     if (m_keys.isEmpty()) return false;
-    setCurrent(count() - 1);
-    return true;
+    return moveKeyList([this] { return count() - 1; });
 }
 
 bool DataSource::moveNext()
 {
+    followArchive();
     if (m_cursor) {
         if (m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::AfterLast) return false;
         if (!m_cursor->next()) m_cursor->toAfterLast();
         return movedKeyset(true);
     }
     if (m_keys.isEmpty() || m_current >= count()) return false;
-    setCurrent(m_current + 1);
-    return true;
+    return moveKeyList([this] { return m_currentGone ? m_current : m_current + 1; });
 }
 
 bool DataSource::movePrevious()
 {
+    followArchive();
     if (m_cursor) {
         if (m_cursor->isEmpty() || m_cursor->state() == KeysetCursor::State::BeforeFirst) return false;
         if (!m_cursor->previous()) m_cursor->toBeforeFirst();
         return movedKeyset(true);
     }
     if (m_keys.isEmpty() || m_current < 0) return false;
-    setCurrent(m_current - 1);
-    return true;
+    return moveKeyList([this] { return m_current - 1; });
 }
 
 bool DataSource::moveTo(int row)
 {
+    followArchive();
     if (m_cursor) {
         if (m_cursor->isEmpty() || row < -1 || row > count()) return false;
         if (row == -1)
@@ -548,19 +714,24 @@ bool DataSource::moveTo(int row)
         return movedKeyset(true);
     }
     if (m_keys.isEmpty() || row < -1 || row > count()) return false;
-    setCurrent(row);
-    return true;
+    if (row == -1 || row == count()) {
+        setCurrent(row);
+        return true;
+    }
+    return moveKeyList([this, row] { return qMin(row, count() - 1); });
 }
 
 bool DataSource::findLast(const QString& field, const QVariant& value)
 {
     if (!m_bound || columnOf(field) < 0 || !isSqlIdentifier(field)) return false;
+    followArchive();
     if (m_cursor && field.compare(m_keyField, Qt::CaseInsensitive) == 0)
         return m_cursor->find(value.toLongLong()) && movedKeyset(true);
     if (field.compare(m_keyField, Qt::CaseInsensitive) == 0) {
-        const int row = indexOfKey(value.toLongLong());
-        if (row < 0) return false;
-        setCurrent(row);
+        const qint64 key = value.toLongLong();
+        // A key whose row is gone is dropped as it is read, and not found.
+        if (indexOfKey(key) < 0 || !rowData(key)) return false;
+        setCurrent(indexOfKey(key));
         return true;
     }
     const int column = columnOf(field);
@@ -666,6 +837,7 @@ DbError DataSource::store(qint64* key)
     }
     if (err == DbError::None && m_companion) err = m_companion(tx.db(), *key, &m_errorText);
     if (err == DbError::None && !tx.commit()) err = tx.error();
+    if (err == DbError::None) ++g_ownWrites;
     return m_lastError = err;
 }
 
@@ -673,10 +845,18 @@ DbError DataSource::update()
 {
     if (m_mode == EditMode::None) return m_lastError = DbError::NoCurrentRecord;
     const bool wasNew = m_mode == EditMode::New;
+    m_storedKey = 0;
+    // Others' writes are taken in before this one, which is the source's own: the keyset's count and
+    // places (the rows read stay as they were: they are what the user saw).
+    if (m_cursor) m_cursor->followArchive();
+    const quint64 writesBefore = g_ownWrites.load();
     qint64 key = 0;
     if (const DbError err = store(&key); err != DbError::None) return err;
+    if (m_seenWrites == writesBefore) m_seenWrites = g_ownWrites.load();
+    m_storedKey = key;
     clearBuffer();
     if (m_cursor) {
+        const bool forgotten = m_cursor->takeForgotten();
         if (wasNew) {
             m_cursor->inserted(key);
             emit rowsReset();
@@ -684,7 +864,10 @@ DbError DataSource::update()
             DbError readErr = DbError::None;
             readRow(key, &readErr);
             m_cursor->changed();
-            emitCurrentRowChanged();
+            if (forgotten)
+                emit rowsReset();
+            else
+                emitCurrentRowChanged();
         }
         emit Reposition();
         return m_lastError = DbError::None;
@@ -785,6 +968,9 @@ DbError DataSource::deleteCurrent()
 {
     m_errorText.clear();
     if (!hasCurrent()) return m_lastError = DbError::NoCurrentRecord;
+    // As for a save; the row's values stay those the user saw, for the comparison.
+    if (m_cursor) m_cursor->followArchive();
+    const quint64 writesBefore = g_ownWrites.load();
     const qint64 key = currentKey();
     const QVariantList* row = rowData(key);
     if (!row) return m_lastError = DbError::ChangedByOther;
@@ -808,10 +994,13 @@ DbError DataSource::deleteCurrent()
     err = deleteDependents(tx.db(), m_table, key, &m_errorText);
     if (err != DbError::None) return m_lastError = err;
     if (!tx.commit()) return m_lastError = tx.error();
+    ++g_ownWrites;
+    if (m_seenWrites == writesBefore) m_seenWrites = g_ownWrites.load();
 
     clearBuffer();
     m_cache.remove(key);
     if (m_cursor) {
+        m_cursor->takeForgotten(); // the set is shown again below
         m_cursor->removed();
         emit rowsReset();
         emit Reposition();

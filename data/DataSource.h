@@ -84,7 +84,10 @@ public:
     qint64 currentKey() const;
     int indexOfKey(qint64 key) const;
 
-    // Moves within the set; a move past either end leaves BOF or EOF. False on an empty set.
+    // Moves within the set; a move past either end leaves BOF or EOF. False on an empty set. Each move
+    // first looks whether others wrote to the archive since the last look: read by keyset, the count
+    // and the places are then read again (rowsReset), so that the rows shown are the set's as it is;
+    // read by key list, a row another user deleted is passed over and its key dropped.
     bool moveFirst();
     bool moveLast();
     bool moveNext();
@@ -99,8 +102,14 @@ public:
     // A field of the current row, or of the edit buffer while editing or adding; typed by the archive
     // layout. An unknown field gives an invalid QVariant and lastError() FieldNotFound.
     QVariant value(const QString& field) const;
-    // A field of any row of the set (the grid reads it), never the edit buffer.
+    // A field of any row of the set (the grid reads it), never the edit buffer. A page that finds rows
+    // gone (key list) or the archive changed (keyset) has the set shown again, once the view is done.
     QVariant valueAt(int row, const QString& field) const;
+    // Visits every row of the set in order, with its fields in fieldNames() order: read by keyset, the
+    // set as the archive holds it now; read by key list, the rows loaded that are still there (a gone
+    // one's key is dropped). fromCurrent: from the current row (still there or not) to the last.
+    // False when a read failed (the set is dropped and readFailed() follows).
+    bool forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent = false);
 
     EditMode editMode() const { return m_mode; }
     // Starts a new row in the buffer (all fields NULL).
@@ -115,6 +124,9 @@ public:
     // if it still holds the values that were read; otherwise ChangedByOther. Locked when another
     // writer holds the archive. On failure the buffer stays, for another attempt or cancelUpdate().
     DbError update();
+    // The key of the row that the last update() stored (a new row may have taken another key than the
+    // one in its buffer); 0 when that update() stored nothing. Kept across a new binding.
+    qint64 storedKey() const { return m_storedKey; }
     // Writes the buffer inside the caller's unit of work (a savepoint when one is open) and leaves the
     // source as it is, still editing; *key receives the row's key. For a row stored along with another.
     DbError store(qint64* key);
@@ -185,8 +197,24 @@ private:
     bool requeryKeyset(qint64 keep);
     // A row read by the keyset cursor, kept by key.
     void keepRow(const QSqlQuery& q) const;
-    // After a move of the keyset cursor: Reposition.
+    // After a move of the keyset cursor: rowsReset when the archive had changed, then Reposition.
     bool movedKeyset(bool moved);
+    // The values of the row a query stands on, by our columns.
+    QVariantList rowOf(const QSqlQuery& q) const;
+    // Whether the archive was written since the last look, by another connection or by another data
+    // source of this program (one cheap query); the first look after a binding only takes note.
+    bool archiveChanged() const;
+    // Before a move, a page or a print: on a change of the archive the keyset cursor forgets its count
+    // and places, the key list its cached rows (they are read again, and gone ones found).
+    void followArchive() const;
+    // Drops the keys whose rows are gone from the key list, keeping the current row where it was (a gone
+    // current row gives its place to the next one).
+    void dropGoneKeys(const QSet<qint64>& gone) const;
+    // The set shown again (rowsReset, Reposition) once the current event is done: views may be
+    // painting.
+    void queueReset() const;
+    // Key list: makes current the row at target(), passing over rows found gone on the way.
+    bool moveKeyList(const std::function<int()>& target);
 
     QString m_path;
     QString m_table;
@@ -200,9 +228,15 @@ private:
     QList<TextRange> m_narrowRanges;
     std::unique_ptr<KeysetCursor> m_cursor; // set when the rows are read by keyset
 
-    QVector<qint64> m_keys;
+    // The keys in query order; a key whose row is found gone when it is read is dropped.
+    mutable QVector<qint64> m_keys;
     mutable QHash<qint64, int> m_index; // key -> row, built on first use
-    int m_current = -1;
+    mutable int m_current = -1;
+    mutable bool m_currentGone = false; // m_current holds the row after the current one, found gone
+    mutable qint64 m_seenVersion = -1;  // the archive's data version at the last look (-1: none yet)
+    mutable quint64 m_seenWrites = 0;   // the program's own writes at the last look
+    mutable bool m_resetQueued = false;
+    qint64 m_storedKey = 0;
 
     mutable QVector<Column> m_columnDefs;
     mutable QStringList m_columns;

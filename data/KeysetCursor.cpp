@@ -1,6 +1,7 @@
 #include "KeysetCursor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kWindow = 64;
@@ -93,6 +94,8 @@ qint64 KeysetCursor::keyAt(int row)
     if (row < 0) return 0;
     if (row >= m_windowStart && row < m_windowStart + m_window.size())
         return m_window.at(row - m_windowStart).key;
+    // A page is read: one look whether the count and places still hold.
+    followArchive();
     if (row >= count()) return 0;
     // A page around the row, read from the nearest place whose sort values are known.
     const int start = std::max(0, row - kWindow / 4);
@@ -312,6 +315,56 @@ bool KeysetCursor::removed()
     m_count = 0;
     m_state = State::BeforeFirst;
     return false;
+}
+
+void KeysetCursor::forget()
+{
+    m_count = -1;
+    if (onRow()) m_index = -1;
+    clearWindow();
+    m_forgotten = true;
+}
+
+bool KeysetCursor::followArchive()
+{
+    if (!m_hooks.archiveChanged || !m_hooks.archiveChanged()) return false;
+    forget();
+    return true;
+}
+
+bool KeysetCursor::takeForgotten()
+{
+    return std::exchange(m_forgotten, false);
+}
+
+bool KeysetCursor::forEach(const std::function<void(const QSqlQuery&)>& visit, bool fromCurrent)
+{
+    constexpr int kPage = 256;
+    KeysetQuery::SortValues from;
+    bool started = false;
+    if (fromCurrent && onRow()) {
+        DbError err = DbError::None;
+        QSqlError failure;
+        m_query.findKey(m_hooks.db(), m_key, visit, &err, &failure);
+        if (failedRead(err, failure)) return false;
+        from = m_sort;
+        started = true;
+    }
+    for (;;) {
+        int rows = 0;
+        QSqlError failure;
+        const DbError err = m_query.walk(
+            m_hooks.db(), KeysetQuery::Direction::Forward, started ? &from : nullptr, 0, kPage,
+            [&](const QSqlQuery& q) {
+                visit(q);
+                from = m_query.sortValues(q);
+                ++rows;
+            },
+            &failure);
+        if (failedRead(err, failure)) return false;
+        if (rows < kPage) return true;
+        started = true;
+    }
 }
 
 void KeysetCursor::dropAll()

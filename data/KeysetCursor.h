@@ -19,6 +19,9 @@ public:
         std::function<void(const QSqlQuery&)> keep;
         // A read failed.
         std::function<void(const QSqlError&, DbError)> failed;
+        // The archive was written since the last call (one cheap look): the count and the places kept
+        // may be out of date.
+        std::function<bool()> archiveChanged;
     };
 
     KeysetCursor(KeysetQuery query, Hooks hooks);
@@ -55,6 +58,17 @@ public:
     void toBeforeFirst();
     void toAfterLast();
 
+    // Others wrote to the archive: the count, the place of the current row and the window are read
+    // again when next asked (the current row keeps its sort values, so moves go on from it).
+    void forget();
+    // Looks whether the archive changed (forget() when it did); true when it did.
+    bool followArchive();
+    // Whether forget() ran since the last call: the rows shown may no longer be the set's.
+    bool takeForgotten();
+    // Visits every row of the set as the archive holds it now, in order (fromCurrent: from the current
+    // row, or where it stood, to the last); false when a read failed.
+    bool forEach(const std::function<void(const QSqlQuery&)>& visit, bool fromCurrent = false);
+
     // The source's own changes: a new row stored and made current; the current row stored with new
     // values; the current row deleted (the next row, else the previous one, becomes current: false when
     // none is left); every row dropped after a failed read.
@@ -89,4 +103,5 @@ private:
     qint64 m_count = -1; // -1: not known yet
     int m_windowStart = 0;
     QVector<Row> m_window;
+    bool m_forgotten = false;
 };

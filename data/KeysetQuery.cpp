@@ -99,13 +99,47 @@ void KeysetQuery::setRanges(const QString& field, const QList<TextRange>& ranges
     m_ranges = ranges;
 }
 
+bool KeysetQuery::isTextTerm(int i) const
+{
+    return m_terms.at(i) != m_fields.at(i);
+}
+
+QString KeysetQuery::storedColumn(int i)
+{
+    return QStringLiteral("keyset_stored_%1").arg(i);
+}
+
+QString KeysetQuery::valueMark(int i) const
+{
+    return isTextTerm(i) ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?");
+}
+
+QString KeysetQuery::selectList(const QString& columns) const
+{
+    QStringList list{columns};
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (isTextTerm(i))
+            list << QStringLiteral("CAST(%1 AS BLOB) AS %2").arg(m_fields.at(i), storedColumn(i));
+    return list.join(QStringLiteral(", "));
+}
+
 KeysetQuery::SortValues KeysetQuery::sortValues(const QSqlQuery& q) const
 {
     SortValues values;
     values.reserve(m_fields.size());
     const QSqlRecord record = q.record();
-    for (const QString& f : m_fields)
-        values << q.value(record.indexOf(f));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QVariant read = q.value(record.indexOf(m_fields.at(i)));
+        if (isTextTerm(i) && !read.isNull()) {
+            // A text that is not valid UTF-8 does not come back from its reading: its bytes do.
+            const QByteArray stored = q.value(record.indexOf(storedColumn(i))).toByteArray();
+            if (read.toString().toUtf8() != stored) {
+                values << stored;
+                continue;
+            }
+        }
+        values << read;
+    }
     return values;
 }
 
@@ -164,7 +198,7 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
             if (v.isNull()) {
                 prefix.conditions << m_fields.at(i) + QStringLiteral(" IS NULL");
             } else {
-                prefix.conditions << m_terms.at(i) + QStringLiteral(" = ?");
+                prefix.conditions << m_terms.at(i) + QStringLiteral(" = ") + valueMark(i);
                 prefix.values << v;
             }
         }
@@ -175,13 +209,13 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
             if (v.isNull()) {
                 p.conditions << m_fields.at(j) + QStringLiteral(" IS NOT NULL");
             } else {
-                p.conditions << m_terms.at(j) + QStringLiteral(" > ?");
+                p.conditions << m_terms.at(j) + QStringLiteral(" > ") + valueMark(j);
                 p.values << v;
             }
             after << p;
         } else if (!v.isNull()) {
             Piece below = prefix;
-            below.conditions << m_terms.at(j) + QStringLiteral(" < ?");
+            below.conditions << m_terms.at(j) + QStringLiteral(" < ") + valueMark(j);
             below.values << v;
             after << below;
             // The NULLs of the leading field lie in no range.
@@ -194,8 +228,8 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
         for (const Piece& p : std::as_const(after)) {
             if (j > 0)
                 out << p;
-            else if (rangesLead && v.typeId() == QMetaType::QString)
-                out += segmentsAfter(v.toString(), desc);
+            else if (rangesLead && isTextTerm(0))
+                out += segmentsAfter(v, desc);
             else
                 withSegments(p, out);
         }
@@ -203,9 +237,12 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
     return out;
 }
 
-QList<KeysetQuery::Piece> KeysetQuery::segmentsAfter(const QString& value, bool desc) const
+QList<KeysetQuery::Piece> KeysetQuery::segmentsAfter(const QVariant& stored, bool desc) const
 {
-    // Each range cut at value: one seek each, never a scan from the range's start up to value.
+    // Each range cut at value: one seek each, never a scan from the range's start up to value. The seek
+    // binds the value as stored; the ranges, texts of a letter or two, are compared with its reading.
+    const QString value = stored.typeId() == QMetaType::QByteArray ? QString::fromUtf8(stored.toByteArray())
+                                                                   : stored.toString();
     QList<Piece> out;
     for (const TextRange& r : m_ranges) {
         TextRange cut = r;
@@ -218,8 +255,9 @@ QList<KeysetQuery::Piece> KeysetQuery::segmentsAfter(const QString& value, bool 
         }
         Piece p;
         p.ranged = true;
-        p.conditions << m_terms.first() + (desc ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
-        p.values << value;
+        p.conditions << m_terms.first() + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+                            valueMark(0);
+        p.values << stored;
         if (!cut.from.isNull() || !cut.to.isNull())
             p.conditions << sqlTextRange(m_terms.first(), cut, &p.values);
         if (desc)
@@ -273,7 +311,7 @@ DbError KeysetQuery::walk(const QSqlDatabase& db, Direction direction, const Sor
         values << left << skip;
         QSqlQuery q = sqlExec(db,
                               QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                                  .arg(m_columns, m_table, where, orderOf(direction)),
+                                  .arg(selectList(m_columns), m_table, where, orderOf(direction)),
                               values, &err);
         if (err != DbError::None) {
             if (failure) *failure = q.lastError();
@@ -345,8 +383,8 @@ bool KeysetQuery::findKey(const QSqlDatabase& db, qint64 key, const Visit& visit
     piece.values << key;
     QVariantList values;
     const QString where = whereOf(piece, &values);
-    return visitFirst(db, QStringLiteral("SELECT %1 FROM %2%3").arg(m_columns, m_table, where), values, visit,
-                      error, failure);
+    return visitFirst(db, QStringLiteral("SELECT %1 FROM %2%3").arg(selectList(m_columns), m_table, where),
+                      values, visit, error, failure);
 }
 
 bool KeysetQuery::findLast(const QSqlDatabase& db, const QString& field, const QVariant& value,
@@ -359,7 +397,7 @@ bool KeysetQuery::findLast(const QSqlDatabase& db, const QString& field, const Q
     const QString where = whereOf(piece, &values);
     return visitFirst(db,
                       QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
-                          .arg(m_columns, m_table, where, orderOf(Direction::Backward)),
+                          .arg(selectList(m_columns), m_table, where, orderOf(Direction::Backward)),
                       values, visit, error, failure);
 }
 
@@ -369,7 +407,7 @@ bool KeysetQuery::readSortValues(const QSqlDatabase& db, qint64 key, SortValues*
     return visitFirst(
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(m_fields.join(QStringLiteral(", ")), m_table, m_key),
+            .arg(selectList(m_fields.join(QStringLiteral(", "))), m_table, m_key),
         {key}, [&](const QSqlQuery& q) { *sort = sortValues(q); }, error, failure);
 }
 
@@ -379,5 +417,5 @@ QString KeysetQuery::firstPageSql() const
     QVariantList values;
     const QString where = whereOf(first.isEmpty() ? Piece{} : first.first(), &values);
     return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-        .arg(m_columns, m_table, where, orderOf(Direction::Forward));
+        .arg(selectList(m_columns), m_table, where, orderOf(Direction::Forward));
 }

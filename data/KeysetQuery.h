@@ -16,7 +16,10 @@
 class KeysetQuery
 {
 public:
-    // A row's place in the order: the values of the order's fields, then its key, as stored.
+    // A row's place in the order: the values of the order's fields, then its key, as stored. A text that
+    // is not valid UTF-8 (written by another program in another encoding) is kept as its stored bytes,
+    // which the seeks bind again: its reading as Unicode is another text, and a seek with it would miss
+    // rows.
     using SortValues = QVariantList;
     enum class Direction { Forward, Backward };
     using Visit = std::function<void(const QSqlQuery&)>;
@@ -82,7 +85,16 @@ private:
     };
     QList<Piece> pieces(Direction direction, const SortValues* from) const;
     // The ranges after (before, desc) a value of the leading field, in the walk's order.
-    QList<Piece> segmentsAfter(const QString& value, bool desc) const;
+    QList<Piece> segmentsAfter(const QVariant& stored, bool desc) const;
+    // The order's field i is a text, compared case-blind.
+    bool isTextTerm(int i) const;
+    // The column that carries the stored bytes of the text field i.
+    static QString storedColumn(int i);
+    // The place of a sort value of field i in a condition: a text kept as bytes is bound as a blob and
+    // read back as the text it was.
+    QString valueMark(int i) const;
+    // columns, then the stored bytes of the order's text fields.
+    QString selectList(const QString& columns) const;
     // The WHERE of a piece with its values, the narrowing included.
     QString whereOf(const Piece& piece, QVariantList* values) const;
     // Runs sql and visits its first row; false when it has none.

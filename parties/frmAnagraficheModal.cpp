@@ -116,10 +116,11 @@ void frmAnagraficheModal::fnSave()
         QDialog::reject();
         return;
     }
-    m_savedKey = 0;
     const std::optional<int> result = m_controller.actSave();
     if (!result || *result == roInterrupted) return; // the dialog stays with the pending party
-    refreshHost(m_savedKey);
+    // The key the party was stored under: the one drawn before the save may have been taken meanwhile
+    // by another user, and the save then took the next free one.
+    refreshHost(m_backend->source().storedKey());
     m_closing = true;
     accept();
 }
@@ -227,8 +228,6 @@ void frmAnagraficheModal::showFields()
 void frmAnagraficheModal::writeFields()
 {
     card->write(*m_backend, m_backend->isAddingNew());
-    // The key drawn for the new party, which the host receives after the save.
-    m_savedKey = m_backend->value(kKey).toLongLong();
 }
 
 void frmAnagraficheModal::openHelp()

@@ -91,7 +91,6 @@ private:
     QPointer<DataSource> m_hostData;
     QPointer<QComboBox> m_hostList;
     short m_extOperation = 0;
-    qint64 m_savedKey = 0;
     bool m_closing = false;
     cKeyValidator m_keyFilter;
 };

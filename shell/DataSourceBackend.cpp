@@ -121,20 +121,15 @@ int DataSourceBackend::rowCount() const
 
 bool DataSourceBackend::forEachRow(const std::function<void(const QSqlRecord&)>& visit)
 {
-    if (m_source.count() > 0) m_source.valueAt(0, m_keyField); // the columns are known once a row was read
-    const QStringList fields = m_source.fieldNames();
-    for (int row = 0; row < m_source.count(); ++row) {
-        QSqlRecord record;
-        for (const QString& f : fields) {
-            const QVariant v = m_source.valueAt(row, f);
-            QSqlField field(f, v.metaType());
-            field.setValue(v);
-            record.append(field);
-        }
-        if (m_source.hasReadError()) return false; // told to the user when the set is dropped
-        visit(record);
-    }
-    return !m_source.hasReadError();
+    // Read again as it is now: no row that another user deleted meanwhile (told to the user when a
+    // read failed and the set is dropped).
+    return m_source.forEachRow(visit);
+}
+
+bool DataSourceBackend::forEachRowFromShown(const std::function<void(const QSqlRecord&)>& visit)
+{
+    // From the row shown by its key, not by a place counted before others wrote.
+    return m_source.forEachRow(visit, true);
 }
 
 QVariant DataSourceBackend::value(const QString& field) const

@@ -49,6 +49,7 @@ public:
     int shownRow() const override;
     int rowCount() const override;
     bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) override;
+    bool forEachRowFromShown(const std::function<void(const QSqlRecord&)>& visit) override;
     QVariant value(const QString& field) const override;
     bool setValue(const QString& field, const QVariant& value) override;
 

@@ -262,11 +262,8 @@ void RecordFormController::actPrint(bool designer)
         job->run(designer);
         return;
     }
-    const int from = rows == PrintRows::FromShown ? m_backend.shownRow() : 0;
-    int index = 0;
-    const bool whole = m_backend.forEachRow([&](const QSqlRecord& record) {
-        if (index++ >= from) add(record);
-    });
+    const bool whole =
+        rows == PrintRows::FromShown ? m_backend.forEachRowFromShown(add) : m_backend.forEachRow(add);
     if (!whole) return; // a report of some of the rows would pass for all of them
     fnCallFindRecord(shown);
     job->run(designer);

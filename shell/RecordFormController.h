@@ -85,6 +85,15 @@ public:
     // Every loaded row, from the first to the last, in the order of the list; false when the rows could
     // not all be read (the failure is told to the user), so that nothing is made of a part of them.
     virtual bool forEachRow(const std::function<void(const QSqlRecord&)>& visit) = 0;
+    // The same from the row shown to the last (all of them when none is shown).
+    virtual bool forEachRowFromShown(const std::function<void(const QSqlRecord&)>& visit)
+    {
+        const int from = shownRow();
+        int index = 0;
+        return forEachRow([&](const QSqlRecord& record) {
+            if (index++ >= from) visit(record);
+        });
+    }
     // A field of the row shown, or of the row being added or edited.
     virtual QVariant value(const QString& field) const = 0;
     // Puts a value into the row being added or edited.

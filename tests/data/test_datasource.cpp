@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -390,6 +391,120 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, text);
         QCOMPARE(DataSourceModel::displayText(value), text);
+    }
+    // Rows another user deleted, on a set whose keys were read at binding: a move passes over them in
+    // its own direction and drops their keys, so that the row shown is always a row.
+    void movesPassOverRowsOthersDeleted_data()
+    {
+        QTest::addColumn<QList<qint64>>("deleted");
+        QTest::addColumn<int>("from"); // the row current before
+        QTest::addColumn<int>("move"); // as the buttons move: -2 first, -1 previous, 1 next, 2 last
+        QTest::addColumn<qint64>("landsOn");
+        QTest::newRow("next over two") << QList<qint64>{4, 5} << 2 << 1 << qint64(6);
+        QTest::newRow("previous over two") << QList<qint64>{4, 5} << 5 << -1 << qint64(3);
+        QTest::newRow("next from the row shown, gone") << QList<qint64>{3} << 2 << 1 << qint64(4);
+        QTest::newRow("previous from the row shown, gone") << QList<qint64>{3} << 2 << -1 << qint64(2);
+        QTest::newRow("first and second gone") << QList<qint64>{1, 2} << 5 << -2 << qint64(3);
+        QTest::newRow("last two gone") << QList<qint64>{9, 10} << 0 << 2 << qint64(8);
+        QTest::newRow("next onto the gone last") << QList<qint64>{10} << 8 << 1 << qint64(9);
+    }
+
+    void movesPassOverRowsOthersDeleted()
+    {
+        QFETCH(QList<qint64>, deleted);
+        QFETCH(int, from);
+        QFETCH(int, move);
+        QFETCH(qint64, landsOn);
+        BoundItems items(range(1, 10));
+        DataSource& ds = items.ds;
+        QVERIFY(!ds.isKeyset());
+        for (int row = 0; row < ds.count(); ++row)
+            QVERIFY(ds.valueAt(row, "sDescrizione").isValid()); // every row read, as a grid shows them
+        QVERIFY(ds.moveTo(from));
+        OtherUser other;
+        for (qint64 k : deleted)
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        QVERIFY(fnMoveRecord(ds, move));
+        QCOMPARE(ds.currentKey(), landsOn);
+        QCOMPARE(ds.value("sDescrizione").toString(),
+                 QStringLiteral("Voce %1").arg(landsOn, 3, 10, QChar('0')));
+        QCOMPARE(ds.count(), 10 - int(deleted.size()));
+        QCOMPARE(ds.currentIndex(), ds.indexOfKey(landsOn));
+        for (int row = 0; row < ds.count(); ++row)
+            QVERIFY(!deleted.contains(ds.valueAt(row, "IDVoce").toLongLong()));
+        // Found by key, a gone row is not found and the row shown stays.
+        QVERIFY(!fnFindRecord(ds, "IDVoce", deleted.first()));
+        QCOMPARE(ds.currentKey(), landsOn);
+    }
+
+    // The grid of a set read at binding, after another user deleted rows, some of them read already:
+    // once the user moves and scrolls, it shows as many rows as are left, none blank, none deleted.
+    void gridShowsNoBlankRowAfterOthersDelete()
+    {
+        BoundItems items(range(1, 200));
+        DataSource& ds = items.ds;
+        DataSourceModel model(&ds, {{"sDescrizione", "Descrizione"}});
+        QTableView view;
+        model.attach(&view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        OtherUser other;
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce IN (3, 120, 199)"));
+        QVERIFY(fnMoveRecord(ds, 1));
+        QCOMPARE(ds.currentKey(), 2);
+        QStringList expected;
+        for (qint64 k : range(1, 200))
+            if (k != 3 && k != 120 && k != 199)
+                expected << QStringLiteral("Voce %1").arg(k, 3, 10, QChar('0'));
+        const auto shown = [&] {
+            QStringList rows;
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows << model.data(model.index(row, 0)).toString();
+            return rows;
+        };
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(), expected);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.verticalHeader()->count(), 197);
+        QCOMPARE(view.currentIndex().row(), 1);
+    }
+
+    // A print walk over a set read at binding: every row still there, with its values as stored now,
+    // and none that another user deleted, whether read before or not.
+    void printWalkLeavesOutRowsOthersDeleted()
+    {
+        BoundItems items(range(1, 200));
+        DataSource& ds = items.ds;
+        for (int row = 0; row < 50; ++row)
+            ds.valueAt(row, "sDescrizione");
+        QVERIFY(ds.moveTo(10));
+        OtherUser other;
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce IN (5, 150)"));
+        QVERIFY(other.exec("UPDATE tblVoci SET sDescrizione = 'Cambiata' WHERE IDVoce = 7"));
+        QSignalSpy resets(&ds, &DataSource::rowsReset);
+        QStringList walked;
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) {
+            walked << r.value("IDVoce").toString() + QLatin1Char(':') + r.value("sDescrizione").toString();
+        }));
+        QStringList expected;
+        for (qint64 k : range(1, 200)) {
+            if (k == 5 || k == 150) continue;
+            expected << QStringLiteral("%1:%2").arg(k).arg(
+                k == 7 ? QStringLiteral("Cambiata") : QStringLiteral("Voce %1").arg(k, 3, 10, QChar('0')));
+        }
+        QCOMPARE(walked, expected);
+        QCOMPARE(ds.count(), 198);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(ds.currentKey(), 11); // the row shown keeps its place among the rows left
+        QCOMPARE(ds.currentIndex(), 9);
+
+        // From the row shown, itself deleted meanwhile: the rows after it.
+        QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce IN (2, 11, 13)"));
+        walked.clear();
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { walked << r.value("IDVoce").toString(); }, true));
+        QCOMPARE(walked.first(), QStringLiteral("12"));
+        QCOMPARE(walked.size(), 187); // keys 12 to 200 but 13 and 150
     }
 };
 

@@ -6,6 +6,7 @@
 #include "KeysetQuery.h"
 #include "mdlDatabase.h"
 
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlRecord>
@@ -63,6 +64,22 @@ void bind(DataSource& ds, const QString& where, const QVariantList& values, cons
     QVERIFY(fnSetRecordSource(ds, sql, order, values));
     QVERIFY(ds.isKeyset());
 }
+
+// The rows of makeRows() by description in a shown grid of their keys.
+struct ShownGrid
+{
+    ShownGrid()
+    {
+        makeRows();
+        bind(ds, {}, {}, "sDescrizione");
+        model.attach(&view);
+        view.show();
+    }
+    TestProgramFolder home; // first: the archive lives in it
+    DataSource ds;
+    DataSourceModel model{&ds, {{"IDVoce", "Codice"}}};
+    QTableView view;
+};
 
 } // namespace
 
@@ -317,6 +334,145 @@ private slots:
         }
         QVERIFY(steps > 0);
         QCOMPARE(freeKey(Archive::archive(), "tblVoci", "IDVoce"), 1);
+    }
+    // Another user adds rows that sort first and deletes the last ones: after any move the source has
+    // the set's count, places and rows, and the grid as many rows as the set, none blank, none missing.
+    void othersWritesSeenAtTheNextMove_data()
+    {
+        QTest::addColumn<int>("move"); // as the buttons move: -2 first, -1 previous, 1 next, 2 last
+        QTest::newRow("next") << 1;
+        QTest::newRow("previous") << -1;
+        QTest::newRow("first") << -2;
+        QTest::newRow("last") << 2;
+    }
+
+    void othersWritesSeenAtTheNextMove()
+    {
+        QFETCH(int, move);
+        ShownGrid grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.view));
+        const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        QVERIFY(grid.ds.moveTo(60));
+        const qint64 shown = grid.ds.currentKey();
+        QCOMPARE(grid.view.verticalHeader()->count(), before.size());
+
+        OtherUser other;
+        for (int k = 1001; k <= 1005; ++k) // no description: first in the order
+            QVERIFY(other.exec("INSERT INTO tblVoci (IDVoce) VALUES (?)", {k}));
+        for (qint64 k : before.mid(90))
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        const QList<qint64> now = expectedKeys({}, {}, "sDescrizione");
+
+        QVERIFY(fnMoveRecord(grid.ds, move));
+        const qint64 expectedKey = move == -2  ? now.first()
+                                   : move == 2 ? now.last()
+                                               : now.at(now.indexOf(shown) + move);
+        QCOMPARE(grid.ds.currentKey(), expectedKey);
+        QCOMPARE(grid.ds.count(), now.size());
+        QCOMPARE(grid.ds.currentIndex(), now.indexOf(expectedKey));
+        QCOMPARE(grid.view.verticalHeader()->count(), now.size());
+        QCOMPARE(grid.view.currentIndex().row(), now.indexOf(expectedKey));
+        for (int row = 0; row < grid.model.rowCount(); ++row)
+            QCOMPARE(grid.model.data(grid.model.index(row, 0)).toString(), QString::number(now.at(row)));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.view.verticalHeader()->count(), now.size());
+    }
+
+    // A grid page read after another user's writes, with no move: the grid is shown again with the
+    // set's rows once the view is done painting.
+    void gridPageAfterOthersWrites()
+    {
+        ShownGrid grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.view));
+        const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        OtherUser other;
+        for (qint64 k : before.mid(100))
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        grid.view.scrollToBottom();
+        QSignalSpy resets(&grid.model, &QAbstractItemModel::modelReset);
+        QTRY_VERIFY(resets.count() > 0);
+        QCOMPARE(grid.view.verticalHeader()->count(), 100);
+        for (int row = 0; row < grid.model.rowCount(); ++row)
+            QCOMPARE(grid.model.data(grid.model.index(row, 0)).toString(), QString::number(before.at(row)));
+    }
+
+    // A print reads the set as it is when printing, whatever the source and its grid read before.
+    void printReadsTheSetAsItIsNow()
+    {
+        ShownGrid grid;
+        DataSource& ds = grid.ds;
+        const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        QCOMPARE(ds.count(), before.size());
+        QVERIFY(ds.moveLast());
+        OtherUser other;
+        for (qint64 k : {before.at(0), before.at(70), before.last()})
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        QVERIFY(other.exec("INSERT INTO tblVoci (IDVoce, sDescrizione) VALUES (2001, 'Zucca'), "
+                           "(2002, 'erbe'), (2003, NULL)"));
+        const QList<qint64> now = expectedKeys({}, {}, "sDescrizione");
+        QList<qint64> printed;
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }));
+        QCOMPARE(printed, now);
+        QCOMPARE(ds.count(), now.size());
+
+        // From the row shown, whose place was counted before another user deleted rows ahead of it.
+        QVERIFY(ds.findLast("IDVoce", now.at(80)));
+        QCOMPARE(ds.currentIndex(), 80);
+        for (qint64 k : {now.at(10), now.at(20)})
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
+        printed.clear();
+        QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }, true));
+        QCOMPARE(printed, now.mid(80));
+    }
+
+    // Texts another program stored in Latin-1, which are not valid UTF-8, among valid ones: the reader
+    // seeks with the stored bytes, so every row comes once both ways, and the count and places hold.
+    void textsThatAreNotUtf8()
+    {
+        TestProgramFolder home;
+        makeItemsTable();
+        const QList<QByteArray> texts{"citt\xe0", "citt\xe0 alta", "CITT\xc0", "citt\xc3\xa0",
+                                      "citta",    "cittz",         "Citt\xe8", "\xe0mbito"};
+        QSqlDatabase db = Archive::archive();
+        QVERIFY(sqlExec(db, "CREATE INDEX Sort_tblVoci_sDescrizione ON tblVoci (sDescrizione COLLATE "
+                            "NOCASE, IDVoce)")
+                    .lastError()
+                    .type() == QSqlError::NoError);
+        {
+            Transaction tx(db);
+            for (int k = 1; k <= 300; ++k)
+                sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione) VALUES (?, CAST(? AS TEXT))",
+                        {k, texts.at(k % texts.size())});
+            QVERIFY(tx.commit());
+        }
+        const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
+        QCOMPARE(expected.size(), 300);
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione");
+        QCOMPARE(ds.count(), 300);
+
+        QList<qint64> forward;
+        QVERIFY(ds.moveFirst());
+        for (; ds.hasCurrent() && forward.size() <= 300; ds.moveNext())
+            forward << ds.currentKey();
+        QCOMPARE(forward, expected);
+        QList<qint64> backward;
+        QVERIFY(ds.moveLast());
+        for (; ds.hasCurrent() && backward.size() <= 300; ds.movePrevious())
+            backward.prepend(ds.currentKey());
+        QCOMPARE(backward, expected);
+        // From a row found by key every move seeks.
+        for (int row : {37, 150, 263}) {
+            QVERIFY(ds.findLast("IDVoce", expected.at(row)));
+            QCOMPARE(ds.currentIndex(), row);
+            QVERIFY(ds.moveNext());
+            QCOMPARE(ds.currentKey(), expected.at(row + 1));
+            QVERIFY(ds.findLast("IDVoce", expected.at(row)));
+            QVERIFY(ds.movePrevious());
+            QCOMPARE(ds.currentKey(), expected.at(row - 1));
+            QVERIFY(ds.moveTo(row));
+            QCOMPARE(ds.currentKey(), expected.at(row));
+        }
     }
 };
 

@@ -1,11 +1,14 @@
 // The bank window on a new archive: an empty table, new with the town look-up, save, find, edit, the
 // card printed through the shipped layout, a delete refused while a document names the bank; the
-// look-up on the whole town name; the checks; the letter filter; the mail and web buttons.
+// look-up on the whole town name; the checks; the letter filter; banks deleted by another user; the mail
+// and web buttons.
+#include "OtherUser.h"
 #include "PartiesShop.h"
 #include "RecordingUrlOpener.h"
 #include "frmBanche.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -257,6 +260,42 @@ private slots:
         QCOMPARE(names(3), (QStringList{"Credito Uno", "cassa Rurale"})); // C
         QCOMPARE(names(28), QStringList{"1a Banca"});                     // 1
         QCOMPARE(names(0), (QStringList{"Credito Uno", "1a Banca", "cassa Rurale", "Banca Due"}));
+    }
+
+    // Banks another user deleted while the window shows the list: Ultimo lands on the last bank left
+    // with every button of a shown bank still on, and the grid holds no blank row.
+    void banksDeletedByAnotherUser()
+    {
+        PartiesShop shop;
+        QStringList names;
+        for (int i = 1; i <= 200; ++i)
+            names << QStringLiteral("Banca %1").arg(i, 3, 10, QLatin1Char('0'));
+        addBanks(shop, names);
+        QWidget host;
+        auto* w = new frmBanche;
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        w->cmbScheda->setCurrentIndex(1); // the list
+        OtherUser other;
+        QVERIFY(other.exec("DELETE FROM tblBanche WHERE IDBanca IN (100, 200)"));
+        w->action(B::Ultimo)->trigger();
+        QCOMPARE(w->txtDenominazione->text(), QStringLiteral("Banca 199"));
+        for (B b : {B::Nuovo, B::Modifica, B::Elimina, B::Stampa, B::Primo, B::Precedente, B::Successivo,
+                    B::Ultimo, B::EXECodice})
+            QVERIFY2(w->action(b)->isEnabled(), qPrintable(recordButtonKey(b)));
+        QAbstractItemModel* grid = w->grdMainTable->model();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            shown << grid->index(row, 0).data().toString();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->grdMainTable->verticalHeader()->count(), 198);
+        names.removeAt(199);
+        names.removeAt(99);
+        QCOMPARE(shown, names);
+        QCOMPARE(w->grdMainTable->currentIndex().row(), 197);
     }
 
     void mailAndWeb()

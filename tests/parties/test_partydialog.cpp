@@ -1,5 +1,6 @@
 // The quick-add party dialog with a fake host on a new archive: a party saved with its surname alone
-// is in the host's refilled list before the host receives its key; a save interrupted by another user,
+// is in the host's refilled list before the host receives its key, the key it was stored under when
+// another user took the one drawn; a save interrupted by another user,
 // Annulla, Esc and the close box leave the host untouched; the whole-name town look-up.
 #include "DataSource.h"
 #include "ListHelpers.h"
@@ -133,6 +134,34 @@ private slots:
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(host.items(), before);
         QCOMPARE(host.list.currentIndex(), 1);
+    }
+
+    // Another user stores a party under the key drawn for ours while our save waits for the archive:
+    // ours takes the next free key, and that is the party the host receives and selects.
+    void hostReceivesTheKeyTheSaveStored()
+    {
+        PartiesShop shop;
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (1, 'Neri')");
+        FakeHost host;
+        Opened o(host);
+        o.dlg.card->txtCognomeRS->setText(QStringLiteral("Verdi"));
+        OtherUser other;
+        QVERIFY(other.hold());
+        QVERIFY(other.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (2, 'Altrui')"));
+        shop.prompt.answers.push_back(vbYes);
+        shop.prompt.dialogs.push_back(ScriptedPrompt::runUntilClosed([&other](QDialog* retry) {
+            QTimer::singleShot(300, retry, [&other] { QVERIFY(other.commit()); });
+        }));
+        o.dlg.cmdSalva->click();
+        QCOMPARE(shop.scalar("SELECT group_concat(IDAnagrafica || ':' || sCognomeRS, ',') FROM "
+                             "(SELECT * FROM tblAnagrafiche ORDER BY IDAnagrafica)")
+                     .toString(),
+                 QStringLiteral("1:Neri,2:Altrui,3:Verdi"));
+        QCOMPARE(host.calls.size(), 1);
+        QVERIFY2(host.calls.first().startsWith(QLatin1String("IDAnagrafica=3 ")),
+                 qPrintable(host.calls.first()));
+        QCOMPARE(host.list.currentText(), QStringLiteral("Verdi "));
+        QCOMPARE(o.dlg.result(), int(QDialog::Accepted));
     }
 
     void cancelLeavesTheHostAlone_data()
