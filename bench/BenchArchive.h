@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlRecord>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,27 @@ inline int benchArticles(int argc, char** argv, int fallback)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--articles") == 0) return QByteArray(argv[i + 1]).toInt();
     return fallback;
+}
+
+// Every row of a query read into memory at once, the way a program without paging would hold a list; the
+// rows are kept until it returns, so that the memory they take shows. The number of rows.
+inline qsizetype readEveryRow(const QString& sql, long* memoryKb = nullptr)
+{
+    const long start = residentKb();
+    QVector<QVariantList> all;
+    QSqlQuery q(Archive::archive());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        all.append(row);
+    }
+    if (memoryKb) *memoryKb = residentKb() - start;
+    return all.size();
 }
 
 // The key left free near the end of the articles' keys, for the free-key figure.
@@ -36,14 +58,22 @@ inline void benchFigure(const char* figure, double value, const char* unit, cons
     std::fflush(stdout);
 }
 
+// The 13-digit bar code of the article with that key in the bench archive.
+inline QString benchBarCode(qint64 key)
+{
+    return QStringLiteral("80") + QString::number(key).rightJustified(11, QLatin1Char('0'));
+}
+
 // Makes TAVENDO4_HOME a program folder whose archive holds `articles` articles (every key from 1 to
-// articles + 1 but benchGapKey), each with its stock card, and 200 000 stock-log rows; made by the engine
+// articles + 1 but benchGapKey), each with its stock card and a bar code of its own (benchBarCode), and
+// 200 000 stock-log rows; made by the engine
 // itself the first time, kept in the build folder afterwards. False when it could not be made.
 inline bool prepareBenchArchive(int articles)
 {
     const QString home = QStringLiteral(T4_BENCH_DATA "/home-%1").arg(articles);
     qputenv("TAVENDO4_HOME", home.toUtf8());
-    const QString done = home + QStringLiteral("/complete");
+    // The marker names the generation of the archive's contents: an archive of an older one is made again.
+    const QString done = home + QStringLiteral("/complete-2");
     if (QFile::exists(done)) {
         fnLoadPreferences();
         return true;
@@ -59,13 +89,17 @@ inline bool prepareBenchArchive(int articles)
         return false;
     }
     QSqlDatabase db = Archive::archive();
-    // Descriptions of two random words over letters of both cases, an accented letter and digits.
+    // Descriptions of two random words over letters of both cases, an accented letter and digits; one
+    // article in ten begins with "M", so that a letter's group holds a tenth of the articles and more.
     QStringList letters;
+    const QString anyLetter =
+        QStringLiteral("substr('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzè0123456789', 1 + "
+                       "abs(random()) % 63, 1)");
     for (int i = 0; i < 21; ++i)
-        letters << (i == 8 ? QStringLiteral("' '")
-                           : QStringLiteral(
-                                 "substr('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzè0123456789', "
-                                 "1 + abs(random()) % 63, 1)"));
+        letters << (i == 8   ? QStringLiteral("' '")
+                    : i == 0 ? QStringLiteral("(CASE WHEN i % 10 = 0 THEN 'M' ELSE ") + anyLetter +
+                                   QStringLiteral(" END)")
+                             : anyLetter);
     const QString numbers =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
             .arg(articles);
@@ -79,10 +113,10 @@ inline bool prepareBenchArchive(int articles)
         numbers + QStringLiteral(
                       "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode, iScortaMinima, "
                       "iQtaDisp1, curPrzAcquistoE, dRicListino1, curPrzIVAEsclusa1E, curPrzIVAInclusa1E) "
-                      "SELECT i, %1, printf('80%011d', %1), 5, abs(random()) % 100, "
+                      "SELECT i, %1, %2, 5, abs(random()) % 100, "
                       "(abs(random()) % 10000) * 100000, 30, (abs(random()) % 10000) * 130000, "
                       "(abs(random()) % 10000) * 158600 FROM n")
-                      .arg(key),
+                      .arg(key, QStringLiteral("'80' || substr('00000000000' || %1, -11)").arg(key)),
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
             "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, sDescrizione) "

@@ -1,13 +1,15 @@
 // Archive access on the shop archive of --articles N articles (100 000 unless given): a bound data
 // source in the article window's order until its first row is current, against reading the whole query;
-// the memory each adds; the moves and the look-up by code; and the free key against a seek per key.
+// the memory each adds; the moves and the look-up by code; the find dialog's and the row dialog's look-ups
+// by internal code and bar code; and the free key against a seek per key.
+#include "ArticleLookup.h"
 #include "BenchArchive.h"
+#include "CercaQuery.h"
 #include "DataSource.h"
 #include "mdlDatabase.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -51,21 +53,9 @@ int main(int argc, char** argv)
     long readAllKb = 0;
     qsizetype rows = 0;
     const double readAllMs = best(kRuns, [&] {
-        const long start = residentKb();
-        QVector<QVariantList> all;
-        QSqlQuery q(Archive::archive());
-        q.setForwardOnly(true);
-        q.exec(sql + QStringLiteral(" ORDER BY ") + order);
-        const int columns = q.record().count();
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row << q.value(c);
-            all.append(row);
-        }
-        if (readAllKb == 0) readAllKb = residentKb() - start;
-        rows = all.size();
+        long kb = 0;
+        rows = readEveryRow(sql + QStringLiteral(" ORDER BY ") + order, &kb);
+        if (readAllKb == 0) readAllKb = kb;
     });
 
     std::printf("first row current (\"%s\", keyset: %s), every row: %lld rows\n", qPrintable(first),
@@ -109,6 +99,60 @@ int main(int argc, char** argv)
     benchFigure("find a code", findMs, "ms", "(target < 5 ms)");
     benchFigure("count the rows (a grid shows them)", countMs, "ms");
 
+    // The look-ups of a typed or scanned code, an article near the end and a code no article has: the find
+    // dialog's (the first article whose code begins with the text) and the row dialog's (a bar code whole,
+    // then as a beginning; an internal code as a beginning, then the list's first article).
+    const qint64 nearEnd = articles - 5;
+    const QString code =
+        sqlScalar(Archive::archive(),
+                  QStringLiteral("SELECT sCodInterno FROM tblArticoli WHERE IDArticolo = ?"), {nearEnd})
+            .toString();
+    const QString barCode = benchBarCode(nearEnd);
+    bool lookupsRight = !code.isEmpty();
+    constexpr int kLookups = 20;
+    const auto cerca = [&](const char* figure, const QString& field, const QString& table,
+                           const QString& text, std::optional<qint64> expected) {
+        std::optional<qint64> found;
+        const double each =
+            best(kRuns,
+                 [&] {
+                     for (int i = 0; i < kLookups; ++i)
+                         found = fnCercaFind(Archive::archive(),
+                                             {QStringLiteral("IDArticolo"), field, table, vtString}, text);
+                 }) /
+            kLookups;
+        lookupsRight = lookupsRight && found == expected;
+        benchFigure(figure, each, "ms", "(target < 5 ms)");
+    };
+    const auto rowDialog = [&](const char* figure, const QString& field, const QString& text,
+                               bool expectFound) {
+        ArticleLookup::Result r;
+        const double each = best(kRuns,
+                                 [&] {
+                                     for (int i = 0; i < kLookups; ++i)
+                                         r = ArticleLookup::find(Archive::archive(), field, text, false);
+                                 }) /
+                            kLookups;
+        lookupsRight = lookupsRight && (r.outcome == ArticleLookup::Outcome::Found) == expectFound;
+        benchFigure(figure, each, "ms", "(target < 5 ms)");
+    };
+    const QString codes = QStringLiteral("sCodInterno"), barCodes = QStringLiteral("sBarCode");
+    cerca("find dialog, code near the end", codes, QStringLiteral("tblArticoli"), code, nearEnd);
+    cerca("find dialog, absent code", codes, QStringLiteral("tblArticoli"), QStringLiteral("ZZ-1"),
+          std::nullopt);
+    cerca("find dialog, bar code near the end", barCodes, QStringLiteral("tblMagazzino"), barCode, nearEnd);
+    cerca("find dialog, absent bar code", barCodes, QStringLiteral("tblMagazzino"),
+          QStringLiteral("7999999999999"), std::nullopt);
+    rowDialog("row dialog, code near the end", codes, code, true);
+    rowDialog("row dialog, absent code", codes, QStringLiteral("ZZ-1"), false);
+    rowDialog("row dialog, bar code near the end", barCodes, barCode, true);
+    rowDialog("row dialog, absent bar code", barCodes, QStringLiteral("7999999999999"), false);
+    const qint64 distinctBarCodes =
+        sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(DISTINCT sBarCode) FROM tblMagazzino"))
+            .toLongLong();
+    std::printf("%lld distinct bar codes; look-ups %s\n", static_cast<long long>(distinctBarCodes),
+                lookupsRight ? "found what they should" : "WRONG");
+
     qint64 free = 0, seek = 0;
     QSqlDatabase db = Archive::archive();
     const double freeMs =
@@ -128,5 +172,5 @@ int main(int argc, char** argv)
     benchFigure("free key, gap near the end", freeMs, "ms", "(target < 10 ms at 100 000)");
     benchFigure("free key by a seek per key", seekMs, "ms");
     Archive::closeAll();
-    return free == benchGapKey(articles) && seek == benchGapKey(articles) ? 0 : 1;
+    return free == benchGapKey(articles) && seek == benchGapKey(articles) && lookupsRight ? 0 : 1;
 }

@@ -1,8 +1,11 @@
-// The article window on the shop archive of --articles N articles (100 000 unless given): the time and
-// memory until the first article is current with the navigation tree's groups filled, the tree filled
-// again, and the choice of a letter, beside reading every article row in one plain query.
+// The article window on the shop archive of --articles N articles (100 000 unless given), as the user opens
+// it: the time and memory until the first article is current with the navigation tree's groups filled,
+// then with its grid shown; the letter filter and a move to its last article in every order the window
+// offers; the navigation pane scrolled to the end of its largest group a page at a time, and Home from
+// there; beside reading every article row in one plain query.
 #include "ArticleBackend.h"
 #include "BenchArchive.h"
+#include "ItemKeys.h"
 #include "Language.h"
 #include "Session.h"
 #include "ShellWindows.h"
@@ -10,11 +13,46 @@
 #include "frmArticoli.h"
 #include "frmTView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSqlRecord>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTreeWidget>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+// Puts the archive's file in the system's cache without mapping it into this process.
+void warmFileCache(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    while (!f.read(1 << 20).isEmpty()) {
+    }
+}
+
+// The process's own memory, without the archive's pages that the engine maps, in kB.
+long privateKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void settle()
+{
+    QApplication::processEvents();
+}
+
+double mean(const QList<double>& times)
+{
+    return times.isEmpty() ? 0 : std::accumulate(times.cbegin(), times.cend(), 0.0) / double(times.size());
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,39 +61,23 @@ int main(int argc, char** argv)
     const int articles = benchArticles(argc, argv, 100000);
     if (!prepareBenchArchive(articles)) return 1;
     fnResetLanguage();
-    // Warm the file cache, so that every side reads from memory.
-    sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(sNote) FROM tblArticoli"));
-    sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione > ''"));
+    warmFileCache(config().sDatabase);
 
-    // Every article row in one plain query.
+    registerShellWindows();
+    auto* pane = qobject_cast<frmTView*>(fnLoadForm(QString::fromLatin1(kNavigationPane)));
+    pane->resize(300, 700);
+    pane->show();
+    session().bLettura = session().bScrittura = session().bStampa = true;
+
+    // The window as the user opens it: its card page, the grid behind it.
     long start = residentKb();
     QElapsedTimer t;
     t.start();
-    {
-        QVector<QVariantList> all;
-        QSqlQuery q(Archive::archive());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM tblArticoli ORDER BY sDescrizione"));
-        const int columns = q.record().count();
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row << q.value(c);
-            all.append(row);
-        }
-    }
-    const double readAllMs = ms(t);
-    const long readAllKb = residentKb() - start;
-
-    // The window: opened until its first article is current and the tree shows its groups.
-    registerShellWindows();
-    auto* pane = qobject_cast<frmTView*>(fnLoadForm(QString::fromLatin1(kNavigationPane)));
-    session().bLettura = session().bScrittura = session().bStampa = true;
-    start = residentKb();
-    t.restart();
     auto* window = new frmArticoli;
     window->fnInit();
+    window->resize(1000, 700);
+    window->show();
+    settle();
     const QString first = window->txtDescrizione->text();
     const double openMs = ms(t);
     const long openKb = residentKb() - start;
@@ -63,30 +85,103 @@ int main(int argc, char** argv)
     for (int i = 0; i < pane->tvwMain()->topLevelItemCount(); ++i)
         nodes += pane->tvwMain()->topLevelItem(i)->childCount();
 
+    // Its grid shown: the list page.
+    t.restart();
+    window->selectPage(1);
+    settle();
+    const double gridMs = ms(t);
+    const long gridKb = residentKb() - start;
+    const int gridRows = window->grdMainTable->model()->rowCount();
+
     // The tree alone, emptied and filled again.
     t.restart();
     window->fnShowTreeView(true);
+    settle();
     const double treeMs = ms(t);
 
-    // A letter chosen in the filter, with the list's count (its grid shows it).
-    t.restart();
-    const int letter = window->cmbSelezione->findText(QStringLiteral("M"));
-    window->cmbSelezione->setCurrentIndex(letter);
-    emit window->cmbSelezione->activated(letter);
-    const QString firstM = window->txtDescrizione->text();
-    const int listed = window->data().rowCount();
-    const double letterMs = ms(t);
-
-    std::printf("first article \"%s\", %d nodes in the tree; letter M: %d articles, first \"%s\"\n",
-                qPrintable(first), nodes, listed, qPrintable(firstM));
-    benchFigure("read every article row", readAllMs, "ms");
-    benchFigure("read every article row, memory added", readAllKb / 1024.0, "MB");
+    std::printf("first article \"%s\", %d nodes in the tree, %d rows in the grid\n", qPrintable(first), nodes,
+                gridRows);
     benchFigure("open the article window with its tree", openMs, "ms", "(target < 200 ms)");
-    benchFigure("open the article window, memory added", openKb / 1024.0, "MB", "(target < 40 MB)");
+    benchFigure("open the article window, memory added", openKb / 1024.0, "MB");
+    benchFigure("its grid shown", gridMs, "ms");
+    benchFigure("opened with its grid shown, memory added", gridKb / 1024.0, "MB", "(target < 40 MB)");
     benchFigure("the tree filled again", treeMs, "ms", "(target < 100 ms)");
-    benchFigure("letter filter M", letterMs, "ms", "(target < 50 ms)");
+
+    // The letter M in every order, with the grid shown, then Ultimo.
+    const auto choose = [](QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        settle();
+    };
+    const int letter = window->cmbSelezione->findText(QStringLiteral("M"));
+    int listed = 0;
+    bool lastIsLast = true;
+    for (int order = 0; order < window->cmbOrdinamento->count(); ++order) {
+        choose(window->cmbSelezione, 0);
+        choose(window->cmbOrdinamento, order);
+        const QString name =
+            order == 0 ? QStringLiteral("no order") : window->cmbOrdinamento->itemText(order);
+        t.restart();
+        choose(window->cmbSelezione, letter);
+        listed = window->grdMainTable->model()->rowCount();
+        const double letterMs = ms(t);
+        t.restart();
+        window->action(RecordButton::Ultimo)->trigger();
+        settle();
+        const double lastMs = ms(t);
+        lastIsLast = lastIsLast && window->grdMainTable->currentIndex().row() == listed - 1;
+        benchFigure(qPrintable(QStringLiteral("letter filter M, %1").arg(name)), letterMs, "ms",
+                    "(target < 50 ms)");
+        benchFigure(qPrintable(QStringLiteral("then Ultimo, %1").arg(name)), lastMs, "ms",
+                    "(target < 50 ms)");
+    }
+    std::printf("letter M: %d articles; Ultimo %s\n", listed,
+                lastIsLast ? "on the grid's last row" : "WRONG");
+
+    // The pane scrolled to the end of its largest group, a page at a time as the user reaches it, then Home.
+    QTreeWidget* tree = pane->tvwMain();
+    QTreeWidgetItem* group =
+        pane->node(fnBuildItemKey(QStringLiteral("ART"), QStringLiteral("00"), 'M', 0, 1));
+    tree->expandItem(group);
+    settle();
+    QScrollBar* bar = tree->verticalScrollBar();
+    QList<double> pages;
+    const long paneStart = residentKb(), panePrivateStart = privateKb();
+    long paneKb = 0, panePrivateKb = 0;
+    while (pane->canFetchMore(group) && pages.size() < 100000) {
+        t.restart();
+        bar->setValue(bar->maximum());
+        settle();
+        pages << ms(t);
+        paneKb = std::max(paneKb, residentKb() - paneStart);
+        panePrivateKb = std::max(panePrivateKb, privateKb() - panePrivateStart);
+    }
+    const qsizetype late = std::min<qsizetype>(1000, pages.size());
+    const double firstPages = mean(pages.mid(0, 10));
+    const double latePages = mean(pages.mid(std::max<qsizetype>(0, late - 10), 10));
+    t.restart();
+    bar->setValue(0);
+    settle();
+    const double homeMs = ms(t);
+    const bool backAtStart = group->childCount() > 0 && !pane->canFetchBefore(group);
+    std::printf("group M: %lld pages read, %d nodes kept at its end; Home %s\n",
+                static_cast<long long>(pages.size()), group->childCount(),
+                backAtStart ? "shows its first page" : "WRONG");
+    benchFigure("pane, a page at the group's start", firstPages, "ms");
+    benchFigure("pane, the thousandth page (or the last)", latePages, "ms", "(target: as the first)");
+    benchFigure("pane, own memory added over the group", panePrivateKb / 1024.0, "MB", "(bounded)");
+    benchFigure("pane, memory added with the archive's mapped pages", paneKb / 1024.0, "MB");
+    benchFigure("pane, Home from the group's end", homeMs, "ms");
+
+    // Every article row in one plain query, for comparison.
+    long readAllKb = 0;
+    t.restart();
+    readEveryRow(QStringLiteral("SELECT * FROM tblArticoli ORDER BY sDescrizione"), &readAllKb);
+    benchFigure("read every article row", ms(t), "ms");
+    benchFigure("read every article row, memory added", readAllKb / 1024.0, "MB");
+
     delete window;
     fnUnloadForm(pane);
     Archive::closeAll();
-    return nodes > 0 && listed > 0 ? 0 : 1;
+    return nodes > 0 && listed > 0 && lastIsLast && backAtStart ? 0 : 1;
 }

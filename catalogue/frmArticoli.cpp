@@ -41,6 +41,7 @@ constexpr int kMaxLabels = 999;
 
 // The articles a group of the tree reads at a time.
 constexpr int kTreePage = 100;
+constexpr int kTreeKeep = 5 * kTreePage;
 
 // The key of an article's node: both ids the article's key, the first counter.
 QString articleNode(qint64 key)
@@ -121,6 +122,8 @@ frmArticoli::frmArticoli(TypedBackend<ArticleBackend> backend, QWidget* parent)
                                   this);
     setGridModel(m_model);
     m_model->attach(grdMainTable);
+    // The list of a large catalogue is counted when its page shows, not when the window opens.
+    m_model->setCountWhenShown(true);
 
     // Listini and Magazzino: the stock card. The rate of the cascade is the VAT list's text.
     stock = new StockCardPages(
@@ -204,6 +207,7 @@ void frmArticoli::fnShowTreeView(bool bMagazzino)
     m_pane = qobject_cast<frmTView*>(fnFindForm(QString::fromLatin1(kNavigationPane)));
     if (!m_pane) return;
     m_pane->setFetchMore({});
+    m_pane->setPaging({});
     m_pane->fnClear();
     m_tree.reset();
     const QString group = QStringLiteral("00");
@@ -215,6 +219,32 @@ void frmArticoli::fnShowTreeView(bool bMagazzino)
     // Each group shows its first articles at once, by one look-up on the index of descriptions; the rest
     // come a page at a time as the user scrolls through the group.
     m_pane->setFetchMore([this](QTreeWidgetItem* node) { return fillGroup(node); });
+    // A long group keeps the pages near what the pane shows: a page costs the same at its end as at its
+    // start, and the pane does not grow with the group.
+    frmTView::Paging paging;
+    paging.keep = kTreeKeep;
+    paging.before = [this](QTreeWidgetItem* node) {
+        const auto letter = char16_t(fnGetNodeID(node));
+        QList<frmTView::NodeRow> rows;
+        for (const ArticleTreePager::Row& r : m_tree.fetchBefore(letter, kTreePage))
+            rows.append({r.key, r.key, r.description});
+        m_pane->fnAddNodes(kKind, kArticleLevel, rows, t4Icon(IconRole::ListArticle), true);
+        return m_tree.canFetchBefore(letter);
+    };
+    paging.dropped = [this](QTreeWidgetItem* node, bool atStart) {
+        const auto letter = char16_t(fnGetNodeID(node));
+        const QTreeWidgetItem* edge = node->child(atStart ? 0 : node->childCount() - 1);
+        if (!edge) return;
+        if (atStart)
+            m_tree.startAt(letter, edge->text(0), fnGetNodeID(edge));
+        else
+            m_tree.endAt(letter, edge->text(0), fnGetNodeID(edge));
+    };
+    paging.restart = [this](QTreeWidgetItem* node) {
+        m_tree.reset(char16_t(fnGetNodeID(node)));
+        return fillGroup(node);
+    };
+    m_pane->setPaging(paging);
     QTreeWidget* tree = m_pane->tvwMain();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* node = tree->topLevelItem(i);

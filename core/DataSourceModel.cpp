@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
+#include <QWidget>
 
 DataSourceModel::DataSourceModel(DataSource* source, std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns))
@@ -91,15 +92,41 @@ void DataSourceModel::attach(QAbstractItemView* view)
     follow();
 }
 
+void DataSourceModel::setCountWhenShown(bool whenShown)
+{
+    m_countWhenShown = whenShown;
+    bool shown = false;
+    for (auto it = m_follow.cbegin(); it != m_follow.cend(); ++it)
+        shown = shown || static_cast<QWidget*>(it.key())->isVisible();
+    beginResetModel();
+    m_counting = !whenShown || shown;
+    endResetModel();
+}
+
 bool DataSourceModel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_countWhenShown && m_follow.contains(watched)) {
+        const bool shown = event->type() == QEvent::Show;
+        if ((shown || event->type() == QEvent::Hide) && m_counting != shown) {
+            bool anyShown = shown;
+            for (auto it = m_follow.cbegin(); it != m_follow.cend(); ++it)
+                anyShown = anyShown || (it.key() != watched && static_cast<QWidget*>(it.key())->isVisible());
+            if (anyShown != m_counting) {
+                beginResetModel();
+                m_counting = anyShown;
+                endResetModel();
+                // The rows came or went: the current row is placed again where it is shown.
+                if (anyShown) m_followOnShow.insert(watched);
+            }
+        }
+    }
     if (event->type() == QEvent::Show && m_followOnShow.contains(watched)) m_follow.value(watched)();
     return QAbstractTableModel::eventFilter(watched, event);
 }
 
 int DataSourceModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_source ? 0 : m_source->count();
+    return parent.isValid() || !m_source || !m_counting ? 0 : m_source->count();
 }
 
 int DataSourceModel::columnCount(const QModelIndex& parent) const

@@ -37,6 +37,9 @@ public:
 
     // Keeps view's current row and the source's current row together and applies the column widths.
     void attach(QAbstractItemView* view);
+    // Counts the source's rows only while an attached view is shown: hidden (a page behind another), the
+    // grid holds no rows, so that a window over a large table opens without counting it.
+    void setCountWhenShown(bool whenShown);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,4 +54,6 @@ private:
     QHash<QObject*, std::function<void()>> m_follow; // the attached views
     QSet<QObject*> m_followOnShow;                   // views to bring to the current row once shown
     std::vector<Column> m_columns;
+    bool m_countWhenShown = false;
+    bool m_counting = true; // the rows are counted (not only while a view is shown, or one is)
 };

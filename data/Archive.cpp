@@ -270,6 +270,18 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
     return error;
 }
 
+QSqlQuery sqlExecUnmapped(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                          DbError* error)
+{
+    // The engine takes a new map size only while none of its mapped pages is in use, and then gives up
+    // the map it had (and the pages it brought in); restored, the map begins anew.
+    const QVariant mapped = sqlScalar(db, QStringLiteral("PRAGMA mmap_size"));
+    if (mapped.toLongLong() > 0) sqlExec(db, QStringLiteral("PRAGMA mmap_size=0"));
+    QSqlQuery q = sqlExec(db, sql, values, error);
+    if (mapped.toLongLong() > 0) sqlExec(db, QStringLiteral("PRAGMA mmap_size=%1").arg(mapped.toLongLong()));
+    return q;
+}
+
 QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values, DbError* error)
 {
     QSqlQuery q = sqlExec(db, sql, values, error);

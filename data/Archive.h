@@ -67,6 +67,12 @@ void noteEngineError(const QSqlError& error);
 // inactive and *error (when given) says why.
 QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                   DbError* error = nullptr);
+// Runs one statement as sqlExec does, with its first row read (a count, a total) through the engine's
+// own page cache instead of the memory map: a count walks an index whose pages lie spread through the
+// file, and through the map each of them would bring its neighbours into the program's memory, a large
+// share of the file for a large table. The map serves every other read.
+QSqlQuery sqlExecUnmapped(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+                          DbError* error = nullptr);
 // Runs a statement that the calling thread's connection keeps prepared, for statements repeated many
 // times (one row per call); the prepared statement is dropped when the connection closes. *rowsAffected
 // (when given) receives the rows the statement changed.

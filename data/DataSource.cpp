@@ -54,10 +54,11 @@ DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
 DataSource::~DataSource() = default;
 
-void DataSource::setNarrowing(const QString& field, const QList<TextRange>& ranges)
+void DataSource::setNarrowing(const QString& field, const QList<TextRange>& ranges, bool keepsRanges)
 {
     m_narrowField = ranges.isEmpty() ? QString() : field;
     m_narrowRanges = ranges;
+    m_narrowKeeps = keepsRanges;
 }
 
 int DataSource::count() const
@@ -262,7 +263,7 @@ bool DataSource::requeryKeyset(qint64 keep)
                   {g_keysetThreshold + 1}, &err)
             .toLongLong();
     if (err != DbError::None || rows <= g_keysetThreshold) return false;
-    if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges);
+    if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges, m_narrowKeeps);
     KeysetCursor::Hooks hooks;
     hooks.db = [this] { return db(); };
     hooks.keep = [this](const QSqlQuery& q) { keepRow(q); };

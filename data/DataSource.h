@@ -54,7 +54,9 @@ public:
     bool requery();
     // From the next bind on: the rows of the query all have field in one of ranges (ascending, disjoint),
     // which the query's own condition implies; stated so that an index finds them. Empty: none.
-    void setNarrowing(const QString& field, const QList<TextRange>& ranges);
+    // keepsRanges: the condition keeps every row of the ranges but, perhaps, those whose first character
+    // is followed by a combining mark (see KeysetQuery::setRanges).
+    void setNarrowing(const QString& field, const QList<TextRange>& ranges, bool keepsRanges = false);
     // The order of the binding, as given.
     QString orderBy() const { return m_orderBy; }
     // The rows are read by keyset, on an index that serves the order.
@@ -226,6 +228,7 @@ private:
 
     QString m_narrowField;
     QList<TextRange> m_narrowRanges;
+    bool m_narrowKeeps = false;
     std::unique_ptr<KeysetCursor> m_cursor; // set when the rows are read by keyset
 
     // The keys in query order; a key whose row is found gone when it is read is dropped.

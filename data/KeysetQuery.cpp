@@ -4,6 +4,11 @@
 #include <QSqlRecord>
 #include <QStringView>
 
+namespace {
+// Rows of a piece read through its ranges and sorted at each page, rather than along the order's index.
+constexpr int kFewRows = 2000;
+} // namespace
+
 int KeysetQuery::topLevelWord(const QString& sql, const QString& word)
 {
     int depth = 0;
@@ -93,10 +98,11 @@ std::optional<KeysetQuery> KeysetQuery::plan(const QSqlDatabase& db, const QStri
     return query;
 }
 
-void KeysetQuery::setRanges(const QString& field, const QList<TextRange>& ranges)
+void KeysetQuery::setRanges(const QString& field, const QList<TextRange>& ranges, bool keepsRanges)
 {
     m_rangeField = field;
     m_ranges = ranges;
+    m_keepsRanges = keepsRanges;
 }
 
 bool KeysetQuery::isTextTerm(int i) const
@@ -122,6 +128,26 @@ QString KeysetQuery::selectList(const QString& columns) const
             list << QStringLiteral("CAST(%1 AS BLOB) AS %2").arg(m_fields.at(i), storedColumn(i));
     return list.join(QStringLiteral(", "));
 }
+namespace {
+// The texts of ranges whose first character is followed by a combining mark: one range per first
+// character. False when a range is open or holds too many first characters to list.
+bool markedRanges(const QList<TextRange>& ranges, QList<TextRange>* marked)
+{
+    for (const TextRange& r : ranges) {
+        const QList<uint> from = r.from.toUcs4(), to = r.to.toUcs4();
+        if (from.size() != 1 || to.size() != 1 || to.first() <= from.first() ||
+            to.first() - from.first() > 512)
+            return false;
+        for (char32_t c = from.first(); c < to.first(); ++c) {
+            // The capitals A to Z sort as their small letters; half a surrogate pair begins no text.
+            if ((c >= U'A' && c <= U'Z') || (c >= 0xD800 && c <= 0xDFFF)) continue;
+            const QString initial = QString::fromUcs4(&c, 1);
+            *marked << TextRange{initial + QChar(0x0300), initial + QChar(0x0370)};
+        }
+    }
+    return true;
+}
+} // namespace
 
 KeysetQuery::SortValues KeysetQuery::sortValues(const QSqlQuery& q) const
 {
@@ -268,14 +294,14 @@ QList<KeysetQuery::Piece> KeysetQuery::segmentsAfter(const QVariant& stored, boo
     return out;
 }
 
-QString KeysetQuery::whereOf(const Piece& piece, QVariantList* values) const
+QString KeysetQuery::whereOf(const Piece& piece, QVariantList* values, bool narrow) const
 {
     QStringList conditions;
     if (!m_where.isEmpty()) {
         conditions << QLatin1Char('(') + m_where + QLatin1Char(')');
         *values += m_values;
     }
-    if (!m_ranges.isEmpty() && !piece.ranged) {
+    if (narrow && !m_ranges.isEmpty() && !piece.ranged) {
         QStringList any;
         for (const TextRange& r : m_ranges)
             any << QLatin1Char('(') + sqlTextRange(sqlSortTerm(m_table, m_rangeField), r, values) +
@@ -297,21 +323,32 @@ DbError KeysetQuery::walk(const QSqlDatabase& db, Direction direction, const Sor
         QVariantList values;
         const QString where = whereOf(piece, &values);
         DbError err = DbError::None;
-        if (skip > 0) {
-            // A piece wholly passed over is only counted.
-            const qint64 rows =
-                sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where), values, &err)
-                    .toLongLong();
+        // Ranges that do not lead the order: a piece of many rows is read along the order's index, which
+        // stops at the page's end, where the ranges would make the engine read and sort every row in them
+        // for each page; a piece of few rows is read through the ranges, so that a scarce letter is not
+        // looked for through the whole index. The condition implies the ranges either way.
+        const bool aside = !m_ranges.isEmpty() && !piece.ranged;
+        qint64 rows = -1;
+        if (skip > 0 || aside) {
+            // A piece wholly passed over is only counted; otherwise counting stops at a few rows.
+            const QString sql = skip > 0
+                                    ? QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where)
+                                    : QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1%2 LIMIT %3) q")
+                                          .arg(m_table, where)
+                                          .arg(kFewRows);
+            rows = sqlScalar(db, sql, values, &err).toLongLong();
             if (err != DbError::None) return err;
             if (rows <= skip) {
                 skip -= rows;
                 continue;
             }
         }
+        values.clear();
+        const QString pageWhere = whereOf(piece, &values, !aside || rows < kFewRows);
         values << left << skip;
         QSqlQuery q = sqlExec(db,
                               QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                                  .arg(selectList(m_columns), m_table, where, orderOf(direction)),
+                                  .arg(selectList(m_columns), m_table, pageWhere, orderOf(direction)),
                               values, &err);
         if (err != DbError::None) {
             if (failure) *failure = q.lastError();
@@ -333,9 +370,47 @@ DbError KeysetQuery::walk(const QSqlDatabase& db, Direction direction, const Sor
 
 qint64 KeysetQuery::count(const QSqlDatabase& db, DbError* error, QSqlError* failure) const
 {
+    QList<TextRange> marked;
+    if (m_keepsRanges && !m_ranges.isEmpty() && markedRanges(m_ranges, &marked)) {
+        // The rows of the ranges, counted on the index without a look at each, less the few whose first
+        // character carries a mark and which the condition leaves out.
+        const QString term = sqlSortTerm(m_table, m_rangeField);
+        QVariantList values;
+        QStringList any;
+        for (const TextRange& r : m_ranges)
+            any << QLatin1Char('(') + sqlTextRange(term, r, &values) + QLatin1Char(')');
+        QSqlQuery q = sqlExecUnmapped(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_table, any.join(QStringLiteral(" OR "))),
+            values, error);
+        if (*error != DbError::None) {
+            if (failure) *failure = q.lastError();
+            return 0;
+        }
+        qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+        for (const TextRange& r : std::as_const(marked)) {
+            QVariantList left;
+            const QString range = sqlTextRange(term, r, &left);
+            if (!m_where.isEmpty()) left += m_values;
+            QSqlQuery out = sqlExec(db,
+                                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2%3")
+                                        .arg(m_table, range,
+                                             m_where.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" AND NOT (") + m_where + QLatin1Char(')')),
+                                    left, error);
+            if (*error != DbError::None) {
+                if (failure) *failure = out.lastError();
+                return 0;
+            }
+            if (out.next()) n -= out.value(0).toLongLong();
+        }
+        return n;
+    }
     QVariantList values;
     const QString where = whereOf(Piece{}, &values);
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where), values, error);
+    QSqlQuery q =
+        sqlExecUnmapped(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where), values, error);
     if (*error != DbError::None) {
         if (failure) *failure = q.lastError();
         return 0;
@@ -351,8 +426,8 @@ qint64 KeysetQuery::countBefore(const QSqlDatabase& db, const SortValues& at, Db
     for (const Piece& piece : pieces(Direction::Backward, &at)) {
         QVariantList values;
         const QString where = whereOf(piece, &values);
-        QSqlQuery q =
-            sqlExec(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where), values, error);
+        QSqlQuery q = sqlExecUnmapped(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where),
+                                      values, error);
         if (*error != DbError::None) {
             if (failure) *failure = q.lastError();
             return 0;

@@ -41,7 +41,11 @@ public:
     // Keeps only the rows whose field lies in one of ranges (in ascending order, disjoint): a filter that the
     // condition implies already, stated so that the index finds the rows. When field leads the order, each
     // range is read as a range of the index.
-    void setRanges(const QString& field, const QList<TextRange>& ranges);
+    // With keepsRanges, the condition keeps every row of the ranges except, perhaps, those whose first
+    // character is followed by a combining mark (U+0300 to U+036F, which may join it into another
+    // letter): the count then reads the ranges on the index alone and asks the condition only about
+    // those few rows.
+    void setRanges(const QString& field, const QList<TextRange>& ranges, bool keepsRanges = false);
 
     // The order's fields followed by the key.
     QStringList sortFields() const { return m_fields; }
@@ -95,8 +99,8 @@ private:
     QString valueMark(int i) const;
     // columns, then the stored bytes of the order's text fields.
     QString selectList(const QString& columns) const;
-    // The WHERE of a piece with its values, the narrowing included.
-    QString whereOf(const Piece& piece, QVariantList* values) const;
+    // The WHERE of a piece with its values, the narrowing included unless narrow is false.
+    QString whereOf(const Piece& piece, QVariantList* values, bool narrow = true) const;
     // Runs sql and visits its first row; false when it has none.
     bool visitFirst(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
                     const Visit& visit, DbError* error, QSqlError* failure) const;
@@ -116,4 +120,5 @@ private:
     QString m_columns;
     QString m_rangeField;
     QList<TextRange> m_ranges;
+    bool m_keepsRanges = false;
 };

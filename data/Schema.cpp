@@ -488,6 +488,8 @@ const std::vector<SortIndex>& sortIndexes()
         // The card windows' sort orders.
         add("tblArticoli", {"sDescrizione"});
         add("tblArticoli", {"sCodInterno"});
+        // The bar code that a scan looks up.
+        add("tblMagazzino", {"sBarCode"});
         for (const char* table : {"tblAnagrafiche", "tblUtenti"})
             for (const char* f : {"sCognomeRS", "sNome", "sCitta", "sProvincia", "sRegione", "sNazione",
                                   "sTelefono", "sTelefax", "sCellulare", "sEMail", "sSitoWeb"})

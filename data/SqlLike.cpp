@@ -234,6 +234,102 @@ QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantLi
     return terms.join(QStringLiteral(" AND "));
 }
 
+namespace {
+// The column as its sort term: the case-blind comparison when it is a text field of table.
+QString columnSortTerm(const QString& table, const QString& column)
+{
+    const QString field = column.section(QLatin1Char('.'), -1);
+    const QString owner = column.contains(QLatin1Char('.')) ? column.section(QLatin1Char('.'), 0, 0) : table;
+    return isTextField(owner, field) ? column + kCaseBlind : QString();
+}
+
+QString ascending(const QString& text)
+{
+    // The first text after every text that begins with text, in the case-blind order.
+    return text.left(text.size() - 1) + codePoint(nextInOrder(text.back().unicode()));
+}
+
+TextSeek rangeSeek(const QString& term, const TextRange& range)
+{
+    TextSeek seek;
+    seek.condition = sqlTextRange(term, range, &seek.values);
+    return seek;
+}
+
+// A folded text begins with the small letters of the typed text's ASCII beginning, but for its last one
+// when a mark follows it (a composed letter folds whole). A stored text whose folding begins so either
+// begins so itself, ignoring the case of A to Z, or leaves ASCII at some place j before: it then begins
+// with the first j of those letters and a code point from U+0080 on. Those are the seeks after the first,
+// in ascending order.
+QList<TextSeek> nonAsciiSeeks(const QString& term, const QString& lead)
+{
+    QList<TextSeek> seeks;
+    for (qsizetype j = lead.size() - 1; j >= 0; --j) {
+        const QString before = lead.left(j);
+        seeks << rangeSeek(term, {before + QChar(0x80), before.isEmpty() ? QString() : ascending(before)});
+    }
+    return seeks;
+}
+
+QString asciiLead(const QString& text, bool* whole)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text.at(n).unicode() < 0x80)
+        ++n;
+    *whole = n == text.size();
+    return text.left(*whole || n == 0 ? n : n - 1).toLower();
+}
+
+QString anyOf(const QList<TextSeek>& seeks, QVariantList* values)
+{
+    QStringList any;
+    for (const TextSeek& s : seeks) {
+        if (s.condition.isEmpty()) return {};
+        any << QLatin1Char('(') + s.condition + QLatin1Char(')');
+        *values += s.values;
+    }
+    return any.join(QStringLiteral(" OR "));
+}
+} // namespace
+
+QList<TextSeek> sqlPrefixSeeks(const QString& table, const QString& column, const QString& text)
+{
+    const QString term = columnSortTerm(table, column);
+    bool whole = false;
+    const QString lead = asciiLead(text, &whole);
+    if (term.isEmpty() || lead.isEmpty()) return {TextSeek{}};
+    return QList<TextSeek>{rangeSeek(term, {lead, ascending(lead)})} + nonAsciiSeeks(term, lead);
+}
+
+QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, const QString& text)
+{
+    const QString term = columnSortTerm(table, column);
+    bool whole = false;
+    const QString lead = asciiLead(text, &whole);
+    if (term.isEmpty() || lead.isEmpty()) return {TextSeek{}};
+    if (!whole) return sqlPrefixSeeks(table, column, text);
+    // An ASCII text: an equal one, ignoring the case of A to Z, or one that leaves ASCII before its end.
+    return QList<TextSeek>{TextSeek{term + QStringLiteral(" = ?"), {text}}} + nonAsciiSeeks(term, lead);
+}
+
+QString sqlPrefixCondition(const QString& table, const QString& column, const QString& text,
+                           QVariantList* values)
+{
+    const QString any = anyOf(sqlPrefixSeeks(table, column, text), values);
+    values->append(sqlLikePrefix(text));
+    return (any.isEmpty() ? QString() : QLatin1Char('(') + any + QStringLiteral(") AND ")) +
+           sqlLikeCondition(column);
+}
+
+QString sqlEqualsCondition(const QString& table, const QString& column, const QString& text,
+                           QVariantList* values)
+{
+    const QString any = anyOf(sqlEqualsSeeks(table, column, text), values);
+    values->append(text);
+    return (any.isEmpty() ? QString() : QLatin1Char('(') + any + QStringLiteral(") AND ")) +
+           sqlTextEquals(column);
+}
+
 QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields)
 {
     QStringList columns;

@@ -71,6 +71,27 @@ int sqlCaseBlindCompare(const QString& a, const QString& b);
 // "column lies in range", with the values to bind; column is a sort term (sqlSortTerm).
 QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantList* values);
 
+// A case-blind look-up (sqlTextEquals, a prefix of sqlLikeCondition) in a form that an index on the field's
+// sort term serves: the rows it matches lie in a few seeks of that index, in the case-blind order, and the
+// folded comparison itself only confirms the rows the seeks find. The seeks hold every row the look-up
+// matches, letters that fold to other letters ("ß", "ſ", "K") included.
+struct TextSeek
+{
+    QString condition;   // on the sort term; empty: the whole field
+    QVariantList values; // its values, in order
+};
+// The seeks of "column begins with text" and of "column equals text", ignoring case, in ascending order
+// of the sort term and disjoint; column is a field as the statement names it (qualified or not) and
+// table tells its type. A field that is not text gets one seek with no condition.
+QList<TextSeek> sqlPrefixSeeks(const QString& table, const QString& column, const QString& text);
+QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, const QString& text);
+// One condition for a filter: "column begins with text" (or equals it), ignoring case, with its values;
+// the same rows as sqlLikeCondition with sqlLikePrefix(text) (sqlTextEquals with text).
+QString sqlPrefixCondition(const QString& table, const QString& column, const QString& text,
+                           QVariantList* values);
+QString sqlEqualsCondition(const QString& table, const QString& column, const QString& text,
+                           QVariantList* values);
+
 // The statement that makes the index name on table's fields (sort terms of sqlSortTerm, then the key)
 // when the archive lacks it; run again, it changes nothing.
 QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields);

@@ -15,21 +15,38 @@ bool searchable(const QString& field)
            field == kBarCode;
 }
 
-// The article of the first card whose bar code is the text, else of the lowest code beginning with it;
-// Null when none.
+// The article of the first card whose bar code is the text, else of the lowest code beginning with it
+// (ignoring case, then by card); Null when none. Each runs on the index of bar codes, one seek at a time.
 QVariant barCodeArticle(const QSqlDatabase& db, const QString& text)
 {
-    const QVariant whole =
-        sqlScalar(db,
-                  QStringLiteral("SELECT IDArticolo FROM tblMagazzino WHERE ") + sqlTextEquals(kBarCode) +
-                      QStringLiteral(" ORDER BY IDMagArticolo LIMIT 1"),
-                  {text});
-    if (!whole.isNull()) return whole;
-    return sqlScalar(db,
-                     QStringLiteral("SELECT IDArticolo FROM tblMagazzino WHERE ") +
-                         sqlLikeCondition(kBarCode) +
-                         QStringLiteral(" ORDER BY sBarCode, IDMagArticolo LIMIT 1"),
-                     {sqlLikePrefix(text)});
+    const QString select = QStringLiteral("SELECT IDMagArticolo, IDArticolo FROM tblMagazzino WHERE ");
+    // Equal codes: the lowest card of every seek.
+    qint64 lowestCard = 0;
+    QVariant article;
+    for (const TextSeek& seek : sqlEqualsSeeks(QStringLiteral("tblMagazzino"), kBarCode, text)) {
+        QSqlQuery q = sqlExec(
+            db,
+            select + (seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND ")) +
+                sqlTextEquals(kBarCode) + QStringLiteral(" ORDER BY IDMagArticolo LIMIT 1"),
+            seek.values + QVariantList{text});
+        if (q.next() && (article.isNull() || q.value(0).toLongLong() < lowestCard)) {
+            lowestCard = q.value(0).toLongLong();
+            article = q.value(1);
+        }
+    }
+    if (!article.isNull()) return article;
+    const QString order =
+        sqlOrderBy(QStringLiteral("tblMagazzino"), QStringLiteral("sBarCode, IDMagArticolo"));
+    for (const TextSeek& seek : sqlPrefixSeeks(QStringLiteral("tblMagazzino"), kBarCode, text)) {
+        QSqlQuery q = sqlExec(
+            db,
+            select + (seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND ")) +
+                sqlLikeCondition(kBarCode) + QStringLiteral(" ORDER BY ") + order +
+                QStringLiteral(" LIMIT 1"),
+            seek.values + QVariantList{sqlLikePrefix(text)});
+        if (q.next()) return q.value(1);
+    }
+    return {};
 }
 
 } // namespace
@@ -44,8 +61,7 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
         r.condition = field + QStringLiteral(" = ?");
         r.values = {value};
     } else if (field != kBarCode) {
-        r.condition = sqlLikeCondition(field);
-        r.values = {sqlLikePrefix(text)};
+        r.condition = sqlPrefixCondition(kArticles, field, text, &r.values);
     } else {
         const QVariant article = barCodeArticle(db, text);
         if (article.isNull()) return {Outcome::None, {}, {}};

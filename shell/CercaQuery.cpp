@@ -36,19 +36,32 @@ std::optional<qint64> fnCercaFind(const QSqlDatabase& db, const CercaTarget& t, 
 {
     if (!isArchiveField(t.searchTable, t.mainField) || !isArchiveField(t.searchTable, t.searchField))
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(t.mainField, t.searchTable);
-    QVariant bound = value;
-    if (t.valType == vtString) {
-        sql += sqlLikeCondition(t.searchField);
-        bound = sqlLikePrefix(value.toString());
-    } else {
-        sql += t.searchField + QStringLiteral(" = ?");
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(t.mainField, t.searchTable);
+    const auto first = [&](const QString& condition, const QVariantList& values) -> std::optional<qint64> {
+        QSqlQuery q = sqlExec(db, select + condition, values);
+        if (!q.isActive() || !q.next()) return std::nullopt;
+        bool ok = false;
+        const qint64 id = q.value(0).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        return id;
+    };
+    if (t.valType != vtString)
+        return first(t.searchField + QStringLiteral(" = ? ORDER BY %1 LIMIT 1").arg(t.mainField), {value});
+    // The first match in the field's case-blind order, then by the table's key: each seek of the field's
+    // index in turn, the first one holding a match decides.
+    const QString text = value.toString();
+    const TableDef* table = archiveTable(t.searchTable);
+    const QString order =
+        sqlOrderBy(t.searchTable, t.searchField + QStringLiteral(", ") +
+                                      (table->keyField.isEmpty() ? t.mainField : table->keyField));
+    for (const TextSeek& seek : sqlPrefixSeeks(t.searchTable, t.searchField, text)) {
+        QVariantList values = seek.values;
+        values << sqlLikePrefix(text);
+        const QString condition =
+            (seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND ")) +
+            sqlLikeCondition(t.searchField) + QStringLiteral(" ORDER BY ") + order +
+            QStringLiteral(" LIMIT 1");
+        if (const std::optional<qint64> id = first(condition, values)) return id;
     }
-    sql += QStringLiteral(" ORDER BY %1, %2 LIMIT 1").arg(t.searchField, t.mainField);
-    QSqlQuery q = sqlExec(db, sql, {bound});
-    if (!q.isActive() || !q.next()) return std::nullopt;
-    bool ok = false;
-    const qint64 id = q.value(0).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return id;
+    return std::nullopt;
 }

@@ -19,8 +19,9 @@ DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyFie
 }
 
 void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy,
-                                  const QString& rangeField, const QList<TextRange>& ranges)
+                                  const QString& rangeField, const QList<TextRange>& ranges, bool keepsRanges)
 {
+    m_keepsRanges = keepsRanges;
     m_where = where;
     m_whereValues = values;
     m_rangeField = rangeField;
@@ -32,7 +33,7 @@ bool DataSourceBackend::loadData()
 {
     QString sql = QStringLiteral("SELECT * FROM ") + m_table;
     if (!m_where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_where;
-    m_source.setNarrowing(m_rangeField, m_ranges);
+    m_source.setNarrowing(m_rangeField, m_ranges, m_keepsRanges);
     // "No order" shows the rows as they were stored, by key, not in whatever order an index gives.
     return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
 }

@@ -18,9 +18,11 @@ public:
 
     DataSource& source() { return m_source; }
     // The rows loaded from now on: a condition with its values, and the order (empty: the first one);
-    // the ranges of rangeField in which all of those rows lie, when known (see DataSource::setNarrowing).
+    // the ranges of rangeField in which all of those rows lie, when known, and whether the condition
+    // keeps them all (see DataSource::setNarrowing).
     void setFilter(const QString& where, const QVariantList& values, const QString& orderBy,
-                   const QString& rangeField = {}, const QList<TextRange>& ranges = {});
+                   const QString& rangeField = {}, const QList<TextRange>& ranges = {},
+                   bool keepsRanges = false);
     // The window: the parent and the title of the messages.
     void setWindow(QWidget* window) { m_window = window; }
     QWidget* window() const { return m_window; }
@@ -65,6 +67,7 @@ private:
     QVariantList m_whereValues;
     QString m_rangeField;
     QList<TextRange> m_ranges;
+    bool m_keepsRanges = false;
     QWidget* m_window = nullptr;
     std::function<bool(const QSqlDatabase&)> m_saveGuard;
     std::function<bool(const QSqlDatabase&)> m_deleteGuard;

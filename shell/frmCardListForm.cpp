@@ -174,7 +174,8 @@ void frmCardListForm::loadFiltered()
         m_data->setFilter({}, {}, orderBy);
     } else {
         const SqlCondition c = fnInitialCondition(m_letterField, letter);
-        m_data->setFilter(c.sql, c.values, orderBy, c.rangeField, c.ranges);
+        // The letter's condition keeps every text of its ranges but one whose initial carries a mark.
+        m_data->setFilter(c.sql, c.values, orderBy, c.rangeField, c.ranges, true);
     }
     m_data->loadData();
 }

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kGroupLevel = QStringLiteral("00");
 } // namespace
@@ -51,26 +53,109 @@ void frmTView::setCanFetchMore(QTreeWidgetItem* group, bool more)
                                         : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
+void frmTView::setPaging(Paging paging)
+{
+    m_paging = std::move(paging);
+}
+
+QTreeWidgetItem* frmTView::nodeAt(int y) const
+{
+    return m_tvwMain->itemAt(QPoint(0, y));
+}
+
+int frmTView::childrenBefore(QTreeWidgetItem* group, const std::function<bool(const QRect&)>& holds) const
+{
+    // The children lie in order down the view: the first for which holds() fails, by halving.
+    int low = 0, high = group->childCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (holds(m_tvwMain->visualItemRect(group->child(mid))))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void frmTView::dropChildren(QTreeWidgetItem* group, int from, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* node = group->takeChild(from);
+        unindex(node);
+        delete node;
+    }
+}
+
 void frmTView::fetchInView()
 {
-    if (!m_fetchMore || m_more.isEmpty() || !m_tvwMain->isVisible()) return;
+    if (!m_fetchMore || (m_more.isEmpty() && m_earlier.isEmpty()) || !m_tvwMain->isVisible()) return;
     const int bottom = m_tvwMain->viewport()->height();
+    const auto inView = [&](const QRect& at) {
+        return at.isValid() && at.bottom() >= 0 && at.top() < bottom;
+    };
     // Each read adds a page; a tall pane may need several before its last node leaves the view.
     for (int reads = 0; reads < 100; ++reads) {
+        enum class Read { After, Before, Restart } read = Read::After;
         QTreeWidgetItem* due = nullptr;
+        for (QTreeWidgetItem* group : std::as_const(m_earlier)) {
+            if (!group->isExpanded()) continue;
+            // Back at the group's head: its first page, whatever the stretch held.
+            if (m_paging.restart && inView(m_tvwMain->visualItemRect(group))) {
+                due = group;
+                read = Read::Restart;
+                break;
+            }
+            if (m_paging.before && group->childCount() > 0 &&
+                inView(m_tvwMain->visualItemRect(group->child(0)))) {
+                due = group;
+                read = Read::Before;
+                break;
+            }
+        }
         for (QTreeWidgetItem* group : std::as_const(m_more)) {
+            if (due) break;
             if (!group->isExpanded()) continue;
             const int last = group->childCount() - 1;
             const QRect at =
                 last < 0 ? m_tvwMain->visualItemRect(group) : m_tvwMain->visualItemRect(group->child(last));
             // Reached, or scrolled past: the user has come to the end of what the group shows.
-            if (at.isValid() && at.top() < bottom) {
-                due = group;
-                break;
-            }
+            if (at.isValid() && at.top() < bottom) due = group;
         }
         if (!due) return;
-        setCanFetchMore(due, m_fetchMore(due));
+        QTreeWidgetItem* top = nodeAt(0);
+        switch (read) {
+        case Read::Restart:
+            dropChildren(due, 0, due->childCount());
+            m_earlier.remove(due);
+            setCanFetchMore(due, m_paging.restart(due));
+            continue;
+        case Read::After: {
+            setCanFetchMore(due, m_fetchMore(due));
+            // The nodes above the view go first; the view stays where it was.
+            const int over = m_paging.keep > 0 ? due->childCount() - m_paging.keep : 0;
+            const int above = childrenBefore(due, [&](const QRect& at) { return at.bottom() < 0; });
+            if (std::min(over, above) <= 0) continue;
+            dropChildren(due, 0, std::min(over, above));
+            m_earlier.insert(due);
+            if (m_paging.dropped) m_paging.dropped(due, true);
+            break;
+        }
+        case Read::Before: {
+            const bool earlier = m_paging.before(due);
+            if (!earlier) m_earlier.remove(due);
+            if (top) m_tvwMain->scrollToItem(top, QAbstractItemView::PositionAtTop);
+            // The nodes below the view go.
+            const int over = m_paging.keep > 0 ? due->childCount() - m_paging.keep : 0;
+            const int below =
+                due->childCount() - childrenBefore(due, [&](const QRect& at) { return at.top() < bottom; });
+            if (std::min(over, below) <= 0) continue;
+            dropChildren(due, due->childCount() - std::min(over, below), std::min(over, below));
+            setCanFetchMore(due, true);
+            if (m_paging.dropped) m_paging.dropped(due, false);
+            break;
+        }
+        }
+        if (top) m_tvwMain->scrollToItem(top, QAbstractItemView::PositionAtTop);
     }
 }
 
@@ -130,7 +215,7 @@ bool frmTView::fnAddNode(const QString& sKind, const QString& sLevel, qint64 lID
 }
 
 int frmTView::fnAddNodes(const QString& sKind, const QString& sLevel, const QList<NodeRow>& rows,
-                         const QIcon& icon)
+                         const QIcon& icon, bool atStart)
 {
     // Collected per parent and handed over in one go: the view hears of each group once.
     QList<QTreeWidgetItem*> parents;
@@ -149,7 +234,9 @@ int frmTView::fnAddNodes(const QString& sKind, const QString& sLevel, const QLis
         ++added;
     }
     for (QTreeWidgetItem* parent : std::as_const(parents)) {
-        if (parent)
+        if (parent && atStart)
+            parent->insertChildren(0, children.value(parent));
+        else if (parent)
             parent->addChildren(children.value(parent));
         else
             m_tvwMain->addTopLevelItems(children.value(parent));
@@ -161,6 +248,7 @@ void frmTView::unindex(QTreeWidgetItem* node)
 {
     m_nodes.remove(fnItemKey(node));
     m_more.remove(node);
+    m_earlier.remove(node);
     for (int i = 0; i < node->childCount(); ++i)
         unindex(node->child(i));
 }
@@ -178,6 +266,7 @@ void frmTView::fnClear()
 {
     m_nodes.clear();
     m_more.clear();
+    m_earlier.clear();
     m_tvwMain->clear();
 }
 

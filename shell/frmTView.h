@@ -39,7 +39,7 @@ public:
         QString sText;
     };
     int fnAddNodes(const QString& sKind, const QString& sLevel, const QList<NodeRow>& rows,
-                   const QIcon& icon = {});
+                   const QIcon& icon = {}, bool atStart = false);
     // One node placed under its group before the first child for which before() holds (last when none).
     bool fnInsertNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                       const QString& sText, const QIcon& icon,
@@ -53,6 +53,22 @@ public:
     // Whether group has nodes left to read.
     void setCanFetchMore(QTreeWidgetItem* group, bool more);
     bool canFetchMore(QTreeWidgetItem* group) const { return m_more.contains(group); }
+
+    // Groups that keep a stretch of at most keep nodes, the pages near what the pane shows: past that, the
+    // nodes farthest from the view are let go, and dropped(group, atStart) hears of it (the group's first
+    // or last node is then where its stretch begins or ends). before(group) adds the nodes before the
+    // group's first one at its start (the user scrolls up to it) and answers whether more precede;
+    // restart(group), the group emptied, adds its first nodes again (the user came back to the group's
+    // head) and answers whether more follow. keep 0 keeps every node.
+    struct Paging
+    {
+        FetchMore before;
+        std::function<void(QTreeWidgetItem* group, bool atStart)> dropped;
+        FetchMore restart;
+        int keep = 0;
+    };
+    void setPaging(Paging paging);
+    bool canFetchBefore(QTreeWidgetItem* group) const { return m_earlier.contains(group); }
 
     // Removes the node with that key and its children; a missing key is no failure.
     bool fnRemoveNode(const QString& sKey);
@@ -75,11 +91,21 @@ private:
     QTreeWidgetItem* makeNode(const QString& sKind, const QString& sLevel, qint64 lID1, qint64 lID2,
                               const QString& sText, const QIcon& icon, QTreeWidgetItem** parent);
     void unindex(QTreeWidgetItem* node);
-    // Reads more nodes for each expanded group whose last node is in view or above it.
+    // Reads more nodes for each expanded group whose last node is in view or above it, and the nodes before
+    // a stretch whose first node or head is in view.
     void fetchInView();
+    // Lets go of the first (last) count nodes of group.
+    void dropChildren(QTreeWidgetItem* group, int from, int count);
+    // The node at that height of the view.
+    QTreeWidgetItem* nodeAt(int y) const;
+    // The number of group's first children for which holds(their place in the view) is true, the children
+    // being in order down the view and holds true up to some child and false from it on.
+    int childrenBefore(QTreeWidgetItem* group, const std::function<bool(const QRect&)>& holds) const;
 
     QTreeWidget* m_tvwMain;
     QHash<QString, QTreeWidgetItem*> m_nodes; // every node by its key
     FetchMore m_fetchMore;
-    QSet<QTreeWidgetItem*> m_more; // groups with nodes left to read
+    QSet<QTreeWidgetItem*> m_more;    // groups with nodes left to read
+    QSet<QTreeWidgetItem*> m_earlier; // groups with nodes let go before their stretch
+    Paging m_paging;
 };

@@ -8,14 +8,18 @@ ArticleListQuery fnArticleListQuery(const ArticleFilter& f)
     q.sql = QStringLiteral("SELECT tblArticoli.*, tblMagazzino.sBarCode AS sBarCode FROM tblArticoli "
                            "LEFT JOIN tblMagazzino ON tblMagazzino.IDArticolo = tblArticoli.IDArticolo");
     bool first = true;
-    const auto add = [&](const QString& condition, const QVariant& value) {
+    const auto where = [&](const QString& condition) {
         q.sql += (first ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
-        q.values << value;
         first = false;
+    };
+    const auto add = [&](const QString& condition, const QVariant& value) {
+        where(condition);
+        q.values << value;
     };
     // Qualified: the card has an internal code of its own.
     if (!f.codInterno.isEmpty())
-        add(sqlLikeCondition(QStringLiteral("tblArticoli.sCodInterno")), sqlLikePrefix(f.codInterno));
+        where(sqlPrefixCondition(QStringLiteral("tblArticoli"), QStringLiteral("tblArticoli.sCodInterno"),
+                                 f.codInterno, &q.values));
     if (f.idAliquota != 0) add(QStringLiteral("tblArticoli.IDAliquota = ?"), f.idAliquota);
     if (f.idPromozione != 0) add(QStringLiteral("tblArticoli.IDPromozione = ?"), f.idPromozione);
     if (f.idClasse != 0) add(QStringLiteral("tblArticoli.IDClasse = ?"), f.idClasse);

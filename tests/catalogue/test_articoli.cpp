@@ -110,6 +110,34 @@ private slots:
         press(w, B::Annulla);
     }
 
+    // The list is counted when its page shows: opened on the card, and with a letter chosen there, the
+    // grid holds no rows; shown, it holds the set's rows with the current article selected; hidden again,
+    // none.
+    void theListIsCountedWhenShown()
+    {
+        ArticleShop shop;
+        for (int k = 1; k <= 6; ++k)
+            ArticleShop::article(k, QStringLiteral("%1 articolo %2").arg(k % 2 ? "Vite" : "Dado").arg(k));
+        frmArticoli w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAbstractItemModel* grid = w.grdMainTable->model();
+        QCOMPARE(grid->rowCount(), 0);
+        const int letter = w.cmbSelezione->findText(QStringLiteral("V"));
+        w.cmbSelezione->setCurrentIndex(letter);
+        emit w.cmbSelezione->activated(letter);
+        press(w, B::Ultimo);
+        QCOMPARE(w.txtDescrizione->text(), QStringLiteral("Vite articolo 5"));
+        QCOMPARE(grid->rowCount(), 0);
+        w.selectPage(1);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(w.grdMainTable->currentIndex().row(), 2);
+        QCOMPARE(grid->index(0, 1).data().toString(), QStringLiteral("Vite articolo 1"));
+        w.selectPage(0);
+        QCOMPARE(grid->rowCount(), 0);
+    }
+
     // On a laptop's screen with larger text the bar code shows its 13 digits.
     void barCodeShowsWholeOnALaptop()
     {

@@ -96,17 +96,22 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<bool>("narrowE");
+        QTest::addColumn<int>("moreE"); // rows added, two in three of them under E
         for (const char* order :
              {"sDescrizione", "sDescrizione DESC", "IDVoce", "IDVoce DESC", "dValore", "dValore DESC",
               "sDescrizione, dValore", "sDescrizione DESC, dValore DESC"}) {
-            QTest::addRow("%s", order) << order << QString() << QVariantList() << false;
-            QTest::addRow("%s, one group", order) << order << "abs(IDGruppo) = ?" << QVariantList{1} << false;
+            QTest::addRow("%s", order) << order << QString() << QVariantList() << false << 0;
+            QTest::addRow("%s, one group", order)
+                << order << "abs(IDGruppo) = ?" << QVariantList{1} << false << 0;
         }
         // The letter E: the condition compares, the ranges only find.
         const QString e = "casefold(sDescrizione) LIKE 'e%' OR casefold(sDescrizione) LIKE 'è%'";
-        QTest::addRow("E by description") << "sDescrizione" << e << QVariantList() << true;
-        QTest::addRow("E by description, back") << "sDescrizione DESC" << e << QVariantList() << true;
-        QTest::addRow("E by key") << "IDVoce" << e << QVariantList() << true;
+        QTest::addRow("E by description") << "sDescrizione" << e << QVariantList() << true << 0;
+        QTest::addRow("E by description, back") << "sDescrizione DESC" << e << QVariantList() << true << 0;
+        QTest::addRow("E by key") << "IDVoce" << e << QVariantList() << true << 0;
+        // Many rows under E: read along the key's index, not through the ranges.
+        QTest::addRow("many E by key") << "IDVoce" << e << QVariantList() << true << 3050;
+        QTest::addRow("many E by key, back") << "IDVoce DESC" << e << QVariantList() << true << 3050;
     }
 
     void sameRowsAsTheOrderedQuery()
@@ -115,8 +120,16 @@ private slots:
         QFETCH(QString, where);
         QFETCH(QVariantList, values);
         QFETCH(bool, narrowE);
+        QFETCH(int, moreE);
         TestProgramFolder home;
         makeRows();
+        if (moreE > 0)
+            sqlExec(Archive::archive(),
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO tblVoci (IDVoce, sDescrizione, IDGruppo) SELECT 1000 + i, CASE i % 3 WHEN 0 "
+                    "THEN "
+                    "'Eva ' || i WHEN 1 THEN 'èrba ' || i ELSE 'zeta ' || i END, 1 FROM n",
+                    {moreE});
         const QList<qint64> expected = expectedKeys(where, values, order);
         QVERIFY(expected.size() > 3);
         DataSource ds;
@@ -140,6 +153,8 @@ private slots:
         QVERIFY(ds.isBOF());
         QCOMPARE(backward, expected);
         QCOMPARE(ds.count(), expected.size());
+        // Counted past the memory map, the connection maps the file again afterwards.
+        QCOMPARE(sqlScalar(Archive::archive(), "PRAGMA mmap_size").toLongLong(), 268435456LL);
 
         // Jumps: a row by place, a row by key and its place counted, the grid's reads out of order.
         QRandomGenerator rng(3);

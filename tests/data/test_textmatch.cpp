@@ -1,6 +1,7 @@
 // The one text comparison of the data layer, on a real archive connection: equality and prefix ignore
 // case for every letter, the typed % and _ are plain characters, and the look-ups of the access layer
-// compare their text fields through it; text orders ignore case too.
+// compare their text fields through it; text orders ignore case too. The indexable forms of the look-ups
+// find the same rows, on the index of the field.
 #include "Archive.h"
 #include "Config.h"
 #include "DataSource.h"
@@ -9,12 +10,27 @@
 #include "SqlLike.h"
 #include "TestSupport.h"
 
+#include <QSqlRecord>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
-const QStringList kStored = {"ROSSI",      "Rossini", "Èrba", "erba",  "Straße", "100% SCONTO",
-                             "1000 PEZZI", "A_B",     "AXB",  "Ωμέγα", "d'Este"};
+// The last three hold letters that fold to ASCII ones: a long s, the Kelvin sign, the ligature ff.
+const QStringList kStored = {"ROSSI",
+                             "Rossini",
+                             "Èrba",
+                             "erba",
+                             "Straße",
+                             "100% SCONTO",
+                             "1000 PEZZI",
+                             "A_B",
+                             "AXB",
+                             "Ωμέγα",
+                             "d'Este",
+                             QStringLiteral("\u017Ftrada"),
+                             QStringLiteral("\u212Aappa"),
+                             QStringLiteral("\uFB00ato")};
 
 // The stored descriptions that match typed, in key order.
 QStringList matches(const QString& typed, bool prefix)
@@ -29,6 +45,46 @@ QStringList matches(const QString& typed, bool prefix)
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
+    return out;
+}
+
+// The same through the indexable forms: one condition, and the seeks one at a time in the case-blind
+// order (each must find its rows on the index of descriptions).
+QStringList indexedMatches(const QString& typed, bool prefix, QStringList* bySeeks, QStringList* plans)
+{
+    const QString table = QStringLiteral("tblArticoli"), column = QStringLiteral("sDescrizione");
+    QVariantList values;
+    const QString condition = prefix ? sqlPrefixCondition(table, column, typed, &values)
+                                     : sqlEqualsCondition(table, column, typed, &values);
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(
+        Archive::archive(),
+        QStringLiteral("SELECT sDescrizione FROM tblArticoli WHERE %1 ORDER BY IDArticolo").arg(condition),
+        values, &err);
+    if (err != DbError::None) return {QStringLiteral("error")};
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    const QList<TextSeek> seeks =
+        prefix ? sqlPrefixSeeks(table, column, typed) : sqlEqualsSeeks(table, column, typed);
+    for (const TextSeek& seek : seeks) {
+        const QString sql =
+            QStringLiteral("SELECT sDescrizione FROM tblArticoli WHERE %1%2 ORDER BY %3")
+                .arg(seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND "),
+                     prefix ? sqlLikeCondition(column) : sqlTextEquals(column),
+                     sqlOrderBy(table, QStringLiteral("sDescrizione, IDArticolo")));
+        const QVariantList seekValues = seek.values + QVariantList{prefix ? sqlLikePrefix(typed) : typed};
+        QSqlQuery s = sqlExec(Archive::archive(), sql, seekValues);
+        while (s.next())
+            *bySeeks << s.value(0).toString();
+        if (seek.condition.isEmpty()) {
+            *plans << QStringLiteral("the whole field");
+            continue;
+        }
+        QSqlQuery plan = sqlExec(Archive::archive(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql, seekValues);
+        while (plan.next())
+            *plans << plan.value(plan.record().count() - 1).toString();
+    }
     return out;
 }
 
@@ -79,6 +135,15 @@ private slots:
         QTest::newRow("typed _ is literal") << "a_" << true << QStringList{"A_B"};
         QTest::newRow("typed _ in equality") << "a_b" << false << QStringList{"A_B"};
         QTest::newRow("quote") << "D'ESTE" << false << QStringList{"d'Este"};
+        QTest::newRow("long s folds to s") << "STRADA" << false << QStringList{QStringLiteral("\u017Ftrada")};
+        QTest::newRow("long s, prefix")
+            << "str" << true << QStringList{"Straße", QStringLiteral("\u017Ftrada")};
+        QTest::newRow("Kelvin sign folds to k") << "kap" << true << QStringList{QStringLiteral("\u212Aappa")};
+        QTest::newRow("ligature folds to ff") << "FFATO" << false << QStringList{QStringLiteral("\uFB00ato")};
+        QTest::newRow("ASCII, then an accent") << "erb" << true << QStringList{"erba"};
+        QTest::newRow("an accent first") << "èr" << true << QStringList{"Èrba"};
+        QTest::newRow("an accent after ASCII") << "strAß" << true << QStringList{"Straße"};
+        QTest::newRow("a mark after ASCII") << QStringLiteral("E\u0300r") << true << QStringList{"Èrba"};
     }
     void lookUps()
     {
@@ -86,6 +151,23 @@ private slots:
         QFETCH(bool, prefix);
         QFETCH(QStringList, expected);
         QCOMPARE(matches(typed, prefix), expected);
+        QStringList bySeeks, plans;
+        QCOMPARE(indexedMatches(typed, prefix, &bySeeks, &plans), expected);
+        QStringList sorted = expected;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return sqlCaseBlindCompare(a, b) < 0; });
+        QCOMPARE(bySeeks, sorted);
+        // Every seek is a search of the index; only a text that leaves ASCII at its start reads the whole
+        // field (as every look-up did before).
+        const bool asciiStart = typed.size() > 1
+                                    ? typed.at(0).unicode() < 0x80 && typed.at(1).unicode() < 0x80
+                                    : typed.at(0).unicode() < 0x80;
+        QCOMPARE(plans.contains(QStringLiteral("the whole field")), !asciiStart);
+        for (const QString& step : std::as_const(plans)) {
+            if (step == QLatin1String("the whole field")) continue;
+            QVERIFY2(step.startsWith(QLatin1String("SEARCH")), qPrintable(step));
+            QVERIFY2(step.contains(QLatin1String("Sort_tblArticoli_sDescrizione")), qPrintable(step));
+        }
         if (prefix) return;
         // The access layer's look-ups on a text field compare the same way.
         DbError err = DbError::Other;
@@ -138,8 +220,21 @@ private slots:
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<QStringList>("expected");
-        const QStringList byText{"",     "100% SCONTO", "1000 PEZZI", "A_B",    "AXB",  "d'Este",
-                                 "erba", "ROSSI",       "Rossini",    "Straße", "Èrba", "Ωμέγα"};
+        const QStringList byText{"",
+                                 "100% SCONTO",
+                                 "1000 PEZZI",
+                                 "A_B",
+                                 "AXB",
+                                 "d'Este",
+                                 "erba",
+                                 "ROSSI",
+                                 "Rossini",
+                                 "Straße",
+                                 "Èrba",
+                                 QStringLiteral("\u017Ftrada"),
+                                 "Ωμέγα",
+                                 QStringLiteral("\u212Aappa"),
+                                 QStringLiteral("\uFB00ato")};
         QStringList reversed(byText.crbegin(), byText.crend());
         QStringList byKeyDown{""};
         byKeyDown += QStringList(kStored.crbegin(), kStored.crend());

@@ -103,6 +103,21 @@ private slots:
         if (!text.isEmpty()) QVERIFY(!r.condition.contains(text));
     }
 
+    // Cards that share a bar code (a code typed twice): whole or as a beginning, the lowest card decides,
+    // whatever the order of the articles' keys.
+    void aSharedBarCodeFindsTheLowestCard()
+    {
+        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES "
+                           "(5, 'X5', 'Cinque'), (6, 'X6', 'Sei')");
+        CatalogueShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES "
+                           "(8, 5, '4242'), (6, 6, '4242')");
+        for (const char* typed : {"4242", "424"}) {
+            const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), "sBarCode", typed, false);
+            QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
+            QCOMPARE(listed(r), QList<qint64>{6});
+        }
+    }
+
     void aCardWithoutItsArticleFindsNothing()
     {
         CatalogueShop::run(

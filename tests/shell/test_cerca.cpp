@@ -21,9 +21,10 @@ struct Host : RecordFinder
 };
 
 // Articles with internal codes that hold wildcards, quotes, an accented capital and a double s.
-const QList<QPair<int, QString>> kRows = {{12, "ZZ-9"}, {3, "AB-2"},    {7, "AB-1"},
-                                          {9, "A%C"},   {10, "AXC"},    {11, "O'BRIEN"},
-                                          {13, "A_D"},  {14, "ÈLLE-1"}, {15, "STRASSE"}};
+// Codes in small letters sort among the capitals; two codes equal but for case sort by key.
+const QList<QPair<int, QString>> kRows = {
+    {12, "ZZ-9"},   {3, "AB-2"},     {7, "AB-1"},  {9, "A%C"},   {10, "AXC"}, {11, "O'BRIEN"}, {13, "A_D"},
+    {14, "ÈLLE-1"}, {15, "STRASSE"}, {16, "zb-1"}, {17, "ZC-1"}, {19, "DUP"}, {18, "dup"}};
 
 // A small archive holding those articles.
 QSqlDatabase makeArchive()
@@ -110,6 +111,10 @@ private slots:
         QTest::newRow("quote searched as typed") << "sCodInterno" << 8 << QVariant("O'B") << qint64(11);
         QTest::newRow("injection attempt") << "sCodInterno" << 8 << QVariant("' OR 1=1 --") << qint64(0);
         QTest::newRow("no match") << "sCodInterno" << 8 << QVariant("Q") << qint64(0);
+        QTest::newRow("first ignoring case, not in byte order")
+            << "sCodInterno" << 8 << QVariant("Z") << qint64(16);
+        QTest::newRow("equal but for case: the lowest key")
+            << "sCodInterno" << 8 << QVariant("Du") << qint64(18);
     }
     void find()
     {

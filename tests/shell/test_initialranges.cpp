@@ -67,16 +67,47 @@ private slots:
         }
     }
 
-    // Read by keyset on the ranges, the letter's list holds the rows the condition alone keeps.
+    // Read by keyset on the ranges, the letter's list holds the rows the condition alone keeps, and its
+    // count is theirs, also when the count reads the ranges alone (the card windows' letter filter) and an
+    // initial carries a combining mark that makes it another letter or the same one accented.
+    void keysetListKeepsTheRows_data()
+    {
+        QTest::addColumn<bool>("keepsRanges");
+        QTest::newRow("condition on every row") << false;
+        QTest::newRow("count on the ranges") << true;
+    }
     void keysetListKeepsTheRows()
     {
+        QFETCH(bool, keepsRanges);
         TestProgramFolder home;
         QSqlDatabase db = Archive::create(config().sDatabase);
         sqlExec(db, "CREATE TABLE tblNomi (IDNome INTEGER, sCognomeRS TEXT)");
         sqlExec(db, "CREATE INDEX Sort_tblNomi ON tblNomi (sCognomeRS COLLATE NOCASE, IDNome)");
-        const QStringList names{"Elia",  "elia",  "Èrba",  "èrba", "Ēva", "ȅ",  "Ezio",
-                                "Fabio", "Dario", "ǰ",     "ß",    "ſ",   "K",  "Kelvin",
-                                "ı",     "Irene", "İlker", "",     "9",   "Zoe"};
+        const QStringList names{"Elia",
+                                "elia",
+                                "Èrba",
+                                "èrba",
+                                "Ēva",
+                                "ȅ",
+                                "Ezio",
+                                "Fabio",
+                                "Dario",
+                                "ǰ",
+                                "ß",
+                                "ſ",
+                                "K",
+                                "Kelvin",
+                                "ı",
+                                "Irene",
+                                "İlker",
+                                "",
+                                "9",
+                                "Zoe",
+                                QStringLiteral("M\u0301ario"),
+                                "Mario",
+                                QStringLiteral("E\u0301lia"),
+                                QStringLiteral("e\u0300"),
+                                QStringLiteral("a\u030A")};
         for (int k = 0; k < names.size(); ++k)
             sqlExec(db, "INSERT INTO tblNomi VALUES (?, ?)", {k + 1, names.at(k)});
         DataSource::setKeysetThreshold(0);
@@ -91,9 +122,10 @@ private slots:
                 expected << q.value(0).toLongLong();
             DataSource ds;
             ds.setTable("tblNomi", "IDNome");
-            ds.setNarrowing(c.rangeField, c.ranges);
+            ds.setNarrowing(c.rangeField, c.ranges, keepsRanges);
             QVERIFY(fnSetRecordSource(ds, "SELECT * FROM tblNomi WHERE " + c.sql, "sCognomeRS", c.values));
             QVERIFY(ds.isKeyset());
+            QCOMPARE(ds.count(), expected.size());
             QList<qint64> got;
             for (int row = 0; row < ds.count(); ++row)
                 got << ds.valueAt(row, "IDNome").toLongLong();

@@ -9,6 +9,7 @@
 #include "PrintDatabase.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
+#include "SqlLike.h"
 #include "WarehouseReport.h"
 #include "frmOperazioniMagazzino.h"
 
@@ -82,19 +83,28 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariantList>("values");
 
-        const QString code = QStringLiteral("casefold(tblArticoli.sCodInterno) LIKE casefold(?) ESCAPE '\\'");
+        // The code prefix in its indexable form, with its values.
+        const auto code = [](const QString& prefix, QVariantList* values) {
+            return sqlPrefixCondition(QStringLiteral("tblArticoli"),
+                                      QStringLiteral("tblArticoli.sCodInterno"), prefix, values);
+        };
+        QVariantList ab, percent;
+        const QString abCode = code(QStringLiteral("AB"), &ab),
+                      percentCode = code(QStringLiteral("5%_"), &percent);
+        QCOMPARE(ab.constLast().toString(), QStringLiteral("AB%"));
+        QCOMPARE(percent.constLast().toString(), QStringLiteral("5\\%\\_%"));
         QTest::newRow("no filter") << "" << 0LL << 0LL << 0LL << 0LL << "" << QVariantList{};
         QTest::newRow("prefix, rate, class in order")
             << "AB" << 2LL << 0LL << 3LL << 0LL
-            << " WHERE " + code + " AND tblArticoli.IDAliquota = ? AND tblArticoli.IDClasse = ?"
-            << QVariantList{"AB%", 2LL, 3LL};
+            << " WHERE " + abCode + " AND tblArticoli.IDAliquota = ? AND tblArticoli.IDClasse = ?"
+            << ab + QVariantList{2LL, 3LL};
         QTest::newRow("only a group")
             << "" << 0LL << 0LL << 0LL << 5LL << " WHERE tblArticoli.IDGruppo = ?" << QVariantList{5LL};
         QTest::newRow("promotion and group")
             << "" << 0LL << 7LL << 0LL << 5LL
             << " WHERE tblArticoli.IDPromozione = ? AND tblArticoli.IDGruppo = ?" << QVariantList{7LL, 5LL};
         QTest::newRow("a typed % is a plain character")
-            << "5%_" << 0LL << 0LL << 0LL << 0LL << " WHERE " + code << QVariantList{"5\\%\\_%"};
+            << "5%_" << 0LL << 0LL << 0LL << 0LL << " WHERE " + percentCode << percent;
     }
 
     // The conditions in their order, the first after WHERE, with every value a parameter.
