@@ -671,6 +671,8 @@ inline constexpr LngKey Bloccato{Section, u"Bloccato"};
 inline constexpr LngKey SolaLettura{Section, u"Sola Lettura"};
 inline constexpr LngKey Danneggiato{Section, u"Danneggiato"};
 inline constexpr LngKey ErroreArchivio{Section, u"Errore Archivio"};
+inline constexpr LngKey TabellaMancante{Section, u"Tabella Mancante"};
+inline constexpr LngKey CampoMancante{Section, u"Campo Mancante"};
 } // namespace MessaggiDiAvvio
 // The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
 namespace InvioEMail {

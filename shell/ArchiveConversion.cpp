@@ -4,6 +4,7 @@
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
 #include "DocumentTotals.h"
+#include "FileOwnership.h"
 #include "Language.h"
 #include "ListPrice.h"
 #include "Numbers.h"
@@ -163,7 +164,7 @@ bool ArchiveConversion::steps()
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
     }
-    QFile::setPermissions(target, QFile::permissions(m_archive));
+    fnKeepModeAndOwner(m_archive, target);
     tick();
 
     const QString bak = m_archive + QStringLiteral(".bak");

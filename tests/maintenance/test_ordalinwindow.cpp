@@ -358,14 +358,14 @@ private slots:
         ScriptedPrompt prompt;
         frmMain window;
         chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
-        prompt.answers = {vbYes}; // replace the existing archive
+        // The archive in use is said before any question to replace it.
         bool ok = true;
         QVERIFY(runInizio(window, &ok));
         QVERIFY(!ok);
-        QCOMPARE(prompt.shown.size(), 3);
-        QCOMPARE(prompt.shown[1].title, QStringLiteral("Impossibile Preseguire!"));
-        QCOMPARE(prompt.shown[1].text, kInUse);
-        QCOMPARE(prompt.shown[2].text, kFailed);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown[0].title, QStringLiteral("Impossibile Preseguire!"));
+        QCOMPARE(prompt.shown[0].text, kInUse);
+        QCOMPARE(prompt.shown[1].text, kFailed);
         QCOMPARE(window.Operation, int(frmMain::opRestore));
 
         window.cmdAnnulla->click();
