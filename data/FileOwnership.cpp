@@ -33,6 +33,7 @@ bool fnKeepModeAndOwner(const QString& like, const QString& path, QString* error
     FileOwnership ownership;
     const auto failed = [&](int why) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(why)));
+        errno = why;
         return false;
     };
     if (!fnReadOwnership(like, &ownership)) return failed(errno);

@@ -305,10 +305,19 @@ private slots:
         const QByteArray changed = fileBytes(archivePath());
 
         ScriptedPrompt prompt;
+        // While the question is up the archive is already held: no program can open it meanwhile.
+        QStringList heldWhileAsked;
+        prompt.onMessage = [&](const ScriptedPrompt::Shown&) {
+            ArchiveLock tavendo(archivePath());
+            heldWhileAsked << (tavendo.lockShared() == ArchiveLock::Result::Busy ? QStringLiteral("held")
+                                                                                 : QStringLiteral("free"));
+        };
         frmMain window;
         chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
         prompt.answers = {vbNo};
         window.cmdInizio->click();
+        QCOMPARE(heldWhileAsked, QStringList{QStringLiteral("held")});
+        prompt.onMessage = {};
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.first().text, QStringLiteral("Il file %1 esiste già. Sostituirlo?")
                                                 .arg(QDir::toNativeSeparators(archivePath())));

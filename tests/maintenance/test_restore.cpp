@@ -376,6 +376,32 @@ private slots:
             QStringLiteral("the restore was not ended at step %1: %2").arg(at).arg(error.description)));
     }
 
+    // An archive the engine cannot open to fold its log goes aside with its companions and comes back
+    // with them, byte for byte, when the restore fails.
+    void damagedArchiveComesBackWithItsLog()
+    {
+        makeShopWithBackup();
+        {
+            QFile f(archivePath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(3 * 4096, 'x'));
+        }
+        const QString log = archivePath() + QStringLiteral("-wal");
+        const QByteArray archiveBytes = fileBytes(archivePath());
+        const QByteArray logBytes = fileBytes(log);
+        const QStringList listing = dataListing();
+        const ScopedHook rename(&ArchiveRestore::setRenameForTests,
+                                ArchiveRestore::Rename([](const QString&, const QString&) {
+                                    errno = EIO;
+                                    return false;
+                                }));
+        MaintenanceError error;
+        QVERIFY(!ArchiveMaintenance::unzipArchive(goodZip(), data(), {}, &error));
+        QCOMPARE(fileBytes(archivePath()), archiveBytes);
+        QCOMPARE(fileBytes(log), logBytes);
+        QCOMPARE(dataListing(), listing);
+    }
+
     // The restore and the compaction run by root keep the shop user's archive his: mode, owner, group.
     void restoreAndCompactionKeepModeAndOwner()
     {
