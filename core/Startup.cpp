@@ -189,45 +189,27 @@ bool needsConversion(int iVersion)
             lng(Archive::lastError() == DbError::Locked ? Avvio::Bloccato : Avvio::NonApribile);
         return false;
     }
-    DbError err = DbError::None;
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT iVersione FROM tblUpdate"), {}, &err);
-    bool convert = err == DbError::TableNotFound;
-    if (err != DbError::None && !convert) {
-        g_versionProblem = fnEngineProblem(q.lastError());
-        g_versionDetail = q.lastError().text();
+    const ArchiveKind kind = fnArchiveKind(db, iVersion);
+    switch (kind.kind) {
+    case ArchiveKind::Current:
+        bArchivioOK = -1;
         return false;
-    }
-    if (err == DbError::None) {
-        // An empty tblUpdate is a damaged archive, not an old one.
-        if (!q.next()) {
-            g_versionProblem =
-                q.lastError().isValid() ? fnEngineProblem(q.lastError()) : lng(Avvio::VersioneVuota);
-            g_versionDetail = q.lastError().isValid() ? q.lastError().text() : QString();
-            return false;
-        }
-        bool isNumber = false;
-        const qint64 version = q.value(0).toLongLong(&isNumber);
-        if (isNumber && version == iVersion) {
-            bArchivioOK = -1;
-            return false;
-        }
+    case ArchiveKind::Later:
         // A later program's archive: converting it down would lose what that program added.
-        if (isNumber && version > iVersion) {
-            g_versionProblem = lng(Avvio::VersioneDiversa).arg(version).arg(iVersion);
-            g_problemShown = true; // the message below says why; no failure box after it
-            prompt().message(MsgIcon::Critical, MsgButtons::Ok, config().sDatabase,
-                             lng(Avvio::VersioneSuccessiva));
-            return false;
-        }
-        g_versionProblem = lng(Avvio::VersioneDiversa)
-                               .arg(isNumber ? QString::number(version) : lng(Avvio::NessunaVersione))
-                               .arg(iVersion);
-        convert = true;
-    } else {
-        g_versionProblem = lng(Avvio::SenzaVersione);
+        g_versionProblem = kind.problem;
+        g_problemShown = true; // the message below says why; no failure box after it
+        prompt().message(MsgIcon::Critical, MsgButtons::Ok, config().sDatabase,
+                         lng(Avvio::VersioneSuccessiva));
+        return false;
+    case ArchiveKind::Older:
+        g_versionProblem = kind.problem;
+        return true;
+    case ArchiveKind::Refused:
+        break;
     }
-    q.finish();
-    return convert;
+    g_versionProblem = kind.problem;
+    g_versionDetail = kind.detail;
+    return false;
 }
 } // namespace
 

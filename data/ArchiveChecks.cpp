@@ -1,11 +1,14 @@
 #include "ArchiveChecks.h"
 
 #include "Archive.h"
+#include "ArchiveCopy.h"
 #include "LanguageTable.h"
 #include "Schema.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 namespace Avvio = Lng::MessaggiDiAvvio;
@@ -75,6 +78,80 @@ QString fnEngineProblem(const QSqlError& error)
     default:
         return lng(Avvio::ErroreArchivio).arg(code);
     }
+}
+
+namespace {
+ArchiveKind refused(const QSqlQuery& q)
+{
+    return {ArchiveKind::Refused, fnEngineProblem(q.lastError()), q.lastError().text()};
+}
+
+// The first of tables that the archive lacks, or an empty text.
+QString missingTable(const QSet<QString>& present, const QStringList& tables)
+{
+    for (const QString& table : tables)
+        if (!present.contains(table.toLower())) return table;
+    return {};
+}
+} // namespace
+
+ArchiveKind fnArchiveKind(const QSqlDatabase& db, int currentVersion)
+{
+    QSet<QString> tables; // lower case: the engine's table names ignore case
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return refused(q);
+        while (q.next())
+            tables.insert(q.value(0).toString().toLower());
+        if (q.lastError().isValid()) return refused(q);
+    }
+    ArchiveKind kind{ArchiveKind::Older, lng(Avvio::SenzaVersione), {}};
+    if (tables.contains(QStringLiteral("tblupdate"))) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT iVersione FROM tblUpdate"))) return refused(q);
+        // An empty tblUpdate is a damaged archive, not an old one.
+        if (!q.next())
+            return q.lastError().isValid() ? refused(q)
+                                           : ArchiveKind{ArchiveKind::Refused, lng(Avvio::VersioneVuota), {}};
+        bool isNumber = false;
+        const qint64 version = q.value(0).toLongLong(&isNumber);
+        if (isNumber && version > currentVersion)
+            return {ArchiveKind::Later,
+                    lng(Avvio::VersioneDiversa).arg(version).arg(currentVersion),
+                    {},
+                    version};
+        if (isNumber && version == currentVersion) {
+            QStringList layout;
+            for (const TableDef& table : archiveTables())
+                layout << table.name;
+            if (const QString table = missingTable(tables, layout); !table.isEmpty())
+                return {ArchiveKind::Refused, lng(Avvio::TabellaMancante).arg(table), {}};
+            for (const TableDef& table : archiveTables()) {
+                if (table.keyField.isEmpty()) continue;
+                QSqlQuery fields(db);
+                fields.setForwardOnly(true);
+                if (!fields.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = '%2' "
+                                                "COLLATE NOCASE")
+                                     .arg(table.name, table.keyField)))
+                    return refused(fields);
+                if (!fields.next())
+                    return fields.lastError().isValid()
+                               ? refused(fields)
+                               : ArchiveKind{ArchiveKind::Refused,
+                                             lng(Avvio::CampoMancante).arg(table.name, table.keyField),
+                                             {}};
+            }
+            return {ArchiveKind::Current, {}, {}, version};
+        }
+        kind.problem = lng(Avvio::VersioneDiversa)
+                           .arg(isNumber ? QString::number(version) : lng(Avvio::NessunaVersione))
+                           .arg(currentVersion);
+    }
+    if (const QString table = missingTable(tables, ArchiveCopy::requiredTables()); !table.isEmpty())
+        return {ArchiveKind::Refused, lng(Avvio::TabellaMancante).arg(table), {}};
+    return kind;
 }
 
 void fnTidyArchive(const QSqlDatabase& db)

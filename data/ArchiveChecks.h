@@ -11,6 +11,29 @@ class QSqlError;
 // as its header says (a header whose size is not current is not checked, as the engine does).
 QString fnArchiveFileProblem(const QString& path);
 
+// The archive format version of this program (tblUpdate.iVersione).
+constexpr int kArchiveVersion = 1;
+
+// What the start-up does with an archive, and so what a restore accepts as one.
+struct ArchiveKind
+{
+    enum Kind {
+        Current, // the tables of the layout with their key fields, at the program's version: opened
+        Older,   // no version table, or an earlier or unreadable version, with the tables every older
+                 // archive has: handed to the conversion
+        Later,   // a later program's version: refused, never converted down
+        Refused, // no archive of the program, or one the engine cannot read
+    };
+    Kind kind = Refused;
+    QString problem;    // why it is not Current, in the shop keeper's words (names the version, the table...)
+    QString detail;     // the engine's own text, when the engine failed
+    qint64 version = 0; // the version read, for Later
+};
+
+// The one check of the start-up and the restore. What the start-up adds by itself (sort indexes, fields
+// that later versions of the current layout add) is not required.
+ArchiveKind fnArchiveKind(const QSqlDatabase& db, int currentVersion);
+
 // The engine's failure in the shop keeper's words, by SQLite's primary result code.
 QString fnEngineProblem(const QSqlError& error);
 

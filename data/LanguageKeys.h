@@ -679,6 +679,8 @@ inline constexpr LngKey RipristinoImpostazioni{Section, u"Ripristino Impostazion
 inline constexpr LngKey ArchivioPredefinito{Section, u"Archivio Predefinito"};
 inline constexpr LngKey AltroComputer{Section, u"Altro Computer"};
 inline constexpr LngKey IndiciNonScritti{Section, u"Indici Non Scritti"};
+inline constexpr LngKey TabellaMancante{Section, u"Tabella Mancante"};
+inline constexpr LngKey CampoMancante{Section, u"Campo Mancante"};
 } // namespace MessaggiDiAvvio
 // The e-mail client's reasons for a failed send, shown after the "Non Riuscita" text in the log.
 namespace InvioEMail {

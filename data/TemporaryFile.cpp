@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,21 +18,21 @@ namespace {
 constexpr int kRandomLength = 6;
 const QString kSuffix = QStringLiteral(".tmp");
 
-// "<final>.XXXXXX.tmp" for a file name of that folder.
-bool isTemporaryOf(const QString& name, const QString& finalName)
+// The final name of a temporary file name ("<final>.XXXXXX.tmp"), or an empty text.
+QString finalNameOf(const QString& name)
 {
-    return name.size() == finalName.size() + 1 + kRandomLength + kSuffix.size() &&
-           name.startsWith(finalName + QLatin1Char('.')) && name.endsWith(kSuffix);
+    const qsizetype extra = 1 + kRandomLength + kSuffix.size();
+    if (name.size() <= extra || !name.endsWith(kSuffix) || name[name.size() - extra] != QLatin1Char('.'))
+        return {};
+    return name.left(name.size() - extra);
 }
 
-// The file and what was made beside it under its name: the engine's log, shared memory and journal,
-// libzip's own temporary.
-void removeWithFollowers(const QDir& dir, const QString& name)
+// What the engine makes beside a file it opens under the file's name: its log, shared memory and journal.
+void removeWithCompanions(const QString& path)
 {
-    for (const QString& other : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (other.startsWith(name + QLatin1Char('-')) || other.startsWith(name + QLatin1Char('.')))
-            QFile::remove(dir.filePath(other));
-    QFile::remove(dir.filePath(name));
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+        ::unlink(QFile::encodeName(path + QLatin1String(companion)).constData());
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 } // namespace
@@ -62,13 +64,15 @@ TemporaryFile::TemporaryFile(const QString& finalPath)
 
 TemporaryFile::~TemporaryFile()
 {
-    if (m_fd < 0) return;
     // Removed while still locked, so that no other run finds it free in between.
-    if (!m_released) {
-        const QFileInfo info(m_path);
-        removeWithFollowers(info.dir(), info.fileName());
-    }
-    ::close(m_fd);
+    if (!m_released && !m_path.isEmpty()) removeWithCompanions(m_path);
+    close();
+}
+
+void TemporaryFile::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 QString TemporaryFile::errorString() const
@@ -79,13 +83,28 @@ QString TemporaryFile::errorString() const
 void TemporaryFile::removeStale(const QString& finalPath)
 {
     const QFileInfo target(finalPath);
-    const QDir dir = target.dir();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isTemporaryOf(name, target.fileName())) continue;
-        const int fd = ::open(QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+    removeStale(target.absolutePath(), {target.fileName()});
+}
+
+void TemporaryFile::removeStale(const QString& folder, const QStringList& names)
+{
+    const QSet<QString> finals(names.cbegin(), names.cend());
+    const QDir dir(folder);
+    // Sorted: what was made beside a file ("<name>-wal", libzip's "<name>.XXXXXX") follows its name.
+    const QStringList listing = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : listing) {
+        if (!finals.contains(finalNameOf(name))) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
         // Its maker is gone when the lock is free.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeWithFollowers(dir, name);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            for (const QString& prefix : {name + QLatin1Char('-'), name + QLatin1Char('.')})
+                for (auto it = std::lower_bound(listing.cbegin(), listing.cend(), prefix);
+                     it != listing.cend() && it->startsWith(prefix); ++it)
+                    QFile::remove(dir.filePath(*it));
+            ::unlink(path.constData());
+        }
         ::close(fd);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TemporaryFile
 {
@@ -23,9 +24,14 @@ public:
     QString errorString() const;
     // The file has taken its final name: nothing is left to remove.
     void release() { m_released = true; }
+    // Closes the descriptor, and with it the lock, keeping the file to be removed or released: for a run
+    // that makes more files than it may hold open and keeps others away by a lock of its own.
+    void close();
 
     // Removes the temporary files of finalPath that nobody holds, with what was made beside them.
     static void removeStale(const QString& finalPath);
+    // The same for every file name of names in folder, reading the folder once.
+    static void removeStale(const QString& folder, const QStringList& names);
 
 private:
     QString m_path;

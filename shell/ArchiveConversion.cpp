@@ -5,6 +5,7 @@
 #include "ArchiveLock.h"
 #include "BackupName.h"
 #include "Clock.h"
+#include "FileOwnership.h"
 #include "Language.h"
 #include "OlderArchiveDocuments.h"
 #include "PlainConnection.h"
@@ -160,7 +161,7 @@ bool ArchiveConversion::steps()
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
     }
-    QFile::setPermissions(target, QFile::permissions(m_archive));
+    fnKeepModeAndOwner(m_archive, target);
     tick();
 
     const QString bak = m_archive + QStringLiteral(".bak");

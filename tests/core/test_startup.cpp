@@ -397,6 +397,17 @@ private slots:
         QTest::newRow("no tblUpdate") << "DROP TABLE tblUpdate" << false << 1 << 0;
         QTest::newRow("no tblUpdate, converted") << "DROP TABLE tblUpdate" << true << 1 << -1;
         QTest::newRow("empty tblUpdate") << "DELETE FROM tblUpdate" << true << 0 << 0;
+        // The current version with the layout's tables and their keys only; an older one with the tables
+        // every older archive has.
+        QTest::newRow("current, a table missing") << "DROP TABLE tblBanche" << true << 0 << 0;
+        QTest::newRow("current, a key field missing")
+            << "ALTER TABLE tblBanche RENAME COLUMN IDBanca TO IDAltra" << true << 0 << 0;
+        QTest::newRow("current, without a sort index")
+            << "DROP INDEX IF EXISTS " + sortIndexName(sortIndexes().front()) << false << 0 << -1;
+        QTest::newRow("older, a needed table missing")
+            << "UPDATE tblUpdate SET iVersione = 0;DROP TABLE tblSconti" << true << 0 << 0;
+        QTest::newRow("older, another table missing")
+            << "UPDATE tblUpdate SET iVersione = 0;DROP TABLE tblBanche" << true << 1 << -1;
     }
     void version()
     {
@@ -405,7 +416,8 @@ private slots:
         QFETCH(int, conversions);
         QFETCH(int, archivioOK);
         archive();
-        if (!setup.isEmpty()) exec(setup);
+        for (const QString& sql : setup.split(';', Qt::SkipEmptyParts))
+            exec(sql);
         m_converts = converts;
         bArchivioOK = -1; // left over from an earlier check; the check decides afresh
         QCOMPARE(fnCheckVersion(1), 0);
@@ -444,7 +456,8 @@ private slots:
         QTest::newRow("empty archive")
             << "empty" << notDone << "non è un archivio (0 byte)" << QString() << false;
         QTest::newRow("truncated archive") << "truncated" << notDone << "troncato" << QString() << false;
-        QTest::newRow("foreign file") << "foreign" << notDone << "tblUpdate" << QString() << false;
+        QTest::newRow("foreign file")
+            << "foreign" << notDone << "non ha la tabella tblAliquoteIVA" << QString() << false;
         QTest::newRow("older version") << "version 0" << notDone << "versione 0" << QString() << false;
         QTest::newRow("newer version")
             << "version 2"

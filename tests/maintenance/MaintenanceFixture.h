@@ -1,6 +1,7 @@
 // Archives, zip files and the command-line peers (sqlite3, unzip, python3's zipfile) for Ordalin's tests.
 #pragma once
 
+#include "Schema.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
@@ -49,8 +51,9 @@ inline QStringList folderListing(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// An archive in write-ahead mode, with its users' table and `rows` articles of 1 KB text of which all
-// but `kept` are deleted: a file with much free space inside. The connection is closed again.
+// An archive of the program's layout in write-ahead mode (version 1, no rows but `rows` articles of 1 KB
+// text of which all but `kept` are deleted: a file with much free space inside). The connection is
+// closed again.
 inline void makeArchive(const QString& path, int rows, int kept)
 {
     const QString name = QUuid::createUuid().toString();
@@ -60,10 +63,13 @@ inline void makeArchive(const QString& path, int rows, int kept)
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE tblUtenti (IDUtente INTEGER, sUserName TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE tblArticoli (IDArticolo INTEGER, sDescrizione TEXT)")));
         QVERIFY(db.transaction());
-        QVERIFY(q.prepare(QStringLiteral("INSERT INTO tblArticoli VALUES (?, ?)")));
+        for (const TableDef& table : archiveTables())
+            for (const QString& sql : tableDDL(table))
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO tblUpdate (iVersione) VALUES (1)")));
+        QVERIFY(
+            q.prepare(QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)")));
         for (int i = 1; i <= rows; ++i) {
             q.addBindValue(i);
             q.addBindValue(QStringLiteral("Articolo %1 ").arg(i).repeated(60));

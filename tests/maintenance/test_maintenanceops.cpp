@@ -99,8 +99,12 @@ private slots:
             QFile f(archivePath());
             QVERIFY(f.open(QIODevice::ReadWrite));
             if (damage == QLatin1String("page")) {
-                // The third page holds the start of the articles' b-tree.
-                f.seek(2 * 4096 + 8);
+                // The start of the articles' b-tree.
+                const int root = sqlite(archivePath(), QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                                      "WHERE name = 'tblArticoli'"))
+                                     .toInt();
+                QVERIFY(root > 1);
+                f.seek(qint64(root - 1) * 4096 + 8);
                 f.write(QByteArray(3000, '\x5a'));
             } else {
                 f.resize(0);

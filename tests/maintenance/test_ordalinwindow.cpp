@@ -305,10 +305,19 @@ private slots:
         const QByteArray changed = fileBytes(archivePath());
 
         ScriptedPrompt prompt;
+        // While the question is up the archive is already held: no program can open it meanwhile.
+        QStringList heldWhileAsked;
+        prompt.onMessage = [&](const ScriptedPrompt::Shown&) {
+            ArchiveLock tavendo(archivePath());
+            heldWhileAsked << (tavendo.lockShared() == ArchiveLock::Result::Busy ? QStringLiteral("held")
+                                                                                 : QStringLiteral("free"));
+        };
         frmMain window;
         chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
         prompt.answers = {vbNo};
         window.cmdInizio->click();
+        QCOMPARE(heldWhileAsked, QStringList{QStringLiteral("held")});
+        prompt.onMessage = {};
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown.first().text, QStringLiteral("Il file %1 esiste già. Sostituirlo?")
                                                 .arg(QDir::toNativeSeparators(archivePath())));
@@ -358,14 +367,14 @@ private slots:
         ScriptedPrompt prompt;
         frmMain window;
         chooseRestore(window, zip, m_home->file(QStringLiteral("Data")));
-        prompt.answers = {vbYes}; // replace the existing archive
+        // The archive in use is said before any question to replace it.
         bool ok = true;
         QVERIFY(runInizio(window, &ok));
         QVERIFY(!ok);
-        QCOMPARE(prompt.shown.size(), 3);
-        QCOMPARE(prompt.shown[1].title, QStringLiteral("Impossibile Preseguire!"));
-        QCOMPARE(prompt.shown[1].text, kInUse);
-        QCOMPARE(prompt.shown[2].text, kFailed);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown[0].title, QStringLiteral("Impossibile Preseguire!"));
+        QCOMPARE(prompt.shown[0].text, kInUse);
+        QCOMPARE(prompt.shown[1].text, kFailed);
         QCOMPARE(window.Operation, int(frmMain::opRestore));
 
         window.cmdAnnulla->click();

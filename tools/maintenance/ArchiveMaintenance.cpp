@@ -2,6 +2,7 @@
 
 #include "ArchiveLock.h"
 #include "ArchiveRestore.h"
+#include "FileOwnership.h"
 #include "MaintenanceSupport.h"
 #include "PlainConnection.h"
 #include "TemporaryFile.h"
@@ -103,8 +104,8 @@ bool compactUnlocked(const QString& archive, const Progress& progress, Maintenan
             return false;
     }
     clearCompanions(copy.path(), nullptr);
-    if (!QFile::setPermissions(copy.path(), QFile::permissions(path)))
-        return failErrno(error, QDir::toNativeSeparators(copy.path()));
+    // The archive's mode, owner and group: a compaction run as root must not take the shop's archive.
+    if (QString why; !fnKeepModeAndOwner(path, copy.path(), &why)) return fail(error, errno, why);
     if (!clearCompanions(path, error) || !replaceFile(copy.path(), path, error)) return false;
     copy.release();
     if (progress) progress(100);

@@ -42,9 +42,11 @@ bool zipEntries(const QString& zip, QStringList* entries, MaintenanceError* erro
 
 // Restores every file of zip into folder (ArchiveRestore): nothing is replaced unless every entry passes
 // its checks (a plain name below the folder, not through a symbolic link, within the size limit; a file
-// named like a database of the program a whole SQLite file, an archive with its users) and every file
-// takes its name; otherwise the folder is left as it was. A restored file keeps the mode of the file it
-// replaces; a replaced archive loses its old -wal and -shm, and is held with the archive lock meanwhile.
+// named like a database of the program a whole SQLite file, an archive one that the start-up opens or
+// converts) and every file takes its name; otherwise the folder is left as it was. The engine's journals
+// are refused and its logs and shared memory never written: a log that comes with its database is folded
+// into it. A restored file keeps the mode, owner and group of the file it replaces; a replaced database
+// takes its own log in first; the archives are held with the archive lock meanwhile.
 bool unzipArchive(const QString& zip, const QString& folder, const Progress& progress,
                   MaintenanceError* error);
 

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "ArchiveRestore.h"
 #include "Icons.h"
 #include "Platform.h"
 #include "ProgramFolder.h"
@@ -255,27 +256,12 @@ void frmMain::imgPath_Click()
     fnSetControls();
 }
 
-bool frmMain::confirmTargets(int operation, MaintenanceError* error, bool* declined)
+bool frmMain::confirmTargets(const QStringList& existing)
 {
-    *declined = false;
-    QStringList existing;
-    if (operation == opBackup) {
-        if (QFileInfo::exists(txtZIPFile->text())) existing << txtZIPFile->text();
-    } else if (operation == opRestore) {
-        QStringList entries;
-        if (!ArchiveMaintenance::zipEntries(txtZIPFile->text(), &entries, error)) return false;
-        const QDir folder(txtPath->text());
-        for (const QString& entry : entries)
-            if (!entry.endsWith(QLatin1Char('/')) && QFileInfo(folder.filePath(entry)).isFile())
-                existing << QDir::toNativeSeparators(folder.filePath(entry));
-    }
     for (const QString& file : existing)
         if (prompt().message(MsgIcon::Question, MsgButtons::YesNo, kTitle,
-                             QStringLiteral("Il file %1 esiste già. Sostituirlo?").arg(file),
-                             this) != vbYes) {
-            *declined = true;
+                             QStringLiteral("Il file %1 esiste già. Sostituirlo?").arg(file), this) != vbYes)
             return false;
-        }
     return true;
 }
 
@@ -283,20 +269,6 @@ void frmMain::cmdInizio_Click()
 {
     if (!cmdInizio->isEnabled() || running()) return;
     const int operation = Operation;
-    MaintenanceError error;
-    bool declined = false;
-    if (!confirmTargets(operation, &error, &declined)) {
-        if (declined) return;
-        m_chosen = operation;
-        finishRun(false, error);
-        return;
-    }
-    m_chosen = operation;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Operation = opRunning;
-    fnSetControls();
-    pbrMain->setValue(0);
-
     const QString archive = txtMDBFile->text();
     const QString zip = txtZIPFile->text();
     const QString folder = txtPath->text();
@@ -309,15 +281,39 @@ void frmMain::cmdInizio_Click()
             },
             Qt::QueuedConnection);
     };
-    m_watcher.setFuture(QtConcurrent::run([=]() -> QPair<bool, MaintenanceError> {
+    // A restore checks the zip and takes the archives' locks before it asks anything: a refusal or an
+    // archive in use is said at once, and nobody opens the archive between the answer and the run.
+    std::shared_ptr<ArchiveRestore> restore;
+    QStringList existing;
+    if (operation == opRestore) {
+        restore = std::make_shared<ArchiveRestore>(zip, folder, progress);
+        MaintenanceError error;
+        if (!restore->prepare(&error)) {
+            m_chosen = operation;
+            finishRun(false, error);
+            return;
+        }
+        existing = restore->replacedFiles();
+    } else if (operation == opBackup && QFileInfo::exists(zip)) {
+        existing << zip;
+    }
+    if (!confirmTargets(existing)) return;
+    m_chosen = operation;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Operation = opRunning;
+    fnSetControls();
+    pbrMain->setValue(0);
+
+    m_watcher.setFuture(QtConcurrent::run([=]() mutable -> QPair<bool, MaintenanceError> {
         MaintenanceError e;
         bool ok = false;
         if (operation == opBackup)
             ok = ArchiveMaintenance::backup(archive, zip, progress, &e);
         else if (operation == opRestore)
-            ok = ArchiveMaintenance::unzipArchive(zip, folder, progress, &e);
+            ok = restore->run(&e);
         else
             ok = ArchiveMaintenance::compact(archive, progress, &e);
+        restore.reset(); // its locks go with it, before the window says how the run ended
         return {ok, e};
     }));
 }

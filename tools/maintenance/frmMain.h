@@ -58,8 +58,8 @@ protected:
 
 private:
     void choose(int operation);
-    // The questions before a run: false when the user declined or the zip cannot be restored.
-    bool confirmTargets(int operation, MaintenanceError* error, bool* declined);
+    // "Sostituirlo?" for each file a run replaces: false when the user declined one.
+    bool confirmTargets(const QStringList& existing);
     void finishRun(bool ok, const MaintenanceError& error);
     void setProgress(int percent);
 
