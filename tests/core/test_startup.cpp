@@ -605,9 +605,13 @@ private slots:
 
         QCOMPARE(fnStartupChecks(), 0);
         QStringList left = QDir(m_home->path()).entryList({"*.ini*"}, QDir::Files);
-        QCOMPARE(left, (QStringList{"Altro.ini.Ab12Cd.tmp", "Tavendo4.ini", "Tavendo4.ini.Ab12Cd",
-                                    "Tavendo4.ini.bak", "Tavendo4.ini.copia.tmp",
-                                    QFileInfo(running.path()).fileName()}));
+        QStringList kept{"Altro.ini.Ab12Cd.tmp",   "Tavendo4.ini",
+                         "Tavendo4.ini.Ab12Cd",    "Tavendo4.ini.bak",
+                         "Tavendo4.ini.copia.tmp", QFileInfo(running.path()).fileName()};
+        // The running save's random name may sort anywhere among the others.
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
         QVERIFY(QStringList({"prima", "durante", "dopo"}).contains(fnReadINI("EMAIL", "SMTP", {}, ini)));
         QCOMPARE(fnReadINI("NOTE", "Nota2999", {}, ini), QString(60, 'n'));
         struct stat st;
