@@ -307,6 +307,10 @@ int fnStartupChecks()
     if (QString problem; !fnEnsureSortIndexes(Archive::archive(), &problem))
         std::fprintf(stderr, "Tavendo4: the sort indexes of %s were not added: %s\n",
                      qPrintable(config().sDatabase), qPrintable(problem));
+    // Likewise the fields the layout gained later; without them the archive works as it did before.
+    if (QString problem; !fnEnsureAddedFields(Archive::archive(), &problem))
+        std::fprintf(stderr, "Tavendo4: the new fields of %s were not added: %s\n",
+                     qPrintable(config().sDatabase), qPrintable(problem));
     if (fnScreenWidth() < kMinScreenWidth) {
         std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",
                      fnScreenWidth(), kMinScreenWidth);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextEdit>
 
 namespace {
@@ -204,6 +205,13 @@ int cKeyValidator::fnValKey(const QString& sTag, const QString& sText, int iKey,
         break;
     }
     return accepts(sTag, *rule, c.unicode()) ? c.unicode() : 0;
+}
+
+void cKeyValidator::fnLimitDecimals(QLineEdit* box, int decimals)
+{
+    if (!box) return;
+    const QRegularExpression shape(QStringLiteral("[0-9]*(,[0-9]{0,%1})?").arg(std::max(decimals, 0)));
+    box->setValidator(new QRegularExpressionValidator(shape, box));
 }
 
 int cKeyValidator::fnValKey(QWidget* frm, int iKey)

@@ -30,6 +30,9 @@ public:
     static bool fnValText(const QString& sTag, const QString& sText);
     // Typed text as it reaches a box holding sText: each character converted or dropped in turn.
     static QString fnFilterTyped(const QString& sTag, const QString& sText, const QString& sTyped);
+    // A "Currency" box that takes at most `decimals` digits after its comma, typed, pasted or dropped:
+    // an edit that would make more is refused whole (a quantity keeps 3, an amount 2).
+    static void fnLimitDecimals(QLineEdit* box, int decimals);
 
     // Filters every text box and editable combo box under window, now and for the rest of its life
     // (boxes created later are picked up when they first show). Calling it again is harmless.

@@ -99,3 +99,8 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
     }
     return value;
 }
+
+Decimal fnStoredQuantity(Decimal quantity)
+{
+    return quantity.rounded(3);
+}

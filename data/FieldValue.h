@@ -2,6 +2,7 @@
 // works with, by the field's type in the archive layout.
 #pragma once
 
+#include "Decimal.h"
 #include "Schema.h"
 
 #include <QVariant>
@@ -14,3 +15,6 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored);
 // The stored form of a program value (the reverse of fieldFromStorage); nullopt when the value cannot
 // be converted. NULL, and an empty text for a non-text type, are stored as NULL.
 std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value);
+// A quantity as a quantity field stores it: rounded half to even to 3 decimals. Whatever works with a
+// quantity that a row or a stock card keeps works with this value, so that it agrees with what is stored.
+Decimal fnStoredQuantity(Decimal quantity);

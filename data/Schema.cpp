@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace {
@@ -180,14 +181,20 @@ std::vector<TableDef> buildTables()
         << cur("curTotRigheE") << cur("curIVARigheE") << cur("curPrzTraspE")
         << ref("IDAlqTrasp", "tblAliquoteIVA") << cur("curIVATraspE") << cur("curTotIVAE")
         << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE") << cur("curAccontoE")
-        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa") << yesNo("bStornato"));
+        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa")
+        << yesNo("bStornato")
+        // The transport's VAT percent a final document was issued with; empty for drafts.
+        << pct("dAlqTrasp"));
     // Warehouse and price-list numbers 1 to 3, not keys of any table.
     add(TableBuilder("tblRighe", "IDRiga")
         << ref("IDDocFiscale", "tblDocumentiFiscali", RefKind::Cascades) << ref("IDArticolo", "tblArticoli")
         << text("sCodInterno", 10) << text("sBarCode", 13) << text("sDescrizione", 80) << whole("IDMagazzino")
         << whole("IDListino") << cur("curPrzIVAEsclusaE") << ref("IDAliquota", "tblAliquoteIVA")
         << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
-        << qty("iQuantita") << cur("curTotaleE") << ref("IDUnitaDiMisura", "tblUnitaDiMisura"));
+        << qty("iQuantita") << cur("curTotaleE")
+        << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
+        // The row's VAT percent as its final document was issued with it; empty for a draft's rows.
+        << pct("dAliquota"));
     // IDDocFiscale 0: a row entered by hand. A deleted document leaves its till row, which then names no
     // document, so that a later document taking the freed key is never named by it.
     add(TableBuilder("tblMovCassa", "IDMovCassa")
@@ -546,6 +553,40 @@ bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
         if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
     }
     return work.commit() || fail(error, lng(Lng::MessaggiDiAvvio::IndiciNonScritti));
+}
+
+const std::vector<AddedField>& addedFields()
+{
+    static const std::vector<AddedField> fields{
+        {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dAlqTrasp")},
+        {QStringLiteral("tblRighe"), QStringLiteral("dAliquota")}};
+    return fields;
+}
+
+bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error)
+{
+    const auto missing = [](const QSqlDatabase& on) {
+        QStringList statements;
+        for (const AddedField& a : addedFields()) {
+            const TableDef* table = archiveTable(a.table);
+            const FieldDef* field = table ? table->field(a.field) : nullptr;
+            const QSqlRecord columns = on.record(a.table);
+            if (!field || columns.isEmpty() || columns.contains(a.field)) continue;
+            statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                              .arg(table->name, field->name, sqlType(field->type));
+        }
+        return statements;
+    };
+    if (missing(db).isEmpty()) return true;
+    Transaction work(db);
+    if (!work.ok()) return fail(error, QStringLiteral("the archive is busy"));
+    // Read again inside the unit of work: another program may have added them meanwhile.
+    for (const QString& sql : missing(work.db())) {
+        DbError err = DbError::None;
+        QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
+        if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    }
+    return work.commit() || fail(error, QStringLiteral("the fields could not be added"));
 }
 
 QString adminLoginProblem(const QString& user, const QString& password)

@@ -93,6 +93,18 @@ QString sortIndexDDL(const SortIndex& index);
 // no order used), in one unit of work; false with *error when the archive refused.
 bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error = nullptr);
 
+// A field that the layout gained after archives had been made without it: the program works with an
+// archive that lacks it, as it did before.
+struct AddedField
+{
+    QString table;
+    QString field;
+};
+const std::vector<AddedField>& addedFields();
+// Adds the fields of addedFields() that the archive at db lacks, in one unit of work; false with *error
+// when the archive refused (busy: it gets them at a later start).
+bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error = nullptr);
+
 // Why a user name and password cannot become the administrator's login (empty when they can): the
 // login box takes at most 20 capitals, digits and "-", so nothing else could ever be typed there.
 QString adminLoginProblem(const QString& user, const QString& password);

@@ -10,6 +10,7 @@
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "RecordFormController.h"
+#include "cKeyValidator.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,6 +70,7 @@ DocTotalsPage::DocTotalsPage(QWidget* window, CardFields& fields, Controls& c, c
     c.txtIVARigheE = money("txtIVARigheE", "IVA Righe", "curIVARigheE");
     c.txtPrzTraspE = money("txtPrzTraspE", "Trasporto", "curPrzTraspE");
     c.txtPrzTraspE->setMaxLength(6);
+    cKeyValidator::fnLimitDecimals(c.txtPrzTraspE, 2);
     c.cmbAlqTrasp = fields.addChoice(QStringLiteral("cmbAlqTrasp"), QStringLiteral("Aliquota IVA"),
                                      QStringLiteral("IDAlqTrasp"));
     c.txtIVATraspE = money("txtIVATraspE", "IVA Trasporto", "curIVATraspE");
@@ -79,6 +81,7 @@ DocTotalsPage::DocTotalsPage(QWidget* window, CardFields& fields, Controls& c, c
     c.txtTotScontoE = money("txtTotScontoE", "Totale Sconto", "curTotScontoE");
     c.txtTotAccontoE = money("txtTotAccontoE", "Acconto", "curAccontoE");
     c.txtTotAccontoE->setMaxLength(6);
+    cKeyValidator::fnLimitDecimals(c.txtTotAccontoE, 2);
     c.txtImpDovutoE = money("txtImpDovutoE", "Importo Dovuto", "curImpDovutoE");
     c.txtImpDovutoE->setStyleSheet(QStringLiteral("font-weight: bold; color: white; background: grey;"));
     for (QComboBox* cmb : {c.cmbAlqTrasp, c.cmbSconto})

@@ -53,7 +53,7 @@ void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& v, const Doc
         .set(QStringLiteral("ImportoDovutoE"), money(t.impDovuto))
         .set(QStringLiteral("AccontoE"), money(v.input.deposit));
     const std::vector<VatGroup> groups = t.groups(v.input);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < size_t(kPrintedVatGroups); ++i) {
         const bool exists = i < groups.size();
         const auto value = [exists](const QVariant& v) { return exists ? v : QVariant(); };
         const VatGroup g = exists ? groups[i] : VatGroup{};
@@ -86,16 +86,16 @@ PrintRow documentRowPrint(const DocRowPrint& p, const QString& unit)
         .set(QStringLiteral("Sconto"), p.discount.toDouble())
         .set(QStringLiteral("PrezzoUnitarioE"), money(r.curPrzUnitarioE))
         .set(QStringLiteral("Quantita"), r.iQuantita.toDouble())
-        .set(QStringLiteral("TotaleRigaE"), money(p.totalWithoutVat()))
+        .set(QStringLiteral("TotaleRigaE"), money(p.withoutVat))
         .set(QStringLiteral("UnitaDiMisura"), unit);
     return row;
 }
 
 std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
-                                        const std::function<QString(qint64)>& unit)
+                                        const std::function<QString(qint64)>& unit, const IssuedRates* issued)
 {
     std::vector<PrintRow> out;
-    for (const DocRowPrint& p : DocRowPrint::lookUp(db, rows))
+    for (const DocRowPrint& p : DocRowPrint::lookUp(db, rows, issued))
         out.push_back(documentRowPrint(p, unit(p.row.IDUnitaDiMisura)));
     return out;
 }

@@ -34,21 +34,27 @@ struct DocumentPrintValues
     TotalsInput input; // transport, its rate, the discount and the deposit
 };
 
-// The document row: the values, the totals and the first four VAT groups; a group the document does not
-// have stays empty, so that the summary prints only the groups there are.
+// The VAT groups the document row holds: the four rates the VAT table can hold, and the group of the rows
+// and transport without a rate.
+inline constexpr int kPrintedVatGroups = 5;
+
+// The document row: the values, the totals and its VAT groups; a group the document does not have stays
+// empty, so that the summary prints only the groups there are.
 void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& values, const DocumentTotals& totals);
 
 // The totals a final document prints: the figures stored with it when it was issued, never worked out
 // again, so that a reprint matches the issued document and its till row; its VAT groups come from its
-// rows.
+// rows at the rates it was issued with.
 DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored);
 
 // One row of the rows' table, with the abbreviation of its unit.
 PrintRow documentRowPrint(const DocRowPrint& r, const QString& unit);
 // The rows' table rows of a document's rows, with rate and discount as the tables hold them at print
-// time; unit gives the abbreviation of a unit key.
+// time, or the rates a final document was issued with (issued); unit gives the abbreviation of a unit
+// key.
 std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
-                                        const std::function<QString(qint64)>& unit);
+                                        const std::function<QString(qint64)>& unit,
+                                        const IssuedRates* issued = nullptr);
 
 class DocumentPrintJob : public ReportPrintJob
 {

@@ -5,6 +5,7 @@
 #include "DocRowModel.h"
 #include "DocumentBackend.h"
 #include "DocumentPrint.h"
+#include "DocumentStore.h"
 #include "DocumentTypes.h"
 #include "Icons.h"
 #include "Language.h"
@@ -459,9 +460,15 @@ void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
     Q_UNUSED(row); // the document shown, from its boxes
     TotalsInput input;
     DocumentTotals totals = currentTotals(&input);
-    if (chkDefinitivo->isChecked())
+    if (chkDefinitivo->isChecked()) {
+        // Its groups at the rates it was issued with, when it keeps them.
+        if (const auto issued =
+                DocumentStore::issuedRates(Archive::archive(), txtCodice->text().toLongLong())) {
+            DocumentStore::applyIssuedRates(input, m_rows->rows(), *issued);
+            totals = computeTotals(input);
+        }
         totals = issuedTotals(totals, DocumentHeader::fromSource(m_data->source()));
-    else
+    } else
         m_totals->showTotals(totals); // a draft's, shown, never stored
     DocumentPrintValues v;
     v.key = txtCodice->text().toLongLong();
@@ -481,6 +488,10 @@ RecordPrintJob* frmDocFiscali::printJob()
 
 std::vector<PrintRow> frmDocFiscali::printRows_() const
 {
-    return documentRowsPrint(Archive::archive(), m_rows->rows(),
-                             [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); });
+    std::optional<IssuedRates> issued;
+    if (chkDefinitivo->isChecked())
+        issued = DocumentStore::issuedRates(Archive::archive(), txtCodice->text().toLongLong());
+    return documentRowsPrint(
+        Archive::archive(), m_rows->rows(),
+        [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); }, issued ? &*issued : nullptr);
 }

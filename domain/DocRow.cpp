@@ -1,5 +1,6 @@
 #include "DocRow.h"
 
+#include "FieldValue.h"
 #include "Numbers.h"
 
 namespace {
@@ -144,8 +145,12 @@ bool DocRow::setElement(int i, const QVariant& value)
         return readKey(value, IDSconto);
     case 14:
         return readDecimal(value, curPrzUnitarioE);
-    case 15:
-        return readDecimal(value, iQuantita);
+    case 15: {
+        // The quantity as the row stores it.
+        const bool ok = readDecimal(value, iQuantita);
+        iQuantita = fnStoredQuantity(iQuantita);
+        return ok;
+    }
     case 17:
         return readDecimal(value, curTotaleE);
     case 18:

@@ -1,10 +1,12 @@
 // One document row as the print shows it, worked out without a window or a print table: the stored
 // row's key (the second id of its item key), its VAT rate and discount as the tables hold them at print
-// time, so that a rate changed since the save prints as it is now, and its total without VAT.
+// time (a draft prints at the rates of today) or as the document was issued with, and its amount
+// without VAT.
 #pragma once
 
 #include "Archive.h"
 #include "DocRow.h"
+#include "DocumentTotals.h"
 
 #include <vector>
 
@@ -15,10 +17,12 @@ public:
     qint64 rowKey = 0; // 0 for a row not saved yet
     Decimal rate;      // the percentage; 0 when the row has no rate or its rate is gone
     Decimal discount;  // the percentage; 0 when none
+    // The row's amount without VAT in cents: its share of its VAT group's taxable amount, so that the
+    // rows of a group add up to the group's printed figure (rowAmountsWithoutVat()).
+    Decimal withoutVat;
 
-    // The row total with VAT less its VAT, unrounded: the print writer rounds it.
-    Decimal totalWithoutVat() const;
-
-    // The rows of a document in list order, each with its look-ups.
-    static std::vector<DocRowPrint> lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows);
+    // The rows of a document in list order, each with its look-ups; issued, when given, holds the rates a
+    // final document was issued with, which take the place of the table's for the rows it names.
+    static std::vector<DocRowPrint> lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows,
+                                           const IssuedRates* issued = nullptr);
 };

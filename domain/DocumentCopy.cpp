@@ -10,8 +10,8 @@
 
 namespace {
 
-// Inserts a row of table with every field of the layout taken by name from source, but those in
-// overrides.
+// Inserts a row of table with every field of the layout that source has taken by name from it, but those
+// in overrides (an archive made before a field was added to the layout does not have it).
 DbError insertCopy(const QSqlDatabase& db, const QString& table, const QSqlRecord& source,
                    const QHash<QString, QVariant>& overrides)
 {
@@ -20,6 +20,7 @@ DbError insertCopy(const QSqlDatabase& db, const QString& table, const QSqlRecor
     QStringList names, marks;
     QVariantList values;
     for (const FieldDef& f : def->fields) {
+        if (!source.contains(f.name)) continue;
         names << f.name;
         marks << QStringLiteral("?");
         values << (overrides.contains(f.name) ? overrides.value(f.name) : source.value(f.name));
@@ -73,7 +74,9 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
                                     {QStringLiteral("dtData"), fnSQLDate(request.date)},
                                     {QStringLiteral("bDefinitivo"), 0},
                                     {QStringLiteral("bMovCassa"), 0},
-                                    {QStringLiteral("bStornato"), 0}};
+                                    {QStringLiteral("bStornato"), 0},
+                                    // A draft prints at the rates of today.
+                                    {QStringLiteral("dAlqTrasp"), QVariant()}};
     if (request.type == tdFattura3) {
         const QDate sourceDate =
             QDate::fromString(source.value(QStringLiteral("dtData")).toString().left(10), Qt::ISODate);
@@ -101,7 +104,9 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
         const qint64 rowKey = freeKey(tx.db(), QStringLiteral("tblRighe"), QStringLiteral("IDRiga"), &err);
         if (rowKey == 0) return done(err == DbError::None ? DbError::Other : err);
         err = insertCopy(tx.db(), QStringLiteral("tblRighe"), row,
-                         {{QStringLiteral("IDRiga"), rowKey}, {QStringLiteral("IDDocFiscale"), key}});
+                         {{QStringLiteral("IDRiga"), rowKey},
+                          {QStringLiteral("IDDocFiscale"), key},
+                          {QStringLiteral("dAliquota"), QVariant()}});
         if (err != DbError::None) return done(err);
         if (progress) progress(++copied, static_cast<int>(list.size()));
     }

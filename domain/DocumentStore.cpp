@@ -7,6 +7,7 @@
 #include "DocumentEffects.h"
 #include "DocumentTypes.h"
 #include "FieldValue.h"
+#include "ItemKey.h"
 #include "ProfileFile.h"
 #include "RecordAccess.h"
 
@@ -25,8 +26,10 @@ DocRow rowFrom(const QSqlQuery& q)
     return r;
 }
 
-// The rows of the document, deleted and written again in list order, each with the smallest free key.
-DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>& rows)
+// The rows of the document, deleted and written again in list order, each with the smallest free key
+// (into *written when given).
+DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>& rows,
+                  std::vector<qint64>* written = nullptr)
 {
     DbError err = DbError::None;
     sqlExec(db, QStringLiteral("DELETE FROM tblRighe WHERE IDDocFiscale = ?"), {key}, &err);
@@ -40,7 +43,32 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
         err = sqlExecCached(db, insert, QVariantList{keys[i], key} + fields.storedValues(rows[i]));
         if (err != DbError::None) return err;
     }
+    if (written) *written = keys;
     return DbError::None;
+}
+
+// Whether the archive has the fields in which a final document keeps the rates it was issued with (an
+// archive made before them gets them at a start-up that finds it free).
+bool keepsIssuedRates(const QSqlDatabase& db)
+{
+    return db.record(kRows).contains(QStringLiteral("dAliquota")) &&
+           db.record(kDocuments).contains(QStringLiteral("dAlqTrasp"));
+}
+
+// The rates the totals of a document made final by this save were worked out with, kept with it.
+DbError writeIssuedRates(const QSqlDatabase& db, qint64 key, const std::vector<qint64>& rowKeys,
+                         const TotalsInput& input)
+{
+    if (!keepsIssuedRates(db)) return DbError::None;
+    DbError err = DbError::None;
+    for (size_t i = 0; i < rowKeys.size() && i < input.lines.size(); ++i) {
+        err = sqlExecCached(db, QStringLiteral("UPDATE tblRighe SET dAliquota = ? WHERE IDRiga = ?"),
+                            {input.lines[i].rate.value_or(Decimal()).toDouble(), rowKeys[i]});
+        if (err != DbError::None) return err;
+    }
+    sqlExec(db, QStringLiteral("UPDATE tblDocumentiFiscali SET dAlqTrasp = ? WHERE IDDocFiscale = ?"),
+            {input.transportRate.toDouble(), key}, &err);
+    return err;
 }
 
 // The rate of a VAT key, read once per key; none when the table has no such row.
@@ -111,7 +139,9 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
     DbError err = DbError::None;
     TotalsInput in;
     for (const DocRow& r : rows) {
-        in.lines.push_back({rates.rate(r.IDAliquota, &err), r.curPrzIVAInclusaE, r.iQuantita});
+        // The quantity as the row stores it.
+        in.lines.push_back(
+            {rates.rate(r.IDAliquota, &err), r.curPrzIVAInclusaE, fnStoredQuantity(r.iQuantita)});
         if (err != DbError::None) break;
     }
     in.transport = header.curPrzTraspE;
@@ -124,6 +154,38 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
     in.deposit = header.curAccontoE;
     if (error) *error = err;
     return in;
+}
+
+std::optional<IssuedRates> DocumentStore::issuedRates(const QSqlDatabase& db, qint64 key)
+{
+    if (key == 0 || !keepsIssuedRates(db)) return std::nullopt;
+    DbError err = DbError::None;
+    const QVariant transport = sqlScalar(
+        db,
+        QStringLiteral(
+            "SELECT dAlqTrasp FROM tblDocumentiFiscali WHERE IDDocFiscale = ? AND bDefinitivo <> 0"),
+        {key}, &err);
+    if (err != DbError::None || transport.isNull()) return std::nullopt;
+    IssuedRates issued;
+    issued.transport = Decimal::fromDouble(transport.toDouble()).rounded(5);
+    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT IDRiga, dAliquota FROM tblRighe WHERE IDDocFiscale = ?"),
+                          {key}, &err);
+    while (err == DbError::None && q.next())
+        if (!q.value(1).isNull())
+            issued.rows.insert(q.value(0).toLongLong(),
+                               Decimal::fromDouble(q.value(1).toDouble()).rounded(5));
+    if (err != DbError::None) return std::nullopt;
+    return issued;
+}
+
+void DocumentStore::applyIssuedRates(TotalsInput& input, const std::vector<DocRow>& rows,
+                                     const IssuedRates& issued)
+{
+    for (size_t i = 0; i < rows.size() && i < input.lines.size(); ++i) {
+        const auto it = issued.rows.constFind(ItemKey(rows[i].sItemKey).secondId());
+        if (it != issued.rows.constEnd()) input.lines[i].rate = *it;
+    }
+    input.transportRate = issued.transport;
 }
 
 QString DocumentStore::typeName(const QSqlDatabase& db, int type)
@@ -198,7 +260,10 @@ DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>
             if (outcome) *outcome = out;
             return err;
         }
-        err = writeRows(db, out.key, rows);
+        std::vector<qint64> rowKeys;
+        err = writeRows(db, out.key, rows, &rowKeys);
+        if (err != DbError::None) return err;
+        err = writeIssuedRates(db, out.key, rowKeys, input);
         if (err != DbError::None) return err;
         if (h.bMovCassa && docType(h.IDTipoDocFiscale).tillRow) {
             err = writeTillRow(db, out.key, h.dtData, h.IDIntestatario,

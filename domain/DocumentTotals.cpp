@@ -1,5 +1,7 @@
 #include "DocumentTotals.h"
 
+#include <algorithm>
+
 namespace {
 const Decimal kHundred = Decimal::fromInt(100);
 } // namespace
@@ -69,5 +71,45 @@ std::vector<VatGroup> DocumentTotals::groups(const TotalsInput& input) const
         out.push_back(g);
     }
     if (!transportPlaced) out.push_back({input.transport, input.transportRate, ivaTrasp});
+    return out;
+}
+
+std::vector<Decimal> rowAmountsWithoutVat(const std::vector<TotalsLine>& lines)
+{
+    TotalsInput input;
+    input.lines = lines;
+    const DocumentTotals totals = computeTotals(input);
+    constexpr qint64 kCent = Decimal::kOne / 100;
+    std::vector<Decimal> out(lines.size());
+    struct Share
+    {
+        __int128 remainder;
+        size_t line;
+    };
+    for (const VatSlot& slot : totals.vatSlots) {
+        // The exact amount in cents is total × 100 / (100 + rate): numerator and denominator in raw units.
+        const __int128 den = (__int128(kHundred.raw()) + slot.rate.raw()) * kCent;
+        std::vector<Share> shares;
+        qint64 given = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rate.value_or(Decimal()) != slot.rate) continue;
+            const __int128 num =
+                __int128(rowTotal(lines[i].priceWithVat, lines[i].quantity).raw()) * kHundred.raw();
+            __int128 cents = num / den;
+            __int128 rest = num % den;
+            if (rest < 0) {
+                --cents;
+                rest += den;
+            }
+            out[i] = Decimal::fromRaw(qint64(cents) * kCent);
+            given += qint64(cents);
+            shares.push_back({rest, i});
+        }
+        std::stable_sort(shares.begin(), shares.end(),
+                         [](const Share& a, const Share& b) { return a.remainder > b.remainder; });
+        qint64 missing = slot.net.raw() / kCent - given;
+        for (size_t j = 0; j < shares.size() && missing > 0; ++j, --missing)
+            out[shares[j].line] += Decimal::fromRaw(kCent);
+    }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "Decimal.h"
 #include "FieldMap.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,15 @@ struct TotalsLine
     std::optional<Decimal> rate;
     Decimal priceWithVat;
     Decimal quantity;
+};
+
+// The VAT rates a final document was issued with, kept with it so that a reprint shows the page it was
+// issued with whatever the VAT table says later: each row's percentage by its row key, and the
+// transport's.
+struct IssuedRates
+{
+    QHash<qint64, Decimal> rows;
+    Decimal transport;
 };
 
 // What the totals read besides the rows: transport price (without VAT) and its VAT percent, the document
@@ -79,3 +89,9 @@ std::optional<Decimal> checkedRowTotal(Decimal priceWithVat, Decimal quantity);
 // totals) × 100 / (100 + rate) rounded to the cent and its VAT the rest, and "Totale righe" and
 // "IVA righe" are the sums of the groups' nets and VATs, so that every printed figure adds up.
 DocumentTotals computeTotals(const TotalsInput& input);
+
+// Each line's amount without VAT, in cents, so that the lines of a VAT slot add up exactly to the slot's
+// net: each line takes its total × 100 / (100 + rate) rounded down to the cent, and the cents the slot
+// still lacks go one each to the lines with the largest remainders, the earlier line first on a tie, so
+// that every print of the same lines is the same.
+std::vector<Decimal> rowAmountsWithoutVat(const std::vector<TotalsLine>& lines);

@@ -15,9 +15,10 @@ constexpr std::array<std::array<const char*, 3>, 3> kColumns{{
     {"iQtaOrd1", "iQtaOrd2", "iQtaOrd3"},
 }};
 
+// The quantity as the card stores it.
 QVariant quantity(Decimal q)
 {
-    return q.toDouble();
+    return fnStoredQuantity(q).toDouble();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 QComboBox* newChoice(const QString& objectName, const std::vector<std::pair<QString, int>>& choices)
@@ -54,6 +55,11 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     m_decimals = new QSpinBox;
     m_decimals->setObjectName(QStringLiteral("spnDecimali"));
     m_decimals->setRange(0, 5);
+    m_maxDecimals = new QSpinBox;
+    m_maxDecimals->setObjectName(QStringLiteral("spnDecimaliMassimi"));
+    m_maxDecimals->setRange(0, 5);
+    m_maxDecimals->setToolTip(
+        QStringLiteral("Decimali in più mostrati quando il valore li ha, senza zeri finali"));
     m_family = new QFontComboBox;
     m_family->setObjectName(QStringLiteral("cboCarattere"));
     m_size = new QDoubleSpinBox;
@@ -94,6 +100,7 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     form->addRow(QStringLiteral("Nome"), m_name);
     form->addRow(QStringLiteral("Formato"), m_format);
     form->addRow(QStringLiteral("Decimali"), m_decimals);
+    form->addRow(QStringLiteral("Fino a decimali"), m_maxDecimals);
     form->addRow(QStringLiteral("Carattere"), m_family);
     form->addRow(QStringLiteral("Dimensione"), m_size);
     form->addRow(QString(), style);
@@ -112,6 +119,7 @@ ItemPropertiesPanel::ItemPropertiesPanel(LayoutEditor* editor, QWidget* parent)
     connect(m_text, &QLineEdit::editingFinished, this, &ItemPropertiesPanel::apply);
     connect(m_family, &QFontComboBox::currentFontChanged, this, &ItemPropertiesPanel::apply);
     connect(m_decimals, &QSpinBox::valueChanged, this, &ItemPropertiesPanel::apply);
+    connect(m_maxDecimals, &QSpinBox::valueChanged, this, &ItemPropertiesPanel::apply);
     for (QDoubleSpinBox* box : {m_size, m_x, m_y, m_width, m_height})
         connect(box, &QDoubleSpinBox::valueChanged, this, &ItemPropertiesPanel::apply);
     for (QCheckBox* box : {m_bold, m_italic, m_underline, m_wrap})
@@ -150,6 +158,7 @@ void ItemPropertiesPanel::refresh()
     m_name->setEditText(it->name);
     choose(m_format, int(it->format));
     m_decimals->setValue(it->decimals);
+    m_maxDecimals->setValue(std::max(it->maxDecimals, it->decimals));
     m_family->setCurrentFont(QFont(it->font.family));
     m_shownFamily = m_family->currentFont().family();
     m_size->setValue(it->font.pointSize);
@@ -167,6 +176,7 @@ void ItemPropertiesPanel::refresh()
     m_name->setEnabled(valued || it->kind == ItemKind::Picture);
     m_format->setEnabled(valued);
     m_decimals->setEnabled(valued);
+    m_maxDecimals->setEnabled(valued);
     m_refreshing = false;
 }
 
@@ -182,6 +192,7 @@ void ItemPropertiesPanel::apply()
     it.name = m_name->currentText().trimmed();
     it.format = ValueFormat(m_format->currentData().toInt());
     it.decimals = m_decimals->value();
+    it.maxDecimals = m_maxDecimals->value() > it.decimals ? m_maxDecimals->value() : 0;
     it.font.family = m_family->currentFont().family();
     it.font.pointSize = keptValue(m_size, current->font.pointSize);
     it.font.bold = m_bold->isChecked();

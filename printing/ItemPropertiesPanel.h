@@ -38,6 +38,7 @@ private:
     QComboBox* m_name;
     QComboBox* m_format;
     QSpinBox* m_decimals;
+    QSpinBox* m_maxDecimals;
     QFontComboBox* m_family;
     QDoubleSpinBox* m_size;
     QCheckBox* m_bold;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <cmath>
 
 namespace {
@@ -15,10 +16,25 @@ const QStringList kCompanyFields{"CognomeRS", "Nome",          "Indirizzo",  "Ci
                                  "Provincia", "Telefono",      "Telefax",    "Cellulare", "EMail",
                                  "SitoWeb",   "CodiceFiscale", "PartitaIVA", "CCIAA",     "RegistroIVA"};
 
+// Whether the table's columns in the file are those the program writes, by name and in order.
+bool hasColumns(const QSqlDatabase& db, const PrintTable& t)
+{
+    const QSqlRecord record = db.record(t.name);
+    if (record.count() != int(t.columns.size())) return false;
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(t.columns[size_t(i)].name, Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
 bool createTables(const QSqlDatabase& db)
 {
     for (const PrintTable& t : printTables()) {
         DbError err = DbError::None;
+        // A table of an older print database lacks the columns added since: its rows are scratch, so it
+        // is made again.
+        if (!db.record(t.name).isEmpty() && !hasColumns(db, t))
+            sqlExec(db, QStringLiteral("DROP TABLE %1").arg(t.name), {}, &err);
+        if (err != DbError::None) return false;
         sqlExec(db, t.createStatement(), {}, &err);
         if (err != DbError::None) return false;
     }

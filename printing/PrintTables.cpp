@@ -146,14 +146,15 @@ std::vector<PrintTable> buildTables()
                     "TotaleScontoE:C",
                     "ImportoDovutoE:C",
                     "AccontoE:C"};
-    for (int i = 1; i <= 4; ++i)
+    // The VAT groups: the four rates of the VAT table and the group without a rate.
+    for (int i = 1; i <= 5; ++i)
         doc << QStringLiteral("Imponibile%1:C").arg(i) << QStringLiteral("Aliquota%1:D").arg(i)
             << QStringLiteral("Imposta%1:C").arg(i);
     t.push_back({"tblDocumentiFiscali", "DOC", columns(doc), false});
     t.push_back({"tblRighe", "RIG",
                  columns({"ID:L", "Codice", "CodiceInterno", "BarCode", "Descrizione",
                           "PrezzoIVAEsclusaE:C:5", "AliquotaIVA:D:2", "PrezzoIVAInclusaE:C:5", "Sconto:D:2",
-                          "PrezzoUnitarioE:C:5", "Quantita:D:2", "TotaleRigaE:C:2", "UnitaDiMisura"}),
+                          "PrezzoUnitarioE:C:5", "Quantita:D:3", "TotaleRigaE:C:2", "UnitaDiMisura"}),
                  false});
     t.push_back({"tblArticoli", "ART",
                  columns(QStringList{"ID:L", "Codice:L", "CodiceInterno", "Descrizione", "Classe", "Gruppo",

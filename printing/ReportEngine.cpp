@@ -261,7 +261,8 @@ QString ReportEngine::itemText(const ReportItem& item, const QHash<QString, Repo
 {
     if (item.kind == ItemKind::Text) return item.text;
     const QHash<QString, ReportValue>& source = item.kind == ItemKind::Field ? fields : m_variables;
-    const QString value = formatReportValue(source.value(item.name), item.format, item.decimals);
+    const QString value =
+        formatReportValue(source.value(item.name), item.format, item.decimals, item.maxDecimals);
     // A pattern ("P. IVA {value}") shows nothing when its value is empty, so no bare label is printed.
     if (item.text.contains(QLatin1String("{value}")))
         return value.isEmpty() ? QString() : QString(item.text).replace(QLatin1String("{value}"), value);

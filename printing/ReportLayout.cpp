@@ -127,6 +127,7 @@ QJsonObject itemToJson(const ReportItem& it)
     if (!it.name.isEmpty()) o["name"] = it.name;
     if (it.format != ValueFormat::Text) o["format"] = valueFormatName(it.format);
     o["decimals"] = it.decimals;
+    if (it.maxDecimals > it.decimals) o["maxDecimals"] = it.maxDecimals;
     o["font"] = fontToJson(it.font);
     o["align"] = nameOf(kHAlignNames, Qt::AlignmentFlag(int(it.alignment & Qt::AlignHorizontal_Mask)));
     o["valign"] = nameOf(kVAlignNames, Qt::AlignmentFlag(int(it.alignment & Qt::AlignVertical_Mask)));
@@ -153,6 +154,7 @@ bool itemFromJson(const QJsonObject& o, ReportItem& it, QString* error)
         return fail(error, QStringLiteral("formato sconosciuto \"%1\"").arg(o.value("format").toString()));
     it.format = *format;
     it.decimals = std::clamp(o.value("decimals").toInt(2), 0, 5);
+    it.maxDecimals = std::clamp(o.value("maxDecimals").toInt(0), 0, 5);
     it.font = fontFromJson(o.value("font").toObject());
     const auto h = valueOf(kHAlignNames, o.value("align").toString(QStringLiteral("left")));
     const auto v = valueOf(kVAlignNames, o.value("valign").toString(QStringLiteral("top")));

@@ -23,6 +23,8 @@
 //   "name": "ART_Codice",                   variable/field: the published name; picture: a file name,
 //                                           relative to the project's folder
 //   "format": "text" | "number" | "euro" | "date" | "yesNo", "decimals": 2,
+//   "maxDecimals": 3,                       optional: up to 3 decimals when the value has them,
+//                                           without trailing zeros beyond "decimals"
 //   "font": {"family": "DejaVu Sans", "size": 9, "bold": false, "italic": false, "underline": false},
 //   "align": "left" | "center" | "right", "valign": "top" | "center" | "bottom", "wrap": false,
 //   "color": "#000000", "fill": "" (none) | "#rrggbb", "pen": 0.2}
@@ -66,6 +68,7 @@ struct ReportItem
     QString name;
     ValueFormat format = ValueFormat::Text;
     int decimals = 2;
+    int maxDecimals = 0; // more than decimals: up to this many when the value has them
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;

@@ -47,7 +47,23 @@ std::optional<QDate> parseReportDate(const QString& text)
     return std::nullopt;
 }
 
-QString formatReportValue(const ReportValue& value, ValueFormat format, int decimals)
+namespace {
+// A number with at least `decimals` decimals and up to `maxDecimals`, the zeros beyond `decimals` dropped.
+QString numberText(const Decimal& n, int decimals, int maxDecimals)
+{
+    if (maxDecimals <= decimals) return n.toDisplayString(decimals);
+    QString t = n.toDisplayString(maxDecimals);
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma < 0) return t;
+    qsizetype end = t.size();
+    while (end > comma + 1 + decimals && t.at(end - 1) == QLatin1Char('0'))
+        --end;
+    if (end == comma + 1) end = comma; // no decimals left: no comma either
+    return t.left(end);
+}
+} // namespace
+
+QString formatReportValue(const ReportValue& value, ValueFormat format, int decimals, int maxDecimals)
 {
     const QString& c = value.content;
     if (c.isEmpty()) return {};
@@ -57,10 +73,11 @@ QString formatReportValue(const ReportValue& value, ValueFormat format, int deci
         if (value.type == LL_BOOLEAN) return yesNo(c);
         return c;
     case ValueFormat::Number:
-        if (const auto n = parseNumber(c)) return n->toDisplayString(decimals);
+        if (const auto n = parseNumber(c)) return numberText(*n, decimals, maxDecimals);
         return c;
     case ValueFormat::Euro:
-        if (const auto n = parseNumber(c)) return QStringLiteral("€ ") + n->toDisplayString(decimals);
+        if (const auto n = parseNumber(c))
+            return QStringLiteral("€ ") + numberText(*n, decimals, maxDecimals);
         return c;
     case ValueFormat::Date:
         if (const auto d = parseReportDate(c)) return d->toString(QStringLiteral("dd/MM/yyyy"));

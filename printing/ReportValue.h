@@ -26,6 +26,8 @@ QDate dateFromSerial(double serial);
 // A day serial or date text ("45000", "45000,5", "31/12/2024", "2024-12-31") read as a date.
 std::optional<QDate> parseReportDate(const QString& text);
 
-// The text an item shows for a value in a format (decimals for numbers and amounts). An empty
-// content shows as an empty text in every format.
-QString formatReportValue(const ReportValue& value, ValueFormat format, int decimals = 2);
+// The text an item shows for a value in a format (decimals for numbers and amounts; up to maxDecimals
+// when the value has more, without trailing zeros, when maxDecimals is greater). An empty content shows
+// as an empty text in every format.
+QString formatReportValue(const ReportValue& value, ValueFormat format, int decimals = 2,
+                          int maxDecimals = 0);

@@ -3,6 +3,7 @@
 #include "BoxOptions.h"
 #include "DialogFrame.h"
 #include "Language.h"
+#include "cKeyValidator.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -139,6 +140,8 @@ void CaricoScaricoUi::setupUi(QDialog* dialog)
                                            .tag = QStringLiteral("Currency"),
                                            .maxLength = 6,
                                            .align = Qt::AlignHCenter | Qt::AlignVCenter});
+    // A row stores its quantity with 3 decimals.
+    cKeyValidator::fnLimitDecimals(txtQta, 3);
     cmbUnitaDiMisura = makeBox<QComboBox>(picCampi, {.name = QStringLiteral("cmbUnitaDiMisura")});
     txtTotEuro = makeBox<QLineEdit>(picCampi, {.name = QStringLiteral("txtTotEuro"),
                                                .tag = QStringLiteral("Currency"),

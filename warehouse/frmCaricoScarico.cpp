@@ -4,6 +4,7 @@
 #include "ArticleStock.h"
 #include "CodeTableKeys.h"
 #include "DataSourceModel.h"
+#include "FieldValue.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -36,6 +37,12 @@
 #include <array>
 
 namespace {
+
+// The quantity of a box as the row and the stock card store it: every figure works with this one.
+Decimal quantityOf(const QLineEdit* box)
+{
+    return fnStoredQuantity(fnNumDec(box->text()));
+}
 
 const QString kArticles = QStringLiteral("tblArticoli");
 const QString kKey = QStringLiteral("IDArticolo");
@@ -297,12 +304,12 @@ void frmCaricoScarico::computePrice(bool fromVat, bool fillQuantity)
             RowPricing::unitPrice(fnNumDec(txtPrzIVAEsclusaE->text()), fnNumDec(cmbSconto->currentText()));
         txtPrzUnitarioE->setText(number(unit));
     }
-    const Decimal q = fnNumDec(txtQta->text());
+    const Decimal q = quantityOf(txtQta);
     if (q.isZero() && fillQuantity) txtQta->setText(number(RowPricing::quantityOrOne(q)));
     const Decimal withVat =
         RowPricing::priceWithVat(fnNumDec(txtPrzUnitarioE->text()), fnNumDec(cmbAliquotaIVA->currentText()));
     txtPrzIVAInclusaE->setText(number(withVat));
-    txtTotEuro->setText(number(RowPricing::total(withVat, fnNumDec(txtQta->text()))));
+    txtTotEuro->setText(number(RowPricing::total(withVat, quantityOf(txtQta))));
 }
 
 void frmCaricoScarico::fnShowRiga()
@@ -338,7 +345,7 @@ void frmCaricoScarico::buildRiga()
     m_riga.curPrzIVAInclusaE = fnNumDec(txtPrzIVAInclusaE->text());
     m_riga.IDSconto = fnGetComboID(cmbSconto);
     m_riga.curPrzUnitarioE = fnNumDec(txtPrzUnitarioE->text());
-    m_riga.iQuantita = fnNumDec(txtQta->text());
+    m_riga.iQuantita = quantityOf(txtQta);
     m_riga.curTotaleE = fnNumDec(txtTotEuro->text());
     m_riga.IDUnitaDiMisura = fnGetComboID(cmbUnitaDiMisura);
 }
@@ -352,7 +359,7 @@ bool frmCaricoScarico::checkData()
         fnShowOwnError(errCampoOmesso, lng(Lng::CaricoScarico::Codice));
         return false;
     }
-    txtQta->setText(number(fnNumDec(txtQta->text())));
+    txtQta->setText(number(quantityOf(txtQta)));
     if (txtQta->text() == QLatin1String("0")) {
         fnShowOwnError(errCampoOmesso, lng(Lng::CaricoScarico::Quantita));
         return false;
@@ -404,7 +411,7 @@ bool frmCaricoScarico::postStock()
     r.iMagazzino = warehouse();
     r.iListino = priceList();
     r.operation = operation();
-    r.quantity = fnNumDec(txtQta->text());
+    r.quantity = quantityOf(txtQta);
     r.updatePrices = chkAggPrezzi->isChecked();
     r.priceExcl = fnNumDec(txtPrzIVAEsclusaE->text());
     r.unitPrice = fnNumDec(txtPrzUnitarioE->text());

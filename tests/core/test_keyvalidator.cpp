@@ -337,6 +337,52 @@ private slots:
         QCOMPARE(w.line->text(), QStringLiteral("AB-12"));
     }
 
+    // A quantity box keeps 3 decimals and an amount box 2: a further decimal is refused whether typed
+    // (also as a point), pasted or dropped in, while digits before the comma still go in.
+    void numberBoxesTakeTheirDecimals_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("pasted"); // into an empty box
+        QTest::addColumn<bool>("pasteTaken");
+        QTest::newRow("quantity") << 3 << "2,0005"
+                                  << "2,000"
+                                  << "0,0004" << false;
+        QTest::newRow("quantity with a point") << 3 << "1.1259"
+                                               << "1,125"
+                                               << "1,125" << true;
+        QTest::newRow("transport") << 2 << "10,999"
+                                   << "10,99"
+                                   << "3,333" << false;
+        QTest::newRow("deposit whole") << 2 << "150"
+                                       << "150"
+                                       << "12,5" << true;
+    }
+    void numberBoxesTakeTheirDecimals()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(bool, pasteTaken);
+        QFETCH(QString, shown);
+        Window w(QStringLiteral("Currency"));
+        cKeyValidator::fnLimitDecimals(w.line, decimals);
+        QTest::keyClicks(w.line, typed);
+        QCOMPARE(w.line->text(), shown);
+        // A digit before the comma still goes in.
+        w.line->setCursorPosition(0);
+        QTest::keyClicks(w.line, QStringLiteral("7"));
+        QCOMPARE(w.line->text(), QStringLiteral("7") + shown);
+        w.line->clear();
+        setClipboard(pasted);
+        QTest::keyClick(w.line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.line->text(), pasteTaken ? pasted : QString());
+        w.line->clear();
+        w.line->insert(pasted); // a drop inserts the same way
+        QCOMPARE(w.line->text(), pasteTaken ? pasted : QString());
+    }
+
     void contextMenuPasteFollowsTheRule()
     {
         Window w(QStringLiteral("Integer"));

@@ -1,6 +1,7 @@
 #include "Archive.h"
 #include "Config.h"
 #include "MunicipalityData.h"
+#include "OtherUser.h"
 #include "PasswordHash.h"
 #include "ProfileFile.h"
 #include "Schema.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -106,9 +109,9 @@ private slots:
         QTest::newRow("stock log") << "tblMovMagazzino"
                                    << "IDMovMagazzino" << 6;
         QTest::newRow("documents") << "tblDocumentiFiscali"
-                                   << "IDDocFiscale" << 30;
+                                   << "IDDocFiscale" << 31;
         QTest::newRow("rows") << "tblRighe"
-                              << "IDRiga" << 16;
+                              << "IDRiga" << 17;
         QTest::newRow("till") << "tblMovCassa"
                               << "IDMovCassa" << 8;
         QTest::newRow("diary") << "tblScadenze"
@@ -122,6 +125,38 @@ private slots:
         QTest::newRow("version") << "tblUpdate"
                                  << "" << 1;
     }
+    // An archive made before the fields a final document keeps: the check adds them and keeps every row;
+    // a busy archive stays as it is and gets them at a later check; a second check changes nothing.
+    void addedFieldsComeToAnOlderArchive()
+    {
+        TestProgramFolder home;
+        QVERIFY(fnCreateArchive(config().sDatabase, "ADMIN", "SEGRETO"));
+        QSqlDatabase db = Archive::archive();
+        for (const AddedField& a : addedFields()) {
+            QVERIFY2(db.record(a.table).contains(a.field), qPrintable(a.field)); // a new archive has them
+            QCOMPARE(sqlExec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(a.table, a.field))
+                         .lastError()
+                         .type(),
+                     QSqlError::NoError);
+        }
+        sqlExec(db, "INSERT INTO tblRighe (IDRiga, IDDocFiscale) VALUES (1, 1)");
+        {
+            OtherUser other;
+            QVERIFY(other.hold());
+            QString error;
+            QVERIFY(!fnEnsureAddedFields(db, &error));
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!db.record("tblRighe").contains("dAliquota"));
+            QVERIFY(other.commit());
+        }
+        QString error;
+        QVERIFY2(fnEnsureAddedFields(db, &error), qPrintable(error));
+        for (const AddedField& a : addedFields())
+            QVERIFY2(db.record(a.table).contains(a.field), qPrintable(a.field));
+        QCOMPARE(sqlScalar(db, "SELECT COUNT(*) FROM tblRighe WHERE dAliquota IS NULL").toInt(), 1);
+        QVERIFY(fnEnsureAddedFields(db, &error));
+    }
+
     void tablesAndTheirFields()
     {
         QFETCH(QString, table);

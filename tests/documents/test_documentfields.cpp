@@ -60,12 +60,14 @@ class TestDocumentFields : public QObject
     Q_OBJECT
 
 private slots:
-    // The header holds every field of its table, its key too.
-    void headerMap() { compareWithLayout(DocumentHeader::fieldMap(), {}); }
+    // The header holds every field of its table, its key too, but the transport's rate as issued, which
+    // only the save that makes the document final writes (an older archive may not have it yet).
+    void headerMap() { compareWithLayout(DocumentHeader::fieldMap(), {"dAlqTrasp"}); }
 
-    // A row leaves out its own key, which the store gives it from the free keys at every save, and its
-    // document's key, which the store gives every row of the document it saves.
-    void rowMap() { compareWithLayout(DocRow::fieldMap(), {"IDRiga", "IDDocFiscale"}); }
+    // A row leaves out its own key, which the store gives it from the free keys at every save, its
+    // document's key, which the store gives every row of the document it saves, and its rate as issued,
+    // which the save that makes the document final writes.
+    void rowMap() { compareWithLayout(DocRow::fieldMap(), {"IDRiga", "IDDocFiscale", "dAliquota"}); }
 
     // The totals are the header's amounts that are worked out from the rows: the header's fields but its
     // key, references, texts, dates, flags and the two amounts the user types (transport and deposit).
@@ -81,7 +83,8 @@ private slots:
         }
         QSet<QString> notTotals;
         for (const FieldDef& f : archiveTable(totals.table())->fields)
-            if (f.type != FieldType::Currency) notTotals.insert(f.name);
+            if (f.type != FieldType::Currency && f.name != QLatin1String("dAlqTrasp"))
+                notTotals.insert(f.name);
         QCOMPARE(left, notTotals + QSet<QString>({"curPrzTraspE", "curAccontoE"}));
     }
 

@@ -2,6 +2,7 @@
 // written to PDF and read back by pdftotext, with the rows, the VAT groups and the totals; a document
 // without rows prints nothing; Shift opens the designer; the print right.
 #include "DesignerSpy.h"
+#include "DocumentCopy.h"
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ListHelpers.h"
@@ -39,6 +40,49 @@ bool hasLine(const QString& text, const QStringList& parts)
     return false;
 }
 
+// A printed number ("1.234,56", "€ 7", "22") as a Decimal.
+Decimal num(QString t)
+{
+    t.remove(QStringLiteral("€")).remove(QLatin1Char('.'));
+    return Decimal::parse(t.trimmed()).value_or(Decimal::fromInt(-999999));
+}
+
+// What a printed document says: its rows (quantity, price, discount, rate, amount), its VAT groups
+// (taxable, rate, tax) and its totals by caption.
+struct PrintedDocument
+{
+    struct Row
+    {
+        QString quantity;
+        Decimal price, discount, rate, amount;
+    };
+    std::vector<Row> rows;
+    std::vector<std::array<Decimal, 3>> groups;
+    QHash<QString, Decimal> totals;
+
+    explicit PrintedDocument(const QString& text)
+    {
+        static const QRegularExpression row(
+            QStringLiteral(R"(\s(-?[\d.,]+)\s+€ (-?[\d.,]+)\s+([\d.,]+)\s+([\d.,]+)\s+€ (-?[\d.,]+)\s*$)"));
+        static const QRegularExpression group(
+            QStringLiteral(R"(^\s*€ (-?[\d.,]+)\s+([\d.,]+)\s+€ (-?[\d.,]+))"));
+        static const QRegularExpression total(QStringLiteral(
+            R"((Totale righe|IVA righe|Trasporto|IVA trasporto|Totale IVA|Totale)\s+€ (-?[\d.,]+))"));
+        for (const QString& l : text.split(QLatin1Char('\n'))) {
+            if (const auto m = group.match(l); m.hasMatch())
+                groups.push_back({num(m.captured(1)), num(m.captured(2)), num(m.captured(3))});
+            else if (const auto r = row.match(l); r.hasMatch())
+                rows.push_back({r.captured(1), num(r.captured(2)), num(r.captured(3)), num(r.captured(4)),
+                                num(r.captured(5))});
+            auto it = total.globalMatch(l);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                totals.insert(m.captured(1), num(m.captured(2)));
+            }
+        }
+    }
+};
+
 std::function<int(QDialog*)> closePreview()
 {
     return [](QDialog* d) {
@@ -48,6 +92,8 @@ std::function<int(QDialog*)> closePreview()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<DocRow>)
 
 class TestDocumentPrint : public QObject
 {
@@ -170,6 +216,176 @@ private slots:
         QCOMPARE(w.txtTotRigheE->text(), QStringLiteral("1,76"));
         QCOMPARE(w.txtIVARigheE->text(), QStringLiteral("0,28"));
         QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 204000);
+    }
+
+    // Printed invoices read back from their pages: every quantity as stored, Prezzo the price before the
+    // row discount, Prezzo × Quantità = Importo on the rows without a discount, the rows of each VAT group
+    // adding up to its taxable amount (with the transport where it joins), and the groups to the totals.
+    void printedInvoicesAddUp_data()
+    {
+        QTest::addColumn<std::vector<DocRow>>("rows");
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<qint64>("transportRate");
+        QTest::addColumn<int>("groups");
+        // A row that took a cent of its group's rounding reads Prezzo × Quantità within that cent.
+        QTest::addColumn<int>("centTaker");    // -1: none
+        QTest::addColumn<QStringList>("line"); // a row as it reads, when given
+        const auto listed = [](qint64 article, const char* qty, const char* list, qint64 vat, qint64 discount,
+                               const char* withVat) {
+            DocRow r = DocumentShop::row(article, qty, withVat, vat);
+            r.curPrzIVAEsclusaE = *Decimal::parse(QString::fromLatin1(list));
+            r.IDSconto = discount;
+            return r;
+        };
+        const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4, k10 = DocumentShop::kIva10;
+        // 1,125 kg at 100 less 10 % = 90 + 22 % = 109,80: 123,52 with VAT, 101,25 without.
+        QTest::newRow("three-decimal quantities and a discount")
+            << std::vector{listed(1, "1,125", "100", k22, 1, "109,8"), listed(2, "2,333", "10", k10, 0, "11"),
+                           listed(3, "0,755", "10", k22, 0, "12,2")}
+            << "0" << qint64(0) << 2 << -1 << QStringList{"1,125", "€ 100,00", "10,00", "22", "€ 101,25"};
+        // 15,6147 + 163,9508 rounded by themselves would print 179,56 above a group of 179,57.
+        QTest::newRow("rows rounded apart")
+            << std::vector{listed(1, "1", "15,61475", k22, 0, "19,05"),
+                           listed(2, "1", "163,95082", k22, 0, "200,02"), listed(3, "3", "1", k4, 0, "1,04")}
+            << "0" << qint64(0) << 2 << 0 << QStringList{"€ 15,61475", "0,00", "22", "€ 15,62"};
+        QTest::newRow("five groups") << std::vector{listed(1, "1", "8,19672", k22, 0, "10"),
+                                                    listed(2, "1", "9,61538", k4, 0, "10"),
+                                                    listed(3, "1", "9,09091", k10, 0, "10"),
+                                                    listed(1, "1", "9,52381", 5, 0, "10"),
+                                                    listed(2, "1", "7", 0, 0, "7")}
+                                     << "0" << qint64(0) << 5 << -1
+                                     << QStringList{"€ 7,00", "0,00", "0", "€ 7,00"};
+        QTest::newRow("transport in a group of its own")
+            << std::vector{listed(1, "2", "10", k22, 0, "12,2")} << "10" << k10 << 2 << -1 << QStringList();
+        QTest::newRow("transport joins its rate")
+            << std::vector{listed(1, "0,5", "1", k22, 0, "1,22"), listed(2, "1", "0,16393", k22, 0, "0,2")}
+            << "5,5" << k22 << 1 << -1 << QStringList();
+    }
+    void printedInvoicesAddUp()
+    {
+        QFETCH(std::vector<DocRow>, rows);
+        QFETCH(QString, transport);
+        QFETCH(qint64, transportRate);
+        QFETCH(int, groups);
+        QFETCH(int, centTaker);
+        DocumentShop::run(
+            "INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (5, 'Cinque', 5)");
+        Document doc = DocumentShop::document(tdFattura1, 7, rows);
+        doc.header.curPrzTraspE = *Decimal::parse(transport);
+        doc.header.IDAlqTrasp = transportRate;
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        frmDocFiscali& w = open();
+        w.fnCallFindRecord(doc.header.IDDocFiscale);
+        const QString text = printShown(w);
+        const PrintedDocument printed(text);
+        QFETCH(QStringList, line);
+        QVERIFY2(line.isEmpty() || hasLine(text, line), qPrintable(text));
+        QCOMPARE(printed.rows.size(), rows.size());
+        QCOMPARE(int(printed.groups.size()), groups);
+        QHash<QString, Decimal> byRate; // the rows' amounts by printed rate
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PrintedDocument::Row& p = printed.rows[i];
+            QCOMPARE(p.quantity, rows[i].iQuantita.toShortString());
+            QCOMPARE(p.price, rows[i].curPrzIVAEsclusaE);
+            const Decimal off = (p.price * num(p.quantity)).rounded(2) - p.amount;
+            if (p.discount.isZero())
+                QVERIFY2(off.isZero() || (int(i) == centTaker &&
+                                          (off == Decimal::fromRaw(-1000) || off == Decimal::fromRaw(1000))),
+                         qPrintable(text));
+            byRate[p.rate.toShortString()] += p.amount;
+        }
+        const Decimal transportPrice = *Decimal::parse(transport);
+        Decimal taxable, tax;
+        for (const auto& [groupTaxable, rate, groupTax] : printed.groups) {
+            Decimal expected = byRate.value(rate.toShortString());
+            if (!transportPrice.isZero() &&
+                rate == Decimal::fromInt(
+                            DocumentShop::scalar("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?",
+                                                 {transportRate})
+                                .toInt()))
+                expected += transportPrice;
+            QVERIFY2(groupTaxable == expected, qPrintable(text));
+            taxable += groupTaxable;
+            tax += groupTax;
+        }
+        QVERIFY2(taxable == printed.totals.value("Totale righe") + printed.totals.value("Trasporto"),
+                 qPrintable(text));
+        QVERIFY2(tax == printed.totals.value("Totale IVA"), qPrintable(text));
+        QVERIFY2(taxable + tax == printed.totals.value("Totale"), qPrintable(text));
+    }
+
+    // A final document prints the page it was issued with after its rate changed in the VAT table; a draft
+    // prints at the new rate; a document made final before the rates were kept prints as it always did,
+    // and a duplicate of a final document is a draft at the rates of today.
+    void aReprintAfterARateChangeShowsTheIssuedPage()
+    {
+        Document issued = DocumentShop::document(
+            tdFattura1, 1, {DocumentShop::row(1, "3", "12,2"), DocumentShop::row(2, "1", "1,01")}, true);
+        issued.header.curPrzTraspE = Decimal::fromInt(5);
+        issued.header.IDAlqTrasp = DocumentShop::kIva22;
+        Document draft = DocumentShop::document(tdFattura1, 2, {DocumentShop::row(1, "3", "12,2")});
+        Document older = DocumentShop::document(tdFattura1, 3, {DocumentShop::row(1, "3", "12,2")}, true);
+        for (Document* d : {&issued, &draft, &older})
+            QCOMPARE(DocumentStore::save(*d), DbError::None);
+        DocumentShop::run("UPDATE tblRighe SET dAliquota = NULL WHERE IDDocFiscale = ?",
+                          {older.header.IDDocFiscale});
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET dAlqTrasp = NULL WHERE IDDocFiscale = ?",
+                          {older.header.IDDocFiscale});
+        frmDocFiscali& w = open();
+        const auto print = [&](qint64 key) {
+            w.fnCallFindRecord(key);
+            return printShown(w);
+        };
+        const QString before = print(issued.header.IDDocFiscale);
+        QVERIFY2(hasLine(before, {"€ 35,83", "22,00", "€ 7,88"}), qPrintable(before));
+        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 23 WHERE IDAliquota = 1");
+        QCOMPARE(print(issued.header.IDDocFiscale), before);
+        const QString draftText = print(draft.header.IDDocFiscale);
+        QVERIFY2(hasLine(draftText, {"€ 29,76", "23,00", "€ 6,84"}), qPrintable(draftText));
+        const QString olderText = print(older.header.IDDocFiscale);
+        QVERIFY2(hasLine(olderText, {"€ 29,76", "23,00", "€ 6,84"}), qPrintable(olderText));
+        QVERIFY2(hasLine(olderText, {"Totale righe", "30,00"}), qPrintable(olderText));
+
+        DocumentCopyRequest copy;
+        copy.source = issued.header.IDDocFiscale;
+        copy.type = tdFattura1;
+        copy.number = 9;
+        copy.date = QDate(2026, 3, 20);
+        DocumentCopyOutcome copied;
+        QCOMPARE(fnDuplicaDocumento(copy, &copied), DbError::None);
+        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), copied.key));
+        QCOMPARE(DocumentShop::scalar(
+                     "SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND dAliquota IS NOT NULL",
+                     {copied.key})
+                     .toInt(),
+                 0);
+    }
+
+    // An archive made before a final document kept its rates: it saves and prints as before, and the
+    // start-up's addition of the fields makes the next final document keep them.
+    void anArchiveWithoutTheFieldsSavesAndPrints()
+    {
+        DocumentShop::run("ALTER TABLE tblRighe DROP COLUMN dAliquota");
+        DocumentShop::run("ALTER TABLE tblDocumentiFiscali DROP COLUMN dAlqTrasp");
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3", "12,2")}, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale));
+        frmDocFiscali& w = open();
+        w.fnCallFindRecord(doc.header.IDDocFiscale);
+        const QString text = printShown(w);
+        QVERIFY2(hasLine(text, {"€ 30,00", "22,00", "€ 6,60"}), qPrintable(text));
+        m_window.reset();
+        QString problem;
+        QVERIFY2(fnEnsureAddedFields(Archive::archive(), &problem), qPrintable(problem));
+        QVERIFY(fnEnsureAddedFields(Archive::archive()));
+        Document next = DocumentShop::document(
+            tdFattura1, 2, {DocumentShop::row(1, "1", "1,04", DocumentShop::kIva4)}, true);
+        QCOMPARE(DocumentStore::save(next), DbError::None);
+        const std::optional<IssuedRates> kept =
+            DocumentStore::issuedRates(Archive::archive(), next.header.IDDocFiscale);
+        QVERIFY(kept);
+        QCOMPARE(kept->rows.size(), 1);
+        QCOMPARE(kept->rows.begin().value(), Decimal::fromInt(4));
     }
 
     void documentWithoutRowsPrintsNothing()

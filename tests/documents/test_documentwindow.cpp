@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -107,6 +108,16 @@ private slots:
         QCOMPARE(t.w->txtNumero->maxLength(), 6);
         QCOMPARE(t.w->txtOra->property("Tag").toString(), QStringLiteral("Time"));
         QCOMPARE(t.w->txtPrzTraspE->property("Tag").toString(), QStringLiteral("Currency"));
+        // Transport and deposit take two decimals, however the text comes in.
+        for (QLineEdit* amount : {t.w->txtPrzTraspE, t.w->txtTotAccontoE}) {
+            QVERIFY(amount->validator());
+            for (const auto& [text, state] : {std::pair{QStringLiteral("10,99"), QValidator::Acceptable},
+                                              std::pair{QStringLiteral("10,999"), QValidator::Invalid}}) {
+                QString typed = text;
+                int at = int(typed.size());
+                QCOMPARE(amount->validator()->validate(typed, at), state);
+            }
+        }
         for (int page : {2, 0, 1}) {
             QAction* a = t.w->findChild<QAction*>(QStringLiteral("actPagina%1").arg(page + 1));
             QVERIFY(a);

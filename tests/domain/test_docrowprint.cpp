@@ -1,5 +1,6 @@
 // A document row as the print shows it: the stored row's key from its item key, the rate and discount
-// looked up as the tables hold them at print time, and the total without VAT, without a window.
+// looked up as the tables hold them at print time or as a final document was issued with, and the
+// amount without VAT, to the cent, without a window.
 #include "DocRowPrint.h"
 #include "DocumentShop.h"
 #include "ItemKey.h"
@@ -18,7 +19,7 @@ private slots:
         QTest::addColumn<qint64>("rowKey");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("discount");
-        QTest::addColumn<QString>("without"); // the total without VAT
+        QTest::addColumn<QString>("without"); // the amount without VAT
 
         const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4;
         QTest::newRow("stored row, 22 %, discount 10")
@@ -29,10 +30,10 @@ private slots:
             << ItemKey::build("ART", "01", 3, 0, 2) << k4 << qint64(0) << "10,4" << qint64(0) << "4"
             << "0"
             << "10";
-        QTest::newRow("unrounded: the writer rounds")
-            << ItemKey::build("ART", "01", 1, 8, 1) << k22 << qint64(2) << "1,01" << qint64(8) << "22"
-            << "5"
-            << "0,82787";
+        QTest::newRow("to the cent") << ItemKey::build("ART", "01", 1, 8, 1) << k22 << qint64(2) << "1,01"
+                                     << qint64(8) << "22"
+                                     << "5"
+                                     << "0,83";
         QTest::newRow("rate gone: no VAT taken out")
             << ItemKey::build("ART", "01", 1, 9, 1) << qint64(99) << qint64(99) << "12,2" << qint64(9) << "0"
             << "0"
@@ -48,10 +49,9 @@ private slots:
         QFETCH(qint64, discountKey);
         QFETCH(QString, total);
         DocumentShop shop;
-        DocRow r = DocumentShop::row(3, "1", "1", vat);
+        DocRow r = DocumentShop::row(3, "1", qPrintable(total), vat);
         r.sItemKey = itemKey;
         r.IDSconto = discountKey;
-        r.curTotaleE = *Decimal::parse(total);
         const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), {r});
         QCOMPARE(printed.size(), size_t(1));
         const DocRowPrint& p = printed.front();
@@ -59,7 +59,7 @@ private slots:
         QTEST(p.rowKey, "rowKey");
         QTEST(p.rate.toShortString(), "rate");
         QTEST(p.discount.toShortString(), "discount");
-        QTEST(p.totalWithoutVat().toShortString(), "without");
+        QTEST(p.withoutVat.toShortString(), "without");
     }
 
     void ratesAsTheTablesHoldThemNow()
@@ -73,7 +73,7 @@ private slots:
         // In list order, the changed rate read at print time.
         QCOMPARE(printed[0].row.IDArticolo, 1);
         QCOMPARE(printed[0].rate, Decimal::fromInt(10));
-        QCOMPARE(printed[0].totalWithoutVat().toShortString(), QStringLiteral("33,27273"));
+        QCOMPARE(printed[0].withoutVat.toShortString(), QStringLiteral("33,27"));
         QCOMPARE(printed[1].row.IDArticolo, 2);
         QCOMPARE(printed[1].rate, Decimal::fromInt(4));
     }

@@ -422,6 +422,38 @@ private slots:
         QCOMPARE(h.curImpDovutoE, *Decimal::parse("43,92"));
     }
 
+    // Quantities with a fourth decimal, as a caller may still pass them: the till row, the stock card, the
+    // stock log and the stored rows all work with the quantities as stored (2 and 0), and the rates the
+    // document was issued with are kept with it.
+    void aFinalDocumentWorksWithTheQuantitiesItStores()
+    {
+        Document doc = DocumentShop::document(tdFattura1, 1,
+                                              {DocumentShop::row(1, "2,0005", "100"),
+                                               DocumentShop::row(2, "0,0004", "50", DocumentShop::kIva10)},
+                                              true, true);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 20000000);
+        const std::optional<Document> loaded =
+            DocumentStore::load(Archive::archive(), doc.header.IDDocFiscale);
+        QVERIFY(loaded);
+        const TotalsInput input =
+            DocumentStore::totalsInput(Archive::archive(), loaded->header, loaded->rows);
+        QCOMPARE(computeTotals(input).impDovuto, Decimal::fromInt(200));
+        QCOMPARE(loaded->header.curImpDovutoE, Decimal::fromInt(200));
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), 10.0);
+        QCOMPARE(DocumentShop::scalar("SELECT SUM(iQtaOut) FROM tblMovMagazzino").toDouble(), 2.0);
+        const std::optional<IssuedRates> issued =
+            DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
+        QVERIFY(issued);
+        QCOMPARE(issued->rows.size(), 2);
+        QCOMPARE(issued->transport, Decimal());
+        // A draft keeps none.
+        Document draft = DocumentShop::document(tdFattura1, 2, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(draft), DbError::None);
+        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), draft.header.IDDocFiscale));
+    }
+
     void deleteKeepsTheTillRowNamingNoDocument()
     {
         Document doc = DocumentShop::document(

@@ -34,6 +34,7 @@ bool inCents(Decimal v)
 } // namespace
 
 Q_DECLARE_METATYPE(TotalsInput)
+Q_DECLARE_METATYPE(std::vector<TotalsLine>)
 
 class TestDocumentTotals : public QObject
 {
@@ -174,6 +175,40 @@ private slots:
     // Whatever the rows, the figures of a printed document add up to the cent: each group's net and VAT
     // make its gross, the groups make "Totale righe" and "IVA righe", those two make the sum of the rows'
     // totals, and the summary's groups with the transport make "Totale".
+    // The rows' amounts without VAT: each row's share rounded down, and the cents its group still lacks
+    // to the largest remainders, the earlier row first.
+    void rowAmountsAddUpToTheirGroup_data()
+    {
+        QTest::addColumn<std::vector<TotalsLine>>("lines");
+        QTest::addColumn<QStringList>("amounts");
+        // 15,6147 + 163,9508: rounded each 15,61 + 163,95 = 179,56 under a group of 179,57.
+        QTest::newRow("the larger remainder takes the cent")
+            << std::vector{line("19,05", "1", rate("22")), line("200,02", "1", rate("22"))}
+            << QStringList{"15,62", "163,95"};
+        // 0,16393 twice: the group 0,33 has one cent more than the two rounded down, and a tie.
+        QTest::newRow("a tie goes to the earlier row")
+            << std::vector{line("0,2", "1", rate("22")), line("0,2", "1", rate("22"))}
+            << QStringList{"0,17", "0,16"};
+        QTest::newRow("groups apart, a row without a rate at 0 %")
+            << std::vector{line("0,2", "1", rate("22")), line("7", "1", std::nullopt),
+                           line("1,03", "1", rate("10")), line("0,2", "1", rate("22"))}
+            << QStringList{"0,17", "7", "0,94", "0,16"};
+        QTest::newRow("a returned row")
+            << std::vector{line("1,01", "-1", rate("22")), line("12,2", "3", rate("22"))}
+            << QStringList{"-0,83", "30"};
+        QTest::newRow("three decimals of quantity")
+            << std::vector{line("122", "1,125", rate("22")), line("2,2", "2,333", rate("10"))}
+            << QStringList{"112,5", "4,66"};
+    }
+    void rowAmountsAddUpToTheirGroup()
+    {
+        QFETCH(std::vector<TotalsLine>, lines);
+        QStringList got;
+        for (const Decimal& a : rowAmountsWithoutVat(lines))
+            got << text(a);
+        QTEST(got, "amounts");
+    }
+
     void groupsAddUp()
     {
         QRandomGenerator random(20250310);
@@ -215,6 +250,24 @@ private slots:
             }
             QCOMPARE(t.totRighe, nets);
             QCOMPARE(t.ivaRighe, vats);
+            // The rows' printed amounts: in cents, each less than a cent from its own share, and the rows
+            // of a slot add up to the slot's net.
+            const std::vector<Decimal> amounts = rowAmountsWithoutVat(input.lines);
+            QCOMPARE(amounts.size(), input.lines.size());
+            for (const VatSlot& s : t.vatSlots) {
+                Decimal sum;
+                for (size_t i = 0; i < input.lines.size(); ++i) {
+                    if (input.lines[i].rate.value_or(Decimal()) != s.rate) continue;
+                    QVERIFY(inCents(amounts[i]));
+                    const Decimal exact =
+                        Decimal::mulDiv(rowTotal(input.lines[i].priceWithVat, input.lines[i].quantity),
+                                        Decimal::fromInt(100), Decimal::fromInt(100) + s.rate);
+                    QVERIFY2((amounts[i] - exact).raw() > -1000 && (amounts[i] - exact).raw() < 1000,
+                             qPrintable(text(amounts[i]) + " " + text(exact)));
+                    sum += amounts[i];
+                }
+                QCOMPARE(sum, s.net);
+            }
             QCOMPARE(t.totRighe + t.ivaRighe, rows);
             Decimal taxable;
             Decimal tax;

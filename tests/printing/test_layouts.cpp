@@ -89,7 +89,7 @@ private slots:
         row("utenti.lst", "tblAnagrafiche", "ANA", true, {"Utenti", "UserName 2"});
         row("rubrica.lst", "tblAnagrafiche", "ANA", false, {"Rubrica", "Email 1"});
         row("articolie.lst", "tblArticoli", "ART", true, {"Scheda articolo", "Descrizione 0", "€ 12,50"});
-        row("inventarioe.lst", "tblArticoli", "ART", false, {"Inventario", "22,00", "€ 12,50"});
+        row("inventarioe.lst", "tblArticoli", "ART", false, {"Inventario", "22", "€ 12,50"});
         row("listino1e.lst", "tblArticoli", "ART", false, {"Listino prezzi 1", "€ 12,50"});
         row("listino2e.lst", "tblArticoli", "ART", false, {"Listino prezzi 2"});
         row("listino3e.lst", "tblArticoli", "ART", false, {"Listino prezzi 3"});

@@ -51,11 +51,15 @@ private slots:
         QTest::newRow("price text in Italian form")
             << "tblRighe"
             << "PrezzoIVAInclusaE" << QVariant("7,000005") << true << QVariant(700000);
+        QTest::newRow("quantity keeps its three decimals")
+            << "tblRighe"
+            << "Quantita" << QVariant(2.125) << true << QVariant(2.125);
         QTest::newRow("quantity half to even down")
             << "tblRighe"
-            << "Quantita" << QVariant(2.125) << true << QVariant(2.12);
-        QTest::newRow("quantity half to even up") << "tblRighe"
-                                                  << "Quantita" << QVariant(2.135) << true << QVariant(2.14);
+            << "Quantita" << QVariant("2,1245") << true << QVariant(2.124);
+        QTest::newRow("quantity half to even up")
+            << "tblRighe"
+            << "Quantita" << QVariant("2,1255") << true << QVariant(2.126);
         QTest::newRow("row total to 2 decimals")
             << "tblRighe"
             << "TotaleRigaE" << QVariant("10,125") << true << QVariant(1012000);
@@ -217,6 +221,35 @@ private slots:
         QVERIFY(!row.isValid());
         QVERIFY(!row.table());
         QVERIFY(!fnPrintAddRow(row, true));
+    }
+
+    // A print database written before the fifth VAT group: its documents' table is made again with the
+    // columns of today, and the document row goes in.
+    void olderPrintDatabaseGetsTheNewColumns()
+    {
+        TestProgramFolder home;
+        {
+            QSqlDatabase old = Archive::create(config().sPrintDatabase);
+            QStringList columns;
+            for (const PrintColumn& c : printTable("tblDocumentiFiscali")->columns)
+                if (!c.name.endsWith(QLatin1Char('5'))) columns << c.name;
+            QCOMPARE(columns.size() + 3, int(printTable("tblDocumentiFiscali")->columns.size()));
+            QVERIFY(
+                sqlExec(old, QStringLiteral("CREATE TABLE tblDocumentiFiscali (%1)").arg(columns.join(", ")))
+                    .isActive());
+            QVERIFY(sqlExec(old, "INSERT INTO tblDocumentiFiscali (ID) VALUES (7)").isActive());
+        }
+        QVariantList row = blankRow("tblDocumentiFiscali");
+        row[0] = 1;
+        row[1] = 1;
+        const PrintTable* t = printTable("tblDocumentiFiscali");
+        for (size_t i = 0; i < t->columns.size(); ++i)
+            if (t->columns[i].name == QLatin1String("Imponibile5")) row[int(i)] = QVariant("7,00");
+        QVERIFY(fnPrintAddRow("tblDocumentiFiscali", true, row));
+        QCOMPARE(rowCount("tblDocumentiFiscali"), 1);
+        QCOMPARE(stored("tblDocumentiFiscali", "Imponibile5").toLongLong(), 700000);
+        // The other tables were left as they were and still take rows.
+        QVERIFY(fnPrintAddPagamenti(true, {1, 1, "Contanti"}));
     }
 
     void databaseIsMadeAgainWhenMissing()

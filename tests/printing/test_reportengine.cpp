@@ -137,6 +137,34 @@ private slots:
         QCOMPARE(formatReportValue(ReportValue{content, type}, ValueFormat(format), decimals), shown);
     }
 
+    // Up to a number of decimals: as many as the value has, at least the item's decimals, without
+    // trailing zeros beyond them.
+    void upToDecimals_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("maxDecimals");
+        QTest::addColumn<QString>("shown");
+        const int number = int(ValueFormat::Number), euro = int(ValueFormat::Euro);
+        QTest::newRow("quantity with its three decimals") << "1,125" << number << 0 << 3 << "1,125";
+        QTest::newRow("whole quantity without a comma") << "2" << number << 0 << 3 << "2";
+        QTest::newRow("trailing zeros dropped") << "0,750" << number << 0 << 3 << "0,75";
+        QTest::newRow("more than the most: half to even") << "1234,1235" << number << 0 << 3 << "1.234,124";
+        QTest::newRow("price with at least two") << "100" << euro << 2 << 5 << "€ 100,00";
+        QTest::newRow("price with its five") << "8,19672" << euro << 2 << 5 << "€ 8,19672";
+        QTest::newRow("most below decimals: decimals") << "1,5" << number << 2 << 1 << "1,50";
+    }
+    void upToDecimals()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, format);
+        QFETCH(int, decimals);
+        QFETCH(int, maxDecimals);
+        QTEST(formatReportValue(ReportValue{content, LL_NUMERIC}, ValueFormat(format), decimals, maxDecimals),
+              "shown");
+    }
+
     void rowsThatDoNotFitGoToTheNextPage()
     {
         TestProgramFolder home;

@@ -28,6 +28,7 @@ class TestReportLayout : public QObject
         price.rect = QRectF(100, 0, 30, 5);
         price.name = QStringLiteral("ART_PrezzoIVAInclusa1E");
         price.format = ValueFormat::Euro;
+        price.maxDecimals = 5; // up to 5 decimals when the price has them
         price.alignment = Qt::AlignRight | Qt::AlignVCenter;
         ReportItem rule;
         rule.kind = ItemKind::Line;

@@ -151,6 +151,10 @@ private slots:
         typeInto(d.txtQta, "0,5");
         QCOMPARE(d.txtQta->text(), QStringLiteral("0,5"));
         QCOMPARE(d.txtTotEuro->text(), QStringLiteral("54,9"));
+        // A fourth decimal does not go in: the row is priced on the quantity it stores.
+        typeInto(d.txtQta, "1,1255");
+        QCOMPARE(d.txtQta->text(), QStringLiteral("1,125"));
+        QCOMPARE(d.txtTotEuro->text(), QStringLiteral("123,52"));
         typeInto(d.txtQta, "3");
         QCOMPARE(d.txtPrzUnitarioE->text(), QStringLiteral("90"));
         QCOMPARE(d.txtPrzIVAInclusaE->text(), QStringLiteral("109,8"));

@@ -103,6 +103,9 @@ bool UpgradeProcedure::run()
     if (QString problem; !fnEnsureSortIndexes(Archive::database(m_target), &problem))
         return fail(int(DbError::Other),
                     QStringLiteral("Impossibile creare gli indici dell'archivio: %1").arg(problem));
+    if (QString problem; !fnEnsureAddedFields(Archive::database(m_target), &problem))
+        return fail(int(DbError::Other),
+                    QStringLiteral("Impossibile aggiungere i campi dell'archivio: %1").arg(problem));
 
     if (onStatus) onStatus(QStringLiteral("Aggiornameno dei prezzi in corso..."));
     clearEngineErrorText();
