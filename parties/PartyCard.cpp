@@ -98,22 +98,8 @@ PartyCard::PartyCard(QWidget* window, bool townPrefix)
 
     // The card: address and contacts on the left, birth and fiscal data on the right, notes below.
     f.useGrid(bodyGrid, 0);
-    const CardFields::Address address = f.addAddress(townPrefix);
-    txtIndirizzo = address.indirizzo;
-    txtCitta = address.citta;
-    txtCap = address.cap;
-    txtProvincia = address.provincia;
-    txtRegione = address.regione;
-    txtNazione = address.nazione;
-    actCitta = address.lookup;
-    const CardFields::Contacts contacts = f.addContacts();
-    txtTelefono = contacts.telefono;
-    txtTelefax = contacts.telefax;
-    txtCellulare = contacts.cellulare;
-    txtEMail = contacts.email;
-    txtSitoWeb = contacts.sitoWeb;
-    imgEXEEMail = contacts.emailButton;
-    imgEXESitoWeb = contacts.sitoWebButton;
+    static_cast<CardFields::Address&>(*this) = f.addAddress(townPrefix);
+    static_cast<CardFields::Contacts&>(*this) = f.addContacts();
     f.useGrid(bodyGrid, 1);
     cmbSesso = f.addChoice(QStringLiteral("cmbSesso"), QStringLiteral("Sesso"), QStringLiteral("sSesso"),
                            CardFields::Kind::TextChoice);
@@ -223,16 +209,6 @@ void PartyCard::printRow(PrintRow& print) const
         .set(QStringLiteral("Categoria"), cmbCategoria->currentText())
         .set(QStringLiteral("CognomeRS"), txtCognomeRS->text())
         .set(QStringLiteral("Nome"), txtNome->text())
-        .set(QStringLiteral("Indirizzo"), txtIndirizzo->text())
-        .set(QStringLiteral("Citta"), txtCitta->text())
-        .set(QStringLiteral("Cap"), txtCap->text())
-        .set(QStringLiteral("Provincia"), txtProvincia->text())
-        .set(QStringLiteral("Regione"), txtRegione->text())
-        .set(QStringLiteral("Telefono"), txtTelefono->text())
-        .set(QStringLiteral("Telefax"), txtTelefax->text())
-        .set(QStringLiteral("Cellulare"), txtCellulare->text())
-        .set(QStringLiteral("Email"), txtEMail->text())
-        .set(QStringLiteral("SitoWeb"), txtSitoWeb->text())
         .set(QStringLiteral("Sesso"), cmbSesso->currentText())
         .set(QStringLiteral("DataNascita"), CardFields::dateValue(txtDataNascita->text()))
         .set(QStringLiteral("LuogoNascita"), txtLuogoNascita->text())
@@ -241,6 +217,8 @@ void PartyCard::printRow(PrintRow& print) const
         .set(QStringLiteral("CCIAA"), txtCCIAA->text())
         .set(QStringLiteral("RegistroIVA"), txtRegistroIVA->text())
         .set(QStringLiteral("Note"), txtNote->toPlainText());
+    printAddress(print);
+    printContacts(print);
 }
 
 void PartyCard::lookupBirthTown()

@@ -17,7 +17,7 @@ class QPlainTextEdit;
 class QToolButton;
 class RecordBackend;
 
-class PartyCard : public QObject
+class PartyCard : public QObject, public CardFields::Address, public CardFields::Contacts
 {
     Q_OBJECT
 
@@ -37,17 +37,6 @@ public:
     QComboBox* cmbCategoria = nullptr;
     QLineEdit* txtCognomeRS = nullptr;
     QLineEdit* txtNome = nullptr;
-    QLineEdit* txtIndirizzo = nullptr;
-    QLineEdit* txtCitta = nullptr;
-    QLineEdit* txtCap = nullptr;
-    QLineEdit* txtProvincia = nullptr;
-    QLineEdit* txtRegione = nullptr;
-    QLineEdit* txtNazione = nullptr;
-    QLineEdit* txtTelefono = nullptr;
-    QLineEdit* txtTelefax = nullptr;
-    QLineEdit* txtCellulare = nullptr;
-    QLineEdit* txtEMail = nullptr;
-    QLineEdit* txtSitoWeb = nullptr;
     QComboBox* cmbSesso = nullptr;
     QLineEdit* txtDataNascita = nullptr;
     QCheckBox* chkNascitaEstero = nullptr;
@@ -58,12 +47,9 @@ public:
     QLineEdit* txtRegistroIVA = nullptr;
     QPlainTextEdit* txtNote = nullptr;
 
-    QAction* actCitta = nullptr;
     QAction* actDataNascita = nullptr;
     QAction* actComuneNascita = nullptr;
     QAction* actCodFisc = nullptr;
-    QToolButton* imgEXEEMail = nullptr;
-    QToolButton* imgEXESitoWeb = nullptr;
 
     // The title and category lists from their tables (each with an empty first item of value 0) and the
     // sex list.

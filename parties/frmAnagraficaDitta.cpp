@@ -56,23 +56,10 @@ frmAnagraficaDitta::frmAnagraficaDitta(TypedBackend<DataSourceBackend> backend, 
     }
     setDescriptionBox(txtCognomeRS);
     // The town must be typed whole, in any case.
-    const CardFields::Address address = addAddress(false);
-    txtIndirizzo = address.indirizzo;
-    txtCitta = address.citta;
-    txtCap = address.cap;
-    txtProvincia = address.provincia;
-    txtRegione = address.regione;
-    txtNazione = address.nazione;
+    static_cast<CardFields::Address&>(*this) = addAddress(false);
     for (QLineEdit* box : {txtCap, txtProvincia, txtRegione, txtNazione})
         box->setAlignment(Qt::AlignCenter);
-    const CardFields::Contacts contacts = fields().addContacts();
-    txtTelefono = contacts.telefono;
-    txtTelefax = contacts.telefax;
-    txtCellulare = contacts.cellulare;
-    txtEMail = contacts.email;
-    txtSitoWeb = contacts.sitoWeb;
-    imgEXEEMail = contacts.emailButton;
-    imgEXESitoWeb = contacts.sitoWebButton;
+    static_cast<CardFields::Contacts&>(*this) = fields().addContacts();
     // The fiscal codes take the party register's labels.
     txtCodFisc = addLineField(QStringLiteral("txtCodFisc"), QStringLiteral("Codice Fiscale"),
                               QStringLiteral("sCodiceFiscale"), code);

@@ -6,7 +6,7 @@
 
 class DataSourceBackend;
 
-class frmAnagraficaDitta : public frmRecordForm
+class frmAnagraficaDitta : public frmRecordForm, public CardFields::Address, public CardFields::Contacts
 {
     Q_OBJECT
 
@@ -18,23 +18,10 @@ public:
 
     QLineEdit* txtCognomeRS = nullptr;
     QLineEdit* txtNome = nullptr;
-    QLineEdit* txtIndirizzo = nullptr;
-    QLineEdit* txtCitta = nullptr;
-    QLineEdit* txtCap = nullptr;
-    QLineEdit* txtProvincia = nullptr;
-    QLineEdit* txtRegione = nullptr;
-    QLineEdit* txtNazione = nullptr;
-    QLineEdit* txtTelefono = nullptr;
-    QLineEdit* txtTelefax = nullptr;
-    QLineEdit* txtCellulare = nullptr;
-    QLineEdit* txtEMail = nullptr;
-    QLineEdit* txtSitoWeb = nullptr;
     QLineEdit* txtCodFisc = nullptr;
     QLineEdit* txtPartIVA = nullptr;
     QLineEdit* txtCCIAA = nullptr;
     QLineEdit* txtRegistroIVA = nullptr;
-    QToolButton* imgEXEEMail = nullptr;
-    QToolButton* imgEXESitoWeb = nullptr;
 
 protected:
     bool checkMember() override;

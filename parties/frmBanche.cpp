@@ -1,5 +1,6 @@
 #include "frmBanche.h"
 
+#include "ContactColumns.h"
 #include "DataSourceBackend.h"
 #include "DataSourceModel.h"
 #include "Language.h"
@@ -12,16 +13,8 @@ namespace {
 
 QList<frmCardListForm::SortOrder> sortOrders()
 {
-    namespace K = Lng::Banche;
-    return {{K::Denominazione, QStringLiteral("sDenominazione")},
-            {K::Citta, QStringLiteral("sCitta")},
-            {K::Provincia, QStringLiteral("sProvincia")},
-            {K::Regione, QStringLiteral("sRegione")},
-            {K::Nazione, QStringLiteral("sNazione")},
-            {K::Telefono, QStringLiteral("sTelefono")},
-            {K::Telefax, QStringLiteral("sTelefax")},
-            {K::EMail, QStringLiteral("sEMail")},
-            {K::SitoWeb, QStringLiteral("sSitoWeb")}};
+    return addressContactSortOrders({{Lng::Banche::Denominazione, QStringLiteral("sDenominazione")}},
+                                    Lng::Banche::Section, false);
 }
 
 } // namespace
@@ -48,13 +41,7 @@ frmBanche::frmBanche(QWidget* parent)
 
     fieldsAbovePages(false);
     // The town must be typed whole, in any case.
-    const CardFields::Address address = addAddress(false);
-    txtIndirizzo = address.indirizzo;
-    txtCitta = address.citta;
-    txtCap = address.cap;
-    txtProvincia = address.provincia;
-    txtRegione = address.regione;
-    txtNazione = address.nazione;
+    static_cast<CardFields::Address&>(*this) = addAddress(false);
     // The bank's codes stand between its numbers and its addresses.
     const auto codes = [&] {
         txtABI =
@@ -62,30 +49,15 @@ frmBanche::frmBanche(QWidget* parent)
         txtCAB =
             addLineField(QStringLiteral("txtCAB"), QStringLiteral("CAB"), QStringLiteral("sCAB"), digits);
     };
-    const CardFields::Contacts contacts = fields().addContacts({.mobile = false, .beforeLinks = codes});
-    txtTelefono = contacts.telefono;
-    txtTelefax = contacts.telefax;
-    txtEMail = contacts.email;
-    txtSitoWeb = contacts.sitoWeb;
-    imgEXEEMail = contacts.emailButton;
-    imgEXESitoWeb = contacts.sitoWebButton;
+    static_cast<CardFields::Contacts&>(*this) = fields().addContacts({.mobile = false, .beforeLinks = codes});
     txtNote =
         addMemoField(QStringLiteral("txtNote"), QStringLiteral("Note"), QStringLiteral("sNote"), QString());
     for (QLineEdit* box : {txtABI, txtCAB})
         box->setMaximumWidth(110);
 
     setGridColumns(&dataBackend().source(),
-                   {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220},
-                    {QStringLiteral("sIndirizzo"), QStringLiteral("Indirizzo"), 160},
-                    {QStringLiteral("sCitta"), QStringLiteral("Città"), 120},
-                    {QStringLiteral("sCap"), QStringLiteral("C.a.p."), 60},
-                    {QStringLiteral("sProvincia"), QStringLiteral("Prov."), 45, Qt::AlignCenter},
-                    {QStringLiteral("sRegione"), QStringLiteral("Regione"), 60, Qt::AlignCenter},
-                    {QStringLiteral("sNazione"), QStringLiteral("Nazione"), 60, Qt::AlignCenter},
-                    {QStringLiteral("sTelefono"), QStringLiteral("Telefono"), 100},
-                    {QStringLiteral("sTelefax"), QStringLiteral("Telefax"), 100},
-                    {QStringLiteral("sEMail"), QStringLiteral("E-Mail"), 150},
-                    {QStringLiteral("sSitoWeb"), QStringLiteral("Sito Web")}});
+                   addressContactColumns(
+                       {{QStringLiteral("sDenominazione"), QStringLiteral("Denominazione"), 220}}, false));
 
     setReport(QStringLiteral("banche.lst"), QStringLiteral("tblBanche"), QStringLiteral("BNK"), true);
 }
@@ -105,16 +77,9 @@ void frmBanche::printRow(const QSqlRecord&, PrintRow& print)
         .set(QStringLiteral("Codice"), key)
         .set(QStringLiteral("CodiceInterno"), txtCodInterno->text())
         .set(QStringLiteral("Denominazione"), txtDenominazione->text())
-        .set(QStringLiteral("Indirizzo"), txtIndirizzo->text())
-        .set(QStringLiteral("Citta"), txtCitta->text())
-        .set(QStringLiteral("Cap"), txtCap->text())
-        .set(QStringLiteral("Provincia"), txtProvincia->text())
-        .set(QStringLiteral("Regione"), txtRegione->text())
-        .set(QStringLiteral("Telefono"), txtTelefono->text())
-        .set(QStringLiteral("Telefax"), txtTelefax->text())
         .set(QStringLiteral("ABI"), txtABI->text())
         .set(QStringLiteral("CAB"), txtCAB->text())
-        .set(QStringLiteral("Email"), txtEMail->text())
-        .set(QStringLiteral("SitoWeb"), txtSitoWeb->text())
         .set(QStringLiteral("Note"), txtNote->toPlainText());
+    printAddress(print);
+    printContacts(print);
 }

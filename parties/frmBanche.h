@@ -6,7 +6,7 @@
 
 class QPlainTextEdit;
 
-class frmBanche : public frmCardListForm
+class frmBanche : public frmCardListForm, public CardFields::Address, public CardFields::Contacts
 {
     Q_OBJECT
 
@@ -15,21 +15,9 @@ public:
 
     QLineEdit* txtCodInterno = nullptr;
     QLineEdit* txtDenominazione = nullptr;
-    QLineEdit* txtIndirizzo = nullptr;
-    QLineEdit* txtCitta = nullptr;
-    QLineEdit* txtCap = nullptr;
-    QLineEdit* txtProvincia = nullptr;
-    QLineEdit* txtRegione = nullptr;
-    QLineEdit* txtNazione = nullptr;
-    QLineEdit* txtTelefono = nullptr;
-    QLineEdit* txtTelefax = nullptr;
     QLineEdit* txtABI = nullptr;
     QLineEdit* txtCAB = nullptr;
-    QLineEdit* txtEMail = nullptr;
-    QLineEdit* txtSitoWeb = nullptr;
     QPlainTextEdit* txtNote = nullptr;
-    QToolButton* imgEXEEMail = nullptr;
-    QToolButton* imgEXESitoWeb = nullptr;
 
 protected:
     bool checkMember() override;

@@ -72,17 +72,7 @@ frmRubrica::frmRubrica(TypedBackend<DataSourceBackend> backend, QWidget* parent)
                                 QStringLiteral("sProvincia"), QStringLiteral("UCase"));
     txtProvincia->setAlignment(Qt::AlignCenter);
     txtProvincia->setMaximumWidth(60);
-    const CardFields::Contacts contacts = fields().addContacts({.dial = true});
-    txtTelefono = contacts.telefono;
-    txtTelefax = contacts.telefax;
-    txtCellulare = contacts.cellulare;
-    txtEMail = contacts.email;
-    txtSitoWeb = contacts.sitoWeb;
-    imgEXETelefono = contacts.telefonoButton;
-    imgEXETelefax = contacts.telefaxButton;
-    imgEXECellulare = contacts.cellulareButton;
-    imgEXEEMail = contacts.emailButton;
-    imgEXESitoWeb = contacts.sitoWebButton;
+    static_cast<CardFields::Contacts&>(*this) = fields().addContacts({.dial = true});
 
     setGridColumns(&m_data->source(), partyGridColumns());
     // The tab's parties as fields, from the one shown to the last.

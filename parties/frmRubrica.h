@@ -8,7 +8,7 @@
 class DataSourceBackend;
 class QTabBar;
 
-class frmRubrica : public frmRecordForm
+class frmRubrica : public frmRecordForm, public CardFields::Contacts
 {
     Q_OBJECT
 
@@ -29,16 +29,6 @@ public:
     QLineEdit* txtIndirizzo = nullptr;
     QLineEdit* txtCitta = nullptr;
     QLineEdit* txtProvincia = nullptr;
-    QLineEdit* txtTelefono = nullptr;
-    QLineEdit* txtTelefax = nullptr;
-    QLineEdit* txtCellulare = nullptr;
-    QLineEdit* txtEMail = nullptr;
-    QLineEdit* txtSitoWeb = nullptr;
-    QToolButton* imgEXETelefono = nullptr;
-    QToolButton* imgEXETelefax = nullptr;
-    QToolButton* imgEXECellulare = nullptr;
-    QToolButton* imgEXEEMail = nullptr;
-    QToolButton* imgEXESitoWeb = nullptr;
 
 protected:
     bool newAllowed() const override { return false; }

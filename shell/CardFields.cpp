@@ -9,6 +9,7 @@
 #include "ListHelpers.h"
 #include "Numbers.h"
 #include "Platform.h"
+#include "PrintRow.h"
 #include "RecordFormController.h"
 #include "Schema.h"
 
@@ -243,25 +244,25 @@ CardFields::Address CardFields::addAddress(bool townPrefix)
     const QString standard = QStringLiteral("Standard"), digits = QStringLiteral("Integer"),
                   upper = QStringLiteral("UCase");
     Address a{};
-    a.indirizzo = addLine(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
-                          QStringLiteral("sIndirizzo"), standard);
-    a.citta =
+    a.txtIndirizzo = addLine(QStringLiteral("txtIndirizzo"), QStringLiteral("Indirizzo"),
+                             QStringLiteral("sIndirizzo"), standard);
+    a.txtCitta =
         addLine(QStringLiteral("txtCitta"), QStringLiteral("Citta"), QStringLiteral("sCitta"), standard);
-    a.cap = addLine(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), digits);
-    a.provincia = addLine(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
-                          QStringLiteral("sProvincia"), upper);
-    a.regione =
+    a.txtCap = addLine(QStringLiteral("txtCap"), QStringLiteral("Cap"), QStringLiteral("sCap"), digits);
+    a.txtProvincia = addLine(QStringLiteral("txtProvincia"), QStringLiteral("Provincia"),
+                             QStringLiteral("sProvincia"), upper);
+    a.txtRegione =
         addLine(QStringLiteral("txtRegione"), QStringLiteral("Regione"), QStringLiteral("sRegione"), upper);
-    a.nazione =
+    a.txtNazione =
         addLine(QStringLiteral("txtNazione"), QStringLiteral("Nazione"), QStringLiteral("sNazione"), digits);
-    for (QLineEdit* box : {a.cap, a.provincia, a.regione, a.nazione})
+    for (QLineEdit* box : {a.txtCap, a.txtProvincia, a.txtRegione, a.txtNazione})
         box->setMaximumWidth(110);
-    a.lookup = addTownLookup(a.citta,
-                             {{QStringLiteral("sCap"), a.cap},
-                              {QStringLiteral("sProvincia"), a.provincia},
-                              {QStringLiteral("sRegione"), a.regione},
-                              {QStringLiteral("sNazione"), a.nazione}},
-                             nullptr, townPrefix);
+    a.actCitta = addTownLookup(a.txtCitta,
+                               {{QStringLiteral("sCap"), a.txtCap},
+                                {QStringLiteral("sProvincia"), a.txtProvincia},
+                                {QStringLiteral("sRegione"), a.txtRegione},
+                                {QStringLiteral("sNazione"), a.txtNazione}},
+                               nullptr, townPrefix);
     return a;
 }
 
@@ -269,19 +270,19 @@ CardFields::Contacts CardFields::addContacts(const ContactsLayout& layout)
 {
     const QString phone = QStringLiteral("Phone");
     Contacts c{};
-    c.telefono = addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
-                         QStringLiteral("sTelefono"), phone);
-    c.telefax =
+    c.txtTelefono = addLine(QStringLiteral("txtTelefono"), QStringLiteral("Telefono"),
+                            QStringLiteral("sTelefono"), phone);
+    c.txtTelefax =
         addLine(QStringLiteral("txtTelefax"), QStringLiteral("Telefax"), QStringLiteral("sTelefax"), phone);
     if (layout.mobile)
-        c.cellulare = addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
-                              QStringLiteral("sCellulare"), phone);
+        c.txtCellulare = addLine(QStringLiteral("txtCellulare"), QStringLiteral("Cellulare"),
+                                 QStringLiteral("sCellulare"), phone);
     if (layout.beforeLinks) layout.beforeLinks();
-    c.email = addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
-                      QStringLiteral("EMail"));
-    c.sitoWeb = addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"), QStringLiteral("sSitoWeb"),
-                        QStringLiteral("Http"));
-    m_afterTown = c.telefono;
+    c.txtEMail = addLine(QStringLiteral("txtEMail"), QStringLiteral("EMail"), QStringLiteral("sEMail"),
+                         QStringLiteral("EMail"));
+    c.txtSitoWeb = addLine(QStringLiteral("txtSitoWeb"), QStringLiteral("Sito Web"),
+                           QStringLiteral("sSitoWeb"), QStringLiteral("Http"));
+    m_afterTown = c.txtTelefono;
     if (layout.dial) {
         const auto dial = [this](QLineEdit* box, const QString& labelKey) {
             const QString name = QStringLiteral("imgEXE") + box->objectName().mid(3);
@@ -289,18 +290,35 @@ CardFields::Contacts CardFields::addContacts(const ContactsLayout& layout)
                              [box] { fnDialNumber(box->text()); });
             return m_owner->findChild<QToolButton*>(name);
         };
-        c.telefonoButton = dial(c.telefono, QStringLiteral("Telefono"));
-        c.telefaxButton = dial(c.telefax, QStringLiteral("Telefax"));
-        if (c.cellulare) c.cellulareButton = dial(c.cellulare, QStringLiteral("Cellulare"));
+        c.imgEXETelefono = dial(c.txtTelefono, QStringLiteral("Telefono"));
+        c.imgEXETelefax = dial(c.txtTelefax, QStringLiteral("Telefax"));
+        if (c.txtCellulare) c.imgEXECellulare = dial(c.txtCellulare, QStringLiteral("Cellulare"));
     }
-    c.emailButton = addLinkButton(c.email, QStringLiteral("EMail"), QStringLiteral("mailto:"));
-    c.sitoWebButton = addLinkButton(c.sitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
+    c.imgEXEEMail = addLinkButton(c.txtEMail, QStringLiteral("EMail"), QStringLiteral("mailto:"));
+    c.imgEXESitoWeb = addLinkButton(c.txtSitoWeb, QStringLiteral("Sito Web"), QStringLiteral("http://"));
     return c;
 }
 
 CardFields::Contacts CardFields::addContacts()
 {
     return addContacts(ContactsLayout{});
+}
+
+void CardFields::Address::printAddress(PrintRow& print) const
+{
+    print.set(QStringLiteral("Indirizzo"), txtIndirizzo->text())
+        .set(QStringLiteral("Citta"), txtCitta->text())
+        .set(QStringLiteral("Cap"), txtCap->text())
+        .set(QStringLiteral("Provincia"), txtProvincia->text())
+        .set(QStringLiteral("Regione"), txtRegione->text());
+}
+
+void CardFields::Contacts::printContacts(PrintRow& print) const
+{
+    print.set(QStringLiteral("Telefono"), txtTelefono->text())
+        .set(QStringLiteral("Telefax"), txtTelefax->text());
+    if (txtCellulare) print.set(QStringLiteral("Cellulare"), txtCellulare->text());
+    print.set(QStringLiteral("Email"), txtEMail->text()).set(QStringLiteral("SitoWeb"), txtSitoWeb->text());
 }
 
 void CardFields::lookupTown()

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 
+class PrintRow;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -86,34 +87,42 @@ public:
     void lookupTown();
 
     // The address of a card: street, town with its look-up (see addTownLookup), postcode, province,
-    // region and nation, with their labels, key-filter rules and widths.
+    // region and nation, with their labels, key-filter rules and widths. A window or card that shows
+    // the block derives from it, so that the boxes it built are its own members.
     struct Address
     {
-        QLineEdit* indirizzo;
-        QLineEdit* citta;
-        QLineEdit* cap;
-        QLineEdit* provincia;
-        QLineEdit* regione;
-        QLineEdit* nazione;
-        QAction* lookup;
+        QLineEdit* txtIndirizzo = nullptr;
+        QLineEdit* txtCitta = nullptr;
+        QLineEdit* txtCap = nullptr;
+        QLineEdit* txtProvincia = nullptr;
+        QLineEdit* txtRegione = nullptr;
+        QLineEdit* txtNazione = nullptr;
+        QAction* actCitta = nullptr; // the town look-up
+
+        // The boxes as shown into their print columns; the nation is not printed.
+        void printAddress(PrintRow& print) const;
     };
     Address addAddress(bool townPrefix);
 
     // The contacts of a card: telephone, fax and mobile numbers, e-mail and web site with the buttons
     // that open them, with their labels and key-filter rules. Once the town look-up found the town, the
-    // focus goes to the telephone.
+    // focus goes to the telephone. A window or card that shows the block derives from it, as from the
+    // address.
     struct Contacts
     {
-        QLineEdit* telefono;
-        QLineEdit* telefax;
-        QLineEdit* cellulare; // nullptr on a card without the mobile
-        QLineEdit* email;
-        QLineEdit* sitoWeb;
-        QToolButton* telefonoButton; // the dial buttons: nullptr unless the numbers are dialled
-        QToolButton* telefaxButton;
-        QToolButton* cellulareButton;
-        QToolButton* emailButton;
-        QToolButton* sitoWebButton;
+        QLineEdit* txtTelefono = nullptr;
+        QLineEdit* txtTelefax = nullptr;
+        QLineEdit* txtCellulare = nullptr; // nullptr on a card without the mobile
+        QLineEdit* txtEMail = nullptr;
+        QLineEdit* txtSitoWeb = nullptr;
+        QToolButton* imgEXETelefono = nullptr; // the dial buttons: nullptr unless the numbers are dialled
+        QToolButton* imgEXETelefax = nullptr;
+        QToolButton* imgEXECellulare = nullptr;
+        QToolButton* imgEXEEMail = nullptr;
+        QToolButton* imgEXESitoWeb = nullptr;
+
+        // The boxes as shown into their print columns, the mobile where the card has it.
+        void printContacts(PrintRow& print) const;
     };
     struct ContactsLayout
     {

@@ -57,21 +57,8 @@ frmGestioneUtenti::frmGestioneUtenti(QWidget* parent)
 
     // The card: address and contacts on the left, login and rights on the right.
     fieldsAbovePages(false);
-    const CardFields::Address address = addAddress(false); // the town typed whole, in any case
-    txtIndirizzo = address.indirizzo;
-    txtCitta = address.citta;
-    txtCap = address.cap;
-    txtProvincia = address.provincia;
-    txtRegione = address.regione;
-    txtNazione = address.nazione;
-    const CardFields::Contacts contacts = fields().addContacts();
-    txtTelefono = contacts.telefono;
-    txtTelefax = contacts.telefax;
-    txtCellulare = contacts.cellulare;
-    txtEMail = contacts.email;
-    txtSitoWeb = contacts.sitoWeb;
-    imgEXEEMail = contacts.emailButton;
-    imgEXESitoWeb = contacts.sitoWebButton;
+    static_cast<CardFields::Address&>(*this) = addAddress(false); // the town typed whole, in any case
+    static_cast<CardFields::Contacts&>(*this) = fields().addContacts();
 
     fieldsInCardColumn(1);
     txtUserName = addLoginBox(QStringLiteral("txtUserName"), QStringLiteral("Username"));
@@ -252,14 +239,14 @@ void frmGestioneUtenti::printRow(const QSqlRecord&, PrintRow& print)
         .set(QStringLiteral("Titolo"), cmbTitolo->currentText());
     // The boxes as shown; the nation is not printed, nor is the password, neither here nor in the print
     // database.
-    const std::pair<const char*, const QLineEdit*> texts[] = {
-        {"CodiceInterno", txtCodInterno}, {"CognomeRS", txtCognomeRS}, {"Nome", txtNome},
-        {"Indirizzo", txtIndirizzo},      {"Citta", txtCitta},         {"Cap", txtCap},
-        {"Provincia", txtProvincia},      {"Regione", txtRegione},     {"Telefono", txtTelefono},
-        {"Telefax", txtTelefax},          {"Cellulare", txtCellulare}, {"Email", txtEMail},
-        {"SitoWeb", txtSitoWeb},          {"UserName", txtUserName}};
+    const std::pair<const char*, const QLineEdit*> texts[] = {{"CodiceInterno", txtCodInterno},
+                                                              {"CognomeRS", txtCognomeRS},
+                                                              {"Nome", txtNome},
+                                                              {"UserName", txtUserName}};
     for (const auto& [column, box] : texts)
         print.set(QLatin1String(column), box->text());
+    printAddress(print);
+    printContacts(print);
     const std::pair<const char*, const QCheckBox*> flags[] = {
         {"Lettura", chkLettura},     {"Scrittura", chkScrittura},   {"Stampa", chkStampa},
         {"Documenti", chkDocumenti}, {"Preferenze", chkPreferenze}, {"GestioneUtenti", chkGestioneUtenti},

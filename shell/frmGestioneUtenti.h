@@ -9,7 +9,7 @@
 
 class QCheckBox;
 
-class frmGestioneUtenti : public frmCardListForm
+class frmGestioneUtenti : public frmCardListForm, public CardFields::Address, public CardFields::Contacts
 {
     Q_OBJECT
 
@@ -23,19 +23,6 @@ public:
     QComboBox* cmbTitolo = nullptr;
     QLineEdit* txtCognomeRS = nullptr;
     QLineEdit* txtNome = nullptr;
-    QLineEdit* txtIndirizzo = nullptr;
-    QLineEdit* txtCitta = nullptr;
-    QLineEdit* txtCap = nullptr;
-    QLineEdit* txtProvincia = nullptr;
-    QLineEdit* txtRegione = nullptr;
-    QLineEdit* txtNazione = nullptr;
-    QLineEdit* txtTelefono = nullptr;
-    QLineEdit* txtTelefax = nullptr;
-    QLineEdit* txtCellulare = nullptr;
-    QLineEdit* txtEMail = nullptr;
-    QLineEdit* txtSitoWeb = nullptr;
-    QToolButton* imgEXEEMail = nullptr;
-    QToolButton* imgEXESitoWeb = nullptr;
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtConferma = nullptr;
