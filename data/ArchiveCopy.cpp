@@ -130,8 +130,8 @@ std::optional<QVariant> fittingValue(FieldType type, const QVariant& v)
     case FieldType::Bool:
     case FieldType::Currency:
         return wholeNumber(v);
-    case FieldType::Integer:
-    case FieldType::Double:
+    case FieldType::Quantity:
+    case FieldType::Percent:
         return realNumber(v);
     case FieldType::Date:
     case FieldType::DateTime:
