@@ -103,7 +103,7 @@ frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* par
     m_pages->addWidget(picRiepilogo);
     connect(m_rowsPage, &DocRowsPage::totalsWanted, m_totals, &DocTotalsPage::recompute);
 
-    m_print = std::make_unique<DocumentPrintJob>(this, [this] { return printRows_(); });
+    m_print = std::make_unique<DocumentPrintJob>(this, [this] { return documentRowsForPrint(); });
 }
 
 frmDocFiscali::~frmDocFiscali() = default;
@@ -479,7 +479,7 @@ RecordPrintJob* frmDocFiscali::printJob()
     return m_print.get();
 }
 
-std::vector<PrintRow> frmDocFiscali::printRows_() const
+std::vector<PrintRow> frmDocFiscali::documentRowsForPrint() const
 {
     return documentRowsPrint(Archive::archive(), m_rows->rows(),
                              [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); });
