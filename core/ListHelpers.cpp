@@ -144,35 +144,33 @@ void fnSortItems(QWidget* ctl)
     if (selected >= 0 || items.current() >= 0) items.select(selected);
 }
 
-DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                    const QString& sIDField, const QString& sFields, qint64 lSelectID,
-                    const QString& sSelectText, const QString& sFilterField, const QVariant& vFilterValue,
-                    bool bAddEmpty)
+DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QString& sIDField,
+                    const QString& sFields, const FillComboOptions& options)
 {
     ItemList items(ctl);
     items.clear();
-    if (bAddEmpty) items.add(QString(), 0);
+    if (options.addEmpty) items.add(QString(), 0);
 
     QList<ListItem> rows;
-    const DbError error =
-        fnReadListItems(&rows, db, sql, values, sIDField, sFields, sFilterField, vFilterValue);
+    const DbError error = fnReadListItems(&rows, db, sql, options.values, sIDField, sFields,
+                                          options.filterField, options.filterValue);
     for (const ListItem& row : std::as_const(rows))
         items.add(row.text, row.value);
     if (error != DbError::None) return error;
 
-    const int selected = lSelectID != 0 ? items.indexOfValue(lSelectID) : -1;
+    const int selected = options.selectId != 0 ? items.indexOfValue(options.selectId) : -1;
     if (selected >= 0)
         items.select(selected);
-    else if (!sSelectText.isEmpty())
-        fnSelectString(ctl, sSelectText);
+    else if (!options.selectText.isEmpty())
+        fnSelectString(ctl, options.selectText);
     return DbError::None;
 }
 
 DbError fnFillLookup(QComboBox* cmb, const QString& sTable, const QString& sIDField,
                      const QString& sTextField)
 {
-    const DbError err = fnFillCombo(cmb, Archive::archive(), QStringLiteral("SELECT * FROM ") + sTable, {},
-                                    sIDField, sTextField, 0, {}, {}, {}, true);
+    const DbError err = fnFillCombo(cmb, Archive::archive(), QStringLiteral("SELECT * FROM ") + sTable,
+                                    sIDField, sTextField, {.addEmpty = true});
     fnSortItems(cmb);
     return err;
 }

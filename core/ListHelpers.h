@@ -30,15 +30,23 @@ void fnSortItems(QWidget* ctl);
 // (27 to 36).
 void fnFillAlphabet(QComboBox* cmb, bool bDigits, bool bEmpty);
 
+// What fnFillCombo does besides listing the rows; each field may be left out.
+struct FillComboOptions
+{
+    QVariantList values = {}; // bound to the query's placeholders, in order
+    QString filterField = {}; // non-empty: only the rows whose field equals filterValue are listed
+    QVariant filterValue = {};
+    bool addEmpty = false;   // an empty first item (value 0)
+    qint64 selectId = 0;     // the item of this value is selected afterwards,
+    QString selectText = {}; // else the first item beginning with this text
+};
+
 // Fills a combo box or list box from the rows of a query. Item text: the fields of sFields joined by
 // "&" ("sCognomeRS&sNome": the first value, a blank and the second, then " [value]" for each further
-// field); item value: sIDField. A non-empty sFilterField keeps only the rows whose field equals
-// vFilterValue. Afterwards the item of value lSelectID is selected, else the first item beginning
-// with sSelectText. Database errors are returned, the list keeping the rows read so far.
-DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                    const QString& sIDField, const QString& sFields, qint64 lSelectID = 0,
-                    const QString& sSelectText = {}, const QString& sFilterField = {},
-                    const QVariant& vFilterValue = {}, bool bAddEmpty = false);
+// field); item value: sIDField. The options filter the rows, add an empty first item and choose the
+// item selected afterwards. Database errors are returned, the list keeping the rows read so far.
+DbError fnFillCombo(QWidget* ctl, const QSqlDatabase& db, const QString& sql, const QString& sIDField,
+                    const QString& sFields, const FillComboOptions& options = {});
 // A code-table list as a window fills it when it opens: an empty first item (value 0), then every row
 // of sTable on the archive, text sTextField and value sIDField, in text order.
 DbError fnFillLookup(QComboBox* cmb, const QString& sTable, const QString& sIDField,

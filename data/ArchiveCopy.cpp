@@ -130,8 +130,8 @@ std::optional<QVariant> fittingValue(FieldType type, const QVariant& v)
     case FieldType::Bool:
     case FieldType::Currency:
         return wholeNumber(v);
-    case FieldType::Integer:
-    case FieldType::Double:
+    case FieldType::Quantity:
+    case FieldType::Percent:
         return realNumber(v);
     case FieldType::Date:
     case FieldType::DateTime:
@@ -323,6 +323,33 @@ bool usersCanManage(const QSqlDatabase& db, Failure* why)
         *why = {int(DbError::RuleRefused), lng(Lng::ConversioneArchivio::NessunGestore)};
     return err == DbError::None && managers > 0;
 }
+
+// The fields of a table that are copied: those the target, the source and the layout all have, in the
+// target's order, each with the source's spelling and its type in the layout. keyColumn is the place of
+// the table's key among them; -1 when the source lacks it.
+struct ColumnMatch
+{
+    QStringList target;
+    QStringList source;
+    std::vector<FieldType> types;
+    int keyColumn = -1;
+};
+
+ColumnMatch matchColumns(const QStringList& targetColumns, const QStringList& sourceColumns,
+                         const TableDef& layout)
+{
+    ColumnMatch m;
+    for (const QString& column : targetColumns) {
+        const auto match = findName(sourceColumns, column);
+        const FieldDef* field = layout.field(column);
+        if (match == sourceColumns.end() || !isSqlIdentifier(*match) || !field) continue;
+        if (sameName(column, layout.keyField)) m.keyColumn = int(m.target.size());
+        m.target << column;
+        m.source << *match;
+        m.types.push_back(field->type);
+    }
+    return m;
+}
 } // namespace
 
 ArchiveCopy::ArchiveCopy(const QString& sourcePath, const QString& targetPath)
@@ -347,6 +374,96 @@ bool ArchiveCopy::fail(int number, const QString& description)
     return false;
 }
 
+bool ArchiveCopy::dbFail(DbError err, const QString& what)
+{
+    const QString engine = engineErrorText();
+    return fail(static_cast<int>(err), engine.isEmpty() ? what : what + QStringLiteral(": ") + engine);
+}
+
+bool ArchiveCopy::sourceAccepted(const QSqlDatabase& source, const QStringList& sourceTables,
+                                 const QString& sourceName)
+{
+    for (const QString& required : requiredTables())
+        if (!hasTable(sourceTables, required))
+            return fail(int(DbError::TableNotFound),
+                        lng(Lng::ConversioneArchivio::TabellaMancante).arg(sourceName, required));
+    if (Failure why; !percentagesInRange(source, sourceTables, &why) ||
+                     !rowAmountFieldsPresent(source, sourceTables, &why))
+        return fail(why.number, why.description);
+    return true;
+}
+
+bool ArchiveCopy::copyTable(const QSqlDatabase& source, const QSqlDatabase& target, const QString& table,
+                            const QString& from, const TableDef& layout)
+{
+    const ColumnMatch columns = matchColumns(columnNames(target, table), columnNames(source, from), layout);
+    // Without its key no row could be told from another, nor found by the rows that name it.
+    if (columns.keyColumn < 0)
+        return fail(int(DbError::FieldNotFound),
+                    lng(Lng::ConversioneArchivio::ChiaveMancante).arg(table, layout.keyField));
+    DbError err = DbError::None;
+    sqlExec(target, QStringLiteral("DELETE FROM %1").arg(table), {}, &err);
+    if (err != DbError::None) return dbFail(err, table);
+    const qint64 rows =
+        sqlScalar(source, QStringLiteral("SELECT COUNT(*) FROM %1").arg(from), {}, &err).toLongLong();
+    if (err != DbError::None) return dbFail(err, from);
+    if (rows == 0) return true;
+
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.target.join(QStringLiteral(", ")),
+                 QStringList(columns.target.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QSqlQuery read(source);
+    read.setForwardOnly(true);
+    if (!read.exec(
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.source.join(QStringLiteral(", ")), from))) {
+        noteEngineError(read.lastError());
+        return dbFail(Archive::classify(read.lastError()), from);
+    }
+    qint64 done = 0;
+    int lastPercent = -1;
+    QVariantList values;
+    while (read.next()) {
+        if (m_cancel) return false;
+        values.clear();
+        for (int i = 0; i < columns.target.size(); ++i) {
+            const std::optional<QVariant> value = fittingValue(columns.types[size_t(i)], read.value(i));
+            if (!value)
+                return fail(int(DbError::TypeConversion),
+                            lng(Lng::ConversioneArchivio::ValoreErrato)
+                                .arg(table, layout.keyField, read.value(columns.keyColumn).toString(),
+                                     columns.target[i], shown(read.value(i))));
+            values << *value;
+        }
+        if (const DbError e = sqlExecCached(target, insert, values); e != DbError::None)
+            return dbFail(e, table);
+        const int percent = int(++done * 100 / rows);
+        if (percent != lastPercent && onProgress) onProgress(percent);
+        lastPercent = percent;
+    }
+    if (read.lastError().isValid()) {
+        noteEngineError(read.lastError());
+        return dbFail(Archive::classify(read.lastError()), from);
+    }
+    return true;
+}
+
+bool ArchiveCopy::copiedAccepted(const QSqlDatabase& target, bool hasVersionTable)
+{
+    Failure why;
+    if (!amountsFit(target, &why)) return fail(why.number, why.description);
+    if (const DbError e = hashClearPasswords(target); e != DbError::None) return dbFail(e, kUsersTable);
+    if (!usersCanManage(target, &why)) return fail(why.number, why.description);
+    if (hasVersionTable) {
+        DbError err = DbError::None;
+        sqlExec(target, QStringLiteral("DELETE FROM tblUpdate"), {}, &err);
+        if (err == DbError::None)
+            sqlExec(target, QStringLiteral("INSERT INTO tblUpdate (iVersione) VALUES (?)"), {1}, &err);
+        if (err != DbError::None) return dbFail(err, kVersionTable);
+    }
+    return true;
+}
+
 bool ArchiveCopy::run()
 {
     m_errorNumber = 0;
@@ -354,10 +471,6 @@ bool ArchiveCopy::run()
     m_copied.clear();
     m_olderLayout = false;
     clearEngineErrorText();
-    const auto dbFail = [this](DbError err, const QString& what) {
-        const QString engine = engineErrorText();
-        return fail(static_cast<int>(err), engine.isEmpty() ? what : what + QStringLiteral(": ") + engine);
-    };
     const QString sourceName = QDir::toNativeSeparators(QFileInfo(m_source).absoluteFilePath());
     // Reading a file in write-ahead mode makes its log and shared memory when they are missing.
     QStringList madeBeside;
@@ -380,13 +493,7 @@ bool ArchiveCopy::run()
         const QStringList sourceTables = tableNames(source.db(), &err);
         if (err != DbError::None)
             return dbFail(err, lng(Lng::ConversioneArchivio::NonArchivio).arg(sourceName));
-        for (const QString& required : requiredTables())
-            if (!hasTable(sourceTables, required))
-                return fail(int(DbError::TableNotFound),
-                            lng(Lng::ConversioneArchivio::TabellaMancante).arg(sourceName, required));
-        if (Failure why; !percentagesInRange(source.db(), sourceTables, &why) ||
-                         !rowAmountFieldsPresent(source.db(), sourceTables, &why))
-            return fail(why.number, why.description);
+        if (!sourceAccepted(source.db(), sourceTables, sourceName)) return false;
         m_olderLayout = isOlderLayout(source.db(), sourceTables);
         QStringList targetTables = tableNames(target, &err);
         if (err != DbError::None) return dbFail(err, m_target);
@@ -403,84 +510,13 @@ bool ArchiveCopy::run()
             const TableDef* layout = archiveTable(table);
             if (!layout) continue;
             if (onTable) onTable(table);
-
-            QStringList targetColumns, sourceColumns;
-            std::vector<FieldType> types;
-            const QStringList fromColumns = columnNames(source.db(), *from);
-            int keyColumn = -1;
-            for (const QString& column : columnNames(target, table)) {
-                const auto match = findName(fromColumns, column);
-                const FieldDef* field = layout->field(column);
-                if (match == fromColumns.end() || !isSqlIdentifier(*match) || !field) continue;
-                if (sameName(column, layout->keyField)) keyColumn = int(targetColumns.size());
-                targetColumns << column;
-                sourceColumns << *match;
-                types.push_back(field->type);
-            }
-            // Without its key no row could be told from another, nor found by the rows that name it.
-            if (keyColumn < 0)
-                return fail(int(DbError::FieldNotFound),
-                            lng(Lng::ConversioneArchivio::ChiaveMancante).arg(table, layout->keyField));
-            sqlExec(work.db(), QStringLiteral("DELETE FROM %1").arg(table), {}, &err);
-            if (err != DbError::None) return dbFail(err, table);
-            const qint64 rows =
-                sqlScalar(source.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(*from), {}, &err)
-                    .toLongLong();
-            if (err != DbError::None) return dbFail(err, *from);
-            if (rows > 0) {
-                const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(table, targetColumns.join(QStringLiteral(", ")),
-                                                QStringList(targetColumns.size(), QStringLiteral("?"))
-                                                    .join(QStringLiteral(", ")));
-                QSqlQuery read(source.db());
-                read.setForwardOnly(true);
-                if (!read.exec(QStringLiteral("SELECT %1 FROM %2")
-                                   .arg(sourceColumns.join(QStringLiteral(", ")), *from))) {
-                    noteEngineError(read.lastError());
-                    return dbFail(Archive::classify(read.lastError()), *from);
-                }
-                qint64 done = 0;
-                int lastPercent = -1;
-                QVariantList values;
-                while (read.next()) {
-                    if (m_cancel) return false;
-                    values.clear();
-                    for (int i = 0; i < targetColumns.size(); ++i) {
-                        const std::optional<QVariant> value = fittingValue(types[size_t(i)], read.value(i));
-                        if (!value)
-                            return fail(int(DbError::TypeConversion),
-                                        lng(Lng::ConversioneArchivio::ValoreErrato)
-                                            .arg(table, layout->keyField, read.value(keyColumn).toString(),
-                                                 targetColumns[i], shown(read.value(i))));
-                        values << *value;
-                    }
-                    if (const DbError e = sqlExecCached(work.db(), insert, values); e != DbError::None)
-                        return dbFail(e, table);
-                    const int percent = int(++done * 100 / rows);
-                    if (percent != lastPercent && onProgress) onProgress(percent);
-                    lastPercent = percent;
-                }
-                if (read.lastError().isValid()) {
-                    noteEngineError(read.lastError());
-                    return dbFail(Archive::classify(read.lastError()), *from);
-                }
-            }
+            if (!copyTable(source.db(), work.db(), table, *from, *layout)) return false;
             if (m_cancel) return false;
             m_copied << table;
             if (onTableDone) onTableDone(table);
         }
 
-        Failure why;
-        if (!amountsFit(work.db(), &why)) return fail(why.number, why.description);
-        if (const DbError e = hashClearPasswords(work.db()); e != DbError::None)
-            return dbFail(e, kUsersTable);
-        if (!usersCanManage(work.db(), &why)) return fail(why.number, why.description);
-        if (hasTable(targetTables, kVersionTable)) {
-            sqlExec(work.db(), QStringLiteral("DELETE FROM tblUpdate"), {}, &err);
-            if (err == DbError::None)
-                sqlExec(work.db(), QStringLiteral("INSERT INTO tblUpdate (iVersione) VALUES (?)"), {1}, &err);
-            if (err != DbError::None) return dbFail(err, kVersionTable);
-        }
+        if (!copiedAccepted(work.db(), hasTable(targetTables, kVersionTable))) return false;
         if (m_cancel) return false;
         if (!work.commit()) return dbFail(work.error(), m_target);
         return true;

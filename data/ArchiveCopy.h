@@ -7,6 +7,10 @@
 #include <atomic>
 #include <functional>
 
+class QSqlDatabase;
+enum class DbError;
+struct TableDef;
+
 class ArchiveCopy
 {
 public:
@@ -61,7 +65,20 @@ public:
     bool sourceOlderLayout() const { return m_olderLayout; }
 
 private:
+    // Notes the first failure of a run; always false.
     bool fail(int number, const QString& description);
+    // A failure of the engine: what was being done, followed by the engine's own text when there is one.
+    bool dbFail(DbError err, const QString& what);
+    // The checks before anything is copied: the required tables, the percentages, the row amounts' fields.
+    bool sourceAccepted(const QSqlDatabase& source, const QStringList& sourceTables,
+                        const QString& sourceName);
+    // Replaces the rows of table on target with those of the source's table from, field by field as
+    // both have them; reports the progress. False on a failure or a cancel.
+    bool copyTable(const QSqlDatabase& source, const QSqlDatabase& target, const QString& table,
+                   const QString& from, const TableDef& layout);
+    // The checks and mends of what was copied: the amounts, the passwords, the users who can manage the
+    // users; then the version row, when the target has the version table.
+    bool copiedAccepted(const QSqlDatabase& target, bool hasVersionTable);
 
     QString m_source;
     QString m_target;

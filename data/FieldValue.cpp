@@ -33,9 +33,9 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored)
     case FieldType::Text:
     case FieldType::Memo:
         return stored.toString();
-    case FieldType::Integer:
+    case FieldType::Quantity:
         return roundedReal(stored, 3);
-    case FieldType::Double:
+    case FieldType::Percent:
         return roundedReal(stored, 5);
     case FieldType::Currency:
         return QVariant::fromValue(Decimal::fromRaw(stored.toLongLong()));
@@ -69,11 +69,11 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
         if (!ok) return std::nullopt;
         return QVariant(n);
     }
-    case FieldType::Integer:
-    case FieldType::Double: {
+    case FieldType::Quantity:
+    case FieldType::Percent: {
         const std::optional<Decimal> d = Decimal::fromVariant(value);
         if (!d) return std::nullopt;
-        return QVariant(d->rounded(type == FieldType::Integer ? 3 : 5).toDouble());
+        return QVariant(d->rounded(type == FieldType::Quantity ? 3 : 5).toDouble());
     }
     case FieldType::Currency: {
         const std::optional<Decimal> d = Decimal::fromVariant(value);

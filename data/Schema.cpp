@@ -28,8 +28,8 @@ template <FieldType type> FieldDef field(const QString& name)
 const auto key = field<FieldType::Key>;
 const auto memo = field<FieldType::Memo>;
 const auto whole = field<FieldType::Long>;
-const auto qty = field<FieldType::Integer>;
-const auto pct = field<FieldType::Double>;
+const auto qty = field<FieldType::Quantity>;
+const auto pct = field<FieldType::Percent>;
 const auto cur = field<FieldType::Currency>;
 const auto date = field<FieldType::Date>;
 const auto dateTime = field<FieldType::DateTime>;
@@ -228,8 +228,8 @@ QString sqlType(FieldType type)
     case FieldType::Currency:
     case FieldType::Bool:
         return QStringLiteral("INTEGER");
-    case FieldType::Integer:
-    case FieldType::Double:
+    case FieldType::Quantity:
+    case FieldType::Percent:
         return QStringLiteral("REAL");
     case FieldType::Text:
     case FieldType::Memo:

@@ -14,8 +14,8 @@ enum class FieldType {
     Text,     // TEXT, width enforced by the program
     Memo,     // TEXT without a limit
     Long,     // INTEGER (also the whole counts: iColli, iPreavvisoGG, iVersione)
-    Integer,  // quantities: REAL (fractions allowed), rounded to 3 decimals when read
-    Double,   // percentages: REAL, rounded to 5 decimals when read
+    Quantity, // quantities: REAL (fractions allowed), rounded to 3 decimals when read
+    Percent,  // percentages: REAL, rounded to 5 decimals when read
     Currency, // INTEGER in units of 1/100000 euro
     Date,     // TEXT YYYY-MM-DD
     DateTime, // TEXT YYYY-MM-DD HH:MM:SS

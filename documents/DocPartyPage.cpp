@@ -83,9 +83,9 @@ void DocPartyPage::fillLists()
     fnFillLookup(m_c.cmbPagamento, CodeTable::Pagamenti);
     fnFillLookup(m_c.cmbPorto, QStringLiteral("tblTipiPorto"), QStringLiteral("IDPorto"),
                  QStringLiteral("sDescrizione"));
-    fnFillCombo(m_c.cmbVettore, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"), {},
-                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), 0, {},
-                QStringLiteral("IDCategoria"), 5, true);
+    fnFillCombo(m_c.cmbVettore, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"),
+                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"),
+                {.filterField = QStringLiteral("IDCategoria"), .filterValue = 5, .addEmpty = true});
     fnSortItems(m_c.cmbVettore);
 }
 

@@ -114,8 +114,8 @@ void DocTotalsPage::fillLists()
     fnFillLookup(m_c.cmbSconto, CodeTable::Sconti);
     // In the table's order: the list only looks abbreviations up.
     const CodeTableKeys& units = codeTableKeys(CodeTable::UnitaDiMisura);
-    fnFillCombo(m_c.cmbUnitaDiMisura, Archive::archive(), QStringLiteral("SELECT * FROM ") + units.table, {},
-                units.keyField, units.listField(), 0, {}, {}, {}, true);
+    fnFillCombo(m_c.cmbUnitaDiMisura, Archive::archive(), QStringLiteral("SELECT * FROM ") + units.table,
+                units.keyField, units.listField(), {.addEmpty = true});
 }
 
 void DocTotalsPage::fixCaptions()

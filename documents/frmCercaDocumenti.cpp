@@ -113,8 +113,8 @@ void frmCercaDocumenti::fnInit()
 {
     fnSetFormIcons(this);
     m_keyFilter.install(this);
-    fnFillCombo(cmbTipoDocumento, Archive::archive(), QStringLiteral("SELECT * FROM tblTipoDocFiscali"), {},
-                QStringLiteral("IDTipoDocFiscale"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbTipoDocumento, Archive::archive(), QStringLiteral("SELECT * FROM tblTipoDocFiscali"),
+                QStringLiteral("IDTipoDocFiscale"), QStringLiteral("sDescrizione"), {.addEmpty = true});
     fnSortItems(cmbTipoDocumento);
     cmbTipoDocumento->setCurrentIndex(0);
     cmdApri->setEnabled(false);

@@ -104,7 +104,7 @@ frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* par
     m_pages->addWidget(picRiepilogo);
     connect(m_rowsPage, &DocRowsPage::totalsWanted, m_totals, &DocTotalsPage::recompute);
 
-    m_print = std::make_unique<DocumentPrintJob>(this, [this] { return printRows_(); });
+    m_print = std::make_unique<DocumentPrintJob>(this, [this] { return documentRowsForPrint(); });
 }
 
 frmDocFiscali::~frmDocFiscali() = default;
@@ -486,7 +486,7 @@ RecordPrintJob* frmDocFiscali::printJob()
     return m_print.get();
 }
 
-std::vector<PrintRow> frmDocFiscali::printRows_() const
+std::vector<PrintRow> frmDocFiscali::documentRowsForPrint() const
 {
     std::optional<IssuedRates> issued;
     if (chkDefinitivo->isChecked())

@@ -100,7 +100,8 @@ private:
     // The under-stock check of a final save: true when no row brings an article under its minimum or the
     // user goes on; otherwise the under-stock list shows and the save ends.
     bool underStockAccepted();
-    std::vector<PrintRow> printRows_() const;
+    // The rows of the document as the printed document lists them.
+    std::vector<PrintRow> documentRowsForPrint() const;
 
     DocumentBackend* m_data = nullptr;
     DocRowModel* m_rows = nullptr;

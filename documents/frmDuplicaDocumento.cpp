@@ -110,7 +110,7 @@ void frmDuplicaDocumento::fnInit()
     m_keyFilter.install(this);
     const QSqlDatabase db = Archive::archive();
     // Every type, without an empty item.
-    fnFillCombo(cmbTipoDoc, db, QStringLiteral("SELECT * FROM tblTipoDocFiscali"), {},
+    fnFillCombo(cmbTipoDoc, db, QStringLiteral("SELECT * FROM tblTipoDocFiscali"),
                 QStringLiteral("IDTipoDocFiscale"), QStringLiteral("sDescrizione"));
     fnSortItems(cmbTipoDoc);
     DbError err = DbError::None;

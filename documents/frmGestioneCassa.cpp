@@ -199,8 +199,8 @@ QToolButton* frmGestioneCassa::addPicker(QLineEdit* box, const QString& labelTex
 
 void frmGestioneCassa::fnInit()
 {
-    fnFillCombo(cmbNominativo, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"), {},
-                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbNominativo, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"),
+                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), {.addEmpty = true});
     fnSortItems(cmbNominativo);
     txtMovimentiDal->setText(dayText(kFirstDay));
     txtMovimentiAl->setText(dayText(Clock::today()));

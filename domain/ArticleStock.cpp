@@ -9,7 +9,7 @@ namespace {
 // An empty quantity or price of the card counts as 0.
 Decimal quantityOf(const QVariant& stored)
 {
-    return Decimal::fromDouble(fieldFromStorage(FieldType::Integer, stored).toDouble());
+    return Decimal::fromDouble(fieldFromStorage(FieldType::Quantity, stored).toDouble());
 }
 
 Decimal moneyOf(const QVariant& stored)

@@ -34,40 +34,74 @@ enum class RowOperation { Carico, Scarico };
 struct DocTypeTraits
 {
     int id;
-    std::string_view name;      // the identifier of the type in code
-    std::string_view fiscalKey; // the key of section "FISCALI" that follows the series; empty for 0
-    int seriesFirst;            // the number series: the ids seriesFirst..seriesLast share it
-    int seriesLast;
-    StockEffect stock;
-    bool stockLog;        // a final save writes a stock-log row (quantity out)
-    bool tillRow;         // a final save with "Movimenta Cassa" writes a till row
-    bool underStockCheck; // the under-stock check runs before a final save
-    RowOperation rowOperation;
-    bool orderPosting; // a final order of this type can be posted into stock
+    std::string_view name;           // the identifier of the type in code
+    std::string_view fiscalKey = {}; // the key of section "FISCALI" that follows the series; empty for 0
+    int seriesFirst = 0;             // the number series: the ids seriesFirst..seriesLast share it
+    int seriesLast = 0;
+    // What a final save does; a type that names none of them does none.
+    StockEffect stock = StockEffect::None;
+    bool stockLog = false;        // a final save writes a stock-log row (quantity out)
+    bool tillRow = false;         // a final save with "Movimenta Cassa" writes a till row
+    bool underStockCheck = false; // the under-stock check runs before a final save
+    RowOperation rowOperation = RowOperation::Scarico;
+    bool orderPosting = false; // a final order of this type can be posted into stock
 };
 
+// A type whose final save takes the goods out: the available stock lowered, a stock-log row and a till
+// row written, the under-stock check first.
+constexpr DocTypeTraits goodsOut(DocTypeTraits t)
+{
+    t.stock = StockEffect::AvailableDown;
+    t.stockLog = t.tillRow = t.underStockCheck = true;
+    return t;
+}
+
 inline constexpr std::array<DocTypeTraits, 11> kDocTypes{{
-    // id, name, FISCALI key, series, stock, log, till, under-stock, row dialog, order posting
-    {tdNessuno, "tdNessuno", "", 0, 0, StockEffect::None, false, false, false, RowOperation::Scarico, false},
-    {tdFattura1, "tdFattura1", "Fattura", 1, 3, StockEffect::AvailableDown, true, true, true,
-     RowOperation::Scarico, false},
-    {tdFattura2, "tdFattura2", "Fattura", 1, 3, StockEffect::AvailableDown, true, true, true,
-     RowOperation::Scarico, false},
-    {tdFattura3, "tdFattura3", "Fattura", 1, 3, StockEffect::None, false, true, false, RowOperation::Scarico,
-     false},
-    {tdProforma, "tdProforma", "Proforma", 4, 4, StockEffect::None, false, false, false,
-     RowOperation::Scarico, false},
-    {tdRicevutaFiscale, "tdRicevutaFiscale", "Ric Fiscale", 5, 5, StockEffect::AvailableDown, true, true,
-     true, RowOperation::Scarico, false},
-    {tdOrdineCliente, "tdOrdineCliente", "Ord Cliente", 6, 6, StockEffect::CommittedUp, false, true, false,
-     RowOperation::Scarico, true},
-    {tdOrdineFornitore, "tdOrdineFornitore", "Ord Fornitore", 7, 7, StockEffect::OrderedUp, false, true,
-     false, RowOperation::Carico, true},
-    {tdDDT, "tdDDT", "DDT", 8, 8, StockEffect::AvailableDown, true, true, true, RowOperation::Scarico, false},
-    {tdPreventivo, "tdPreventivo", "Preventivo", 9, 9, StockEffect::None, false, false, false,
-     RowOperation::Scarico, false},
-    {tdVenditaBanco, "tdVenditaBanco", "Ven Banco", 10, 10, StockEffect::AvailableDown, true, true, true,
-     RowOperation::Scarico, false},
+    {.id = tdNessuno, .name = "tdNessuno"},
+    goodsOut(
+        {.id = tdFattura1, .name = "tdFattura1", .fiscalKey = "Fattura", .seriesFirst = 1, .seriesLast = 3}),
+    goodsOut(
+        {.id = tdFattura2, .name = "tdFattura2", .fiscalKey = "Fattura", .seriesFirst = 1, .seriesLast = 3}),
+    {.id = tdFattura3,
+     .name = "tdFattura3",
+     .fiscalKey = "Fattura",
+     .seriesFirst = 1,
+     .seriesLast = 3,
+     .tillRow = true},
+    {.id = tdProforma, .name = "tdProforma", .fiscalKey = "Proforma", .seriesFirst = 4, .seriesLast = 4},
+    goodsOut({.id = tdRicevutaFiscale,
+              .name = "tdRicevutaFiscale",
+              .fiscalKey = "Ric Fiscale",
+              .seriesFirst = 5,
+              .seriesLast = 5}),
+    {.id = tdOrdineCliente,
+     .name = "tdOrdineCliente",
+     .fiscalKey = "Ord Cliente",
+     .seriesFirst = 6,
+     .seriesLast = 6,
+     .stock = StockEffect::CommittedUp,
+     .tillRow = true,
+     .orderPosting = true},
+    {.id = tdOrdineFornitore,
+     .name = "tdOrdineFornitore",
+     .fiscalKey = "Ord Fornitore",
+     .seriesFirst = 7,
+     .seriesLast = 7,
+     .stock = StockEffect::OrderedUp,
+     .tillRow = true,
+     .rowOperation = RowOperation::Carico,
+     .orderPosting = true},
+    goodsOut({.id = tdDDT, .name = "tdDDT", .fiscalKey = "DDT", .seriesFirst = 8, .seriesLast = 8}),
+    {.id = tdPreventivo,
+     .name = "tdPreventivo",
+     .fiscalKey = "Preventivo",
+     .seriesFirst = 9,
+     .seriesLast = 9},
+    goodsOut({.id = tdVenditaBanco,
+              .name = "tdVenditaBanco",
+              .fiscalKey = "Ven Banco",
+              .seriesFirst = 10,
+              .seriesLast = 10}),
 }};
 
 // Whether id is one of the ten types (or 0).

@@ -21,7 +21,7 @@ Decimal number(FieldType type, const QVariant& stored)
 {
     const QVariant v = fieldFromStorage(type, stored);
     if (v.isNull()) return {};
-    return type == FieldType::Double ? Decimal::fromDouble(v.toDouble()) : v.value<Decimal>();
+    return type == FieldType::Percent ? Decimal::fromDouble(v.toDouble()) : v.value<Decimal>();
 }
 
 } // namespace
@@ -74,7 +74,7 @@ DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::functi
                     values << netOfGross(number(FieldType::Currency, gross), rate, &inRange).raw() << gross;
                 } else {
                     const ListPrice price = listPrice(
-                        purchase, number(FieldType::Double, cards.value(3 + 2 * n)), rate, kGrossDecimals);
+                        purchase, number(FieldType::Percent, cards.value(3 + 2 * n)), rate, kGrossDecimals);
                     inRange = price.inRange;
                     values << price.net.raw() << price.gross.raw();
                 }

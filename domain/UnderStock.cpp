@@ -13,7 +13,7 @@ const QString kCardOrder =
 
 Decimal quantity(const QVariant& v)
 {
-    return Decimal::fromDouble(fieldFromStorage(FieldType::Integer, v).toDouble());
+    return Decimal::fromDouble(fieldFromStorage(FieldType::Quantity, v).toDouble());
 }
 
 } // namespace

@@ -228,11 +228,11 @@ QToolButton* frmAgenda::editButton(const char* name, IconRole role, const LngKey
 void frmAgenda::fnInit()
 {
     const QSqlDatabase db = Archive::archive();
-    fnFillCombo(cmbUtente, db, QStringLiteral("SELECT IDUtente, sCognomeRS, sNome FROM tblUtenti"), {},
-                QStringLiteral("IDUtente"), QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbUtente, db, QStringLiteral("SELECT IDUtente, sCognomeRS, sNome FROM tblUtenti"),
+                QStringLiteral("IDUtente"), QStringLiteral("sCognomeRS&sNome"), {.addEmpty = true});
     fnSortItems(cmbUtente);
-    fnFillCombo(cmbTipoScadenza, db, QStringLiteral("SELECT * FROM tblTipoScadenze"), {},
-                QStringLiteral("IDTipoScadenza"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbTipoScadenza, db, QStringLiteral("SELECT * FROM tblTipoScadenze"),
+                QStringLiteral("IDTipoScadenza"), QStringLiteral("sDescrizione"), {.addEmpty = true});
     fnSortItems(cmbTipoScadenza);
 
     // A logged user keeps to the own diary; without a login the user of the last close comes back.

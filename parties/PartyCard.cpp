@@ -150,11 +150,11 @@ void PartyCard::fillLists()
             .arg(key, table, sqlOrderBy(table, QStringLiteral("sDescrizione")));
     };
     const CodeTableKeys& titles = codeTableKeys(CodeTable::TitoliAnagrafici);
-    fnFillCombo(cmbTitolo, db, byDescription(titles.keyField, titles.table), {}, titles.keyField,
-                titles.listField(), 0, {}, {}, {}, true);
+    fnFillCombo(cmbTitolo, db, byDescription(titles.keyField, titles.table), titles.keyField,
+                titles.listField(), {.addEmpty = true});
     fnFillCombo(cmbCategoria, db,
-                byDescription(QStringLiteral("IDCatAnagrafica"), QStringLiteral("tblCatAnagrafiche")), {},
-                QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+                byDescription(QStringLiteral("IDCatAnagrafica"), QStringLiteral("tblCatAnagrafiche")),
+                QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), {.addEmpty = true});
     // As the field table says, sorted: the empty item, "F", "M".
     cmbSesso->clear();
     cmbSesso->addItems({QString(), QStringLiteral("F"), QStringLiteral("M")});

@@ -130,8 +130,8 @@ void frmAnagraficheModal::refreshHost(qint64 key)
     const QString all = QStringLiteral("SELECT * FROM ") + kTable;
     if (m_hostData) fnSetRecordSource(*m_hostData, all, kKey);
     if (m_hostList) {
-        fnFillCombo(m_hostList, Archive::archive(), all + QStringLiteral(" ORDER BY ") + kKey, {}, kKey,
-                    QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
+        fnFillCombo(m_hostList, Archive::archive(), all + QStringLiteral(" ORDER BY ") + kKey, kKey,
+                    QStringLiteral("sCognomeRS&sNome"), {.addEmpty = true});
         m_hostList->setCurrentIndex(-1); // nothing preselected
     }
     if (m_host) m_host->fnFindAnagrafica(kKey, key);

@@ -136,8 +136,8 @@ void frmSELSoggetti::fnInit()
 
     fnFillAlphabet(cmbSelezione, true, false);
     fnSortItems(cmbSelezione); // the digits first
-    fnFillCombo(cmbCategoria, Archive::archive(), QStringLiteral("SELECT * FROM tblCatAnagrafiche"), {},
-                QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbCategoria, Archive::archive(), QStringLiteral("SELECT * FROM tblCatAnagrafiche"),
+                QStringLiteral("IDCatAnagrafica"), QStringLiteral("sDescrizione"), {.addEmpty = true});
     fnSortItems(cmbCategoria);
     fnSelectString(cmbSelezione, QStringLiteral("A"));
     cmbCategoria->setCurrentIndex(0);

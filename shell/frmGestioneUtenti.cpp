@@ -129,7 +129,7 @@ void frmGestioneUtenti::fnFillControls()
                 QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
                     .arg(titles.keyField, titles.listField(), titles.table,
                          sqlOrderBy(titles.table, titles.listField())),
-                {}, titles.keyField, titles.listField(), 0, {}, {}, {}, true);
+                titles.keyField, titles.listField(), {.addEmpty = true});
     frmCardListForm::fnFillControls();
 }
 

@@ -94,10 +94,10 @@ void frmCarScarDaOrdine::fnInit()
     fnSetFormIcons(this);
     m_keyFilter.install(this);
     const QSqlDatabase db = Archive::archive();
-    fnFillCombo(cmbIntestatario, db, QStringLiteral("SELECT * FROM tblAnagrafiche"), {},
-                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
-    fnFillCombo(cmbTipoDoc, db, QStringLiteral("SELECT * FROM tblTipoDocFiscali"), {},
-                QStringLiteral("IDTipoDocFiscale"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+    fnFillCombo(cmbIntestatario, db, QStringLiteral("SELECT * FROM tblAnagrafiche"),
+                QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), {.addEmpty = true});
+    fnFillCombo(cmbTipoDoc, db, QStringLiteral("SELECT * FROM tblTipoDocFiscali"),
+                QStringLiteral("IDTipoDocFiscale"), QStringLiteral("sDescrizione"), {.addEmpty = true});
     m_orders = fnOpenOrders(db).value_or(QList<OpenOrder>{});
     const QSignalBlocker block(cmbDocumento);
     cmbDocumento->clear();

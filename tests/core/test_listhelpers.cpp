@@ -173,8 +173,9 @@ private slots:
         QComboBox cmb;
         cmb.addItem(QStringLiteral("stale"), 77);
         const DbError e =
-            fnFillCombo(&cmb, db, QStringLiteral("SELECT * FROM tblAnagrafiche ORDER BY IDAnagrafica"), {},
-                        QStringLiteral("IDAnagrafica"), fields, 0, {}, filterField, filterValue, true);
+            fnFillCombo(&cmb, db, QStringLiteral("SELECT * FROM tblAnagrafiche ORDER BY IDAnagrafica"),
+                        QStringLiteral("IDAnagrafica"), fields,
+                        {.filterField = filterField, .filterValue = filterValue, .addEmpty = true});
         QCOMPARE(e, DbError::None);
         QTEST(texts(cmb), "expected");
         QCOMPARE(cmb.itemData(0).toLongLong(), 0);
@@ -188,18 +189,22 @@ private slots:
         const QString sql =
             QStringLiteral("SELECT * FROM tblAnagrafiche WHERE IDAnagrafica > ? ORDER BY sCognomeRS");
         QComboBox cmb;
-        QCOMPARE(fnFillCombo(&cmb, db, sql, {0}, "IDAnagrafica", "sCognomeRS", 3, "Rossi"), DbError::None);
+        QCOMPARE(fnFillCombo(&cmb, db, sql, "IDAnagrafica", "sCognomeRS",
+                             {.values = {0}, .selectId = 3, .selectText = "Rossi"}),
+                 DbError::None);
         QCOMPARE(fnGetComboID(&cmb), 3); // the id wins over the text
-        QCOMPARE(fnFillCombo(&cmb, db, sql, {0}, "IDAnagrafica", "sCognomeRS", 9, "ROSS"), DbError::None);
+        QCOMPARE(fnFillCombo(&cmb, db, sql, "IDAnagrafica", "sCognomeRS",
+                             {.values = {0}, .selectId = 9, .selectText = "ROSS"}),
+                 DbError::None);
         QCOMPARE(cmb.currentText(),
                  QStringLiteral("Rossi")); // unknown id: the first item beginning with the text
-        QCOMPARE(fnFillCombo(&cmb, db, sql, {1}, "IDAnagrafica", "sCognomeRS"), DbError::None);
+        QCOMPARE(fnFillCombo(&cmb, db, sql, "IDAnagrafica", "sCognomeRS", {.values = {1}}), DbError::None);
         QCOMPARE(cmb.count(), 3); // the bound value filters
 
         QListWidget lst;
-        QCOMPARE(fnFillCombo(&lst, db, QStringLiteral("SELECT * FROM tblMancante"), {}, "IDAnagrafica",
-                             "sCognomeRS"),
-                 DbError::TableNotFound);
+        QCOMPARE(
+            fnFillCombo(&lst, db, QStringLiteral("SELECT * FROM tblMancante"), "IDAnagrafica", "sCognomeRS"),
+            DbError::TableNotFound);
         QCOMPARE(lst.count(), 0);
     }
 

@@ -114,7 +114,7 @@ private slots:
         for (const auto& f : lineMap().fields())
             types << f.type;
         QCOMPARE(types, (QList<FieldType>{FieldType::Key, FieldType::Long, FieldType::Text,
-                                          FieldType::Currency, FieldType::Integer}));
+                                          FieldType::Currency, FieldType::Quantity}));
     }
 
     // A buffer gets every field but the key, as program values: an amount as a Decimal, no date as null.

@@ -187,12 +187,12 @@ private slots:
             else if (f.name.startsWith('b'))
                 QVERIFY2(f.type == FieldType::Bool, qPrintable(f.name));
             else if (f.name.startsWith('d'))
-                QVERIFY2(f.type == FieldType::Double, qPrintable(f.name));
+                QVERIFY2(f.type == FieldType::Percent, qPrintable(f.name));
             else if (f.name.startsWith('l'))
                 QVERIFY2(f.type == FieldType::Long, qPrintable(f.name));
             else
                 QVERIFY2(f.name.startsWith('i') &&
-                             (f.type == FieldType::Integer || f.type == FieldType::Long),
+                             (f.type == FieldType::Quantity || f.type == FieldType::Long),
                          qPrintable(f.name));
         }
     }
@@ -224,17 +224,17 @@ private slots:
         QTest::newRow("third list price") << "tblMagazzino"
                                           << "curPrzIVAInclusa3E" << FieldType::Currency << 0;
         QTest::newRow("second ordered qty") << "tblMagazzino"
-                                            << "iQtaOrd2" << FieldType::Integer << 0;
+                                            << "iQtaOrd2" << FieldType::Quantity << 0;
         QTest::newRow("third position") << "tblMagazzino"
                                         << "sPosizione3" << FieldType::Text << 30;
         QTest::newRow("markup") << "tblMagazzino"
-                                << "dRicListino1" << FieldType::Double << 0;
+                                << "dRicListino1" << FieldType::Percent << 0;
         QTest::newRow("never-set number") << "tblMagazzino"
                                           << "IDSubTipo2" << FieldType::Long << 0;
         QTest::newRow("warehouse number") << "tblRighe"
                                           << "IDMagazzino" << FieldType::Long << 0;
         QTest::newRow("row quantity") << "tblRighe"
-                                      << "iQuantita" << FieldType::Integer << 0;
+                                      << "iQuantita" << FieldType::Quantity << 0;
         QTest::newRow("movement time") << "tblMovMagazzino"
                                        << "dtData" << FieldType::DateTime << 0;
         QTest::newRow("document date") << "tblDocumentiFiscali"
@@ -336,8 +336,8 @@ private slots:
                 QCOMPARE(info.value("name").toString(), f.name);
                 const QString type = info.value("type").toString();
                 switch (f.type) {
-                case FieldType::Integer:
-                case FieldType::Double:
+                case FieldType::Quantity:
+                case FieldType::Percent:
                     QCOMPARE(type, QString("REAL"));
                     break;
                 case FieldType::Text:

@@ -20,8 +20,8 @@ template <class S> bool suits(const typename FieldMap<S>::Member& member, FieldT
         return std::holds_alternative<QString S::*>(member);
     case FieldType::Date:
         return std::holds_alternative<QDate S::*>(member);
-    case FieldType::Integer:
-    case FieldType::Double:
+    case FieldType::Quantity:
+    case FieldType::Percent:
     case FieldType::Currency:
         return std::holds_alternative<Decimal S::*>(member);
     case FieldType::Bool:

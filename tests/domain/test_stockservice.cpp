@@ -101,7 +101,7 @@ private slots:
         const StockPosting result = StockService::post(m);
         QCOMPARE(result.error, DbError::None);
         QVERIFY(result.cardChanged);
-        QCOMPARE(fieldFromStorage(FieldType::Integer, ::stored(1, field)).toDouble(), after.toDouble());
+        QCOMPARE(fieldFromStorage(FieldType::Quantity, ::stored(1, field)).toDouble(), after.toDouble());
 
         // The other quantities of the card stay as they were.
         for (const QString& other :

@@ -36,8 +36,8 @@ struct FakeHost : PartyDialogHost
         parties.setTable(QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"));
         fnSetRecordSource(parties, QStringLiteral("SELECT * FROM tblAnagrafiche"),
                           QStringLiteral("IDAnagrafica"));
-        fnFillCombo(&list, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"), {},
-                    QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), 0, {}, {}, {}, true);
+        fnFillCombo(&list, Archive::archive(), QStringLiteral("SELECT * FROM tblAnagrafiche"),
+                    QStringLiteral("IDAnagrafica"), QStringLiteral("sCognomeRS&sNome"), {.addEmpty = true});
         list.setCurrentIndex(1);
     }
     void fnFindAnagrafica(const QString& sField, const QVariant& vVal) override

@@ -72,8 +72,8 @@ public:
 
     void fnFillControls() override
     {
-        fnFillCombo(cmbTitolo, Archive::archive(), QStringLiteral("SELECT * FROM tblTitoliAnagrafici"), {},
-                    QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), 0, {}, {}, {}, true);
+        fnFillCombo(cmbTitolo, Archive::archive(), QStringLiteral("SELECT * FROM tblTitoliAnagrafici"),
+                    QStringLiteral("IDTitolo"), QStringLiteral("sDescrizione"), {.addEmpty = true});
         frmCardListForm::fnFillControls();
     }
 
