@@ -1,7 +1,7 @@
 #include "StockCardPages.h"
 
-#include "BoxSize.h"
 #include "BoxOptions.h"
+#include "BoxSize.h"
 #include "DataSource.h"
 #include "Decimal.h"
 #include "Icons.h"

@@ -2,6 +2,9 @@
 # Installs every Debian package that the build, the tests and the program need. Idempotent.
 set -euo pipefail
 
+# The clang-format release whose layout the sources follow (Debian 12's); scripts/check-format.sh reads it.
+CLANG_FORMAT_MAJOR=14
+
 PACKAGES=(
   # build
   cmake ninja-build g++ make pkg-config clang-format

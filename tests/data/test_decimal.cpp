@@ -234,7 +234,8 @@ private slots:
         // 90 000 000 000 000 € with a markup of 50 %: past the range, kept at its end or refused.
         const Decimal huge = Decimal::fromRaw(Q_INT64_C(9000000000000000000));
         const Decimal hundred = Decimal::fromInt(100);
-        QCOMPARE(Decimal::mulDiv(huge, Decimal::fromInt(150), hundred).raw(), std::numeric_limits<qint64>::max());
+        QCOMPARE(Decimal::mulDiv(huge, Decimal::fromInt(150), hundred).raw(),
+                 std::numeric_limits<qint64>::max());
         QVERIFY(!Decimal::checkedMulDiv(huge, Decimal::fromInt(150), hundred));
         QCOMPARE(Decimal::checkedMulDiv(huge, Decimal::fromInt(50), hundred, 2)->raw(),
                  Q_INT64_C(4500000000000000000));
