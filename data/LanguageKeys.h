@@ -679,6 +679,7 @@ inline constexpr LngKey RipristinoImpostazioni{Section, u"Ripristino Impostazion
 inline constexpr LngKey ArchivioPredefinito{Section, u"Archivio Predefinito"};
 inline constexpr LngKey AltroComputer{Section, u"Altro Computer"};
 inline constexpr LngKey IndiciNonScritti{Section, u"Indici Non Scritti"};
+inline constexpr LngKey CampiNonScritti{Section, u"Campi Non Scritti"};
 inline constexpr LngKey TabellaMancante{Section, u"Tabella Mancante"};
 inline constexpr LngKey CampoMancante{Section, u"Campo Mancante"};
 } // namespace MessaggiDiAvvio

@@ -579,14 +579,14 @@ bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error)
     };
     if (missing(db).isEmpty()) return true;
     Transaction work(db);
-    if (!work.ok()) return fail(error, QStringLiteral("the archive is busy"));
+    if (!work.ok()) return fail(error, lng(Lng::MessaggiDiAvvio::Bloccato));
     // Read again inside the unit of work: another program may have added them meanwhile.
     for (const QString& sql : missing(work.db())) {
         DbError err = DbError::None;
         QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
         if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
     }
-    return work.commit() || fail(error, QStringLiteral("the fields could not be added"));
+    return work.commit() || fail(error, lng(Lng::MessaggiDiAvvio::CampiNonScritti));
 }
 
 QString adminLoginProblem(const QString& user, const QString& password)

@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "Config.h"
+#include "LanguageTable.h"
 #include "MunicipalityData.h"
 #include "OtherUser.h"
 #include "PasswordHash.h"
@@ -145,7 +146,7 @@ private slots:
             QVERIFY(other.hold());
             QString error;
             QVERIFY(!fnEnsureAddedFields(db, &error));
-            QVERIFY(!error.isEmpty());
+            QCOMPARE(error, lng(Lng::MessaggiDiAvvio::Bloccato)); // said in the program's language
             QVERIFY(!db.record("tblRighe").contains("dAliquota"));
             QVERIFY(other.commit());
         }
