@@ -3,7 +3,6 @@
 // the message, one that closes the connection, a refused connection, replies split over packets and a
 // multi-line greeting, the limits on a reply's lines and a server that never stops sending; and the
 // message's headers, quoted-printable body and the server text.
-#include "Language.h"
 #include "MailMessage.h"
 #include "SmtpPeers.h"
 #include "SmtpSession.h"
@@ -81,11 +80,7 @@ class TestSmtpSession : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fnResetLanguage();
-        failOnMissingLanguageEntries();
-    }
+    void init() { failOnMissingLanguageEntries(); }
 
     void goodRun()
     {
