@@ -1,6 +1,6 @@
-// A shop for the windows' tests: the shop with no window (a program folder with a new archive without
-// the starter VAT rates and unit, the shipped reports and help pages, rows put in through plain SQL) and
-// the windows' user of it: the built-in texts, the scripted prompt and a user with the read, write and
+// A shop for the windows' tests: the shop with no window (the built-in texts, a program folder with a new
+// archive without the starter VAT rates and unit, the shipped reports and help pages, rows put in through
+// plain SQL) and the windows' user of it: the scripted prompt and a user with the read, write and
 // print rights (and the documents right when asked).
 #pragma once
 
@@ -16,7 +16,6 @@ struct ShopUser
 
     explicit ShopUser(bool documents = false)
     {
-        fnResetLanguage();
         session().clearUser();
         session().bLettura = session().bScrittura = session().bStampa = true;
         session().bDocumenti = documents;

@@ -1,10 +1,11 @@
-// A shop with no window, for the tests of the rules and of the archive: a program folder with a new
-// archive (without the starter VAT rates and unit: each test writes its own codes) and the shipped
-// reports and help pages; rows go in through plain SQL.
+// A shop with no window, for the tests of the rules and of the archive: the built-in texts, a program
+// folder with a new archive (without the starter VAT rates and unit: each test writes its own codes) and
+// the shipped reports and help pages; rows go in through plain SQL.
 #pragma once
 
 #include "Archive.h"
 #include "Config.h"
+#include "LanguageTable.h"
 #include "Schema.h"
 #include "TestSupport.h"
 
@@ -18,6 +19,7 @@ struct BareShop
 
     BareShop()
     {
+        fnResetLanguage();
         folder.installResources();
         QString error;
         if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("segreta"), &error))
