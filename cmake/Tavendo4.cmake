@@ -17,9 +17,13 @@ function(t4_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# t4_tests(folder LIBS targets...): one test executable per test_*.cpp of the calling folder.
+# t4_tests([SUPPORT target] LIBS targets...): one test executable per test_*.cpp of the calling folder,
+# linked to the test support library (the one with the widget parts unless SUPPORT names another).
 function(t4_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "LIBS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT t4testsupport)
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   foreach(_t ${_tests})
@@ -27,7 +31,7 @@ function(t4_tests)
     set(_target ${_folder}_${_name})
     add_executable(${_target} ${_t})
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
-    target_link_libraries(${_target} PRIVATE t4testsupport ${ARG_LIBS} Qt6::Test)
+    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;T4_SOURCE_DIR=${CMAKE_SOURCE_DIR};T4_PROGRAM_DIR=${T4_PROGRAM_DIR}")

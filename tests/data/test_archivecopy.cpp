@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArchiveCopy)
+QTEST_GUILESS_MAIN(TestArchiveCopy)
 #include "test_archivecopy.moc"

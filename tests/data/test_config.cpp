@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfig)
+QTEST_GUILESS_MAIN(TestConfig)
 #include "test_config.moc"

@@ -158,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileFile)
+QTEST_GUILESS_MAIN(TestProfileFile)
 #include "test_profilefile.moc"

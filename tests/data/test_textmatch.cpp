@@ -260,5 +260,5 @@ private:
     std::unique_ptr<TestProgramFolder> m_folder;
 };
 
-QTEST_MAIN(TestTextMatch)
+QTEST_GUILESS_MAIN(TestTextMatch)
 #include "test_textmatch.moc"

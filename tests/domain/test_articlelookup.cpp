@@ -3,19 +3,19 @@
 // listed by internal code, nothing found or nothing to search listing every article; case ignored,
 // accents and wildcards kept.
 #include "ArticleLookup.h"
-#include "CatalogueShop.h"
+#include "BareShop.h"
 #include "DataSource.h"
-#include "mdlDatabase.h"
+#include "RecordAccess.h"
 
 namespace {
 
 void article(qint64 key, const char* description, const char* code, const QVariant& barCode)
 {
-    CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES (?, ?, ?)",
-                       {key, QString::fromUtf8(code), QString::fromUtf8(description)});
+    BareShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES (?, ?, ?)",
+                  {key, QString::fromUtf8(code), QString::fromUtf8(description)});
     if (!barCode.isNull())
-        CatalogueShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES (?, ?, ?)",
-                           {key, key, barCode});
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES (?, ?, ?)",
+                      {key, key, barCode});
 }
 
 // The keys of the article list the dialog binds for a search, in its order.
@@ -38,12 +38,12 @@ class TestArticleLookup : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<CatalogueShop> m_shop;
+    std::unique_ptr<BareShop> m_shop;
 
 private slots:
     void init()
     {
-        m_shop = std::make_unique<CatalogueShop>();
+        m_shop = std::make_unique<BareShop>();
         article(1, "Vite M4", "VIT004", "123");
         article(2, "Vite M6", "VIT006", "1234");
         article(3, "Dado M4", "DAD004", "9000");
@@ -107,10 +107,10 @@ private slots:
     // whatever the order of the articles' keys.
     void aSharedBarCodeFindsTheLowestCard()
     {
-        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES "
-                           "(5, 'X5', 'Cinque'), (6, 'X6', 'Sei')");
-        CatalogueShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES "
-                           "(8, 5, '4242'), (6, 6, '4242')");
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES "
+                      "(5, 'X5', 'Cinque'), (6, 'X6', 'Sei')");
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES "
+                      "(8, 5, '4242'), (6, 6, '4242')");
         for (const char* typed : {"4242", "424"}) {
             const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), "sBarCode", typed, false);
             QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
@@ -120,13 +120,12 @@ private slots:
 
     void aCardWithoutItsArticleFindsNothing()
     {
-        CatalogueShop::run(
-            "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES (9, 9, '555')");
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES (9, 9, '555')");
         const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), "sBarCode", "555", false);
         QCOMPARE(r.outcome, ArticleLookup::Outcome::None);
         QCOMPARE(listed(r), (QList<qint64>{3, 4, 1, 2}));
     }
 };
 
-QTEST_MAIN(TestArticleLookup)
+QTEST_GUILESS_MAIN(TestArticleLookup)
 #include "test_articlelookup.moc"

@@ -2,7 +2,7 @@
 // situation, each list's price and the purchase price; zeros for empty fields and for an article
 // without a card; a card that cannot be read says why.
 #include "ArticleStock.h"
-#include "CatalogueShop.h"
+#include "BareShop.h"
 
 class TestArticleStock : public QObject
 {
@@ -11,9 +11,9 @@ class TestArticleStock : public QObject
 private slots:
     void readsTheFirstCard()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Vite')");
-        CatalogueShop::run(
+        BareShop shop;
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Vite')");
+        BareShop::run(
             "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode, iQtaDisp1, iQtaImp1, iQtaOrd1, "
             "iQtaDisp2, iQtaImp2, iQtaOrd2, curPrzAcquistoE, curPrzIVAEsclusa1E, curPrzIVAEsclusa3E) VALUES "
             "(5, 1, '8001', 7, 2, 1, 1, 4, 0, 800000, 1040000, 1250000), (6, 1, '9999', 99, 0, 0, 0, 0, 0, "
@@ -36,8 +36,8 @@ private slots:
 
     void withoutACardAllZero()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (2, 'Dado')");
+        BareShop shop;
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (2, 'Dado')");
         const std::optional<ArticleStock> s = ArticleStock::read(Archive::archive(), 2);
         QVERIFY(s);
         QVERIFY(s->barCode.isEmpty());
@@ -48,8 +48,8 @@ private slots:
 
     void aCardThatCannotBeReadSaysWhy()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("DROP TABLE tblMagazzino");
+        BareShop shop;
+        BareShop::run("DROP TABLE tblMagazzino");
         DbError err = DbError::None;
         QString why;
         QVERIFY(!ArticleStock::read(Archive::archive(), 1, &err, &why));
@@ -58,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArticleStock)
+QTEST_GUILESS_MAIN(TestArticleStock)
 #include "test_articlestock.moc"

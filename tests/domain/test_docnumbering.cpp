@@ -1,6 +1,6 @@
 // The next document number of a series in the current year, and the number check, on an archive with
 // documents of two years and a fixed clock.
-#include "CatalogueShop.h"
+#include "BareShop.h"
 #include "Clock.h"
 #include "DocNumbering.h"
 #include "ProfileFile.h"
@@ -11,9 +11,9 @@ namespace {
 
 void document(qint64 id, int type, int number, const QString& date)
 {
-    CatalogueShop::run("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData) "
-                       "VALUES (?, ?, ?, ?)",
-                       {id, type, number, date});
+    BareShop::run("INSERT INTO tblDocumentiFiscali (IDDocFiscale, IDTipoDocFiscale, lNumero, dtData) "
+                  "VALUES (?, ?, ?, ?)",
+                  {id, type, number, date});
 }
 
 } // namespace
@@ -54,18 +54,17 @@ private slots:
     {
         QFETCH(QList<QVariantList>, docs);
         QFETCH(int, type);
-        CatalogueShop shop;
+        BareShop shop;
         Clock::Fixed clock(QDate(2025, 6, 15));
         qint64 id = 0;
         for (const QVariantList& d : docs)
             document(++id, d[0].toInt(), d[1].toInt(), d[2].toString());
         QTEST(DocNumbering::fnNextDocNumber(type), "expected");
-        QVERIFY(shop.prompt.shown.isEmpty());
     }
 
     void theSettingsKeyIsNotRead()
     {
-        CatalogueShop shop;
+        BareShop shop;
         Clock::Fixed clock(QDate(2025, 6, 15));
         QVERIFY(fnWriteINI(QStringLiteral("FISCALI"), QStringLiteral("Fattura"), QStringLiteral("99"),
                            config().sIniFile));
@@ -75,7 +74,7 @@ private slots:
 
     void theYearFollowsTheClock()
     {
-        CatalogueShop shop;
+        BareShop shop;
         document(1, 10, 5, "2025-12-31");
         Clock::Fixed clock(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
         QCOMPARE(DocNumbering::fnNextDocNumber(10), 6);
@@ -85,32 +84,30 @@ private slots:
 
     void anUnreachableArchiveGivesZeroAndItsError()
     {
-        CatalogueShop shop;
+        BareShop shop;
         Archive::closeAll();
         QVERIFY(QFile::rename(config().sDatabase, config().sDatabase + QStringLiteral(".away")));
         DocNumbering::Failure failure;
         QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 0);
         QCOMPARE(failure.error, DbError::FileNotFound);
         QVERIFY(!failure.description.isEmpty());
-        QVERIFY(shop.prompt.shown.isEmpty()); // the window shows it
         QVERIFY(QFile::rename(config().sDatabase + QStringLiteral(".away"), config().sDatabase));
     }
 
     void aFailingQueryGivesTheEngineDescription()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("DROP TABLE tblDocumentiFiscali");
+        BareShop shop;
+        BareShop::run("DROP TABLE tblDocumentiFiscali");
         DocNumbering::Failure failure;
         QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 0);
         QCOMPARE(failure.error, DbError::TableNotFound);
         QVERIFY2(failure.description.contains(QStringLiteral("tblDocumentiFiscali")),
                  qPrintable(failure.description));
-        QVERIFY(shop.prompt.shown.isEmpty());
     }
 
     void aProposalThatWorksClearsTheFailure()
     {
-        CatalogueShop shop;
+        BareShop shop;
         DocNumbering::Failure failure{DbError::Other, QStringLiteral("earlier")};
         QCOMPARE(DocNumbering::fnNextDocNumber(1, &failure), 1);
         QCOMPARE(failure.error, DbError::None);
@@ -144,7 +141,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QDate, date);
         QFETCH(qint64, exclude);
-        CatalogueShop shop;
+        BareShop shop;
         document(1, 1, 5, "2025-03-01");
         document(2, 8, 3, "2025-03-01");
         document(3, 2, 9, "2024-12-31");
@@ -157,13 +154,13 @@ private slots:
 
     void numberCheckThatCannotRunSaysSo()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("DROP TABLE tblDocumentiFiscali");
+        BareShop shop;
+        BareShop::run("DROP TABLE tblDocumentiFiscali");
         DbError err = DbError::None;
         QVERIFY(!DocNumbering::numberTaken(1, 1, QDate(2025, 1, 1), 0, &err).has_value());
         QCOMPARE(err, DbError::TableNotFound);
     }
 };
 
-QTEST_MAIN(TestDocNumbering)
+QTEST_GUILESS_MAIN(TestDocNumbering)
 #include "test_docnumbering.moc"

@@ -1,8 +1,8 @@
 // A document row as the print shows it: the stored row's key from its item key, the rate and discount
 // looked up as the tables hold them at print time or as a final document was issued with, and the
 // amount without VAT, to the cent, without a window.
+#include "BareDocumentShop.h"
 #include "DocRowPrint.h"
-#include "DocumentShop.h"
 #include "ItemKey.h"
 
 class TestDocRowPrint : public QObject
@@ -21,7 +21,7 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("without"); // the amount without VAT
 
-        const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4;
+        const qint64 k22 = BareDocumentShop::kIva22, k4 = BareDocumentShop::kIva4;
         QTest::newRow("stored row, 22 %, discount 10")
             << ItemKey::build("ART", "01", 3, 4711, 1) << k22 << qint64(1) << "36,6" << qint64(4711) << "22"
             << "10"
@@ -48,8 +48,8 @@ private slots:
         QFETCH(qint64, vat);
         QFETCH(qint64, discountKey);
         QFETCH(QString, total);
-        DocumentShop shop;
-        DocRow r = DocumentShop::row(3, "1", qPrintable(total), vat);
+        BareDocumentShop shop;
+        DocRow r = BareDocumentShop::row(3, "1", qPrintable(total), vat);
         r.sItemKey = itemKey;
         r.IDSconto = discountKey;
         const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), {r});
@@ -64,10 +64,10 @@ private slots:
 
     void ratesAsTheTablesHoldThemNow()
     {
-        DocumentShop shop;
-        const std::vector<DocRow> rows{DocumentShop::row(1, "3"),
-                                       DocumentShop::row(2, "1", "10,4", DocumentShop::kIva4)};
-        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 10 WHERE IDAliquota = 1");
+        BareDocumentShop shop;
+        const std::vector<DocRow> rows{BareDocumentShop::row(1, "3"),
+                                       BareDocumentShop::row(2, "1", "10,4", BareDocumentShop::kIva4)};
+        BareDocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 10 WHERE IDAliquota = 1");
         const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), rows);
         QCOMPARE(printed.size(), size_t(2));
         // In list order, the changed rate read at print time.
@@ -79,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocRowPrint)
+QTEST_GUILESS_MAIN(TestDocRowPrint)
 #include "test_docrowprint.moc"

@@ -2,12 +2,12 @@
 // again. After each kill the archive is sound, no document lacks its rows, stock-log rows or till row,
 // and the stock is the start less the effects of the documents present. The seed is printed; set
 // T4_KILL_SEED to repeat a run.
+#include "BareDocumentShop.h"
 #include "DocNumbering.h"
-#include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ProgramFolder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -19,21 +19,20 @@ constexpr double kStart = 1000000;
 // orders (two rows, committed stock up, a till row), alternately, until it is killed.
 int writer()
 {
-    ScriptedPrompt prompt;
-    prompt.allowUnscripted = true;
     Archive::setBusyTimeout(5000);
     for (int i = 0;; ++i) {
         const int type = i % 2 == 0 ? tdVenditaBanco : tdOrdineCliente;
         const qint32 number = DocNumbering::fnNextDocNumber(type);
-        Document doc = DocumentShop::document(
-            type, number, {DocumentShop::row(1, "1"), DocumentShop::row(2, "2")}, true, true, Clock::today());
+        Document doc = BareDocumentShop::document(
+            type, number, {BareDocumentShop::row(1, "1"), BareDocumentShop::row(2, "2")}, true, true,
+            Clock::today());
         DocumentStore::save(doc);
     }
 }
 
 qint64 count(const QString& sql)
 {
-    return DocumentShop::scalar(sql).toLongLong();
+    return BareDocumentShop::scalar(sql).toLongLong();
 }
 
 } // namespace
@@ -45,8 +44,8 @@ class TestDocumentKill : public QObject
 private slots:
     void killedWriterLeavesASoundArchive()
     {
-        DocumentShop shop;
-        DocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = ?, iQtaImp1 = 0", {kStart});
+        BareDocumentShop shop;
+        BareDocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = ?, iQtaImp1 = 0", {kStart});
         Archive::closeAll();
         bool seeded = false;
         const quint32 seed = qEnvironmentVariableIntValue("T4_KILL_SEED", &seeded);
@@ -67,7 +66,7 @@ private slots:
             child.kill(); // SIGKILL
             QVERIFY(child.waitForFinished(10000));
 
-            QCOMPARE(DocumentShop::scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            QCOMPARE(BareDocumentShop::scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
             const qint64 sales =
                 count("SELECT COUNT(*) FROM tblDocumentiFiscali WHERE IDTipoDocFiscale = 10");
             const qint64 orders =
@@ -94,10 +93,10 @@ private slots:
                       "|| d.lNumero) <> 2"),
                 0);
             QCOMPARE(count("SELECT COUNT(*) FROM tblMovMagazzino"), 2 * sales);
-            QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), kStart - sales);
-            QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), kStart - 2 * sales);
-            QCOMPARE(DocumentShop::stock("iQtaImp1", 1), double(orders));
-            QCOMPARE(DocumentShop::stock("iQtaImp1", 2), 2.0 * orders);
+            QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), kStart - sales);
+            QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 2), kStart - 2 * sales);
+            QCOMPARE(BareDocumentShop::stock("iQtaImp1", 1), double(orders));
+            QCOMPARE(BareDocumentShop::stock("iQtaImp1", 2), 2.0 * orders);
             Archive::closeAll();
         }
         QVERIFY2(documents > 0, "the writer saved nothing before it was killed");
@@ -106,7 +105,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--writer") {
         // The program folder is the parent's, named by TAVENDO4_HOME, which the child inherits.
         fnLoadPreferences();

@@ -1,7 +1,7 @@
 // The save of a document: its effects by type, exactly once, all or nothing, the number of a series and
 // year never repeated; the delete; the one-time recalculation of the totals.
+#include "BareDocumentShop.h"
 #include "DataSource.h"
-#include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ProfileFile.h"
 
@@ -43,7 +43,7 @@ class TestDocumentStore : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_shop = std::make_unique<DocumentShop>(); }
+    void init() { m_shop = std::make_unique<BareDocumentShop>(); }
     void cleanup() { m_shop.reset(); }
 
     void effects_data()
@@ -126,26 +126,27 @@ private slots:
         QFETCH(QString, avere);
         Clock::Fixed today(QDate(2026, 4, 2), QTime(10, 30));
         const qint64 article = card ? 2 : 9;
-        if (!card) DocumentShop::addArticle(article, 0, false);
-        Document doc = DocumentShop::document(
-            type, 12,
-            {DocumentShop::row(article, qPrintable(quantity), qPrintable(price), DocumentShop::kIva0, 2)},
-            true, true);
+        if (!card) BareDocumentShop::addArticle(article, 0, false);
+        Document doc =
+            BareDocumentShop::document(type, 12,
+                                       {BareDocumentShop::row(article, qPrintable(quantity),
+                                                              qPrintable(price), BareDocumentShop::kIva0, 2)},
+                                       true, true);
         doc.header.curAccontoE = *Decimal::parse(deposit);
         SaveOutcome out;
         QCOMPARE(DocumentStore::save(doc, &out), DbError::None);
         QVERIFY(out.becameFinal);
 
         if (card) {
-            QCOMPARE(DocumentShop::stock("iQtaDisp2", article), after.at(0));
-            QCOMPARE(DocumentShop::stock("iQtaImp2", article), after.at(1));
-            QCOMPARE(DocumentShop::stock("iQtaOrd2", article), after.at(2));
+            QCOMPARE(BareDocumentShop::stock("iQtaDisp2", article), after.at(0));
+            QCOMPARE(BareDocumentShop::stock("iQtaImp2", article), after.at(1));
+            QCOMPARE(BareDocumentShop::stock("iQtaOrd2", article), after.at(2));
             // Other warehouses are untouched.
-            QCOMPARE(DocumentShop::stock("iQtaDisp1", article), 10.0);
+            QCOMPARE(BareDocumentShop::stock("iQtaDisp1", article), 10.0);
         } else {
-            QCOMPARE(DocumentShop::count("tblMagazzino WHERE IDArticolo = 9"), 0);
+            QCOMPARE(BareDocumentShop::count("tblMagazzino WHERE IDArticolo = 9"), 0);
         }
-        QCOMPARE(DocumentShop::count("tblMovMagazzino"), logRows);
+        QCOMPARE(BareDocumentShop::count("tblMovMagazzino"), logRows);
         if (logRows) {
             QSqlQuery q =
                 sqlExec(Archive::archive(),
@@ -160,17 +161,17 @@ private slots:
                      "Scarico " + DocumentStore::typeName(Archive::archive(), type) + " n. 12");
         }
         if (dare == "-") {
-            QCOMPARE(DocumentShop::count("tblMovCassa"), 0);
+            QCOMPARE(BareDocumentShop::count("tblMovCassa"), 0);
             return;
         }
-        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), 1);
         QSqlQuery till = sqlExec(Archive::archive(),
                                  "SELECT IDDocFiscale, dtData, IDAnagrafica, sDescrizione, curImportoDareE, "
                                  "curImportoAvereE, sNote FROM tblMovCassa");
         QVERIFY(till.next());
         QCOMPARE(till.value(0).toLongLong(), doc.header.IDDocFiscale);
         QCOMPARE(till.value(1).toString(), QStringLiteral("2026-03-15")); // the document's date
-        QCOMPARE(till.value(2).toLongLong(), DocumentShop::kCustomer);
+        QCOMPARE(till.value(2).toLongLong(), BareDocumentShop::kCustomer);
         QCOMPARE(till.value(3).toString(),
                  DocumentStore::typeName(Archive::archive(), type) + " n. 12 del 15/03/2026");
         const auto amount = [&](int column) {
@@ -185,46 +186,47 @@ private slots:
 
     void notFinalHasNoEffectAndFinalLaterActsOnce()
     {
-        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "4")}, false, true);
+        Document doc =
+            BareDocumentShop::document(tdFattura1, 1, {BareDocumentShop::row(1, "4")}, false, true);
         SaveOutcome out;
         QCOMPARE(DocumentStore::save(doc, &out), DbError::None);
         QVERIFY(!out.becameFinal);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 10.0);
-        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 0);
-        QCOMPARE(DocumentShop::count("tblMovCassa"), 0);
-        QCOMPARE(DocumentShop::count("tblRighe"), 1);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 10.0);
+        QCOMPARE(BareDocumentShop::count("tblMovMagazzino"), 0);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), 0);
+        QCOMPARE(BareDocumentShop::count("tblRighe"), 1);
 
         Editor later(doc.header.IDDocFiscale);
         QVERIFY(later.edited);
         QCOMPARE(later.makeFinal(doc.rows), DbError::None);
         QVERIFY(later.outcome.becameFinal);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 6.0);
-        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 1);
-        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 6.0);
+        QCOMPARE(BareDocumentShop::count("tblMovMagazzino"), 1);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), 1);
         QVERIFY(stored(doc.header.IDDocFiscale).bDefinitivo);
 
         // A final document is never written again: a further save changes nothing.
-        const QString before = DocumentShop::dump();
+        const QString before = BareDocumentShop::dump();
         doc = *DocumentStore::load(Archive::archive(), doc.header.IDDocFiscale);
         doc.header.sNote = QStringLiteral("ancora");
         QCOMPARE(DocumentStore::save(doc), DbError::ChangedByOther);
-        QCOMPARE(DocumentShop::dump(), before);
+        QCOMPARE(BareDocumentShop::dump(), before);
     }
 
     void secondWindowMakingTheSameDocumentFinalGetsChanged()
     {
-        Document doc = DocumentShop::document(tdVenditaBanco, 1, {DocumentShop::row(1, "3")});
+        Document doc = BareDocumentShop::document(tdVenditaBanco, 1, {BareDocumentShop::row(1, "3")});
         QCOMPARE(DocumentStore::save(doc), DbError::None);
         Editor first(doc.header.IDDocFiscale);
         Editor second(doc.header.IDDocFiscale);
         QVERIFY(first.edited && second.edited);
         QCOMPARE(first.makeFinal(doc.rows), DbError::None);
-        const QString before = DocumentShop::dump();
+        const QString before = BareDocumentShop::dump();
         QCOMPARE(second.makeFinal(doc.rows), DbError::ChangedByOther);
         QVERIFY(!second.outcome.becameFinal);
-        QCOMPARE(DocumentShop::dump(), before);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 7.0);
-        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(BareDocumentShop::dump(), before);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 7.0);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), 1);
     }
 
     void failureLeavesTheArchiveUnchanged_data()
@@ -242,28 +244,29 @@ private slots:
     {
         QFETCH(QStringList, events);
         // A document already stored, so that the failing save that makes it final replaces its rows.
-        Document earlier = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(3, "1")});
+        Document earlier = BareDocumentShop::document(tdFattura1, 1, {BareDocumentShop::row(3, "1")});
         QCOMPARE(DocumentStore::save(earlier), DbError::None);
-        const QString before = DocumentShop::dump();
+        const QString before = BareDocumentShop::dump();
         for (int i = 0; i < events.size(); ++i)
-            DocumentShop::run(QStringLiteral("CREATE TRIGGER injected%1 BEFORE %2 BEGIN SELECT RAISE(ABORT, "
-                                             "'injected'); END")
-                                  .arg(i)
-                                  .arg(events.at(i)));
-        Document doc = DocumentShop::document(
-            tdFattura1, 2, {DocumentShop::row(1, "2"), DocumentShop::row(2, "1")}, true, true);
+            BareDocumentShop::run(
+                QStringLiteral("CREATE TRIGGER injected%1 BEFORE %2 BEGIN SELECT RAISE(ABORT, "
+                               "'injected'); END")
+                    .arg(i)
+                    .arg(events.at(i)));
+        Document doc = BareDocumentShop::document(
+            tdFattura1, 2, {BareDocumentShop::row(1, "2"), BareDocumentShop::row(2, "1")}, true, true);
         QVERIFY(DocumentStore::save(doc) != DbError::None);
-        QCOMPARE(DocumentShop::dump(), before);
+        QCOMPARE(BareDocumentShop::dump(), before);
         Editor editor(earlier.header.IDDocFiscale);
         QVERIFY(editor.makeFinal(earlier.rows) != DbError::None);
-        QCOMPARE(DocumentShop::dump(), before);
+        QCOMPARE(BareDocumentShop::dump(), before);
 
         for (int i = 0; i < events.size(); ++i)
-            DocumentShop::run(QStringLiteral("DROP TRIGGER injected%1").arg(i));
+            BareDocumentShop::run(QStringLiteral("DROP TRIGGER injected%1").arg(i));
         QCOMPARE(editor.makeFinal(earlier.rows), DbError::None);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 3), 9.0);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 3), 9.0);
     }
 
     void numberOfASeriesAndYearNeverRepeats_data()
@@ -287,18 +290,19 @@ private slots:
         QFETCH(int, number);
         QFETCH(QDate, date);
         QFETCH(bool, refused);
-        Document invoice = DocumentShop::document(tdFattura1, 5, {DocumentShop::row(1, "1")});
-        Document quote = DocumentShop::document(tdPreventivo, 3, {DocumentShop::row(1, "1")});
+        Document invoice = BareDocumentShop::document(tdFattura1, 5, {BareDocumentShop::row(1, "1")});
+        Document quote = BareDocumentShop::document(tdPreventivo, 3, {BareDocumentShop::row(1, "1")});
         QCOMPARE(DocumentStore::save(invoice), DbError::None);
         QCOMPARE(DocumentStore::save(quote), DbError::None);
-        const QString before = DocumentShop::dump();
-        Document doc = DocumentShop::document(type, number, {DocumentShop::row(2, "1")}, true, true, date);
+        const QString before = BareDocumentShop::dump();
+        Document doc =
+            BareDocumentShop::document(type, number, {BareDocumentShop::row(2, "1")}, true, true, date);
         SaveOutcome out;
         const DbError err = DocumentStore::save(doc, &out);
         QCOMPARE(err == DbError::RuleRefused, refused);
         if (refused) {
             QCOMPARE(out.refusal, SaveRefusal::NumberTaken);
-            QCOMPARE(DocumentShop::dump(), before);
+            QCOMPARE(BareDocumentShop::dump(), before);
         } else {
             QCOMPARE(err, DbError::None);
         }
@@ -331,11 +335,12 @@ private slots:
         QFETCH(bool, refused);
         const QDate may2025(2025, 5, 1);
         std::vector<Document> docs{
-            DocumentShop::document(tdFattura1, 4, {DocumentShop::row(1, "1")}, false, false, may2025),
-            DocumentShop::document(tdPreventivo, 2, {DocumentShop::row(1, "1")}, false, false, may2025),
-            DocumentShop::document(tdFattura1, 7, {DocumentShop::row(1, "1")}, false, false, may2025),
-            DocumentShop::document(tdFattura2, 4, {DocumentShop::row(1, "1")}, false, false,
-                                   QDate(2026, 5, 1))};
+            BareDocumentShop::document(tdFattura1, 4, {BareDocumentShop::row(1, "1")}, false, false, may2025),
+            BareDocumentShop::document(tdPreventivo, 2, {BareDocumentShop::row(1, "1")}, false, false,
+                                       may2025),
+            BareDocumentShop::document(tdFattura1, 7, {BareDocumentShop::row(1, "1")}, false, false, may2025),
+            BareDocumentShop::document(tdFattura2, 4, {BareDocumentShop::row(1, "1")}, false, false,
+                                       QDate(2026, 5, 1))};
         for (Document& d : docs)
             QCOMPARE(DocumentStore::save(d), DbError::None);
         Document& doc = docs[size_t(edited)];
@@ -357,20 +362,21 @@ private slots:
 
     void warehouseOutsideOneToThreeRefusesTheSave()
     {
-        const QString before = DocumentShop::dump();
-        Document doc = DocumentShop::document(
-            tdFattura1, 1,
-            {DocumentShop::row(1, "1"), DocumentShop::row(2, "1", "12,2", DocumentShop::kIva22, 4)}, true,
-            true);
+        const QString before = BareDocumentShop::dump();
+        Document doc =
+            BareDocumentShop::document(tdFattura1, 1,
+                                       {BareDocumentShop::row(1, "1"),
+                                        BareDocumentShop::row(2, "1", "12,2", BareDocumentShop::kIva22, 4)},
+                                       true, true);
         SaveOutcome out;
         QCOMPARE(DocumentStore::save(doc, &out), DbError::RuleRefused);
         QCOMPARE(out.refusal, SaveRefusal::Warehouse);
-        QCOMPARE(DocumentShop::dump(), before);
+        QCOMPARE(BareDocumentShop::dump(), before);
     }
 
     void newDocumentSetsTheSeriesKey()
     {
-        Document doc = DocumentShop::document(tdFattura2, 41, {DocumentShop::row(1, "1")});
+        Document doc = BareDocumentShop::document(tdFattura2, 41, {BareDocumentShop::row(1, "1")});
         QCOMPARE(DocumentStore::save(doc), DbError::None);
         QCOMPARE(fnReadINI("FISCALI", "Fattura", "", config().sIniFile), QStringLiteral("42"));
         // An edit leaves it.
@@ -381,12 +387,12 @@ private slots:
 
     void rowsKeepTheirOrderUnderTheSmallestFreeKeys()
     {
-        Document other =
-            DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "1"), DocumentShop::row(2, "1")});
+        Document other = BareDocumentShop::document(
+            tdPreventivo, 1, {BareDocumentShop::row(1, "1"), BareDocumentShop::row(2, "1")});
         QCOMPARE(DocumentStore::save(other), DbError::None); // rows 1 and 2
-        Document doc = DocumentShop::document(
+        Document doc = BareDocumentShop::document(
             tdPreventivo, 2,
-            {DocumentShop::row(3, "1"), DocumentShop::row(1, "2"), DocumentShop::row(2, "3")});
+            {BareDocumentShop::row(3, "1"), BareDocumentShop::row(1, "2"), BareDocumentShop::row(2, "3")});
         QCOMPARE(DocumentStore::save(doc), DbError::None); // rows 3, 4, 5
         other.rows.pop_back();
         QCOMPARE(DocumentStore::save(other), DbError::None); // row 1; 2 is free
@@ -409,9 +415,9 @@ private slots:
 
     void saveStoresTheTotalsOfItsRows()
     {
-        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")});
+        Document doc = BareDocumentShop::document(tdFattura1, 1, {BareDocumentShop::row(1, "3")});
         doc.header.curPrzTraspE = Decimal::fromInt(10);
-        doc.header.IDAlqTrasp = DocumentShop::kIva22;
+        doc.header.IDAlqTrasp = BareDocumentShop::kIva22;
         doc.header.IDSconto = 1; // 10 %
         QCOMPARE(DocumentStore::save(doc), DbError::None);
         const DocumentHeader h = stored(doc.header.IDDocFiscale);
@@ -427,12 +433,13 @@ private slots:
     // document was issued with are kept with it.
     void aFinalDocumentWorksWithTheQuantitiesItStores()
     {
-        Document doc = DocumentShop::document(tdFattura1, 1,
-                                              {DocumentShop::row(1, "2,0005", "100"),
-                                               DocumentShop::row(2, "0,0004", "50", DocumentShop::kIva10)},
-                                              true, true);
+        Document doc =
+            BareDocumentShop::document(tdFattura1, 1,
+                                       {BareDocumentShop::row(1, "2,0005", "100"),
+                                        BareDocumentShop::row(2, "0,0004", "50", BareDocumentShop::kIva10)},
+                                       true, true);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 20000000);
+        QCOMPARE(BareDocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 20000000);
         const std::optional<Document> loaded =
             DocumentStore::load(Archive::archive(), doc.header.IDDocFiscale);
         QVERIFY(loaded);
@@ -440,33 +447,33 @@ private slots:
             DocumentStore::totalsInput(Archive::archive(), loaded->header, loaded->rows);
         QCOMPARE(computeTotals(input).impDovuto, Decimal::fromInt(200));
         QCOMPARE(loaded->header.curImpDovutoE, Decimal::fromInt(200));
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), 10.0);
-        QCOMPARE(DocumentShop::scalar("SELECT SUM(iQtaOut) FROM tblMovMagazzino").toDouble(), 2.0);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 2), 10.0);
+        QCOMPARE(BareDocumentShop::scalar("SELECT SUM(iQtaOut) FROM tblMovMagazzino").toDouble(), 2.0);
         const std::optional<IssuedRates> issued =
             DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
         QVERIFY(issued);
         QCOMPARE(issued->rows.size(), 2);
         QCOMPARE(issued->transport, Decimal());
         // A draft keeps none.
-        Document draft = DocumentShop::document(tdFattura1, 2, {DocumentShop::row(1, "1")});
+        Document draft = BareDocumentShop::document(tdFattura1, 2, {BareDocumentShop::row(1, "1")});
         QCOMPARE(DocumentStore::save(draft), DbError::None);
         QVERIFY(!DocumentStore::issuedRates(Archive::archive(), draft.header.IDDocFiscale));
     }
 
     void deleteKeepsTheTillRowNamingNoDocument()
     {
-        Document doc = DocumentShop::document(
-            tdFattura1, 1, {DocumentShop::row(1, "2"), DocumentShop::row(2, "1")}, true, true);
+        Document doc = BareDocumentShop::document(
+            tdFattura1, 1, {BareDocumentShop::row(1, "2"), BareDocumentShop::row(2, "1")}, true, true);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
         QCOMPARE(DocumentStore::remove(doc.header.IDDocFiscale), DbError::None);
-        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), 0);
-        QCOMPARE(DocumentShop::count("tblRighe"), 0);
-        QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
-        QCOMPARE(DocumentShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(), 0);
+        QCOMPARE(BareDocumentShop::count("tblDocumentiFiscali"), 0);
+        QCOMPARE(BareDocumentShop::count("tblRighe"), 0);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), 1);
+        QCOMPARE(BareDocumentShop::scalar("SELECT IDDocFiscale FROM tblMovCassa").toLongLong(), 0);
         // Effects are never reversed.
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 8.0);
-        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 2);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 8.0);
+        QCOMPARE(BareDocumentShop::count("tblMovMagazzino"), 2);
         QCOMPARE(DocumentStore::remove(doc.header.IDDocFiscale), DbError::ChangedByOther);
     }
 
@@ -474,13 +481,13 @@ private slots:
     // it was issued with, even stored ones that its rows no longer give.
     void recalculationRewritesDraftsAndKeepsFinalDocuments()
     {
-        Document a = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3")}, true);
-        Document b =
-            DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "1", "10,4", DocumentShop::kIva4)});
+        Document a = BareDocumentShop::document(tdFattura1, 1, {BareDocumentShop::row(1, "3")}, true);
+        Document b = BareDocumentShop::document(
+            tdPreventivo, 1, {BareDocumentShop::row(1, "1", "10,4", BareDocumentShop::kIva4)});
         QCOMPARE(DocumentStore::save(a), DbError::None);
         QCOMPARE(DocumentStore::save(b), DbError::None);
-        DocumentShop::run("UPDATE tblDocumentiFiscali SET curTotRigheE = 0, curImpDovutoE = 0");
-        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 0 WHERE IDAliquota = 2");
+        BareDocumentShop::run("UPDATE tblDocumentiFiscali SET curTotRigheE = 0, curImpDovutoE = 0");
+        BareDocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 0 WHERE IDAliquota = 2");
         int finalsKept = -1;
         QCOMPARE(DocumentStore::recalculateAll(Archive::archive(), &finalsKept), DbError::None);
         QCOMPARE(finalsKept, 1);
@@ -489,7 +496,7 @@ private slots:
         QCOMPARE(stored(a.header.IDDocFiscale).curTotNettoE, *Decimal::parse("36,6"));
         QCOMPARE(stored(b.header.IDDocFiscale).curTotRigheE, *Decimal::parse("10,4"));
         QCOMPARE(stored(b.header.IDDocFiscale).curImpDovutoE, *Decimal::parse("10,4"));
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 7.0); // no effect again
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 7.0); // no effect again
     }
 
     // Two users save final invoices of the shared series on the same articles at once: numbers never
@@ -497,7 +504,7 @@ private slots:
     void concurrentSaves()
     {
         constexpr int kSaves = 30; // each user's
-        DocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = 100000");
+        BareDocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = 100000");
         const QString path = config().sDatabase;
         std::atomic<int> saved[2] = {0, 0};
         std::atomic<int> refused{0};
@@ -512,8 +519,9 @@ private slots:
                                   "SELECT COALESCE(MAX(lNumero), 0) + 1 FROM tblDocumentiFiscali WHERE "
                                   "IDTipoDocFiscale < 4")
                             .toLongLong();
-                    Document doc = DocumentShop::document(
-                        type, number, {DocumentShop::row(1, "1"), DocumentShop::row(2, "2")}, true, true);
+                    Document doc = BareDocumentShop::document(
+                        type, number, {BareDocumentShop::row(1, "1"), BareDocumentShop::row(2, "2")}, true,
+                        true);
                     SaveOutcome out;
                     const DbError err = DocumentStore::save(doc, &out);
                     if (err == DbError::None)
@@ -535,24 +543,24 @@ private slots:
         QCOMPARE(failed.load(), 0);
         const int total = saved[0] + saved[1];
         QCOMPARE(total + refused.load(), 2 * kSaves);
-        QCOMPARE(DocumentShop::count("tblDocumentiFiscali"), total);
+        QCOMPARE(BareDocumentShop::count("tblDocumentiFiscali"), total);
         QCOMPARE(
-            DocumentShop::scalar("SELECT COUNT(*) FROM (SELECT lNumero FROM tblDocumentiFiscali GROUP BY "
-                                 "lNumero HAVING COUNT(*) > 1)")
+            BareDocumentShop::scalar("SELECT COUNT(*) FROM (SELECT lNumero FROM tblDocumentiFiscali GROUP BY "
+                                     "lNumero HAVING COUNT(*) > 1)")
                 .toInt(),
             0);
-        QCOMPARE(DocumentShop::count("tblRighe"), 2 * total);
-        QCOMPARE(DocumentShop::count("tblMovCassa"), total);
+        QCOMPARE(BareDocumentShop::count("tblRighe"), 2 * total);
+        QCOMPARE(BareDocumentShop::count("tblMovCassa"), total);
         // Types 1 and 2 take stock and log it; type 3 does neither.
-        const qint64 moving = DocumentShop::count("tblDocumentiFiscali WHERE IDTipoDocFiscale < 3");
+        const qint64 moving = BareDocumentShop::count("tblDocumentiFiscali WHERE IDTipoDocFiscale < 3");
         QVERIFY(moving > 0 && moving < total);
-        QCOMPARE(DocumentShop::count("tblMovMagazzino"), 2 * moving);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), 100000.0 - moving);
-        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), 100000.0 - 2 * moving);
+        QCOMPARE(BareDocumentShop::count("tblMovMagazzino"), 2 * moving);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 100000.0 - moving);
+        QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 2), 100000.0 - 2 * moving);
     }
 
 private:
-    std::unique_ptr<DocumentShop> m_shop;
+    std::unique_ptr<BareDocumentShop> m_shop;
 };
 
 QTEST_GUILESS_MAIN(TestDocumentStore)

@@ -3,7 +3,7 @@
 // the message, one that closes the connection, a refused connection, replies split over packets and a
 // multi-line greeting, the limits on a reply's lines and a server that never stops sending; and the
 // message's headers, quoted-printable body and the server text.
-#include "Language.h"
+#include "LanguageTable.h"
 #include "MailMessage.h"
 #include "SmtpPeers.h"
 #include "SmtpSession.h"

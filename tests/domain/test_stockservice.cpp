@@ -1,7 +1,6 @@
 // The stock service: one statement per movement that reads and changes the card, its log row, the
 // refusal of an unknown warehouse, all or nothing on a failure, and postings from two threads at once.
-#include "ArticleBackend.h"
-#include "CatalogueShop.h"
+#include "BareShop.h"
 #include "DataSource.h"
 #include "FieldValue.h"
 #include "StockService.h"
@@ -15,23 +14,21 @@ namespace {
 // An article with a card whose one field holds stored (NULL when stored is null).
 void cardWith(qint64 article, const QString& field, const QVariant& stored)
 {
-    CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, 'Articolo')",
-                       {article});
-    CatalogueShop::run(
-        QStringLiteral("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, %1) VALUES (?, ?, ?)")
-            .arg(field),
-        {article, article, stored});
+    BareShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, 'Articolo')", {article});
+    BareShop::run(QStringLiteral("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, %1) VALUES (?, ?, ?)")
+                      .arg(field),
+                  {article, article, stored});
 }
 
 QVariant stored(qint64 article, const QString& field)
 {
-    return CatalogueShop::scalar(
-        QStringLiteral("SELECT %1 FROM tblMagazzino WHERE IDArticolo = ?").arg(field), {article});
+    return BareShop::scalar(QStringLiteral("SELECT %1 FROM tblMagazzino WHERE IDArticolo = ?").arg(field),
+                            {article});
 }
 
 int logRows()
 {
-    return CatalogueShop::scalar("SELECT COUNT(*) FROM tblMovMagazzino").toInt();
+    return BareShop::scalar("SELECT COUNT(*) FROM tblMovMagazzino").toInt();
 }
 
 } // namespace
@@ -87,7 +84,7 @@ private slots:
         QFETCH(QString, q);
         QFETCH(QString, field);
         QFETCH(QVariant, after);
-        CatalogueShop shop;
+        BareShop shop;
         cardWith(1, field, stored);
 
         StockMovement m;
@@ -123,7 +120,7 @@ private slots:
 
     void unknownWarehouseIsRefusedBeforeAnyStatement()
     {
-        CatalogueShop shop;
+        BareShop shop;
         cardWith(1, "iQtaDisp1", 5.0);
         for (int n : {0, 4, -1}) {
             QCOMPARE(StockService::columnName(StockColumn::Available, n), QString());
@@ -144,8 +141,8 @@ private slots:
 
     void withoutCardTheLogRowIsWritten()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (3, 'Senza scheda')");
+        BareShop shop;
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (3, 'Senza scheda')");
         StockMovement m;
         m.IDArticolo = 3;
         m.change = StockChange::Take;
@@ -155,35 +152,32 @@ private slots:
         QCOMPARE(result.error, DbError::None);
         QVERIFY(!result.cardChanged);
         QCOMPARE(logRows(), 1);
-        QCOMPARE(CatalogueShop::scalar("SELECT COUNT(*) FROM tblMagazzino").toInt(), 0);
+        QCOMPARE(BareShop::scalar("SELECT COUNT(*) FROM tblMagazzino").toInt(), 0);
     }
 
     void onlyTheFirstCardChanges()
     {
-        CatalogueShop shop;
+        BareShop shop;
         cardWith(1, "iQtaDisp1", 5.0);
-        CatalogueShop::run(
-            "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, iQtaDisp1) VALUES (9, 1, 5)");
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, iQtaDisp1) VALUES (9, 1, 5)");
         StockMovement m;
         m.IDArticolo = 1;
         m.quantity = Decimal::fromInt(1);
         QVERIFY(StockService::post(m).cardChanged);
-        QCOMPARE(
-            CatalogueShop::scalar("SELECT iQtaDisp1 FROM tblMagazzino WHERE IDMagArticolo = 1").toDouble(),
-            6.0);
-        QCOMPARE(
-            CatalogueShop::scalar("SELECT iQtaDisp1 FROM tblMagazzino WHERE IDMagArticolo = 9").toDouble(),
-            5.0);
+        QCOMPARE(BareShop::scalar("SELECT iQtaDisp1 FROM tblMagazzino WHERE IDMagArticolo = 1").toDouble(),
+                 6.0);
+        QCOMPARE(BareShop::scalar("SELECT iQtaDisp1 FROM tblMagazzino WHERE IDMagArticolo = 9").toDouble(),
+                 5.0);
         QCOMPARE(logRows(), 0); // a movement without a log row writes none
     }
 
     void failureAfterTheUpdateChangesNothing()
     {
-        CatalogueShop shop;
+        BareShop shop;
         cardWith(1, "iQtaDisp2", 8.0);
         // The log insert fails after the card's UPDATE has run.
-        CatalogueShop::run("CREATE TRIGGER refuse BEFORE INSERT ON tblMovMagazzino BEGIN "
-                           "SELECT RAISE(ABORT, 'log refused'); END");
+        BareShop::run("CREATE TRIGGER refuse BEFORE INSERT ON tblMovMagazzino BEGIN "
+                      "SELECT RAISE(ABORT, 'log refused'); END");
         StockMovement m;
         m.IDArticolo = 1;
         m.iMagazzino = 2;
@@ -198,16 +192,16 @@ private slots:
 
         // Inside a caller's unit of work the failure leaves the caller's own writes alone.
         Transaction outer(Archive::archive());
-        CatalogueShop::run("UPDATE tblArticoli SET sNote = 'prima' WHERE IDArticolo = 1");
+        BareShop::run("UPDATE tblArticoli SET sNote = 'prima' WHERE IDArticolo = 1");
         QVERIFY(!StockService::post(m).ok());
         QVERIFY(outer.commit());
-        QCOMPARE(CatalogueShop::scalar("SELECT sNote FROM tblArticoli").toString(), QStringLiteral("prima"));
+        QCOMPARE(BareShop::scalar("SELECT sNote FROM tblArticoli").toString(), QStringLiteral("prima"));
         QCOMPARE(stored(1, "iQtaDisp2").toDouble(), 8.0);
     }
 
     void twoThreadsEndAtTheExactSum()
     {
-        CatalogueShop shop;
+        BareShop shop;
         cardWith(1, "iQtaDisp1", 500.0);
         const QString path = config().sDatabase;
         std::atomic<int> failures{0};
@@ -236,27 +230,7 @@ private slots:
         QCOMPARE(logRows(), 1000);
         QCOMPARE(stored(1, "iQtaDisp1").toDouble(), 1500.0);
     }
-
-    void cardEditBegunBeforeAPostingGetsChanged()
-    {
-        CatalogueShop shop;
-        cardWith(1, "iQtaDisp1", 10.0);
-        ArticleBackend editor;
-        QVERIFY(editor.loadData());
-        editor.bindStock(1);
-        QCOMPARE(editor.recordOperation(RecordOp::Modifica), 1);
-        editor.card().setValue("iScortaMinima", 4);
-
-        StockMovement m;
-        m.IDArticolo = 1;
-        m.quantity = Decimal::fromInt(2);
-        QVERIFY(StockService::post(m).cardChanged);
-
-        QCOMPARE(editor.recordOperation(RecordOp::Salva), -1);
-        QCOMPARE(stored(1, "iQtaDisp1").toDouble(), 12.0);
-        QVERIFY(stored(1, "iScortaMinima").isNull());
-    }
 };
 
-QTEST_MAIN(TestStockService)
+QTEST_GUILESS_MAIN(TestStockService)
 #include "test_stockservice.moc"

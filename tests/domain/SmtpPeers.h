@@ -27,7 +27,7 @@ public:
             QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
         if (python.isEmpty()) python = QStringLiteral("python3");
         const QString path =
-            qEnvironmentVariable("T4_SOURCE_DIR") + QStringLiteral("/tests/organizer/") + script;
+            qEnvironmentVariable("T4_SOURCE_DIR") + QStringLiteral("/tests/domain/") + script;
         m_process.start(python, QStringList{path} + arguments);
         if (!m_process.waitForStarted(10000)) qFatal("cannot start %s", qPrintable(python));
         while (m_port == 0 && m_process.waitForReadyRead(15000)) {
