@@ -1,6 +1,5 @@
 // The save of a document: its effects by type, exactly once, all or nothing, the number of a series and
 // year never repeated; the delete; the one-time recalculation of the totals.
-#include "DataSource.h"
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
 #include "ProfileFile.h"
@@ -15,24 +14,24 @@ DocumentHeader stored(qint64 key)
     return d ? d->header : DocumentHeader();
 }
 
-// A data source that edits the stored document with that key, as a window does.
+// An edit of the stored document with that key, begun now, as a window begins one.
 struct Editor
 {
     explicit Editor(qint64 key)
     {
-        source.setTable(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"));
-        source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key});
-        edited = source.edit() == DbError::None;
+        if (const std::optional<Document> d = DocumentStore::load(Archive::archive(), key)) {
+            asRead = d->header;
+            edited = true;
+        }
     }
     DbError makeFinal(const std::vector<DocRow>& rows, bool till = true)
     {
-        source.setValue(QStringLiteral("bDefinitivo"), true);
-        source.setValue(QStringLiteral("bMovCassa"), till);
-        const DbError err = DocumentStore::saveAttempt(source, rows, &outcome);
-        if (err == DbError::None) source.cancelUpdate();
-        return err;
+        Document doc{asRead, rows};
+        doc.header.bDefinitivo = true;
+        doc.header.bMovCassa = till;
+        return DocumentStore::saveAttempt(doc, asRead, &outcome);
     }
-    DataSource source;
+    DocumentHeader asRead;
     bool edited = false;
     SaveOutcome outcome;
 };
