@@ -226,6 +226,74 @@ private slots:
         QCOMPARE(DocumentShop::count("tblMovCassa"), 1);
     }
 
+    // An edit is written only over the document as it was read: what another user did in between makes
+    // it ChangedByOther and leaves the archive as that user left it.
+    void anEditOfAChangedDocumentIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // empty: nobody
+        QTest::newRow("nobody") << "";
+        QTest::newRow("note") << "UPDATE tblDocumentiFiscali SET sNote = 'altrui'";
+        QTest::newRow("deposit") << "UPDATE tblDocumentiFiscali SET curAccontoE = 5";
+        QTest::newRow("made final") << "UPDATE tblDocumentiFiscali SET bDefinitivo = 1";
+        QTest::newRow("deleted") << "DELETE FROM tblDocumentiFiscali";
+    }
+
+    void anEditOfAChangedDocumentIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        Editor editor(doc.header.IDDocFiscale);
+        QVERIFY(editor.edited);
+        if (!meanwhile.isEmpty()) DocumentShop::run(meanwhile);
+        const QString before = DocumentShop::dump();
+        Document edited{editor.asRead, {DocumentShop::row(1, "4")}};
+        edited.header.sNote = QStringLiteral("mia");
+        SaveOutcome out;
+        const DbError err = DocumentStore::saveAttempt(edited, editor.asRead, &out);
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(err, DbError::None);
+            QCOMPARE(out.key, doc.header.IDDocFiscale);
+            QCOMPARE(out.number, qint64(1));
+            QCOMPARE(stored(doc.header.IDDocFiscale).sNote, QStringLiteral("mia"));
+            QCOMPARE(DocumentStore::loadRows(Archive::archive(), doc.header.IDDocFiscale).at(0).iQuantita,
+                     DocumentShop::row(1, "4").iQuantita);
+        } else {
+            QCOMPARE(err, DbError::ChangedByOther);
+            QCOMPARE(DocumentShop::dump(), before);
+        }
+    }
+
+    // A new document keeps the key its header holds while that key is free, else it takes the smallest
+    // free key; the key and the number come back.
+    void aNewDocumentKeepsItsKeyWhileFree_data()
+    {
+        QTest::addColumn<qint64>("wanted");
+        QTest::addColumn<qint64>("key");
+        QTest::newRow("none") << qint64(0) << qint64(2);
+        QTest::newRow("free") << qint64(7) << qint64(7);
+        QTest::newRow("taken") << qint64(1) << qint64(2);
+    }
+
+    void aNewDocumentKeepsItsKeyWhileFree()
+    {
+        QFETCH(qint64, wanted);
+        QFETCH(qint64, key);
+        Document first = DocumentShop::document(tdPreventivo, 1, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(first), DbError::None);
+        QCOMPARE(first.header.IDDocFiscale, qint64(1));
+        Document doc = DocumentShop::document(tdPreventivo, 2, {DocumentShop::row(1, "1")});
+        doc.header.IDDocFiscale = wanted;
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::saveAttempt(doc, std::nullopt, &out), DbError::None);
+        QCOMPARE(out.key, key);
+        QCOMPARE(out.number, qint64(2));
+        QVERIFY(out.wasNew);
+        QCOMPARE(stored(key).lNumero, qint64(2));
+        QCOMPARE(stored(first.header.IDDocFiscale).lNumero, qint64(1));
+        QCOMPARE(DocumentStore::loadRows(Archive::archive(), key).size(), size_t(1));
+    }
+
     void failureLeavesTheArchiveUnchanged_data()
     {
         QTest::addColumn<QStringList>("events");
