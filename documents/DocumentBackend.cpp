@@ -21,32 +21,49 @@ DocumentBackend::DocumentBackend()
 {
 }
 
+DocumentHeader DocumentBackend::header()
+{
+    DocumentHeader h;
+    DocumentHeader::fieldMap().read(h, source());
+    return h;
+}
+
 int DocumentBackend::recordOperation(RecordOp op)
 {
     if (op == RecordOp::Salva) return save();
-    return DataSourceBackend::recordOperation(op);
+    const int result = DataSourceBackend::recordOperation(op);
+    // The edit reads the stored header again: the save writes it only while it still holds these values.
+    if (op == RecordOp::Modifica && result == roDone) m_asRead = header();
+    return result;
 }
 
 int DocumentBackend::save()
 {
-    DataSource& header = source();
-    const std::vector<DocRow> rows = m_rows ? m_rows() : std::vector<DocRow>();
+    DataSource& source = this->source();
+    const bool adding = source.editMode() == DataSource::EditMode::New;
+    const bool writing = adding || (source.editMode() == DataSource::EditMode::Editing && m_asRead);
+    // The document as the window's boxes hold it (written into the source's buffer).
+    const Document document{header(), m_rows ? m_rows() : std::vector<DocRow>()};
+    const std::optional<DocumentHeader> asRead = adding ? std::nullopt : m_asRead;
     SaveOutcome outcome;
     // The lock-retry window repeats the whole unit of work.
-    const RecordAttempt attempt = [&] { return DocumentStore::saveAttempt(header, rows, &outcome); };
-    const DocumentHeader values = DocumentHeader::fromSource(header);
+    const RecordAttempt attempt = [&] {
+        if (!writing) return DbError::NoCurrentRecord;
+        return DocumentStore::saveAttempt(document, asRead, &outcome);
+    };
     // Another user may have taken the number since the window's check: the same message as the check.
     const RefusalReport refusal = [&] {
         if (outcome.refusal != SaveRefusal::NumberTaken) return false;
-        showNumberTaken(values);
+        showNumberTaken(document.header);
         return true;
     };
     const int result =
-        fnRecordOperation(header, RecordOp::Salva, attempt, windowCaption(), window(), refusal);
+        fnRecordOperation(source, RecordOp::Salva, attempt, windowCaption(), window(), refusal);
     if (result == roDone) {
-        header.cancelUpdate(); // stored: the window reads it again
+        source.cancelUpdate(); // stored: the window reads it again
+        m_asRead.reset();
         m_lastSave = outcome;
-        DocumentStore::afterCommit(values, outcome);
+        DocumentStore::afterCommit(document.header, outcome);
     }
     return result;
 }

@@ -17,6 +17,8 @@ public:
     void setRows(std::function<std::vector<DocRow>()> rows) { m_rows = std::move(rows); }
     // What the last save that went through did.
     const SaveOutcome& lastSave() const { return m_lastSave; }
+    // The header the window shows, or holds while adding or editing.
+    DocumentHeader header();
 
     int recordOperation(RecordOp op) override;
 
@@ -25,4 +27,5 @@ private:
 
     std::function<std::vector<DocRow>()> m_rows;
     SaveOutcome m_lastSave;
+    std::optional<DocumentHeader> m_asRead; // the stored header as the edit began, for the save's check
 };

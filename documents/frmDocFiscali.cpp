@@ -467,7 +467,7 @@ void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
             DocumentStore::applyIssuedRates(input, m_rows->rows(), *issued);
             totals = computeTotals(input);
         }
-        totals = issuedTotals(totals, DocumentHeader::fromSource(m_data->source()));
+        totals = issuedTotals(totals, m_data->header());
     } else
         m_totals->showTotals(totals); // a draft's, shown, never stored
     DocumentPrintValues v;

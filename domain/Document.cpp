@@ -1,7 +1,5 @@
 #include "Document.h"
 
-#include "DataSource.h"
-
 const FieldMap<DocumentHeader>& DocumentHeader::fieldMap()
 {
     using H = DocumentHeader;
@@ -37,16 +35,4 @@ const FieldMap<DocumentHeader>& DocumentHeader::fieldMap()
                                   {"bMovCassa", &H::bMovCassa},
                                   {"bStornato", &H::bStornato}});
     return map;
-}
-
-DocumentHeader DocumentHeader::fromSource(const DataSource& s)
-{
-    DocumentHeader h;
-    fieldMap().read(h, s);
-    return h;
-}
-
-void DocumentHeader::writeTo(DataSource& s) const
-{
-    fieldMap().write(*this, s);
 }

@@ -10,8 +10,6 @@
 #include <QString>
 #include <vector>
 
-class DataSource;
-
 struct DocumentHeader
 {
     qint64 IDDocFiscale = 0;
@@ -47,10 +45,6 @@ struct DocumentHeader
 
     // The fields of tblDocumentiFiscali and the members that hold them.
     static const FieldMap<DocumentHeader>& fieldMap();
-    // The header of the row a data source shows (or is adding or editing).
-    static DocumentHeader fromSource(const DataSource& source);
-    // Puts every field but the key into the data source's buffer (adding or editing).
-    void writeTo(DataSource& source) const;
 
     bool operator==(const DocumentHeader&) const = default;
 };

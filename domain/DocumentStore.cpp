@@ -2,7 +2,6 @@
 
 #include "ArchiveReferences.h"
 #include "Config.h"
-#include "DataSource.h"
 #include "DocNumbering.h"
 #include "DocumentEffects.h"
 #include "DocumentTypes.h"
@@ -93,6 +92,76 @@ private:
     QHash<qint64, std::optional<Decimal>> m_rates;
 };
 
+// The stored header with that key into *header; false when there is none or on a failure (*error).
+bool readHeader(const QSqlDatabase& db, qint64 key, DocumentHeader* header, DbError* error)
+{
+    QSqlQuery q =
+        sqlExec(db, QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {key}, error);
+    if (*error != DbError::None || !q.next()) return false;
+    DocumentHeader::fieldMap().readStored(*header, q);
+    return true;
+}
+
+// The totals into the header's total fields.
+void putTotals(const DocumentTotals& totals, DocumentHeader& header)
+{
+    struct Sink
+    {
+        DocumentHeader& header;
+        void setValue(const QString& name, const QVariant& value)
+        {
+            for (const auto& f : DocumentHeader::fieldMap().fields())
+                if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                    FieldMap<DocumentHeader>::setValue(header, f, value);
+        }
+    } sink{header};
+    DocumentTotals::fieldMap().write(totals, sink);
+}
+
+// The header of a new document, with its key while that key is free, else with the smallest free one
+// (read inside the unit of work, which holds the archive's write lock); *key receives it.
+DbError insertHeader(const QSqlDatabase& db, DocumentHeader header, qint64* key)
+{
+    DbError err = DbError::None;
+    if (header.IDDocFiscale > 0 &&
+        sqlScalar(db, QStringLiteral("SELECT 1 FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"),
+                  {header.IDDocFiscale}, &err)
+            .isValid())
+        header.IDDocFiscale = 0;
+    if (err != DbError::None) return err;
+    if (header.IDDocFiscale <= 0)
+        header.IDDocFiscale = freeKey(db, kDocuments, QStringLiteral("IDDocFiscale"), &err);
+    if (err != DbError::None) return err;
+    const FieldMap<DocumentHeader>& fields = DocumentHeader::fieldMap();
+    sqlExec(db,
+            QStringLiteral("INSERT INTO tblDocumentiFiscali (%1) VALUES (%2)")
+                .arg(fields.columns(), fields.placeholders()),
+            fields.storedValues(header), &err);
+    if (err == DbError::None) *key = header.IDDocFiscale;
+    return err;
+}
+
+// The header of a stored document, written only while the stored one still holds the values it was read
+// with and is not final: a final document is never written again, so only the save that makes it final
+// gets past this with the flag set. ChangedByOther when it is gone, was changed or is final.
+DbError updateHeader(const QSqlDatabase& db, DocumentHeader header, const DocumentHeader& asRead)
+{
+    DbError err = DbError::None;
+    DocumentHeader now;
+    if (!readHeader(db, asRead.IDDocFiscale, &now, &err))
+        return err == DbError::None ? DbError::ChangedByOther : err;
+    if (now != asRead) return DbError::ChangedByOther;
+    header.IDDocFiscale = asRead.IDDocFiscale;
+    const FieldMap<DocumentHeader>& fields = DocumentHeader::fieldMap();
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ? "
+                                         "AND (bDefinitivo = 0 OR bDefinitivo IS NULL)")
+                              .arg(fields.assignments()),
+                          fields.storedValues(header) << asRead.IDDocFiscale, &err);
+    if (err != DbError::None) return err;
+    return q.numRowsAffected() == 1 ? DbError::None : DbError::ChangedByOther;
+}
+
 } // namespace
 
 std::vector<DocRow> DocumentStore::loadRows(const QSqlDatabase& db, qint64 key, DbError* error,
@@ -112,20 +181,12 @@ std::vector<DocRow> DocumentStore::loadRows(const QSqlDatabase& db, qint64 key, 
 
 std::optional<Document> DocumentStore::load(const QSqlDatabase& db, qint64 key, DbError* error)
 {
-    DataSource source;
-    source.setDatabasePath(db.databaseName());
-    source.setTable(kDocuments, QStringLiteral("IDDocFiscale"));
-    if (!source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key})) {
-        if (error) *error = source.lastError();
-        return std::nullopt;
-    }
-    if (!source.hasCurrent()) {
-        if (error) *error = DbError::NoCurrentRecord;
-        return std::nullopt;
-    }
-    Document doc;
-    doc.header = DocumentHeader::fromSource(source);
     DbError err = DbError::None;
+    Document doc;
+    if (!readHeader(db, key, &doc.header, &err)) {
+        if (error) *error = err == DbError::None ? DbError::NoCurrentRecord : err;
+        return std::nullopt;
+    }
     doc.rows = loadRows(db, key, &err);
     if (error) *error = err;
     if (err != DbError::None) return std::nullopt;
@@ -202,16 +263,17 @@ QString DocumentStore::tillDescription(const QString& typeName, qint64 number, c
            date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>& rows, SaveOutcome* outcome)
+DbError DocumentStore::saveAttempt(const Document& document, const std::optional<DocumentHeader>& asRead,
+                                   SaveOutcome* outcome)
 {
     SaveOutcome out;
-    if (header.editMode() == DataSource::EditMode::None) return DbError::NoCurrentRecord;
-    out.wasNew = header.editMode() == DataSource::EditMode::New;
-    Transaction tx(Archive::database(header.databasePath()));
+    out.wasNew = !asRead;
+    Transaction tx(Archive::archive());
     if (!tx.ok()) return tx.error();
     const QSqlDatabase& db = tx.db();
-    DocumentHeader h = DocumentHeader::fromSource(header);
-    const qint64 shownKey = out.wasNew ? 0 : header.currentKey();
+    DocumentHeader h = document.header;
+    const std::vector<DocRow>& rows = document.rows;
+    const qint64 shownKey = out.wasNew ? 0 : asRead->IDDocFiscale;
     DbError err = DbError::None;
 
     // The number check, inside the unit of work: for a new document, and for an edit that changes the
@@ -243,14 +305,15 @@ DbError DocumentStore::saveAttempt(DataSource& header, const std::vector<DocRow>
     const TotalsInput input = totalsInput(db, h, rows, &err);
     if (err != DbError::None) return err;
     out.totals = computeTotals(input);
-    DocumentTotals::fieldMap().write(out.totals, header);
+    putTotals(out.totals, h);
 
-    // The header; a final document is never written again, so only the save that makes it final gets
-    // past this statement with the flag set.
-    header.setUpdateCondition(QStringLiteral("bDefinitivo = 0 OR bDefinitivo IS NULL"));
-    err = header.store(&out.key);
-    header.setUpdateCondition({});
+    if (out.wasNew)
+        err = insertHeader(db, h, &out.key);
+    else
+        err = updateHeader(db, h, *asRead);
     if (err != DbError::None) return err;
+    if (!out.wasNew) out.key = shownKey;
+    out.number = h.lNumero;
     out.becameFinal = h.bDefinitivo;
 
     if (out.becameFinal) {
@@ -292,17 +355,15 @@ void DocumentStore::afterCommit(const DocumentHeader& header, const SaveOutcome&
 
 DbError DocumentStore::save(Document& document, SaveOutcome* outcome)
 {
-    DataSource source;
-    source.setTable(kDocuments, QStringLiteral("IDDocFiscale"));
-    const qint64 key = document.header.IDDocFiscale;
-    if (!source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key}))
-        return source.lastError();
-    DbError err = key == 0 ? source.addNew() : source.edit();
-    if (err != DbError::None) return err;
-    if (key != 0 && !source.hasCurrent()) return DbError::ChangedByOther;
-    document.header.writeTo(source);
+    std::optional<DocumentHeader> asRead;
+    if (const qint64 key = document.header.IDDocFiscale; key != 0) {
+        DbError err = DbError::None;
+        asRead.emplace();
+        if (!readHeader(Archive::archive(), key, &*asRead, &err))
+            return err == DbError::None ? DbError::ChangedByOther : err;
+    }
     SaveOutcome out;
-    err = saveAttempt(source, document.rows, &out);
+    const DbError err = saveAttempt(document, asRead, &out);
     if (outcome) *outcome = out;
     if (err != DbError::None) return err;
     document.header.IDDocFiscale = out.key;

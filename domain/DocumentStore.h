@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class DataSource;
-
 // Why a save was refused by a rule of its own (DbError::RuleRefused).
 enum class SaveRefusal {
     None,
@@ -21,7 +19,8 @@ enum class SaveRefusal {
 
 struct SaveOutcome
 {
-    qint64 key = 0;
+    qint64 key = 0;    // the key the document was stored with
+    qint64 number = 0; // and its number
     bool wasNew = false;
     bool becameFinal = false; // this save made the document final: its effects were written
     bool tillRow = false;     // and it wrote a till row
@@ -39,16 +38,20 @@ public:
     static std::vector<DocRow> loadRows(const QSqlDatabase& db, qint64 key, DbError* error = nullptr,
                                         std::vector<qint64>* keys = nullptr);
 
-    // One attempt of the save of what header holds (a data source over tblDocumentiFiscali, adding or
-    // editing, its fields written) with rows. Runs in its own unit of work, a savepoint of the caller's
-    // when it has one; the source stays adding or editing (cancelUpdate() it after a commit).
-    static DbError saveAttempt(DataSource& header, const std::vector<DocRow>& rows, SaveOutcome* outcome);
+    // One attempt of the save of document, its header with the totals inputs and its rows; the totals are
+    // worked out again from them. Without asRead the document is new: it keeps the key its header holds
+    // while that key is free, else it takes the smallest free key. With asRead it is an edit of the stored
+    // document whose header was read as asRead: written only while the stored header still holds those
+    // values and is not final, else ChangedByOther. Runs in its own unit of work, a savepoint of the
+    // caller's when it has one; what was stored comes back in *outcome.
+    static DbError saveAttempt(const Document& document, const std::optional<DocumentHeader>& asRead,
+                               SaveOutcome* outcome);
     // What follows a committed save: the settings key of the series of a new document takes its
     // number + 1.
     static void afterCommit(const DocumentHeader& header, const SaveOutcome& outcome);
 
-    // The save of a document without a window: new when its key is 0 (the key comes back in it), else
-    // an edit of the stored document begun now.
+    // The whole save of a document: new when its key is 0 (the key comes back in it), else an edit of the
+    // stored document as it is read now; one attempt, then afterCommit().
     static DbError save(Document& document, SaveOutcome* outcome = nullptr);
     // Deletes a document with its rows; its till rows stay and name no document any more.
     static DbError remove(qint64 key);

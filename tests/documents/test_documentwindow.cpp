@@ -15,6 +15,7 @@
 #include "frmCaricoScarico.h"
 #include "frmDocFiscali.h"
 #include "frmSottoscorta.h"
+#include "mdlDatabase.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -436,6 +437,47 @@ private slots:
         t.press(RecordButton::Salva);
         QCOMPARE(t.w->Operation(), int(opBrowse));
         QVERIFY(DocumentShop::scalar("SELECT dtDataTrasporto FROM tblDocumentiFiscali").isNull());
+    }
+
+    // An edit is stored over the document as it was read, and the window shows it again; an edit of a
+    // document another user changed meanwhile is refused and leaves the other user's values.
+    void anEditIsStoredOverTheDocumentAsRead()
+    {
+        Window t;
+        Document first = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
+        Document second = DocumentShop::document(tdFattura1, 2, {DocumentShop::row(1, "2")});
+        QCOMPARE(DocumentStore::save(first), DbError::None);
+        QCOMPARE(DocumentStore::save(second), DbError::None);
+        const QString noteOf = QStringLiteral("SELECT sNote FROM tblDocumentiFiscali WHERE IDDocFiscale = ?");
+        t.open();
+        t.press(RecordButton::Ultimo);
+        QCOMPARE(t.w->txtCodice->text().toLongLong(), second.header.IDDocFiscale);
+
+        t.press(RecordButton::Modifica);
+        t.w->txtNote->setPlainText(QStringLiteral("consegna al mattino"));
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(t.w->data().lastSave().key, second.header.IDDocFiscale);
+        QCOMPARE(t.w->txtCodice->text().toLongLong(), second.header.IDDocFiscale);
+        QCOMPARE(DocumentShop::scalar(noteOf, {second.header.IDDocFiscale}).toString(),
+                 QStringLiteral("consegna al mattino"));
+
+        t.press(RecordButton::Modifica);
+        t.w->txtNote->setPlainText(QStringLiteral("mia"));
+        OtherUser other;
+        t.shop.prompt.onMessage = [&](const ScriptedPrompt::Shown& m) {
+            if (m.text == kSaveQuestion)
+                other.exec("UPDATE tblDocumentiFiscali SET sNote = 'altrui' WHERE IDDocFiscale = ?",
+                           {second.header.IDDocFiscale});
+        };
+        t.shop.prompt.answers = {vbYes, vbOK};
+        t.press(RecordButton::Salva);
+        t.shop.prompt.onMessage = {};
+        QCOMPARE(iRecordOpResult, int(roChanged));
+        QCOMPARE(DocumentShop::scalar(noteOf, {second.header.IDDocFiscale}).toString(),
+                 QStringLiteral("altrui"));
+        QCOMPARE(DocumentShop::scalar(noteOf, {first.header.IDDocFiscale}).toString(), QString());
     }
 
     void notConfirmingTheFinalTextWritesNothing()

@@ -1,7 +1,6 @@
 // The save of a document: its effects by type, exactly once, all or nothing, the number of a series and
 // year never repeated; the delete; the one-time recalculation of the totals.
 #include "BareDocumentShop.h"
-#include "DataSource.h"
 #include "DocumentTypes.h"
 #include "ProfileFile.h"
 
@@ -15,24 +14,24 @@ DocumentHeader stored(qint64 key)
     return d ? d->header : DocumentHeader();
 }
 
-// A data source that edits the stored document with that key, as a window does.
+// An edit of the stored document with that key, begun now, as a window begins one.
 struct Editor
 {
     explicit Editor(qint64 key)
     {
-        source.setTable(QStringLiteral("tblDocumentiFiscali"), QStringLiteral("IDDocFiscale"));
-        source.bind(QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {}, {key});
-        edited = source.edit() == DbError::None;
+        if (const std::optional<Document> d = DocumentStore::load(Archive::archive(), key)) {
+            asRead = d->header;
+            edited = true;
+        }
     }
     DbError makeFinal(const std::vector<DocRow>& rows, bool till = true)
     {
-        source.setValue(QStringLiteral("bDefinitivo"), true);
-        source.setValue(QStringLiteral("bMovCassa"), till);
-        const DbError err = DocumentStore::saveAttempt(source, rows, &outcome);
-        if (err == DbError::None) source.cancelUpdate();
-        return err;
+        Document doc{asRead, rows};
+        doc.header.bDefinitivo = true;
+        doc.header.bMovCassa = till;
+        return DocumentStore::saveAttempt(doc, asRead, &outcome);
     }
-    DataSource source;
+    DocumentHeader asRead;
     bool edited = false;
     SaveOutcome outcome;
 };
@@ -227,6 +226,74 @@ private slots:
         QCOMPARE(BareDocumentShop::dump(), before);
         QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 7.0);
         QCOMPARE(BareDocumentShop::count("tblMovCassa"), 1);
+    }
+
+    // An edit is written only over the document as it was read: what another user did in between makes
+    // it ChangedByOther and leaves the archive as that user left it.
+    void anEditOfAChangedDocumentIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // empty: nobody
+        QTest::newRow("nobody") << "";
+        QTest::newRow("note") << "UPDATE tblDocumentiFiscali SET sNote = 'altrui'";
+        QTest::newRow("deposit") << "UPDATE tblDocumentiFiscali SET curAccontoE = 5";
+        QTest::newRow("made final") << "UPDATE tblDocumentiFiscali SET bDefinitivo = 1";
+        QTest::newRow("deleted") << "DELETE FROM tblDocumentiFiscali";
+    }
+
+    void anEditOfAChangedDocumentIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        Document doc = BareDocumentShop::document(tdFattura1, 1, {BareDocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        Editor editor(doc.header.IDDocFiscale);
+        QVERIFY(editor.edited);
+        if (!meanwhile.isEmpty()) BareDocumentShop::run(meanwhile);
+        const QString before = BareDocumentShop::dump();
+        Document edited{editor.asRead, {BareDocumentShop::row(1, "4")}};
+        edited.header.sNote = QStringLiteral("mia");
+        SaveOutcome out;
+        const DbError err = DocumentStore::saveAttempt(edited, editor.asRead, &out);
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(err, DbError::None);
+            QCOMPARE(out.key, doc.header.IDDocFiscale);
+            QCOMPARE(out.number, qint64(1));
+            QCOMPARE(stored(doc.header.IDDocFiscale).sNote, QStringLiteral("mia"));
+            QCOMPARE(DocumentStore::loadRows(Archive::archive(), doc.header.IDDocFiscale).at(0).iQuantita,
+                     BareDocumentShop::row(1, "4").iQuantita);
+        } else {
+            QCOMPARE(err, DbError::ChangedByOther);
+            QCOMPARE(BareDocumentShop::dump(), before);
+        }
+    }
+
+    // A new document keeps the key its header holds while that key is free, else it takes the smallest
+    // free key; the key and the number come back.
+    void aNewDocumentKeepsItsKeyWhileFree_data()
+    {
+        QTest::addColumn<qint64>("wanted");
+        QTest::addColumn<qint64>("key");
+        QTest::newRow("none") << qint64(0) << qint64(2);
+        QTest::newRow("free") << qint64(7) << qint64(7);
+        QTest::newRow("taken") << qint64(1) << qint64(2);
+    }
+
+    void aNewDocumentKeepsItsKeyWhileFree()
+    {
+        QFETCH(qint64, wanted);
+        QFETCH(qint64, key);
+        Document first = BareDocumentShop::document(tdPreventivo, 1, {BareDocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(first), DbError::None);
+        QCOMPARE(first.header.IDDocFiscale, qint64(1));
+        Document doc = BareDocumentShop::document(tdPreventivo, 2, {BareDocumentShop::row(1, "1")});
+        doc.header.IDDocFiscale = wanted;
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::saveAttempt(doc, std::nullopt, &out), DbError::None);
+        QCOMPARE(out.key, key);
+        QCOMPARE(out.number, qint64(2));
+        QVERIFY(out.wasNew);
+        QCOMPARE(stored(key).lNumero, qint64(2));
+        QCOMPARE(stored(first.header.IDDocFiscale).lNumero, qint64(1));
+        QCOMPARE(DocumentStore::loadRows(Archive::archive(), key).size(), size_t(1));
     }
 
     void failureLeavesTheArchiveUnchanged_data()
