@@ -1,6 +1,8 @@
 // What the benchmarks share: the resident memory, elapsed times and the bulk insert of generated rows.
 #pragma once
 
+#include "Archive.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -19,22 +21,6 @@ inline long residentKb()
 inline double ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
-}
-
-// "INSERT INTO table VALUES (?, ...)" with one value for each of the table's columns.
-inline QString insertSql(const QString& table, int columns)
-{
-    QStringList marks;
-    for (int c = 0; c < columns; ++c)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
-}
-
-// "INSERT INTO table (columns) VALUES (?, ...)".
-inline QString insertSql(const QString& table, const QStringList& columns)
-{
-    return insertSql(table + QStringLiteral(" (%1)").arg(columns.join(QLatin1Char(','))),
-                     int(columns.size()));
 }
 
 // Inserts rows made by row(i) for i in 1..n through one prepared statement.

@@ -40,11 +40,11 @@ bool generate()
                 "INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (1, 'IVA', 22)"));
     sqlExec(db,
             QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (1, 'Cliente')"));
-    fill(db, insertSql("tblArticoli", {"IDArticolo", "sCodInterno", "sDescrizione", "IDAliquota"}), kArticles,
-         [](int i) -> QVariantList {
+    fill(db, fnInsertSql("tblArticoli", {"IDArticolo", "sCodInterno", "sDescrizione", "IDAliquota"}),
+         kArticles, [](int i) -> QVariantList {
              return {i, QStringLiteral("A%1").arg(i), QStringLiteral("Articolo %1").arg(i), 1};
          });
-    fill(db, insertSql("tblMagazzino", {"IDMagArticolo", "IDArticolo", "iQtaDisp1"}), kArticles,
+    fill(db, fnInsertSql("tblMagazzino", {"IDMagArticolo", "IDArticolo", "iQtaDisp1"}), kArticles,
          [](int i) -> QVariantList {
              return {i, i, 1000000};
          });

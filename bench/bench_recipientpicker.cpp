@@ -90,8 +90,8 @@ int main(int argc, char** argv)
     QSqlDatabase db = Archive::archive();
     db.transaction();
     fill(db,
-         insertSql(QStringLiteral("tblAnagrafiche"),
-                   {"IDAnagrafica", "sCognomeRS", "sNome", "sEMail", "IDCategoria"}),
+         fnInsertSql(QStringLiteral("tblAnagrafiche"),
+                     {"IDAnagrafica", "sCognomeRS", "sNome", "sEMail", "IDCategoria"}),
          kParties, [](int i) {
              return QVariantList{i, surname(i), QStringLiteral("Nome%1").arg(i % 997),
                                  QStringLiteral("p%1@esempio.it").arg(i), 1 + i % 3};

@@ -352,3 +352,10 @@ void Transaction::rollback()
     m_active = false;
     --t_depth.localData()[m_db.connectionName()];
 }
+
+QString fnInsertSql(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -81,6 +82,8 @@ DbError sqlExecCached(const QSqlDatabase& db, const QString& sql, const QVariant
 // The first column of the first row, or an invalid QVariant.
 QVariant sqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                    DbError* error = nullptr);
+// "INSERT INTO table (column, ...) VALUES (?, ...)": every value a positional placeholder.
+QString fnInsertSql(const QString& table, const QStringList& columns);
 
 // A unit of work: BEGIN IMMEDIATE (write) or BEGIN (read) at construction, rolled back at destruction
 // unless commit() succeeded. Inside another unit of work on the same connection it becomes a savepoint

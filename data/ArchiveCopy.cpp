@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Decimal.h"
+#include "FieldValue.h"
 #include "LanguageTable.h"
 #include "PasswordHash.h"
 #include "PlainConnection.h"
@@ -154,11 +155,6 @@ QString shown(const QVariant& v)
     return v.typeId() == QMetaType::QString ? QStringLiteral("\"%1\"").arg(text) : text;
 }
 
-Decimal amount(const QVariant& v)
-{
-    return Decimal::fromRaw(v.isNull() ? 0 : v.toLongLong());
-}
-
 // Every row's total (price with VAT × quantity) and every document's sum of its rows and its transport
 // must be amounts the program can work out: a total past the range would turn the document's sums
 // into nonsense.
@@ -169,7 +165,7 @@ bool amountsFit(const QSqlDatabase& db, Failure* why)
     QSqlQuery documents =
         sqlExec(db, QStringLiteral("SELECT IDDocFiscale, curPrzTraspE FROM tblDocumentiFiscali"), {}, &err);
     while (documents.next())
-        sums.insert(documents.value(0).toLongLong(), amount(documents.value(1)));
+        sums.insert(documents.value(0).toLongLong(), fnStoredAmount(documents.value(1)));
     QSqlQuery rows = sqlExec(
         db,
         QStringLiteral(
@@ -178,7 +174,7 @@ bool amountsFit(const QSqlDatabase& db, Failure* why)
     while (err == DbError::None && rows.next()) {
         const qint64 document = rows.value(1).toLongLong();
         const std::optional<Decimal> total =
-            Decimal::checkedMultiply(amount(rows.value(2)), Decimal::fromDouble(rows.value(3).toDouble()));
+            Decimal::checkedMultiply(fnStoredAmount(rows.value(2)), fnStoredReal(rows.value(3)));
         const std::optional<Decimal> sum = total ? Decimal::checkedAdd(sums.value(document), *total) : total;
         if (!total || !sum) {
             *why = {int(DbError::RuleRefused),
@@ -409,10 +405,7 @@ bool ArchiveCopy::copyTable(const QSqlDatabase& source, const QSqlDatabase& targ
     if (err != DbError::None) return dbFail(err, from);
     if (rows == 0) return true;
 
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.target.join(QStringLiteral(", ")),
-                 QStringList(columns.target.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString insert = fnInsertSql(table, columns.target);
     QSqlQuery read(source);
     read.setForwardOnly(true);
     if (!read.exec(

@@ -38,7 +38,7 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored)
     case FieldType::Percent:
         return roundedReal(stored, 5);
     case FieldType::Currency:
-        return QVariant::fromValue(Decimal::fromRaw(stored.toLongLong()));
+        return QVariant::fromValue(fnStoredAmount(stored));
     case FieldType::Date: {
         const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
         return d.isValid() ? QVariant(d) : QVariant();
@@ -103,4 +103,14 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
 Decimal fnStoredQuantity(Decimal quantity)
 {
     return quantity.rounded(3);
+}
+
+Decimal fnStoredAmount(const QVariant& stored)
+{
+    return stored.isNull() ? Decimal() : Decimal::fromRaw(stored.toLongLong());
+}
+
+Decimal fnStoredReal(const QVariant& stored, int decimals)
+{
+    return stored.isNull() ? Decimal() : Decimal::fromDouble(stored.toDouble()).rounded(decimals);
 }

@@ -18,3 +18,9 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value);
 // A quantity as a quantity field stores it: rounded half to even to 3 decimals. Whatever works with a
 // quantity that a row or a stock card keeps works with this value, so that it agrees with what is stored.
 Decimal fnStoredQuantity(Decimal quantity);
+// A stored amount (a Currency field, in units of 1/100000) as a Decimal; NULL reads as 0.
+Decimal fnStoredAmount(const QVariant& stored);
+// A stored REAL (a quantity or a percentage) as a Decimal: the nearest value with `decimals` decimals,
+// half to even on the shortest text of the double (5 keeps it as read, 3 as a quantity field keeps it);
+// NULL reads as 0.
+Decimal fnStoredReal(const QVariant& stored, int decimals = Decimal::kScale);

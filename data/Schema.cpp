@@ -240,16 +240,6 @@ QString sqlType(FieldType type)
     return QStringLiteral("TEXT");
 }
 
-// An INSERT of the given columns, every value a placeholder.
-QString insertSql(const QString& table, const QStringList& columns)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
 struct LookupRows
 {
     const char* table;
@@ -312,27 +302,27 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
             if (!run(sql)) return false;
     }
     for (const LookupRows& lookup : fixedRows()) {
-        const QString sql = insertSql(QLatin1String(lookup.table),
-                                      {QLatin1String(lookup.keyField), QStringLiteral("sDescrizione")});
+        const QString sql = fnInsertSql(QLatin1String(lookup.table),
+                                        {QLatin1String(lookup.keyField), QStringLiteral("sDescrizione")});
         qint64 id = 0;
         for (const char* description : lookup.descriptions)
             if (!run(sql, {++id, QString::fromUtf8(description)})) return false;
     }
     if (!fnLoadMunicipalities(db, kMunicipalityFile, error)) return false;
-    if (!run(insertSql(QStringLiteral("tblAnagraficaDitta"), {QStringLiteral("IDAnagraficaDitta")}), {1}))
+    if (!run(fnInsertSql(QStringLiteral("tblAnagraficaDitta"), {QStringLiteral("IDAnagraficaDitta")}), {1}))
         return false;
-    if (!run(insertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
+    if (!run(fnInsertSql(QStringLiteral("tblUpdate"), {QStringLiteral("iVersione")}), {1})) return false;
     if (user.isNull()) return true;
 
-    const QString rates = insertSql(
+    const QString rates = fnInsertSql(
         QStringLiteral("tblAliquoteIVA"),
         {QStringLiteral("IDAliquota"), QStringLiteral("sDescrizione"), QStringLiteral("dAliquota")});
     qint64 rateKey = 0;
     for (const StarterRate& r : kStarterRates)
         if (!run(rates, {++rateKey, QString::fromUtf8(r.description), r.rate})) return false;
-    if (!run(insertSql(QStringLiteral("tblUnitaDiMisura"),
-                       {QStringLiteral("IDUnitaDiMisura"), QStringLiteral("sDescrizione"),
-                        QStringLiteral("sAbbreviazione")}),
+    if (!run(fnInsertSql(QStringLiteral("tblUnitaDiMisura"),
+                         {QStringLiteral("IDUnitaDiMisura"), QStringLiteral("sDescrizione"),
+                          QStringLiteral("sAbbreviazione")}),
              {1, QStringLiteral("Pezzi"), QStringLiteral("PZ")}))
         return false;
 
@@ -348,7 +338,7 @@ bool fillArchive(QSqlDatabase& db, const QString& user, const QString& password,
         columns << right;
         values << 1;
     }
-    return run(insertSql(QStringLiteral("tblUtenti"), columns), values);
+    return run(fnInsertSql(QStringLiteral("tblUtenti"), columns), values);
 }
 
 void removeDatabaseFiles(const QString& path)

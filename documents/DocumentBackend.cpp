@@ -1,5 +1,6 @@
 #include "DocumentBackend.h"
 
+#include "DocumentTitle.h"
 #include "Language.h"
 #include "mdlDatabase.h"
 
@@ -8,10 +9,10 @@ namespace {
 // type's name and the number.
 void showNumberTaken(const DocumentHeader& header)
 {
-    fnShowOwnError(errDuplicato,
-                   DocumentStore::typeName(Archive::archive(), header.IDTipoDocFiscale) +
-                       QStringLiteral(" n. ") + QString::number(header.lNumero),
-                   QString::number(header.dtData.year()));
+    fnShowOwnError(
+        errDuplicato,
+        fnDocumentTitle(DocumentStore::typeName(Archive::archive(), header.IDTipoDocFiscale), header.lNumero),
+        QString::number(header.dtData.year()));
 }
 } // namespace
 

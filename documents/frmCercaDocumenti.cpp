@@ -2,6 +2,7 @@
 
 #include "BoxOptions.h"
 #include "DialogFrame.h"
+#include "DocNumbering.h"
 #include "Icons.h"
 #include "ItemKeys.h"
 #include "Language.h"
@@ -69,7 +70,7 @@ frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
                                          .maxWidth = 90,
                                          .align = Qt::AlignCenter});
     };
-    txtNumero = number(QStringLiteral("txtNumero"), 6);
+    txtNumero = number(QStringLiteral("txtNumero"), DocNumbering::kNumberDigits);
     txtAnno = number(QStringLiteral("txtAnno"), 4);
     grid->addWidget(new QLabel(lng(K::TipoDocumento), this), 0, 0);
     grid->addWidget(cmbTipoDocumento, 0, 1, 1, 3);

@@ -6,6 +6,7 @@
 #include "DocumentBackend.h"
 #include "DocumentPrint.h"
 #include "DocumentStore.h"
+#include "DocumentTitle.h"
 #include "DocumentTypes.h"
 #include "Icons.h"
 #include "Language.h"
@@ -156,7 +157,7 @@ void frmDocFiscali::buildHeader()
     cmbTipoDoc->setMaximumWidth(320);
     connect(cmbTipoDoc, &QComboBox::activated, this, &frmDocFiscali::typeChosen);
     txtNumero = addLineField(QStringLiteral("txtNumero"), QStringLiteral("Numero"), QStringLiteral("lNumero"),
-                             QStringLiteral("Integer"), FieldKind::Number, 6);
+                             QStringLiteral("Integer"), FieldKind::Number, DocNumbering::kNumberDigits);
     auto* numero = new QToolButton(this);
     numero->setObjectName(QStringLiteral("imgEXENumero"));
     imgEXENumero = fnPictureButton(numero, IconRole::Lookup, QString());
@@ -418,8 +419,7 @@ bool frmDocFiscali::checkMember()
     const std::optional<bool> taken =
         DocNumbering::numberTaken(int(fnGetComboID(cmbTipoDoc)), number, date, key);
     if (taken && *taken) {
-        fnShowOwnError(errDuplicato,
-                       cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
+        fnShowOwnError(errDuplicato, fnDocumentTitle(cmbTipoDoc->currentText(), number),
                        QString::number(date.year()));
         return false;
     }

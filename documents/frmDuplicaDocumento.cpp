@@ -5,6 +5,7 @@
 #include "DialogFrame.h"
 #include "DocNumbering.h"
 #include "DocumentCopy.h"
+#include "DocumentTitle.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -47,7 +48,7 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
     cmbTipoDoc = makeBox<QComboBox>(this, {.name = QStringLiteral("cmbTipoDoc"), .minWidth = 240});
     txtNumero = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtNumero"),
                                           .tag = QStringLiteral("Integer"),
-                                          .maxLength = 6,
+                                          .maxLength = DocNumbering::kNumberDigits,
                                           .maxWidth = 110,
                                           .align = Qt::AlignCenter});
     txtData = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtData"),
@@ -126,7 +127,7 @@ void frmDuplicaDocumento::fnInit()
 
 void frmDuplicaDocumento::showNumberTaken(qint32 number, const QDate& date)
 {
-    fnShowOwnError(errDuplicato, cmbTipoDoc->currentText() + QStringLiteral(" n. ") + QString::number(number),
+    fnShowOwnError(errDuplicato, fnDocumentTitle(cmbTipoDoc->currentText(), number),
                    QString::number(date.year()));
 }
 

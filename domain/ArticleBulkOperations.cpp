@@ -1,5 +1,6 @@
 #include "ArticleBulkOperations.h"
 
+#include "FieldValue.h"
 #include "ListPrice.h"
 
 namespace {
@@ -79,7 +80,7 @@ DbError fnAggiornaListino(const QSqlDatabase& db, const QList<qint64>& articles,
         if (err != DbError::None) return err;
         if (!q.next()) return DbError::None; // no card: nothing to reprice
         const qint64 card = q.value(0).toLongLong();
-        const Decimal purchase = Decimal::fromRaw(q.value(1).toLongLong());
+        const Decimal purchase = fnStoredAmount(q.value(1));
         const Decimal rate =
             q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2).toDouble()).value_or(Decimal());
         q.finish();

@@ -6,15 +6,10 @@
 
 namespace {
 
-// An empty quantity or price of the card counts as 0.
+// An empty quantity or price of the card counts as 0; a quantity as its field keeps it.
 Decimal quantityOf(const QVariant& stored)
 {
-    return Decimal::fromDouble(fieldFromStorage(FieldType::Quantity, stored).toDouble());
-}
-
-Decimal moneyOf(const QVariant& stored)
-{
-    return stored.isNull() ? Decimal() : Decimal::fromRaw(stored.toLongLong());
+    return fnStoredReal(stored, 3);
 }
 
 } // namespace
@@ -45,8 +40,8 @@ std::optional<ArticleStock> ArticleStock::read(const QSqlDatabase& db, qint64 ar
         s.disp[n - 1] = quantityOf(card.value(QStringLiteral("iQtaDisp") + i));
         s.imp[n - 1] = quantityOf(card.value(QStringLiteral("iQtaImp") + i));
         s.ord[n - 1] = quantityOf(card.value(QStringLiteral("iQtaOrd") + i));
-        s.listPrice[n - 1] = moneyOf(card.value(QStringLiteral("curPrzIVAEsclusa%1E").arg(n)));
+        s.listPrice[n - 1] = fnStoredAmount(card.value(QStringLiteral("curPrzIVAEsclusa%1E").arg(n)));
     }
-    s.purchasePrice = moneyOf(card.value(QStringLiteral("curPrzAcquistoE")));
+    s.purchasePrice = fnStoredAmount(card.value(QStringLiteral("curPrzAcquistoE")));
     return s;
 }

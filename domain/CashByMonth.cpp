@@ -1,6 +1,7 @@
 #include "CashByMonth.h"
 
 #include "Decimal.h"
+#include "FieldValue.h"
 
 #include <QDate>
 
@@ -20,8 +21,8 @@ std::optional<CashByMonth> fnCashByMonth(const QSqlDatabase& db, int year, DbErr
         const QDate day = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
         if (!day.isValid()) continue;
         // An empty amount counts as 0.
-        expense[day.month() - 1] += Decimal::fromRaw(q.value(1).toLongLong());
-        income[day.month() - 1] += Decimal::fromRaw(q.value(2).toLongLong());
+        expense[day.month() - 1] += fnStoredAmount(q.value(1));
+        income[day.month() - 1] += fnStoredAmount(q.value(2));
     }
     CashByMonth out;
     for (int m = 0; m < 12; ++m) {

@@ -11,6 +11,9 @@
 class DocNumbering
 {
 public:
+    // The most digits a document number has: the width of every box a number is typed or shown in.
+    static constexpr int kNumberDigits = 6;
+
     // Why a proposal failed: the error and the engine's description of it.
     struct Failure
     {

@@ -1,14 +1,8 @@
 #include "DocRowPrint.h"
 
+#include "FieldValue.h"
 #include "ItemKey.h"
-
-namespace {
-// A percentage of a code table, as the tables keep it: 5 decimals.
-Decimal percentOf(const QVariant& stored)
-{
-    return Decimal::fromDouble(stored.toDouble()).rounded(5);
-}
-} // namespace
+#include "VatRate.h"
 
 std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows,
                                              const IssuedRates* issued)
@@ -19,9 +13,8 @@ std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::
         DocRowPrint p;
         p.row = r;
         p.rowKey = ItemKey(r.sItemKey).secondId();
-        p.rate = percentOf(sqlScalar(
-            db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {r.IDAliquota}));
-        p.discount = percentOf(
+        p.rate = fnVatRate(db, r.IDAliquota).value_or(Decimal());
+        p.discount = fnStoredReal(
             sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto}));
         if (issued) {
             if (const auto it = issued->rows.constFind(p.rowKey); it != issued->rows.constEnd()) p.rate = *it;

@@ -2,6 +2,7 @@
 
 #include "DocNumbering.h"
 #include "DocumentStore.h"
+#include "DocumentTitle.h"
 #include "DocumentTypes.h"
 #include "RecordAccess.h"
 #include "Schema.h"
@@ -17,19 +18,15 @@ DbError insertCopy(const QSqlDatabase& db, const QString& table, const QSqlRecor
 {
     const TableDef* def = archiveTable(table);
     if (!def) return DbError::TableNotFound;
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const FieldDef& f : def->fields) {
         if (!source.contains(f.name)) continue;
         names << f.name;
-        marks << QStringLiteral("?");
         values << (overrides.contains(f.name) ? overrides.value(f.name) : source.value(f.name));
     }
     DbError err = DbError::None;
-    sqlExec(db,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values, &err);
+    sqlExec(db, fnInsertSql(table, names), values, &err);
     return err;
 }
 
@@ -83,9 +80,9 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
         header.insert(
             QStringLiteral("sNote"),
             QStringLiteral("Rif. ") +
-                DocumentStore::typeName(tx.db(), source.value(QStringLiteral("IDTipoDocFiscale")).toInt()) +
-                QStringLiteral(" n. ") + source.value(QStringLiteral("lNumero")).toString() +
-                QStringLiteral(" del ") + sourceDate.toString(QStringLiteral("dd/MM/yyyy")));
+                fnDocumentTitle(DocumentStore::typeName(
+                                    tx.db(), source.value(QStringLiteral("IDTipoDocFiscale")).toInt()),
+                                source.value(QStringLiteral("lNumero")).toLongLong(), sourceDate));
     }
     err = insertCopy(tx.db(), QStringLiteral("tblDocumentiFiscali"), source, header);
     if (err != DbError::None) return done(err);

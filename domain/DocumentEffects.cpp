@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DocumentStore.h"
+#include "DocumentTitle.h"
 #include "DocumentTypes.h"
 #include "LanguageTable.h"
 #include "RecordAccess.h"
@@ -18,8 +19,8 @@ DbError applyDocumentEffects(const QSqlDatabase& db, int type, const QString& ty
             return DbError::RuleRefused;
         }
     }
-    const QString logText = lng(Lng::CaricoScarico::Scarico) + QLatin1Char(' ') + typeName +
-                            QStringLiteral(" n. ") + QString::number(number);
+    const QString logText =
+        lng(Lng::CaricoScarico::Scarico) + QLatin1Char(' ') + fnDocumentTitle(typeName, number);
     const QDate today = Clock::today();
     // The log rows' keys at once: one pass over the log's index, not one per row.
     DbError err = DbError::None;

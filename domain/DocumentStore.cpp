@@ -4,11 +4,13 @@
 #include "Config.h"
 #include "DocNumbering.h"
 #include "DocumentEffects.h"
+#include "DocumentTitle.h"
 #include "DocumentTypes.h"
 #include "FieldValue.h"
 #include "ItemKey.h"
 #include "ProfileFile.h"
 #include "RecordAccess.h"
+#include "VatRate.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -79,10 +81,7 @@ public:
     {
         if (key == 0) return std::nullopt;
         if (auto it = m_rates.constFind(key); it != m_rates.constEnd()) return *it;
-        const QVariant v = sqlScalar(
-            m_db, QStringLiteral("SELECT dAliquota FROM tblAliquoteIVA WHERE IDAliquota = ?"), {key}, error);
-        std::optional<Decimal> r;
-        if (v.isValid()) r = Decimal::fromDouble(v.toDouble()).rounded(5);
+        const std::optional<Decimal> r = fnVatRate(m_db, key, error);
         m_rates.insert(key, r);
         return r;
     }
@@ -259,8 +258,7 @@ QString DocumentStore::typeName(const QSqlDatabase& db, int type)
 
 QString DocumentStore::tillDescription(const QString& typeName, qint64 number, const QDate& date)
 {
-    return typeName + QStringLiteral(" n. ") + QString::number(number) + QStringLiteral(" del ") +
-           date.toString(QStringLiteral("dd/MM/yyyy"));
+    return fnDocumentTitle(typeName, number, date);
 }
 
 DbError DocumentStore::saveAttempt(const Document& document, const std::optional<DocumentHeader>& asRead,

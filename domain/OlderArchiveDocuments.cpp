@@ -1,6 +1,7 @@
 #include "OlderArchiveDocuments.h"
 
 #include "DocumentTotals.h"
+#include "FieldValue.h"
 #include "LanguageTable.h"
 #include "ListPrice.h"
 #include "Numbers.h"
@@ -10,23 +11,13 @@
 namespace {
 const QString kEuro = QStringLiteral("E");
 
-Decimal money(const QVariant& v)
-{
-    return v.isNull() ? Decimal() : Decimal::fromRaw(v.toLongLong());
-}
-
-Decimal real(const QVariant& v, int decimals)
-{
-    return v.isNull() ? Decimal() : Decimal::fromDouble(v.toDouble()).rounded(decimals);
-}
-
 // Percent by key of a lookup table; a key that is not there reads as 0.
 QHash<qint64, Decimal> percentages(const QSqlDatabase& db, const QString& sql, DbError* err)
 {
     QHash<qint64, Decimal> values;
     QSqlQuery q = sqlExec(db, sql, {}, err);
     while (q.next())
-        values.insert(q.value(0).toLongLong(), real(q.value(1), 5));
+        values.insert(q.value(0).toLongLong(), fnStoredReal(q.value(1)));
     return values;
 }
 } // namespace
@@ -63,9 +54,9 @@ bool fnConvertOlderDocuments(const QSqlDatabase& db, const std::function<void(in
                     {}, &err);
         if (err != DbError::None) return dbFail(err);
         while (q.next())
-            documents.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), money(q.value(2)),
+            documents.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), fnStoredAmount(q.value(2)),
                                  rates.value(q.value(3).toLongLong()),
-                                 discounts.value(q.value(4).toLongLong()), money(q.value(5))});
+                                 discounts.value(q.value(4).toLongLong()), fnStoredAmount(q.value(5))});
     }
     const QString rowsSql = QStringLiteral("SELECT rowid, IDAliquota, IDSconto, curPrzIVAInclusaE, iQuantita "
                                            "FROM tblRighe WHERE IDDocFiscale = ?");
@@ -92,8 +83,8 @@ bool fnConvertOlderDocuments(const QSqlDatabase& db, const std::function<void(in
             if (err != DbError::None) return dbFail(err);
             while (q.next())
                 rows.push_back({q.value(0).toLongLong(), rates.value(q.value(1).toLongLong()),
-                                discounts.value(q.value(2).toLongLong()), money(q.value(3)),
-                                real(q.value(4), 3)});
+                                discounts.value(q.value(2).toLongLong()), fnStoredAmount(q.value(3)),
+                                fnStoredReal(q.value(4), 3)});
         }
         // The document's amounts must stay in range: a total past it would make its sums nonsense.
         std::optional<Decimal> sum = doc.transport;

@@ -1,7 +1,9 @@
 #include "OrderPosting.h"
 
 #include "Decimal.h"
+#include "DocumentTitle.h"
 #include "DocumentTypes.h"
+#include "FieldValue.h"
 #include "LanguageTable.h"
 #include "StockService.h"
 
@@ -45,8 +47,7 @@ std::optional<QList<OpenOrder>> fnOpenOrders(const QSqlDatabase& db)
         o.number = q.value(2).toLongLong();
         o.date = QDate::fromString(q.value(3).toString().left(10), Qt::ISODate);
         o.party = q.value(4).toLongLong();
-        o.text = q.value(5).toString() + QStringLiteral(" n. ") + QString::number(o.number) +
-                 QStringLiteral(" del ") + o.date.toString(QStringLiteral("dd/MM/yyyy"));
+        o.text = fnDocumentTitle(q.value(5).toString(), o.number, o.date);
         out << o;
     }
     return out;
@@ -93,8 +94,7 @@ OrderPostingResult fnPostOrder(const QSqlDatabase& db, qint64 orderId, const QSt
     };
     QList<Row> list;
     while (rows.next())
-        list << Row{rows.value(0).toLongLong(), rows.value(1).toInt(),
-                    rows.value(2).isNull() ? Decimal() : Decimal::fromDouble(rows.value(2).toDouble())};
+        list << Row{rows.value(0).toLongLong(), rows.value(1).toInt(), fnStoredReal(rows.value(2))};
     rows.finish();
 
     int done = 0;

@@ -19,9 +19,7 @@ QString numbered(const char* stem, int n, const char* tail = "")
 // A stored amount or percentage as a number; an empty one counts as 0.
 Decimal number(FieldType type, const QVariant& stored)
 {
-    const QVariant v = fieldFromStorage(type, stored);
-    if (v.isNull()) return {};
-    return type == FieldType::Percent ? Decimal::fromDouble(v.toDouble()) : v.value<Decimal>();
+    return type == FieldType::Percent ? fnStoredReal(stored) : fnStoredAmount(stored);
 }
 
 } // namespace
@@ -41,9 +39,7 @@ DbError fnUpdatePrices(const QSqlDatabase& db, PriceBase base, const std::functi
     if (err != DbError::None) return err;
     QList<QPair<qint64, Decimal>> rates;
     while (articles.next())
-        rates.append(
-            {articles.value(0).toLongLong(),
-             articles.value(1).isNull() ? Decimal() : Decimal::fromDouble(articles.value(1).toDouble())});
+        rates.append({articles.value(0).toLongLong(), fnStoredReal(articles.value(1))});
     articles.finish();
 
     QString select = QStringLiteral("SELECT IDMagArticolo, curPrzAcquistoE");

@@ -1,5 +1,7 @@
 #include "TillTotals.h"
 
+#include "FieldValue.h"
+
 std::optional<TillTotals> fnTillTotals(const QSqlDatabase& db, const QDate& from, const QDate& to,
                                        DbError* error)
 {
@@ -13,7 +15,7 @@ std::optional<TillTotals> fnTillTotals(const QSqlDatabase& db, const QDate& from
     if (err != DbError::None || !q.next()) return std::nullopt;
     TillTotals t;
     t.rows = q.value(0).toInt();
-    t.dare = Decimal::fromRaw(q.value(1).toLongLong());
-    t.avere = Decimal::fromRaw(q.value(2).toLongLong());
+    t.dare = fnStoredAmount(q.value(1));
+    t.avere = fnStoredAmount(q.value(2));
     return t;
 }

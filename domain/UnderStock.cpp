@@ -1,19 +1,19 @@
 #include "UnderStock.h"
 
 #include "FieldValue.h"
+#include "StockValuation.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-const QString kAvailable =
-    QStringLiteral("COALESCE(m.iQtaDisp1, 0) + COALESCE(m.iQtaDisp2, 0) + COALESCE(m.iQtaDisp3, 0)");
+const QString kAvailable = fnAvailableStockSql(QStringLiteral("m"));
 const QString kCardOrder =
     QStringLiteral(" ORDER BY m.IDArticolo, m.IDSubTipo1, m.IDSubTipo2, m.IDMagArticolo");
 
 Decimal quantity(const QVariant& v)
 {
-    return Decimal::fromDouble(fieldFromStorage(FieldType::Quantity, v).toDouble());
+    return fnStoredReal(v, 3);
 }
 
 } // namespace

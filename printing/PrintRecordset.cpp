@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Decimal.h"
+#include "FieldValue.h"
 #include "PrintDatabase.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ QVariant typed(PrintType type, const QVariant& raw)
     case PrintType::Double:
         return QVariant(raw.toDouble());
     case PrintType::Currency:
-        return QVariant::fromValue(Decimal::fromRaw(raw.toLongLong()));
+        return QVariant::fromValue(fnStoredAmount(raw));
     case PrintType::Bool:
         return QVariant(raw.toLongLong() != 0);
     case PrintType::Date: {

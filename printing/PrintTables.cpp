@@ -1,5 +1,7 @@
 #include "PrintTables.h"
 
+#include "Archive.h"
+
 namespace {
 // A compact column list: "Name:t" with t = T text, L long, D double, C currency, A date, B yes/no;
 // ":n" after the type rounds to n decimals.
@@ -210,9 +212,7 @@ QString PrintTable::insertStatement() const
     QStringList names;
     for (const PrintColumn& c : columns)
         names.append(c.name);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(name, names.join(QStringLiteral(", ")),
-             QStringList(int(columns.size()), QStringLiteral("?")).join(QStringLiteral(", ")));
+    return fnInsertSql(name, names);
 }
 
 const std::vector<PrintTable>& printTables()

@@ -1,5 +1,6 @@
 #include "WarehouseReport.h"
 
+#include "FieldValue.h"
 #include "PrintDatabase.h"
 
 namespace {
@@ -9,20 +10,9 @@ QString numbered(const char* stem, int n, const char* tail = "")
     return QString::fromLatin1(stem) + QString::number(n) + QString::fromLatin1(tail);
 }
 
-Decimal money(const QVariant& v)
-{
-    return Decimal::fromRaw(v.toLongLong());
-}
-
-// A quantity as stored (REAL); an empty one counts as 0.
-Decimal quantity(const QVariant& v)
-{
-    return v.isNull() ? Decimal() : Decimal::fromDouble(v.toDouble());
-}
-
 QVariant moneyValue(const QVariant& stored)
 {
-    return stored.isNull() ? QVariant() : QVariant::fromValue(money(stored));
+    return stored.isNull() ? QVariant() : QVariant::fromValue(fnStoredAmount(stored));
 }
 
 } // namespace
@@ -63,15 +53,7 @@ int fnWriteWarehouseReport(const QSqlDatabase& db, const QList<qint64>& articles
         if (err != DbError::None) return -1;
         while (c.next()) {
             const auto card = [&c](const QString& f) { return c.value(f); };
-            const Decimal q =
-                quantity(card("iQtaDisp1")) + quantity(card("iQtaDisp2")) + quantity(card("iQtaDisp3"));
-            if (valuation) {
-                if (q <= Decimal()) continue;
-                sums.purchase += q * money(card("curPrzAcquistoE"));
-                sums.list1 += q * money(card("curPrzIVAEsclusa1E"));
-                sums.list2 += q * money(card("curPrzIVAEsclusa2E"));
-                sums.list3 += q * money(card("curPrzIVAEsclusa3E"));
-            }
+            if (valuation && !sums.add(StockCardValue::fromCard(c.record()))) continue;
             const auto code = [&](const char* field) {
                 const QString f = QString::fromLatin1(field);
                 return text ? text(f, a.value(f).toLongLong()) : QString();

@@ -4,6 +4,7 @@
 
 #include "Archive.h"
 #include "Decimal.h"
+#include "StockValuation.h"
 
 #include <QList>
 #include <QString>
@@ -13,16 +14,6 @@ enum class WarehouseReportKind { Inventario, Listino, Valorizzazione };
 
 // The report project of a kind; list is 1, 2 or 3 for the price list.
 QString fnWarehouseReportProject(WarehouseReportKind kind, int list);
-
-// The valuation's four totals: available quantity times the purchase price and the three prices
-// without VAT, over the cards printed.
-struct ValuationTotals
-{
-    Decimal purchase;
-    Decimal list1;
-    Decimal list2;
-    Decimal list3;
-};
 
 // The text a window's list shows for a key of a code table field of the article (IDClasse, IDGruppo,
 // IDUnitaDiMisura, IDAliquota, IDPromozione); empty when the key is not there.

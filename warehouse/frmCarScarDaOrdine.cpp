@@ -2,6 +2,7 @@
 
 #include "BoxOptions.h"
 #include "DialogFrame.h"
+#include "DocNumbering.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -42,7 +43,7 @@ frmCarScarDaOrdine::frmCarScarDaOrdine(QWidget* parent) : QDialog(parent)
     // The chosen order's number, date and party: shown, never changed here.
     txtNumero = makeBox<QLineEdit>(this, {.name = QStringLiteral("txtNumero"),
                                           .tag = QStringLiteral("Integer"),
-                                          .maxLength = 6,
+                                          .maxLength = DocNumbering::kNumberDigits,
                                           .maxWidth = 110,
                                           .align = Qt::AlignCenter,
                                           .readOnly = true});
