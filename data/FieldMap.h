@@ -145,6 +145,14 @@ public:
         return values;
     }
 
+    // The fields' names in the map's order (the columns of fnInsertSql()).
+    QStringList names() const
+    {
+        QStringList n;
+        for (const Field& f : m_fields)
+            n.append(f.name);
+        return n;
+    }
     // "a, b, c": the columns of an INSERT, and as many "?, ?, ?" for its values.
     QString columns() const { return names().join(QStringLiteral(", ")); }
     QString placeholders() const
@@ -155,14 +163,6 @@ public:
     QString assignments() const { return names().join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?"); }
 
 private:
-    QStringList names() const
-    {
-        QStringList n;
-        for (const Field& f : m_fields)
-            n.append(f.name);
-        return n;
-    }
-
     QString m_table;
     std::vector<Field> m_fields;
 };

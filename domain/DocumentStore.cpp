@@ -38,8 +38,8 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
     const std::vector<qint64> keys = freeKeys(db, kRows, QStringLiteral("IDRiga"), int(rows.size()), &err);
     if (err != DbError::None) return err;
     const FieldMap<DocRow>& fields = DocRow::fieldMap();
-    const QString insert = QStringLiteral("INSERT INTO tblRighe (IDRiga, IDDocFiscale, %1) VALUES (?, ?, %2)")
-                               .arg(fields.columns(), fields.placeholders());
+    const QString insert = fnInsertSql(
+        kRows, QStringList{QStringLiteral("IDRiga"), QStringLiteral("IDDocFiscale")} + fields.names());
     for (size_t i = 0; i < rows.size(); ++i) {
         err = sqlExecCached(db, insert, QVariantList{keys[i], key} + fields.storedValues(rows[i]));
         if (err != DbError::None) return err;
@@ -132,10 +132,7 @@ DbError insertHeader(const QSqlDatabase& db, DocumentHeader header, qint64* key)
         header.IDDocFiscale = freeKey(db, kDocuments, QStringLiteral("IDDocFiscale"), &err);
     if (err != DbError::None) return err;
     const FieldMap<DocumentHeader>& fields = DocumentHeader::fieldMap();
-    sqlExec(db,
-            QStringLiteral("INSERT INTO tblDocumentiFiscali (%1) VALUES (%2)")
-                .arg(fields.columns(), fields.placeholders()),
-            fields.storedValues(header), &err);
+    sqlExec(db, fnInsertSql(kDocuments, fields.names()), fields.storedValues(header), &err);
     if (err == DbError::None) *key = header.IDDocFiscale;
     return err;
 }

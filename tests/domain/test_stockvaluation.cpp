@@ -1,7 +1,7 @@
 // The stock valuation: a card's available quantity over its three warehouses (empty ones as 0, read
 // exactly, not as the engine's sum of REAL values), times its purchase price and its list prices, over
 // the cards that have stock; the SQL form of the available quantity agrees with the card's.
-#include "CatalogueShop.h"
+#include "BareShop.h"
 #include "FieldValue.h"
 #include "StockValuation.h"
 
@@ -12,17 +12,16 @@ class TestStockValuation : public QObject
 private slots:
     void valuesTheCardsWithStock()
     {
-        CatalogueShop shop;
-        CatalogueShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Vite')");
+        BareShop shop;
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Vite')");
         // Card: available 1..3, purchase, lists 1..3 (amounts in 1/100000).
-        CatalogueShop::run(
-            "INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, iQtaDisp1, iQtaDisp2, iQtaDisp3, "
-            "curPrzAcquistoE, curPrzIVAEsclusa1E, curPrzIVAEsclusa2E, curPrzIVAEsclusa3E) VALUES "
-            "(1, 1, 1.5, NULL, 0.25, 800000, 1040000, NULL, 1250000), " // 1,75 in stock
-            "(2, 1, 0.1, 0.2, NULL, 300000, 0, 0, 0), "                 // 0,3: no binary tail
-            "(3, 1, 2, -2, 0, 100000, 100000, 100000, 100000), "        // nothing left
-            "(4, 1, -1, NULL, NULL, 100000, 100000, 100000, 100000), "  // below zero
-            "(5, 1, NULL, NULL, NULL, 100000, 100000, 100000, 100000)");
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, iQtaDisp1, iQtaDisp2, iQtaDisp3, "
+                      "curPrzAcquistoE, curPrzIVAEsclusa1E, curPrzIVAEsclusa2E, curPrzIVAEsclusa3E) VALUES "
+                      "(1, 1, 1.5, NULL, 0.25, 800000, 1040000, NULL, 1250000), " // 1,75 in stock
+                      "(2, 1, 0.1, 0.2, NULL, 300000, 0, 0, 0), "                 // 0,3: no binary tail
+                      "(3, 1, 2, -2, 0, 100000, 100000, 100000, 100000), "        // nothing left
+                      "(4, 1, -1, NULL, NULL, 100000, 100000, 100000, 100000), "  // below zero
+                      "(5, 1, NULL, NULL, NULL, 100000, 100000, 100000, 100000)");
         const struct
         {
             const char* available;
