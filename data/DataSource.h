@@ -1,14 +1,16 @@
 // The bound data source of a window: a query over one main table, whose rows are fetched by key in
-// pages, so that a window over a large table opens at once. A plain select of one table in an order
-// that an index serves is read by keyset (KeysetCursor): only the rows around the one shown, its place
-// and the count when something shows them. Any other query (joins, an order no index serves) has its
-// keys read in query order when it is bound. It has a current row, an edit buffer for a new or changed
-// row of the main table, and writes that row back with optimistic concurrency: the values read take part
-// in the WHERE.
+// pages, so that a window over a large table opens at once. Where it stands in its set is a RowCursor: a
+// plain select of one table in an order that an index serves is read by keyset (KeysetCursor): only the
+// rows around the one shown, its place and the count when something shows them. Any other query (joins,
+// an order no index serves) has its keys read in query order when it is bound (KeyListCursor). It has a
+// current row, an edit buffer for a new or changed row of the main table, and writes that row back with
+// optimistic concurrency: the values read take part in the WHERE (RowEditor).
 #pragma once
 
 #include "Archive.h"
 #include "KeysetQuery.h"
+#include "RowCursor.h"
+#include "RowEditor.h"
 #include "Schema.h"
 #include "SqlLike.h"
 
@@ -22,14 +24,12 @@
 #include <memory>
 #include <optional>
 
-class KeysetCursor;
-
 class DataSource : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class EditMode { None = 0, Editing = 1, New = 2 };
+    using EditMode = RowEditor::Mode;
 
     explicit DataSource(QObject* parent = nullptr);
     ~DataSource() override;
@@ -50,6 +50,10 @@ public:
     // (none when the set is empty); then emits Reposition. False with lastError() on failure, which
     // leaves the source empty.
     bool bind(const QString& sql, const QString& orderBy = {}, const QVariantList& params = {});
+    // Binds the rows of the main table (setTable()) that meet condition (field names of the table, "?"
+    // values; empty: every row) in orderBy: the set bind() gives for "SELECT * FROM <table> WHERE
+    // <condition>", told by its parts.
+    bool bindRows(const QString& condition, const QVariantList& values, const QString& orderBy);
     // Reads the keys again with the same query and values, keeping the current key where it still is.
     bool requery();
     // From the next bind on: the rows of the query all have field in one of ranges (ascending, disjoint),
@@ -60,7 +64,7 @@ public:
     // The order of the binding, as given.
     QString orderBy() const { return m_orderBy; }
     // The rows are read by keyset, on an index that serves the order.
-    bool isKeyset() const { return m_cursor != nullptr; }
+    bool isKeyset() const;
     // How the binding would be read by keyset: nullopt when no index serves its order, or its query is
     // not a plain select of its table.
     std::optional<KeysetQuery> keysetPlan() const;
@@ -100,7 +104,7 @@ public:
     bool findLast(const QString& field, const QVariant& value);
 
     // The columns of the query, in order (empty until a row was read).
-    QStringList fieldNames() const { return m_columns; }
+    QStringList fieldNames() const { return m_columns.names(); }
     // A field of the current row, or of the edit buffer while editing or adding; typed by the archive
     // layout. An unknown field gives an invalid QVariant and lastError() FieldNotFound.
     QVariant value(const QString& field) const;
@@ -113,7 +117,7 @@ public:
     // False when a read failed (the set is dropped and readFailed() follows).
     bool forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent = false);
 
-    EditMode editMode() const { return m_mode; }
+    EditMode editMode() const { return m_editor.mode(); }
     // Starts a new row in the buffer (all fields NULL).
     DbError addNew();
     // Starts editing the current row: reads it again; a row that is gone or was changed since it was
@@ -134,15 +138,14 @@ public:
     DbError store(qint64* key);
     // Work that belongs to every store of the buffer: run in the same unit of work, after the row, with
     // the row's key; its failure (with the engine's description in *errorText) undoes the row too.
-    using Companion = std::function<DbError(const QSqlDatabase& db, qint64 key, QString* errorText)>;
-    void setCompanion(Companion work) { m_companion = std::move(work); }
+    using Companion = RowEditor::Companion;
+    void setCompanion(Companion work) { m_editor.setCompanion(std::move(work)); }
     // A further condition (field names of the main table, "?" values) that a changed row must meet
     // when it is written; a row that does not is not written and gives ChangedByOther, as a row changed
     // by another user does. For a rule on the stored row (a final document is never written again).
     void setUpdateCondition(const QString& condition, const QVariantList& values = {})
     {
-        m_updateCondition = condition;
-        m_updateValues = values;
+        m_editor.setUpdateCondition(condition, values);
     }
     // Drops the buffer.
     void cancelUpdate();
@@ -166,41 +169,33 @@ signals:
     void readFailed();
 
 private:
-    struct Column
-    {
-        QString name;
-        bool typed = false;
-        FieldType type = FieldType::Text;
-        bool ownField = false; // a field of the main table (written back, compared)
-    };
-
     QSqlDatabase db() const;
+    bool bindSet(const QString& sql, const QString& orderBy, const QVariantList& params,
+                 const std::optional<QString>& condition);
+    // The cursor's view of this source: its rows, its reads and the archive.
+    RowCursor::Hooks cursorHooks() const;
+    // An unbound cursor, holding no row.
+    void clearCursor();
+    // The stored values of the row with that key: from the cache, else read (nullptr: gone or failed).
     const QVariantList* rowData(qint64 key) const;
-    bool fetchAround(int row) const;
     bool fetchKeys(const QVector<qint64>& keys) const;
     void noteReadError(const QSqlError& error) const;
     void dropAfterReadError();
     std::optional<QVariantList> readRow(qint64 key, DbError* error) const;
-    void setColumns(const QSqlRecord& record) const;
-    int columnOf(const QString& field) const;
-    QVariant typed(int column, const QVariant& stored) const;
-    QString optimisticWhere(const QVariantList& original, QVariantList& values) const;
-    // The changed fields of the edit buffer (but skipLower) with their values in storage form.
-    DbError changedForStorage(const QString& skipLower, QStringList* names, QVariantList* values) const;
-    DbError insertBuffer(const QSqlDatabase& db, qint64* newKey);
-    DbError updateBuffer(const QSqlDatabase& db);
-    void setCurrent(int row);
+    int columnOf(const QString& field) const { return m_columns.indexOf(field); }
+    // After a move of the cursor (nullopt: refused, nothing shown): the set shown again when it asks,
+    // then Reposition.
+    bool moved(std::optional<bool> result);
     void emitCurrentRowChanged();
-    void clearBuffer();
     void resetSet();
     // ", key" after an ORDER BY, so that rows that sort alike keep one order.
     QString tieBreak() const;
     // The rows in keyset order: bound, then the first row current.
     bool requeryKeyset(qint64 keep);
+    // The keys in query order, from the top-level FROM at from on: bound, keep (else the first) current.
+    bool requeryKeyList(int from, qint64 keep);
     // A row read by the keyset cursor, kept by key.
     void keepRow(const QSqlQuery& q) const;
-    // After a move of the keyset cursor: rowsReset when the archive had changed, then Reposition.
-    bool movedKeyset(bool moved);
     // The values of the row a query stands on, by our columns.
     QVariantList rowOf(const QSqlQuery& q) const;
     // Whether the archive was written since the last look, by another connection or by another data
@@ -209,14 +204,9 @@ private:
     // Before a move, a page or a print: on a change of the archive the keyset cursor forgets its count
     // and places, the key list its cached rows (they are read again, and gone ones found).
     void followArchive() const;
-    // Drops the keys whose rows are gone from the key list, keeping the current row where it was (a gone
-    // current row gives its place to the next one).
-    void dropGoneKeys(const QSet<qint64>& gone) const;
     // The set shown again (rowsReset, Reposition) once the current event is done: views may be
     // painting.
     void queueReset() const;
-    // Key list: makes current the row at target(), passing over rows found gone on the way.
-    bool moveKeyList(const std::function<int()>& target);
 
     QString m_path;
     QString m_table;
@@ -224,37 +214,26 @@ private:
     QString m_sql;
     QString m_orderBy;
     QVariantList m_params;
+    std::optional<QString> m_condition; // bound by bindRows(): the condition of the main table's rows
     bool m_bound = false;
 
     QString m_narrowField;
     QList<TextRange> m_narrowRanges;
     bool m_narrowKeeps = false;
-    std::unique_ptr<KeysetCursor> m_cursor; // set when the rows are read by keyset
+    // Where the source stands in its set: by key list, or by keyset on an index.
+    std::unique_ptr<RowCursor> m_cursor;
 
-    // The keys in query order; a key whose row is found gone when it is read is dropped.
-    mutable QVector<qint64> m_keys;
-    mutable QHash<qint64, int> m_index; // key -> row, built on first use
-    mutable int m_current = -1;
-    mutable bool m_currentGone = false; // m_current holds the row after the current one, found gone
-    mutable qint64 m_seenVersion = -1;  // the archive's data version at the last look (-1: none yet)
-    mutable quint64 m_seenWrites = 0;   // the program's own writes at the last look
+    mutable qint64 m_seenVersion = -1; // the archive's data version at the last look (-1: none yet)
+    mutable quint64 m_seenWrites = 0;  // the program's own writes at the last look
     mutable bool m_resetQueued = false;
     qint64 m_storedKey = 0;
 
-    mutable QVector<Column> m_columnDefs;
-    mutable QStringList m_columns;
-    mutable QHash<QString, int> m_columnIndex;   // lower-case name -> column
+    RowColumns m_columns;
     mutable QHash<qint64, QVariantList> m_cache; // stored values by key
     mutable DbError m_lastError = DbError::None;
     mutable QString m_errorText;
     mutable bool m_readFailed = false;
     QString m_referencedBy;
 
-    EditMode m_mode = EditMode::None;
-    QHash<QString, QVariant> m_buffer; // lower-case field -> program value
-    QSet<QString> m_changed;           // lower-case fields set since addNew()/edit()
-    QVariantList m_original;           // stored values read, for the optimistic WHERE
-    Companion m_companion;
-    QString m_updateCondition;
-    QVariantList m_updateValues;
+    RowEditor m_editor{m_columns, m_table, m_keyField};
 };

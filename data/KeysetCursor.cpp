@@ -373,3 +373,88 @@ void KeysetCursor::dropAll()
     m_state = State::BeforeFirst;
     clearWindow();
 }
+
+std::optional<bool> KeysetCursor::moveFirst()
+{
+    if (isEmpty()) return std::nullopt;
+    return first();
+}
+
+std::optional<bool> KeysetCursor::moveLast()
+{
+    if (isEmpty()) return std::nullopt;
+    return last();
+}
+
+std::optional<bool> KeysetCursor::moveNext()
+{
+    if (isEmpty() || m_state == State::AfterLast) return std::nullopt;
+    if (!next()) toAfterLast();
+    return true;
+}
+
+std::optional<bool> KeysetCursor::movePrevious()
+{
+    if (isEmpty() || m_state == State::BeforeFirst) return std::nullopt;
+    if (!previous()) toBeforeFirst();
+    return true;
+}
+
+std::optional<bool> KeysetCursor::moveTo(int row)
+{
+    if (isEmpty() || row < -1 || row > count()) return std::nullopt;
+    if (row == -1)
+        toBeforeFirst();
+    else if (row == count())
+        toAfterLast();
+    else if (!at(row))
+        return std::nullopt;
+    return true;
+}
+
+std::optional<bool> KeysetCursor::moveToKey(qint64 key)
+{
+    if (!find(key)) return std::nullopt;
+    return true;
+}
+
+std::optional<bool> KeysetCursor::moveToLast(const QString& field, const QVariant& stored)
+{
+    if (!findLast(field, stored)) return std::nullopt;
+    return true;
+}
+
+const QVariantList* KeysetCursor::rowAt(int row)
+{
+    const qint64 rowKey = keyAt(row);
+    if (takeForgotten()) m_hooks.queueReset();
+    if (rowKey == 0) return nullptr;
+    const QVariantList* data = m_hooks.cached(rowKey);
+    return data ? data : fetchRow(rowKey);
+}
+
+const QVariantList* KeysetCursor::fetchRow(qint64 key)
+{
+    if (!m_hooks.fetch({key})) return nullptr;
+    return m_hooks.cached(key);
+}
+
+bool KeysetCursor::forEachRow(const std::function<void(const QVariantList&)>& visit, bool fromCurrent)
+{
+    return forEach([&](const QSqlQuery& q) { visit(m_hooks.rowOf(q)); }, fromCurrent);
+}
+
+void KeysetCursor::stored(qint64 key, bool added)
+{
+    if (added)
+        inserted(key);
+    else
+        changed();
+}
+
+std::optional<int> KeysetCursor::shownRow()
+{
+    // A row whose place nobody asked for is shown nowhere yet.
+    if (!onRow()) return std::nullopt;
+    return index();
+}

@@ -4,36 +4,27 @@
 #pragma once
 
 #include "KeysetQuery.h"
+#include "RowCursor.h"
 
 #include <QVector>
 #include <functional>
 
-class KeysetCursor
+class KeysetCursor : public RowCursor
 {
 public:
     enum class State { BeforeFirst, OnRow, AfterLast };
-    struct Hooks
-    {
-        std::function<QSqlDatabase()> db;
-        // Every row read passes here (the source keeps its values).
-        std::function<void(const QSqlQuery&)> keep;
-        // A read failed.
-        std::function<void(const QSqlError&, DbError)> failed;
-        // The archive was written since the last call (one cheap look): the count and the places kept
-        // may be out of date.
-        std::function<bool()> archiveChanged;
-    };
 
+    // The archive changed (hooks.archiveChanged): the count and the places kept may be out of date.
     KeysetCursor(KeysetQuery query, Hooks hooks);
 
     const KeysetQuery& query() const { return m_query; }
     State state() const { return m_state; }
-    bool onRow() const { return m_state == State::OnRow; }
-    qint64 key() const { return onRow() ? m_key : 0; }
+    bool onRow() const override { return m_state == State::OnRow; }
+    qint64 key() const override { return onRow() ? m_key : 0; }
     // True once the set is known to hold no row.
     bool isEmpty() const { return m_count == 0; }
 
-    qint64 count();
+    qint64 count() override;
     // index() needs no counting query.
     bool indexKnown() const
     {
@@ -44,7 +35,7 @@ public:
     // The key of the row at place row; 0 when there is none.
     qint64 keyAt(int row);
     // The place of the row with that key; -1 when it is not one of the rows.
-    int indexOf(qint64 key);
+    int indexOf(qint64 key) override;
 
     // Each makes a row current and answers true, or answers false and leaves the cursor where it was
     // (first and last on an empty set mark it empty).
@@ -62,7 +53,7 @@ public:
     // again when next asked (the current row keeps its sort values, so moves go on from it).
     void forget();
     // Looks whether the archive changed (forget() when it did); true when it did.
-    bool followArchive();
+    bool followArchive() override;
     // Whether forget() ran since the last call: the rows shown may no longer be the set's.
     bool takeForgotten();
     // Visits every row of the set as the archive holds it now, in order (fromCurrent: from the current
@@ -75,7 +66,29 @@ public:
     void inserted(qint64 key);
     void changed();
     bool removed();
-    void dropAll();
+    void dropAll() override;
+
+    // As a data source's cursor.
+    bool readsByKeyset() const override { return true; }
+    int currentIndex() override { return isEmpty() ? -1 : index(); }
+    bool placeKnown() override { return isEmpty() || indexKnown(); }
+    bool isBOF() override { return isEmpty() || m_state == State::BeforeFirst; }
+    bool isEOF() override { return isEmpty() || m_state == State::AfterLast; }
+    std::optional<bool> moveFirst() override;
+    std::optional<bool> moveLast() override;
+    std::optional<bool> moveNext() override;
+    std::optional<bool> movePrevious() override;
+    std::optional<bool> moveTo(int row) override;
+    std::optional<bool> moveToKey(qint64 key) override;
+    std::optional<bool> moveToLast(const QString& field, const QVariant& stored) override;
+    bool takeReset() override { return takeForgotten(); }
+    const QVariantList* rowAt(int row) override;
+    const QVariantList* fetchRow(qint64 key) override;
+    bool forEachRow(const std::function<void(const QVariantList&)>& visit, bool fromCurrent) override;
+    void beforeOwnWrite() override { followArchive(); }
+    void stored(qint64 key, bool added) override;
+    void deleted() override { removed(); }
+    std::optional<int> shownRow() override;
 
 private:
     struct Row

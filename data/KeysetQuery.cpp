@@ -66,7 +66,15 @@ std::optional<KeysetQuery> KeysetQuery::plan(const QSqlDatabase& db, const QStri
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = select.match(sql);
     if (!m.hasMatch()) return std::nullopt;
-    const QString where = m.captured(1);
+    return planRows(db, table, keyField, m.captured(1), orderBy, values);
+}
+
+std::optional<KeysetQuery> KeysetQuery::planRows(const QSqlDatabase& db, const QString& table,
+                                                 const QString& keyField, const QString& where,
+                                                 const QString& orderBy, const QVariantList& values)
+{
+    if (!isSqlIdentifier(table) || !isSqlIdentifier(keyField) || orderBy.trimmed().isEmpty())
+        return std::nullopt;
     // A WHERE that only filters the rows of the table.
     for (const char* stop : {"ORDER", "GROUP", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT", "WINDOW"})
         if (topLevelWord(where, QLatin1String(stop)) >= 0) return std::nullopt;

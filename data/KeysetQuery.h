@@ -37,6 +37,11 @@ public:
     static std::optional<KeysetQuery> plan(const QSqlDatabase& db, const QString& table,
                                            const QString& keyField, const QString& sql,
                                            const QString& orderBy, const QVariantList& values);
+    // The plan for the rows of table that meet where (without "WHERE"; empty: every row), as plan() gives
+    // it for "SELECT * FROM table WHERE where".
+    static std::optional<KeysetQuery> planRows(const QSqlDatabase& db, const QString& table,
+                                               const QString& keyField, const QString& where,
+                                               const QString& orderBy, const QVariantList& values);
 
     // Keeps only the rows whose field lies in one of ranges (in ascending order, disjoint): a filter that the
     // condition implies already, stated so that the index finds the rows. When field leads the order, each

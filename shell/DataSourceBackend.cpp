@@ -31,11 +31,10 @@ void DataSourceBackend::setFilter(const QString& where, const QVariantList& valu
 
 bool DataSourceBackend::loadData()
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + m_table;
-    if (!m_where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_where;
     m_source.setNarrowing(m_rangeField, m_ranges, m_keepsRanges);
+    m_source.setDatabasePath(config().sDatabase);
     // "No order" shows the rows as they were stored, by key, not in whatever order an index gives.
-    return fnSetRecordSource(m_source, sql, m_orderBy.isEmpty() ? m_keyField : m_orderBy, m_whereValues);
+    return m_source.bindRows(m_where, m_whereValues, m_orderBy.isEmpty() ? m_keyField : m_orderBy);
 }
 
 QString DataSourceBackend::windowCaption() const

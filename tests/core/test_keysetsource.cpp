@@ -1,6 +1,6 @@
-// The data source read by keyset: on rows with ties that differ only in case, NULLs, accents and both
-// directions, every way of moving gives the rows, places and count that the plain ordered query gives,
-// and the source's own writes keep them so.
+// The data source read by keyset, and read by key list: on rows with ties that differ only in case,
+// NULLs, accents and both directions, every way of moving gives the rows, places and count that the plain
+// ordered query gives, and the source's own writes keep them so.
 #include "ArchiveFixture.h"
 #include "DataSourceModel.h"
 #include "KeysetQuery.h"
@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTableView>
@@ -56,13 +57,39 @@ QList<qint64> expectedKeys(const QString& where, const QVariantList& values, con
     return keys;
 }
 
-void bind(DataSource& ds, const QString& where, const QVariantList& values, const QString& order)
+// The two ways a set is read: by keyset on an index, or by the keys read whole when it is bound.
+enum class Reader { Keyset, KeyList };
+const std::pair<Reader, const char*> kReaders[] = {{Reader::Keyset, "keyset"}, {Reader::KeyList, "key list"}};
+
+// Sets of every table read the way given from the next binding on.
+void readBy(Reader reader)
 {
+    DataSource::setKeysetThreshold(reader == Reader::Keyset ? 0 : 1000000000);
+}
+
+void bind(DataSource& ds, const QString& where, const QVariantList& values, const QString& order,
+          Reader reader = Reader::Keyset)
+{
+    readBy(reader);
     ds.setTable(QStringLiteral("tblVoci"), QStringLiteral("IDVoce"));
     QString sql = QStringLiteral("SELECT * FROM tblVoci");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     QVERIFY(fnSetRecordSource(ds, sql, order, values));
-    QVERIFY(ds.isKeyset());
+    QCOMPARE(ds.isKeyset(), reader == Reader::Keyset);
+}
+
+// Each case of a table once per reader.
+void addReaderColumn()
+{
+    QTest::addColumn<Reader>("reader");
+}
+
+// A test once per reader.
+void readers()
+{
+    addReaderColumn();
+    for (const auto& [reader, by] : kReaders)
+        QTest::newRow(by) << reader;
 }
 
 // The rows of makeRows() by description in a shown grid of their keys.
@@ -88,34 +115,43 @@ class TestKeysetSource : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DataSource::setKeysetThreshold(0); }
+    void init() { readBy(Reader::Keyset); }
 
     void sameRowsAsTheOrderedQuery_data()
     {
+        addReaderColumn();
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<bool>("narrowE");
         QTest::addColumn<int>("moreE"); // rows added, two in three of them under E
-        for (const char* order :
-             {"sDescrizione", "sDescrizione DESC", "IDVoce", "IDVoce DESC", "dValore", "dValore DESC",
-              "sDescrizione, dValore", "sDescrizione DESC, dValore DESC"}) {
-            QTest::addRow("%s", order) << order << QString() << QVariantList() << false << 0;
-            QTest::addRow("%s, one group", order)
-                << order << "abs(IDGruppo) = ?" << QVariantList{1} << false << 0;
+        for (const auto& [reader, by] : kReaders) {
+            for (const char* order :
+                 {"sDescrizione", "sDescrizione DESC", "IDVoce", "IDVoce DESC", "dValore", "dValore DESC",
+                  "sDescrizione, dValore", "sDescrizione DESC, dValore DESC"}) {
+                QTest::addRow("%s: %s", by, order)
+                    << reader << order << QString() << QVariantList() << false << 0;
+                QTest::addRow("%s: %s, one group", by, order)
+                    << reader << order << "abs(IDGruppo) = ?" << QVariantList{1} << false << 0;
+            }
+            // The letter E: the condition compares, the ranges only find.
+            const QString e = "casefold(sDescrizione) LIKE 'e%' OR casefold(sDescrizione) LIKE 'è%'";
+            QTest::addRow("%s: E by description", by)
+                << reader << "sDescrizione" << e << QVariantList() << true << 0;
+            QTest::addRow("%s: E by description, back", by)
+                << reader << "sDescrizione DESC" << e << QVariantList() << true << 0;
+            QTest::addRow("%s: E by key", by) << reader << "IDVoce" << e << QVariantList() << true << 0;
+            // Many rows under E: read along the key's index, not through the ranges.
+            QTest::addRow("%s: many E by key", by)
+                << reader << "IDVoce" << e << QVariantList() << true << 3050;
+            QTest::addRow("%s: many E by key, back", by)
+                << reader << "IDVoce DESC" << e << QVariantList() << true << 3050;
         }
-        // The letter E: the condition compares, the ranges only find.
-        const QString e = "casefold(sDescrizione) LIKE 'e%' OR casefold(sDescrizione) LIKE 'è%'";
-        QTest::addRow("E by description") << "sDescrizione" << e << QVariantList() << true << 0;
-        QTest::addRow("E by description, back") << "sDescrizione DESC" << e << QVariantList() << true << 0;
-        QTest::addRow("E by key") << "IDVoce" << e << QVariantList() << true << 0;
-        // Many rows under E: read along the key's index, not through the ranges.
-        QTest::addRow("many E by key") << "IDVoce" << e << QVariantList() << true << 3050;
-        QTest::addRow("many E by key, back") << "IDVoce DESC" << e << QVariantList() << true << 3050;
     }
 
     void sameRowsAsTheOrderedQuery()
     {
+        QFETCH(Reader, reader);
         QFETCH(QString, order);
         QFETCH(QString, where);
         QFETCH(QVariantList, values);
@@ -134,7 +170,7 @@ private slots:
         QVERIFY(expected.size() > 3);
         DataSource ds;
         if (narrowE) ds.setNarrowing("sDescrizione", {{"e", "f"}, {"È", "É"}, {"è", "é"}});
-        bind(ds, where, values, order);
+        bind(ds, where, values, order, reader);
 
         // Forward, then back.
         QList<qint64> forward;
@@ -176,13 +212,16 @@ private slots:
         QCOMPARE(ds.indexOfKey(1), -1);
     }
 
+    void movesStopAtTheEnds_data() { readers(); }
+
     // The moves at the ends, as the windows' buttons make them.
     void movesStopAtTheEnds()
     {
+        QFETCH(Reader, reader);
         TestProgramFolder home;
         makeRows();
         DataSource ds;
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
         QVERIFY(fnMoveRecord(ds, 2));
         QCOMPARE(ds.currentKey(), expected.last());
@@ -202,7 +241,7 @@ private slots:
         QCOMPARE(ds.currentKey(), expected.last());
 
         DataSource empty;
-        bind(empty, "abs(IDVoce) < 0", {}, "sDescrizione");
+        bind(empty, "abs(IDVoce) < 0", {}, "sDescrizione", reader);
         QVERIFY(empty.isBOF() && empty.isEOF() && !empty.hasCurrent());
         QCOMPARE(empty.count(), 0);
         QCOMPARE(empty.currentIndex(), -1);
@@ -250,15 +289,18 @@ private slots:
         QCOMPARE(ds.count(), rows - 1);
     }
 
+    void anotherUsersChanges_data() { readers(); }
+
     // Another user: a row deleted while shown can be left by moving on, and is gone to an edit; bound
     // again, the source keeps the row shown while it is still there.
     void anotherUsersChanges()
     {
+        QFETCH(Reader, reader);
         TestProgramFolder home;
         startAsWriter();
         makeRows();
         DataSource ds;
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
         QVERIFY(ds.moveTo(5));
         OtherUser other;
@@ -330,6 +372,19 @@ private slots:
         QVERIFY(fnSetRecordSource(ds, sql, order));
         QCOMPARE(ds.isKeyset(), keyset);
         QVERIFY(ds.count() > 0);
+
+        // A plain select told by its parts is read the same way, with the same rows.
+        static const QRegularExpression plain("^SELECT \\* FROM tblVoci(?: WHERE (.+))?$");
+        const QRegularExpressionMatch parts = plain.match(sql);
+        if (!parts.hasMatch()) return;
+        DataSource byParts;
+        byParts.setTable("tblVoci", "IDVoce");
+        QVERIFY(byParts.bindRows(parts.captured(1), {}, order));
+        QCOMPARE(byParts.isKeyset(), keyset);
+        QCOMPARE(byParts.count(), ds.count());
+        QVERIFY(byParts.moveLast());
+        QVERIFY(ds.moveLast());
+        QCOMPARE(byParts.currentKey(), ds.currentKey());
     }
 
     // The free key is one statement on the key's index: the table's rows are never read.
