@@ -1,5 +1,6 @@
 #include "MunicipalityData.h"
 
+#include "Archive.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -100,11 +101,8 @@ bool fnLoadMunicipalities(QSqlDatabase& db, const QString& path, QString* error)
                         QStringLiteral("The municipality table has an unknown column \"%1\"").arg(column));
         widths << f->width;
     }
-    QStringList marks(header.size() + 1, QStringLiteral("?"));
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                            .arg(table->name, table->keyField, header.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")))))
+    if (!insert.prepare(fnInsertSql(table->name, QStringList{table->keyField} + header)))
         return fail(error, insert.lastError().text());
     qint64 key = 0;
     for (const QStringList& row : std::as_const(rows)) {

@@ -125,11 +125,7 @@ DbError RowEditor::insert(const QSqlDatabase& db, qint64* newKey, QString* error
     }
     fields.prepend(m_keyField);
     values.prepend(key);
-    QSqlQuery q = sqlExec(db,
-                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(m_table, fields.join(QStringLiteral(", ")),
-                                   QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                          values, &err);
+    QSqlQuery q = sqlExec(db, fnInsertSql(m_table, fields), values, &err);
     if (err != DbError::None) {
         *errorText = q.lastError().databaseText();
         return err;
