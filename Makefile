@@ -1,7 +1,8 @@
 # make run: install, build, create an archive when there is none, start Tavendo4.
 # make test: install, build, run every test headless.
 # make bench: build and run the benchmarks; archive access and the article window at 10 000 and 1 000 000
-#   articles, side by side (the archives are made once into $(BUILD)/bench-data and kept).
+#   articles, side by side (the archives are made once into $(BUILD)/bench-data and kept). All of them run;
+#   then it fails when one missed a target it prints or did not finish.
 # make format: apply the repository's .clang-format to every C++ source.
 BUILD ?= build
 PROGRAM := $(BUILD)/program
@@ -29,8 +30,11 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@for b in $(BUILD)/bench-bin/*; do case "$$b" in *archiveaccess|*articlewindow) ;; *) [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b";; esac; done; true
-	@bash bench/run-sizes.sh $(BUILD) 10000 1000000
+	@failed=""; \
+	for b in $(BUILD)/bench-bin/*; do case "$$b" in *archiveaccess|*articlewindow) ;; *) \
+	  [ -x "$$b" ] && { QT_QPA_PLATFORM=offscreen "$$b" || failed="$$failed $${b##*/}"; };; esac; done; \
+	bash bench/run-sizes.sh $(BUILD) 10000 1000000 || failed="$$failed size benchmarks"; \
+	if [ -n "$$failed" ]; then echo "make bench: targets missed or runs failed:$$failed"; exit 1; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -57,6 +57,11 @@ inline void benchFigure(const char* figure, double value, const char* unit, cons
     std::printf("@ %s = %.2f %s%s%s\n", figure, value, unit, *note ? "  " : "", note);
     std::fflush(stdout);
 }
+// The same, with the target it must meet: a miss is said and counted (benchExitCode()).
+inline void benchFigure(const char* figure, double value, const char* unit, const BenchTarget& target)
+{
+    benchFigure(figure, value, unit, qPrintable(benchTargetNote(value, target, unit)));
+}
 
 // The 13-digit bar code of the article with that key in the bench archive.
 inline QString benchBarCode(qint64 key)

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <cstdio>
 
 // Resident memory of the process, in kB.
 inline long residentKb()
@@ -62,4 +63,61 @@ inline bool growStockLog(QSqlDatabase& db, const QString& file, qint64 bytes)
         next += 1000000;
     }
     return true;
+}
+
+// A target a figure must meet: under a bound (times, memory), at most one, or at least one (ratios).
+struct BenchTarget
+{
+    enum class Kind { Under, AtMost, AtLeast } kind;
+    double bound;
+
+    bool met(double value) const
+    {
+        return kind == Kind::Under ? value < bound : kind == Kind::AtMost ? value <= bound : value >= bound;
+    }
+    // "< 20", "<= 3", ">= 50".
+    QString text() const
+    {
+        const char* sign = kind == Kind::Under ? "<" : kind == Kind::AtMost ? "<=" : ">=";
+        return QStringLiteral("%1 %2").arg(QLatin1String(sign)).arg(bound);
+    }
+};
+inline BenchTarget under(double bound)
+{
+    return {BenchTarget::Kind::Under, bound};
+}
+inline BenchTarget atMost(double bound)
+{
+    return {BenchTarget::Kind::AtMost, bound};
+}
+inline BenchTarget atLeast(double bound)
+{
+    return {BenchTarget::Kind::AtLeast, bound};
+}
+
+// The targets missed in this run: a benchmark returns benchExitCode(), so that make bench fails on a miss.
+inline int& benchMisses()
+{
+    static int misses = 0;
+    return misses;
+}
+// Whether value meets target; a miss is counted.
+inline bool benchMeets(double value, const BenchTarget& target)
+{
+    const bool met = target.met(value);
+    if (!met) ++benchMisses();
+    return met;
+}
+// "(target < 20 ms)", with " MISSED" after it when value does not meet it (and the miss counted).
+inline QString benchTargetNote(double value, const BenchTarget& target, const char* unit)
+{
+    const bool met = benchMeets(value, target);
+    return QStringLiteral("(target %1%2%3)%4")
+        .arg(target.text(), *unit ? QStringLiteral(" ") : QString(), QLatin1String(unit),
+             met ? QString() : QStringLiteral(" MISSED"));
+}
+inline int benchExitCode()
+{
+    if (benchMisses() > 0) std::printf("%d target(s) missed\n", benchMisses());
+    return benchMisses() > 0 ? 1 : 0;
 }

@@ -60,11 +60,16 @@ int main(int argc, char** argv)
 
     std::printf("first row current (\"%s\", keyset: %s), every row: %lld rows\n", qPrintable(first),
                 ds.isKeyset() ? "yes" : "no", static_cast<long long>(rows));
-    benchFigure("first row current", bindMs, "ms", "(target < 20 ms)");
-    benchFigure("first row current, memory added", boundKb / 1024.0, "MB", "(target < 5 MB)");
+    benchFigure("first row current", bindMs, "ms", under(20));
+    benchFigure("first row current, memory added", boundKb / 1024.0, "MB", under(5));
     benchFigure("read every row", readAllMs, "ms");
     benchFigure("read every row, memory added", readAllKb / 1024.0, "MB");
-    benchFigure("read every row / first row current", readAllMs / bindMs, "x", "(target >= 50x)");
+    // A small table is read whole in a few pages: the ratio is a target on a large one only.
+    if (articles >= 1000000)
+        benchFigure("read every row / first row current", readAllMs / bindMs, "x", atLeast(50));
+    else
+        benchFigure("read every row / first row current", readAllMs / bindMs, "x",
+                    "(target >= 50 x at 1 000 000)");
 
     // Moves from the middle of the list, and codes looked up at random (the find dialog's call-back).
     QRandomGenerator rng(5);
@@ -93,10 +98,10 @@ int main(int argc, char** argv)
                                }) /
                           kMoves;
     const double countMs = best(1, [&] { ds.requery(), ds.count(); });
-    benchFigure("move next", nextMs, "ms", "(target < 5 ms)");
-    benchFigure("move previous", previousMs, "ms", "(target < 5 ms)");
-    benchFigure("move first, then last", lastMs, "ms", "(target < 5 ms)");
-    benchFigure("find a code", findMs, "ms", "(target < 5 ms)");
+    benchFigure("move next", nextMs, "ms", under(5));
+    benchFigure("move previous", previousMs, "ms", under(5));
+    benchFigure("move first, then last", lastMs, "ms", under(5));
+    benchFigure("find a code", findMs, "ms", under(5));
     benchFigure("count the rows (a grid shows them)", countMs, "ms");
 
     // The look-ups of a typed or scanned code, an article near the end and a code no article has: the find
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
                  }) /
             kLookups;
         lookupsRight = lookupsRight && found == expected;
-        benchFigure(figure, each, "ms", "(target < 5 ms)");
+        benchFigure(figure, each, "ms", under(5));
     };
     const auto rowDialog = [&](const char* figure, const QString& field, const QString& text,
                                bool expectFound) {
@@ -134,7 +139,7 @@ int main(int argc, char** argv)
                                  }) /
                             kLookups;
         lookupsRight = lookupsRight && (r.outcome == ArticleLookup::Outcome::Found) == expectFound;
-        benchFigure(figure, each, "ms", "(target < 5 ms)");
+        benchFigure(figure, each, "ms", under(5));
     };
     const QString codes = QStringLiteral("sCodInterno"), barCodes = QStringLiteral("sBarCode");
     cerca("find dialog, code near the end", codes, QStringLiteral("tblArticoli"), code, nearEnd);
@@ -172,5 +177,6 @@ int main(int argc, char** argv)
     benchFigure("free key, gap near the end", freeMs, "ms", "(target < 10 ms at 100 000)");
     benchFigure("free key by a seek per key", seekMs, "ms");
     Archive::closeAll();
-    return free == benchGapKey(articles) && seek == benchGapKey(articles) && lookupsRight ? 0 : 1;
+    const bool right = free == benchGapKey(articles) && seek == benchGapKey(articles) && lookupsRight;
+    return right ? benchExitCode() : 1;
 }

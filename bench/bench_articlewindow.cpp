@@ -101,11 +101,11 @@ int main(int argc, char** argv)
 
     std::printf("first article \"%s\", %d nodes in the tree, %d rows in the grid\n", qPrintable(first), nodes,
                 gridRows);
-    benchFigure("open the article window with its tree", openMs, "ms", "(target < 200 ms)");
+    benchFigure("open the article window with its tree", openMs, "ms", under(200));
     benchFigure("open the article window, memory added", openKb / 1024.0, "MB");
     benchFigure("its grid shown", gridMs, "ms");
-    benchFigure("opened with its grid shown, memory added", gridKb / 1024.0, "MB", "(target < 40 MB)");
-    benchFigure("the tree filled again", treeMs, "ms", "(target < 100 ms)");
+    benchFigure("opened with its grid shown, memory added", gridKb / 1024.0, "MB", under(40));
+    benchFigure("the tree filled again", treeMs, "ms", under(100));
 
     // The letter M in every order, with the grid shown, then Ultimo.
     const auto choose = [](QComboBox* combo, int index) {
@@ -130,10 +130,8 @@ int main(int argc, char** argv)
         settle();
         const double lastMs = ms(t);
         lastIsLast = lastIsLast && window->grdMainTable->currentIndex().row() == listed - 1;
-        benchFigure(qPrintable(QStringLiteral("letter filter M, %1").arg(name)), letterMs, "ms",
-                    "(target < 50 ms)");
-        benchFigure(qPrintable(QStringLiteral("then Ultimo, %1").arg(name)), lastMs, "ms",
-                    "(target < 50 ms)");
+        benchFigure(qPrintable(QStringLiteral("letter filter M, %1").arg(name)), letterMs, "ms", under(50));
+        benchFigure(qPrintable(QStringLiteral("then Ultimo, %1").arg(name)), lastMs, "ms", under(50));
     }
     std::printf("letter M: %d articles; Ultimo %s\n", listed,
                 lastIsLast ? "on the grid's last row" : "WRONG");
@@ -183,5 +181,5 @@ int main(int argc, char** argv)
     delete window;
     fnUnloadForm(pane);
     Archive::closeAll();
-    return nodes > 0 && listed > 0 && lastIsLast && backAtStart ? 0 : 1;
+    return nodes > 0 && listed > 0 && lastIsLast && backAtStart ? benchExitCode() : 1;
 }

@@ -104,6 +104,8 @@ int main(int argc, char* argv[])
         "Ordalin backup:               %8.1f s  (compacted %.0f MB, zip %.0f MB, %d progress reports, "
         "last %d %%)\n",
         oursMs / 1000, mb(QFileInfo(archive).size()), mb(QFileInfo(zip).size()), calls, lastPercent);
-    std::printf("ratio Ordalin / shell: %.2f (target: at most 1.50)\n", oursMs / shellMs);
-    return 0;
+    const double ratio = oursMs / shellMs;
+    std::printf("ratio Ordalin / shell: %.2f %s\n", ratio,
+                qPrintable(benchTargetNote(ratio, atMost(1.5), "")));
+    return benchExitCode();
 }

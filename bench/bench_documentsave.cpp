@@ -200,8 +200,7 @@ int main(int argc, char** argv)
     const double a = median(store);
     const double b = median(direct);
     std::printf(
-        "document save, %d rows, %d articles: store %.1f ms, plain statements %.1f ms, ratio %.2f (target "
-        "<= 3)\n",
-        kRows, kArticles, a, b, a / b);
-    return 0;
+        "document save, %d rows, %d articles: store %.1f ms, plain statements %.1f ms, ratio %.2f %s\n",
+        kRows, kArticles, a, b, a / b, qPrintable(benchTargetNote(a / b, atMost(3), "")));
+    return benchExitCode();
 }

@@ -118,10 +118,11 @@ int main(int argc, char** argv)
 
     std::printf("recipient picker, %d parties with an e-mail address\n", kParties);
     std::printf("  opening (fills \"A\"):     %8.1f ms\n", openMs);
-    std::printf("  fill \"A\", %5d parties: %8.1f ms  (target under 1000 ms)\n", underA, fillA);
+    std::printf("  fill \"A\", %5d parties: %8.1f ms  %s\n", underA, fillA,
+                qPrintable(benchTargetNote(fillA, under(1000), "ms")));
     std::printf("  fill \"M\", %5d parties: %8.1f ms\n", underM, fillM);
     std::printf("  fill \"S\", %5d parties: %8.1f ms\n", underS, fillS);
     std::printf("  keys of %d items, one look over the list each: %8.1f ms\n", underA, lookKeys);
     std::printf("  keys of %d items, made by the fill:            %8.1f ms\n", underA, makerKeys);
-    return 0;
+    return benchExitCode();
 }

@@ -2,6 +2,7 @@
 // into an empty folder and again over the files it wrote: the time must grow with the number of entries,
 // not with its square (target: 20 000 entries in under 10 s). Removes its files.
 #include "ArchiveMaintenance.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +57,12 @@ int main(int argc, char* argv[])
                 std::printf("bench_restore: %s\n", qPrintable(error.description));
                 return 1;
             }
-            std::printf("@ restore of %d entries, %s = %.2f s (%s)\n", entries, round,
-                        timer.elapsed() / 1000.0, entries == 20000 ? "under 10 s" : "grows with the entries");
+            const double seconds = timer.elapsed() / 1000.0;
+            std::printf("@ restore of %d entries, %s = %.2f s %s\n", entries, round, seconds,
+                        entries == 20000 ? qPrintable(benchTargetNote(seconds, under(10), "s"))
+                                         : "(grows with the entries)");
         }
         QDir(folder).removeRecursively();
     }
-    return 0;
+    return benchExitCode();
 }

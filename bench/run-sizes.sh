@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Runs the size benchmarks (archive access, article window) at two archive sizes and prints each figure
 # at both sizes with their ratio. The archives are made once into the build folder and kept.
+# Exits non-zero when a run missed a target it prints or failed, after showing every run.
 # Usage: bench/run-sizes.sh BUILD_DIR [SMALL LARGE]
 set -euo pipefail
 build=${1:-build}
 small=${2:-10000}
 large=${3:-1000000}
 out=$(mktemp -d)
+failed=""
 trap 'rm -rf "$out"' EXIT
 for bench in bench_archiveaccess bench_articlewindow; do
   for n in "$small" "$large"; do
     echo "== $bench, $n articles" >&2
-    QT_QPA_PLATFORM=offscreen "$build/bench-bin/$bench" --articles "$n" | tee "$out/$bench-$n.txt" >&2 || true
+    QT_QPA_PLATFORM=offscreen "$build/bench-bin/$bench" --articles "$n" | tee "$out/$bench-$n.txt" >&2 ||
+      failed="$failed $bench@$n"
   done
   echo
   echo "$bench"
@@ -28,3 +31,8 @@ for bench in bench_archiveaccess bench_articlewindow; do
       printf "  %-44s %11s %-2s %11s %-2s %9s  %s\n", f, s[f], v[2], v[1], v[2], r, note
     }' "$out/$bench-$large.txt"
 done
+# Every run has been shown: now say which missed a target or failed.
+if [ -n "$failed" ]; then
+  echo "missed a target or failed:$failed" >&2
+  exit 1
+fi
