@@ -206,7 +206,7 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
     if (err == DbError::None && header.IDSconto != 0) {
         const QVariant d = sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"),
                                      {header.IDSconto}, &err);
-        if (d.isValid()) in.discount = Decimal::fromDouble(d.toDouble()).rounded(5);
+        if (d.isValid()) in.discount = fnStoredReal(d);
     }
     in.deposit = header.curAccontoE;
     if (error) *error = err;
@@ -224,13 +224,11 @@ std::optional<IssuedRates> DocumentStore::issuedRates(const QSqlDatabase& db, qi
         {key}, &err);
     if (err != DbError::None || transport.isNull()) return std::nullopt;
     IssuedRates issued;
-    issued.transport = Decimal::fromDouble(transport.toDouble()).rounded(5);
+    issued.transport = fnStoredReal(transport);
     QSqlQuery q = sqlExec(db, QStringLiteral("SELECT IDRiga, dAliquota FROM tblRighe WHERE IDDocFiscale = ?"),
                           {key}, &err);
     while (err == DbError::None && q.next())
-        if (!q.value(1).isNull())
-            issued.rows.insert(q.value(0).toLongLong(),
-                               Decimal::fromDouble(q.value(1).toDouble()).rounded(5));
+        if (!q.value(1).isNull()) issued.rows.insert(q.value(0).toLongLong(), fnStoredReal(q.value(1)));
     if (err != DbError::None) return std::nullopt;
     return issued;
 }
