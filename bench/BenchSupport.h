@@ -2,11 +2,14 @@
 #pragma once
 
 #include "Archive.h"
+#include "Config.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <cstdio>
 
@@ -17,6 +20,15 @@ inline long residentKb()
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
+}
+
+// Makes TAVENDO4_HOME the folder home with its Data/ and reads the preferences there: a program folder
+// of the benchmark's own, gone when home is.
+inline void useProgramFolder(const QTemporaryDir& home)
+{
+    qputenv("TAVENDO4_HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("Data"));
+    fnLoadPreferences();
 }
 
 inline double ms(const QElapsedTimer& t)

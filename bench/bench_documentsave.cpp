@@ -163,9 +163,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("TAVENDO4_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("Data"));
-    fnLoadPreferences();
+    useProgramFolder(home);
     fnResetLanguage();
     session().bScrittura = true;
     if (!generate()) return 1;

@@ -2,6 +2,7 @@
 // every page rendered to PDF. Prints the times, the peak memory and the writers' row rate beside a
 // plain SQLite insert of the same rows.
 #include "Archive.h"
+#include "BenchSupport.h"
 #include "Config.h"
 #include "ListLabelDriver.h"
 #include "PrintDatabase.h"
@@ -52,12 +53,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("TAVENDO4_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath("Data");
+    useProgramFolder(home);
     QDir(home.path()).mkpath("REPORTS");
     QFile::copy(QStringLiteral(T4_SOURCE_DIR "/resources/REPORTS/listino1e.lst"),
                 home.path() + "/REPORTS/listino1e.lst");
-    fnLoadPreferences();
     session().bStampa = true;
     fnCreateArchive(config().sDatabase, "ADMIN", "prova");
     sqlExec(Archive::archive(), "UPDATE tblAnagraficaDitta SET sCognomeRS = 'Ferramenta Rossi'");
@@ -115,13 +114,18 @@ int main(int argc, char** argv)
     std::printf("print list of %d articles (listino1e.lst)\n", kRows);
     std::printf("  writers:          %6lld ms  (%.0f rows/s)\n", writeMs,
                 kRows * 1000.0 / std::max<qint64>(1, writeMs));
-    std::printf("  plain insert:     %6lld ms  (%.0f rows/s)  writers/plain = %.2fx (limit 3x)\n", plainMs,
-                kRows * 1000.0 / std::max<qint64>(1, plainMs),
-                double(writeMs) / std::max<qint64>(1, plainMs));
+    const double writersToPlain = double(writeMs) / std::max<qint64>(1, plainMs);
+    std::printf("  plain insert:     %6lld ms  (%.0f rows/s)  writers/plain = %.2fx %s\n", plainMs,
+                kRows * 1000.0 / std::max<qint64>(1, plainMs), writersToPlain,
+                qPrintable(benchTargetNote(writersToPlain, atMost(3), "x")));
     std::printf("  of which values:  %6lld ms  (conversion alone)\n", convertMs);
     std::printf("  layout + PDF:     %6lld ms  %zu pages, %lld bytes\n", renderMs, ll.pages().pages.size(),
                 QFileInfo(pdf).size());
-    std::printf("  write + render:   %6lld ms  (limit 3000 ms)\n", writeMs + renderMs);
-    std::printf("  peak memory:      %6.0f MB  (limit 200 MB)\n", peakMegabytes());
-    return 0;
+    const double total = double(writeMs + renderMs);
+    std::printf("  write + render:   %6.0f ms  %s\n", total,
+                qPrintable(benchTargetNote(total, atMost(3000), "ms")));
+    const double peak = peakMegabytes();
+    std::printf("  peak memory:      %6.0f MB  %s\n", peak,
+                qPrintable(benchTargetNote(peak, atMost(200), "MB")));
+    return benchExitCode();
 }

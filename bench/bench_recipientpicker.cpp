@@ -79,9 +79,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("TAVENDO4_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("Data"));
-    fnLoadPreferences();
+    useProgramFolder(home);
     QString error;
     if (!fnCreateArchive(config().sDatabase, QStringLiteral("admin"), QStringLiteral("admin"), &error)) {
         std::fprintf(stderr, "archive: %s\n", qPrintable(error));
