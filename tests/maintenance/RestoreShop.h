@@ -93,7 +93,7 @@ protected:
     {
         int code = -1;
         const QByteArray out = runTool(
-            QStringLiteral("python3"),
+            python(),
             QStringList{QStringLiteral("-c"), QStringLiteral("import sqlite3, os, sys\n") + body} + args,
             &code);
         QVERIFY2(code == 0, out.constData());
