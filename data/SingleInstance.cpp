@@ -13,12 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
-std::unique_ptr<QLockFile> g_instanceLock;
+// The locks held, by file name.
+std::map<QString, std::unique_ptr<QLockFile>>& instanceLocks()
+{
+    static std::map<QString, std::unique_ptr<QLockFile>> locks;
+    return locks;
+}
+
+const QString kTavendoLock = QStringLiteral("Tavendo4.lock");
 
 // How long an instance may take between making its lock file and writing its name into it.
 constexpr std::chrono::seconds kUnwrittenLockAge{5};
@@ -83,21 +91,34 @@ int removeEndedLock(const QString& path)
 
 InstanceLock fnSingleInstance(QString* machine)
 {
-    if (g_instanceLock) return InstanceLock::Held;
-    auto lock = std::make_unique<QLockFile>(programPath(QStringLiteral("Tavendo4.lock")));
+    return fnInstanceLock(kTavendoLock, machine);
+}
+
+void fnReleaseSingleInstance()
+{
+    fnReleaseInstanceLock(kTavendoLock);
+}
+
+InstanceLock fnInstanceLock(const QString& fileName, QString* machine)
+{
+    std::unique_ptr<QLockFile>& held = instanceLocks()[fileName];
+    if (held) return InstanceLock::Held;
+    // The messages name the program by its lock.
+    const QByteArray program = QFileInfo(fileName).completeBaseName().toLocal8Bit();
+    auto lock = std::make_unique<QLockFile>(programPath(fileName));
     // Held for the whole run, however long: only a lock whose process is gone is stale.
     lock->setStaleLockTime(0);
     // A lock taken over may be taken by another starting instance in between: then that one is running.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (lock->tryLock(0)) {
-            g_instanceLock = std::move(lock);
+            held = std::move(lock);
             return InstanceLock::Held;
         }
         // A program folder that cannot hold the lock cannot tell instances apart; it does not stop the
         // start.
         if (lock->error() != QLockFile::LockFailedError) {
-            std::fprintf(stderr, "Tavendo4: cannot write %s; a second instance will not be noticed.\n",
-                         qPrintable(lock->fileName()));
+            std::fprintf(stderr, "%s: cannot write %s; a second instance will not be noticed.\n",
+                         program.constData(), qPrintable(lock->fileName()));
             return InstanceLock::Unchecked;
         }
         QString other;
@@ -115,16 +136,16 @@ InstanceLock fnSingleInstance(QString* machine)
             // A folder that may only be read keeps the old lock.
             std::fprintf(
                 stderr,
-                "Tavendo4: %s was left by an instance that has ended and cannot be removed; a second "
-                "instance will not be noticed.\n",
-                qPrintable(lock->fileName()));
+                "%s: %s was left by an instance that has ended and cannot be removed; a second instance "
+                "will not be noticed.\n",
+                program.constData(), qPrintable(lock->fileName()));
             return InstanceLock::Unchecked;
         }
     }
     return InstanceLock::Running;
 }
 
-void fnReleaseSingleInstance()
+void fnReleaseInstanceLock(const QString& fileName)
 {
-    g_instanceLock.reset();
+    instanceLocks().erase(fileName);
 }

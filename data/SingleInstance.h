@@ -1,4 +1,5 @@
-// One running Tavendo4 per program folder: the lock "Tavendo4.lock" held for the life of the process.
+// One running Tavendo4 (and one of each tool) per program folder: a lock file held for the life of the
+// process.
 #pragma once
 
 #include <QString>
@@ -17,3 +18,8 @@ enum class InstanceLock {
 InstanceLock fnSingleInstance(QString* machine = nullptr);
 // Gives the lock back (tests).
 void fnReleaseSingleInstance();
+
+// The same for another program of the folder: its lock file fileName ("Schemora.lock") in the program
+// folder, held until fnReleaseInstanceLock(fileName) or the end of the process.
+InstanceLock fnInstanceLock(const QString& fileName, QString* machine = nullptr);
+void fnReleaseInstanceLock(const QString& fileName);

@@ -21,14 +21,25 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   mapfile -t files < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 fi
-bad=()
-for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# A few clang-format processes over the whole list, not one per file: on a busy machine the start of each
+# process is what costs. Each unformatted file is named by its first complaint.
+existing=()
+for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+per=$(((${#existing[@]} + jobs - 1) / jobs))
+[ "$per" -lt 1 ] && per=1
+out=$(printf '%s\0' "${existing[@]}" | xargs -0 -r -P "$jobs" -n "$per" clang-format --dry-run -Werror 2>&1)
+rc=$?
+mapfile -t bad < <(printf '%s\n' "$out" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: \(error\|warning\): code should be clang-formatted.*/\1/p' | sort -u)
+if [ $rc -ne 0 ] && [ ${#bad[@]} -eq 0 ]; then
+  echo "clang-format failed:"
+  printf '%s\n' "$out"
+  exit 2
+fi
 if [ ${#bad[@]} -gt 0 ]; then
   echo "Not formatted (run make format):"
   printf '  %s\n' "${bad[@]}"
   exit 1
 fi
-echo "${#files[@]} sources formatted as make format leaves them."
+echo "${#existing[@]} sources formatted as make format leaves them."

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,6 +83,21 @@ inline void makeArchive(const QString& path, int rows, int kept)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The python interpreter itself, found once: "python3" on the path may be a wrapper script (a version
+// manager's) that costs more than the work it starts, at every call.
+inline QString python()
+{
+    static const QString path = [] {
+        const QString found =
+            QString::fromLocal8Bit(
+                runTool(QStringLiteral("python3"),
+                        {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")}))
+                .trimmed();
+        return QFileInfo(found).isExecutable() ? found : QStringLiteral("python3");
+    }();
+    return path;
+}
+
 // A zip file written by python's zipfile; script receives the zip path as `z` (a ZipFile opened "w").
 inline void pythonZip(const QString& zip, const QString& body)
 {
@@ -89,6 +105,6 @@ inline void pythonZip(const QString& zip, const QString& body)
                                           "z = zipfile.ZipFile(sys.argv[1], 'w')\n") +
                            body + QStringLiteral("\nz.close()\n");
     int code = -1;
-    const QByteArray out = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), script, zip}, &code);
+    const QByteArray out = runTool(python(), {QStringLiteral("-c"), script, zip}, &code);
     QVERIFY2(code == 0, out.constData());
 }

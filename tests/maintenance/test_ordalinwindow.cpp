@@ -173,6 +173,39 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // Enter presses the button that has the focus, as in every window of Tavendo4: an operation is chosen
+    // and dropped from the keyboard alone.
+    void enterPressesTheFocusedButton()
+    {
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const struct
+        {
+            QPushButton* button;
+            Qt::Key key;
+            int operation;
+        } presses[] = {
+            {window.cmdBackup, Qt::Key_Return, frmMain::opBackup},
+            {window.cmdAnnulla, Qt::Key_Enter, frmMain::opNone},
+            {window.cmdRipristina, Qt::Key_Return, frmMain::opRestore},
+            {window.cmdAnnulla, Qt::Key_Return, frmMain::opNone},
+            {window.cmdCompatta, Qt::Key_Enter, frmMain::opCompact},
+        };
+        for (const auto& press : presses) {
+            press.button->setFocus();
+            QVERIFY(press.button->hasFocus());
+            QTest::keyClick(press.button, press.key,
+                            press.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(window.Operation, press.operation);
+        }
+        QVERIFY(window.isVisible());
+        window.cmdAnnulla->click();
+        window.cmdFine->setFocus();
+        QTest::keyClick(window.cmdFine, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+    }
+
     // Qt's own dialogs (files, folders, buttons) speak Italian, as in Tavendo4.
     void qtDialogsSpeakItalian()
     {

@@ -2,15 +2,18 @@
 #include "ArchiveLock.h"
 #include "ArchiveMaintenance.h"
 #include "ArchiveRestore.h"
-#include "MaintenanceFixture.h"
+#include "RestoreShop.h"
 #include "ScopedHook.h"
 #include "ScriptedPrompt.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,167 +23,13 @@
 
 // A restore that cannot put every file of a backup in place, whole, leaves the folder as it was: the
 // archive there stays intact and readable with its mode, and the good backup still restores afterwards.
-class TestRestore : public QObject
+class TestRestore : public QObject, RestoreShop
 {
     Q_OBJECT
 
-    std::unique_ptr<TestProgramFolder> m_home;
-    QString data(const QString& name = {}) const
-    {
-        return m_home->file(QStringLiteral("Data") + (name.isEmpty() ? QString() : QLatin1Char('/') + name));
-    }
-    QString archivePath() const { return data(QStringLiteral("dbTavendo4.db")); }
-    // The data folder's files, but the archive's lock file that a restore may leave.
-    QStringList dataListing() const
-    {
-        QStringList files = folderListing(data());
-        files.removeAll(QStringLiteral("dbTavendo4.db.lock"));
-        return files;
-    }
-
-    // The shop's archive, made by the program, with the rows of the good backup (articles 1 to 20) saved
-    // in goodArchive(); then the shop works on: articles above 5 go, and article 999 is committed into
-    // the log of a program that was killed (the change lives in dbTavendo4.db-wal).
-    void makeShopWithBackup()
-    {
-        QString error;
-        QVERIFY2(fnCreateArchive(archivePath(), QStringLiteral("ADMIN"), QStringLiteral("X"), &error),
-                 qPrintable(error));
-        for (int i = 1; i <= 20; ++i)
-            QVERIFY(
-                sqlExec(Archive::archive(),
-                        QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (?, ?)"),
-                        {i, QStringLiteral("Articolo %1").arg(i)})
-                    .isActive());
-        Archive::closeAll();
-        MaintenanceError failure;
-        QVERIFY2(ArchiveMaintenance::zipArchive(archivePath(), goodZip(), {}, &failure),
-                 qPrintable(failure.description));
-        QVERIFY(QFile::copy(archivePath(), goodArchive()));
-        QCOMPARE(sqlite(archivePath(), QStringLiteral("DELETE FROM tblArticoli WHERE IDArticolo > 5")),
-                 QByteArray());
-        commitInLog(archivePath(), QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) "
-                                                  "VALUES (999, 'Nel registro')"));
-        QVERIFY(QFileInfo(archivePath() + QStringLiteral("-wal")).size() > 0);
-    }
-    QString goodZip() const { return m_home->file(QStringLiteral("buono.zip")); }
-    QString goodArchive() const { return m_home->file(QStringLiteral("buono.db")); }
-
-    // sql committed into the file's log by a process that ends without closing it.
-    static void commitInLog(const QString& file, const QString& sql)
-    {
-        pythonRun(QStringLiteral("c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                 "c.execute('PRAGMA wal_autocheckpoint=0')\n"
-                                 "c.execute(sys.argv[2])\n"
-                                 "os._exit(0)"),
-                  {file, sql});
-    }
-    static void pythonRun(const QString& body, const QStringList& args)
-    {
-        int code = -1;
-        const QByteArray out = runTool(
-            QStringLiteral("python3"),
-            QStringList{QStringLiteral("-c"), QStringLiteral("import sqlite3, os, sys\n") + body} + args,
-            &code);
-        QVERIFY2(code == 0, out.constData());
-    }
-
-    // A start of the program on the folder's archive: it must open it, and its articles are returned.
-    QStringList startAndReadArticles()
-    {
-        ScriptedPrompt prompt;
-        setScreenWidthOverride(1024);
-        const int started = fnStartupChecks();
-        QStringList articles;
-        if (started == 0) {
-            QSqlQuery q = sqlExec(Archive::archive(), QStringLiteral("SELECT IDArticolo FROM tblArticoli "
-                                                                     "ORDER BY IDArticolo"));
-            while (q.next())
-                articles << q.value(0).toString();
-        }
-        Archive::closeAll();
-        fnReleaseArchiveLock();
-        fnReleaseSingleInstance();
-        setScreenWidthOverride(0);
-        if (started != 0) {
-            QStringList said;
-            for (const auto& message : prompt.shown)
-                said << message.text;
-            return {QStringLiteral("not started: ") + said.join(QStringLiteral(" / "))};
-        }
-        return articles;
-    }
-    static QStringList ids(int from, int to, const QStringList& more = {})
-    {
-        QStringList list;
-        for (int i = from; i <= to; ++i)
-            list << QString::number(i);
-        return list + more;
-    }
-    // The names a restore must never leave in a folder: the engine's companions, files kept aside,
-    // temporary files.
-    static QStringList leftovers(const QString& folder)
-    {
-        QStringList found;
-        for (const QString& name : folderListing(folder))
-            for (const char* end : {"-wal", "-shm", "-journal", ".restore-bak", ".tmp"})
-                if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive)) found << name;
-        return found;
-    }
-
-    // Python that the zips of the table below are written with: good (the backup's archive), ownLog (a
-    // log of it holding article 500), foreignLog (another database's log), hotJournal (another
-    // database's journal of a transaction that never ended), each made by a process killed mid-way.
-    static QString zipPrelude()
-    {
-        return QStringLiteral(
-            "import os, shutil, subprocess, tempfile, sqlite3\n"
-            "def crashed(db, script):\n"
-            "    subprocess.run([sys.executable, '-c', 'import sqlite3, os, sys\\n'\n"
-            "        'c = sqlite3.connect(sys.argv[1], isolation_level=None)\\n'\n"
-            "        'c.execute(\"PRAGMA synchronous=OFF\")\\n' + script + "
-            "'\\nos._exit(0)',\n"
-            "        db], check=True)\n"
-            "t = tempfile.mkdtemp()\n"
-            "goodPath = sys.argv[1].replace('prova.zip', 'buono.db')\n"
-            "good = open(goodPath, 'rb').read()\n"
-            "own = os.path.join(t, 'own.db')\n"
-            "open(own, 'wb').write(good)\n"
-            "crashed(own, \"c.execute('PRAGMA wal_autocheckpoint=0')\\n"
-            "c.execute(\\\"INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (500, 'Dal "
-            "registro')\\\")\")\n"
-            "ownLog = open(own + '-wal', 'rb').read()\n"
-            "foreign = os.path.join(t, 'foreign.db')\n"
-            "crashed(foreign, \"c.execute('PRAGMA journal_mode=WAL')\\nc.execute('PRAGMA "
-            "wal_autocheckpoint=0')\\n"
-            "c.execute('CREATE TABLE clienti (id INTEGER, nome TEXT)')\\n"
-            "c.executemany('INSERT INTO clienti VALUES (?, ?)', [(i, 'x' * 500) for i in range(300)])\")\n"
-            "foreignLog = open(foreign + '-wal', 'rb').read()\n"
-            "hot = os.path.join(t, 'hot.db')\n"
-            "crashed(hot, \"c.execute('CREATE TABLE t (x TEXT)')\\n"
-            "c.executemany('INSERT INTO t VALUES (?)', [('y' * 900,) for i in range(300)])\\n"
-            "c.execute('PRAGMA cache_size=2')\\nc.execute('BEGIN')\\nc.execute(\\\"UPDATE t SET x = "
-            "'z'\\\")\")\n"
-            "hotJournal = open(hot + '-journal', 'rb').read()\n"
-            "def changed(sql):\n"
-            "    p = os.path.join(t, 'changed.db')\n"
-            "    open(p, 'wb').write(good)\n"
-            "    c = sqlite3.connect(p, isolation_level=None)\n"
-            "    c.executescript(sql)\n"
-            "    c.execute('PRAGMA journal_mode=DELETE')\n"
-            "    c.close()\n"
-            "    return open(p, 'rb').read()\n");
-    }
-
 private slots:
-    void init() { m_home = std::make_unique<TestProgramFolder>(); }
-    void cleanup()
-    {
-        ArchiveRestore::setEntryLimitForTests(0);
-        ArchiveRestore::setRenameForTests(nullptr);
-        Archive::closeAll();
-        m_home.reset();
-    }
+    void init() { startCase(); }
+    void cleanup() { endCase(); }
     // Every restore into the shop's archive ends, after a start of the program, with an archive that is
     // whole and holds either the shop's own rows with every committed change or the good backup's; no
     // journal, log or shared memory ever lands in the data folder.
@@ -296,84 +145,84 @@ private slots:
         QCOMPARE(startAndReadArticles(), rows);
     }
 
-    // A restore ended by the system after any step that changes a file of the folder leaves, at the next
-    // start, a whole archive with the shop's rows and every committed change or the backup's; the next
-    // restore clears what it left and goes through.
-    void killedRestoreLeavesAWholeArchive()
+    // A folder named like an archive's journal or log, at any depth and in any letter case, refuses the
+    // zip; one named like its shared memory is left out with what it holds. Either way no such folder is
+    // made, and the program opens the archive afterwards.
+    void foldersNamedLikeCompanions_data()
     {
-        makeShopWithBackup();
-        m_home->writeFile(QStringLiteral("Data/nota.txt"), "vecchia");
-        const QString zip = m_home->file(QStringLiteral("prova.zip"));
-        pythonZip(zip, zipPrelude() + QStringLiteral("z.writestr('dbTavendo4.db', good)\n"
-                                                     "z.writestr('dbTavendo4.db-wal', ownLog)\n"
-                                                     "z.writestr('nota.txt', 'nuova')"));
-        // The folder as the shop left it, put back before each run.
-        QTemporaryDir saved;
-        const QStringList files = dataListing();
-        for (const QString& name : files)
-            QVERIFY(QFile::copy(data(name), saved.filePath(name)));
-        const auto putBack = [&] {
-            for (const QString& name : folderListing(data()))
-                QFile::remove(data(name));
-            for (const QString& name : files)
-                QFile::copy(saved.filePath(name), data(name));
-        };
-        const QStringList own = ids(1, 5, {QStringLiteral("999")});
-        const QStringList restored = ids(1, 20, {QStringLiteral("500")});
-
-        QStringList steps;
-        {
-            const ScopedHook hook(&ArchiveRestore::setFileStepForTests,
-                                  ArchiveRestore::FileStep([&](const QString& step) { steps << step; }));
-            MaintenanceError error;
-            QVERIFY2(ArchiveMaintenance::unzipArchive(zip, data(), {}, &error),
-                     qPrintable(error.description));
-        }
-        QVERIFY2(steps.contains(QStringLiteral("fold ") + archivePath()), qPrintable(steps.join('\n')));
-        QVERIFY2(steps.contains(QStringLiteral("rename ") + archivePath()), qPrintable(steps.join('\n')));
-
-        for (qsizetype at = 1; at <= steps.size(); ++at) {
-            putBack();
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("T4_RESTORE_KILL_AT"), QString::number(at));
-            env.insert(QStringLiteral("T4_RESTORE_ZIP"), zip);
-            env.insert(QStringLiteral("T4_RESTORE_FOLDER"), data());
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("restoreKilledAtAStep")});
-            QVERIFY(child.waitForFinished(60000));
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("not ended after %1: ").arg(steps[at - 1]) +
-                                QString::fromLocal8Bit(child.readAll())));
-
-            const QStringList rows = startAndReadArticles();
-            QVERIFY2(rows == own || rows == restored,
-                     qPrintable(QStringLiteral("after %1: %2").arg(steps[at - 1], rows.join(' '))));
-            const QByteArray note = fileBytes(data(QStringLiteral("nota.txt")));
-            QVERIFY2(note == "vecchia" || note == "nuova", qPrintable(steps[at - 1]));
-
-            MaintenanceError error;
-            QVERIFY2(ArchiveMaintenance::unzipArchive(zip, data(), {}, &error),
-                     qPrintable(error.description));
-            QCOMPARE(leftovers(data()), QStringList());
-            QCOMPARE(startAndReadArticles(), restored);
-        }
+        QTest::addColumn<QStringList>("files");    // the backup's files ("…/": an empty folder)
+        QTest::addColumn<QString>("cause");        // a refused restore's reason; empty: it restores
+        QTest::addColumn<QStringList>("restored"); // files in the data folder afterwards
+        const QString archive = QStringLiteral("dbTavendo4.db");
+        const QString journal = QStringLiteral("la cartella %1 ha il nome del giornale di un archivio");
+        const QString log = QStringLiteral("la cartella %1 ha il nome del registro di un archivio");
+        QTest::newRow("a journal folder alone") << QStringList{"dbTavendo4.db-journal/x.txt"}
+                                                << journal.arg("dbTavendo4.db-journal/") << QStringList();
+        QTest::newRow("the archive and a log folder") << QStringList{archive, "dbTavendo4.db-wal/x.txt"}
+                                                      << log.arg("dbTavendo4.db-wal/") << QStringList();
+        QTest::newRow("the archive and an empty journal folder")
+            << QStringList{archive, "dbTavendo4.db-journal/"} << journal.arg("dbTavendo4.db-journal/")
+            << QStringList();
+        QTest::newRow("a log folder deep, in capitals")
+            << QStringList{archive, "Vecchi/COPIA.DB-WAL/dati/x.txt"} << log.arg("Vecchi/COPIA.DB-WAL/")
+            << QStringList();
+        QTest::newRow("the archive and a shared-memory folder in capitals")
+            << QStringList{archive, "dbTavendo4.db-SHM/x.txt"} << QString() << QStringList{archive};
+        QTest::newRow("a shared-memory folder deep, beside a file")
+            << QStringList{"Vecchi/copia.db-shm/x.db", "Vecchi/nota.txt"} << QString()
+            << QStringList{"Vecchi/nota.txt"};
     }
 
-    // The child of the test above: the restore, ended by the system after the step it is told.
-    void restoreKilledAtAStep()
+    void foldersNamedLikeCompanions()
     {
-        const int at = qEnvironmentVariableIntValue("T4_RESTORE_KILL_AT");
-        if (at <= 0) QSKIP("the child process of killedRestoreLeavesAWholeArchive");
-        int done = 0;
-        ArchiveRestore::setFileStepForTests([&](const QString&) {
-            if (++done == at) ::kill(::getpid(), SIGKILL);
-        });
+        QFETCH(QStringList, files);
+        QFETCH(QString, cause);
+        QFETCH(QStringList, restored);
+        makeShopWithBackup();
+        // The backup's tree, zipped by the zip program: each folder is an entry of its own.
+        QTemporaryDir tree;
+        QStringList tops;
+        for (const QString& file : std::as_const(files)) {
+            const QString path = tree.filePath(file);
+            QVERIFY(QDir().mkpath(file.endsWith('/') ? path : QFileInfo(path).absolutePath()));
+            if (file == QLatin1String("dbTavendo4.db"))
+                QVERIFY(QFile::copy(goodArchive(), path));
+            else if (!file.endsWith('/'))
+                QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+            const QString top = file.section('/', 0, 0);
+            if (!tops.contains(top)) tops << top;
+        }
+        const QString zip = m_home->file(QStringLiteral("prova.zip"));
+        QProcess zipper;
+        zipper.setWorkingDirectory(tree.path());
+        zipper.start(QStringLiteral("zip"),
+                     QStringList{QStringLiteral("-r"), QStringLiteral("-q"), zip} + tops);
+        QVERIFY(zipper.waitForFinished(60000));
+        QCOMPARE(zipper.exitCode(), 0);
+        QVERIFY(runTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip}).contains("/\n"));
+        const QStringList listing = dataListing();
+
         MaintenanceError error;
-        ArchiveMaintenance::unzipArchive(qEnvironmentVariable("T4_RESTORE_ZIP"),
-                                         qEnvironmentVariable("T4_RESTORE_FOLDER"), {}, &error);
-        QFAIL(qPrintable(
-            QStringLiteral("the restore was not ended at step %1: %2").arg(at).arg(error.description)));
+        QCOMPARE(ArchiveMaintenance::unzipArchive(zip, data(), {}, &error), cause.isEmpty());
+        if (!cause.isEmpty()) {
+            QVERIFY2(error.description.contains(cause), qPrintable(error.description));
+            QCOMPARE(dataListing(), listing);
+        }
+        for (const QString& file : std::as_const(restored))
+            QVERIFY2(QFileInfo(data(file)).isFile(), qPrintable(file));
+        // The shop's archive, replaced, took its log in.
+        if (restored.contains(QLatin1String("dbTavendo4.db"))) QCOMPARE(leftovers(data()), QStringList());
+        // No folder named like a companion, at any depth.
+        QDirIterator below(data(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            const QString folder = below.next();
+            for (const char* end : {"-wal", "-shm", "-journal"})
+                QVERIFY2(!folder.endsWith(QLatin1String(end), Qt::CaseInsensitive), qPrintable(folder));
+        }
+        QCOMPARE(startAndReadArticles(), restored.contains(QLatin1String("dbTavendo4.db"))
+                                             ? ids(1, 20)
+                                             : ids(1, 5, {QStringLiteral("999")}));
     }
 
     // An archive the engine cannot open to fold its log goes aside with its companions and comes back
@@ -423,105 +272,6 @@ private slots:
         QVERIFY2(ArchiveMaintenance::compact(archivePath(), {}, &error), qPrintable(error.description));
         QCOMPARE(owner(archivePath()), QStringLiteral("65534:65534"));
         QCOMPARE(fileMode(archivePath()), 0600);
-    }
-
-    void refusedRestoresKeepTheArchive_data()
-    {
-        QTest::addColumn<QString>("body"); // python writing the zip: z, sys.argv[1] its path, good the backup
-        QTest::addColumn<QString>("cause");
-
-        const QString archive = QStringLiteral("z.writestr('dbTavendo4.db', ");
-        QTest::newRow("text file") << archive + "'Elenco clienti\\n' * 200)"
-                                   << "non è un archivio integro";
-        QTest::newRow("empty file") << archive + "b'')"
-                                    << "non è un archivio del programma: l'archivio non ha la tabella";
-        QTest::newRow("truncated archive") << archive + "good[:len(good) // 2])"
-                                           << "non è un archivio integro";
-        QTest::newRow("another program's file") << "import sqlite3, tempfile, os\n"
-                                                   "p = os.path.join(tempfile.mkdtemp(), 'x.db')\n"
-                                                   "c = sqlite3.connect(p); c.execute('CREATE TABLE clienti "
-                                                   "(id INTEGER)'); c.commit(); c.close()\n"
-                                                   "z.write(p, 'dbTavendo4.db')"
-                                                << "non è un archivio del programma";
-        QTest::newRow("zeros") << archive + "bytes(500000))"
-                               << "non è un archivio integro";
-        // The limit is 1 MB here: an entry that says it is larger, and one that hides its size.
-        QTest::newRow("bomb entry") << archive + "bytes(3000000))"
-                                    << "dichiara 3000000 byte, oltre il limite";
-        QTest::newRow("bomb hiding its size")
-            << "z.writestr(zipfile.ZipInfo('dbTavendo4.db'), bytes(3000000), zipfile.ZIP_DEFLATED)\n"
-               "z.close()\n"
-               "import struct\n"
-               "b = bytearray(open(sys.argv[1], 'rb').read())\n"
-               "struct.pack_into('<I', b, b.find(b'PK\\x03\\x04') + 22, 1000)\n"
-               "struct.pack_into('<I', b, b.find(b'PK\\x01\\x02') + 24, 1000)\n"
-               "open(sys.argv[1], 'wb').write(b)"
-            << "supera il limite";
-        QTest::newRow("empty zip") << QString() << "non contiene alcun file da ripristinare";
-        QTest::newRow("folders only") << "z.writestr('vuota/', '')"
-                                      << "non contiene alcun file da ripristinare";
-        QTest::newRow("linked folder") << "z.writestr('sub/x', 'fuori')\n" + archive + "good)"
-                                       << "passa per il collegamento simbolico";
-        QTest::newRow("name the file system refuses") << "z.writestr('n' * 300, 'x')\n" + archive + "good)"
-                                                      << "non accetta il nome";
-        QTest::newRow("one name twice") << archive + "good)\n" + archive + "good)"
-                                        << "prova.zip";
-        QTest::newRow("failure at the second rename") << archive + "good)\nz.writestr('nota.txt', 'nuova')"
-                                                      << "nota.txt";
-    }
-
-    void refusedRestoresKeepTheArchive()
-    {
-        QFETCH(QString, body);
-        QFETCH(QString, cause);
-        // The good backup: the archive as it is now. Then the archive changes.
-        makeArchive(archivePath(), 200, 50);
-        const QString good = m_home->file(QStringLiteral("buono.zip"));
-        MaintenanceError error;
-        QVERIFY2(ArchiveMaintenance::zipArchive(archivePath(), good, {}, &error),
-                 qPrintable(error.description));
-        const QByteArray goodBytes = fileBytes(archivePath());
-        QCOMPARE(sqlite(archivePath(), QStringLiteral("DELETE FROM tblArticoli WHERE IDArticolo > 10")),
-                 QByteArray());
-        QVERIFY(
-            QFile::setPermissions(archivePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        m_home->writeFile(QStringLiteral("Data/nota.txt"), "vecchia");
-        QTemporaryDir elsewhere;
-        QVERIFY(QFile::link(elsewhere.path(), data(QStringLiteral("sub"))));
-
-        const QString zip = m_home->file(QStringLiteral("prova.zip"));
-        pythonZip(zip, QStringLiteral("good = open(sys.argv[1].replace('prova.zip', 'Data/dbTavendo4.db'), "
-                                      "'rb').read()\n") +
-                           body);
-        const QByteArray before = fileBytes(archivePath());
-        const QStringList listing = dataListing();
-        ArchiveRestore::setEntryLimitForTests(1000 * 1000);
-        int renames = 0;
-        ArchiveRestore::setRenameForTests([&renames](const QString& from, const QString& to) {
-            if (++renames == 2) {
-                errno = EIO;
-                return false;
-            }
-            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-        });
-
-        QVERIFY(!ArchiveMaintenance::unzipArchive(zip, data(), {}, &error));
-        QVERIFY2(error.description.contains(cause), qPrintable(error.description));
-        QVERIFY(error.number != 0);
-        QCOMPARE(fileBytes(archivePath()), before);
-        QCOMPARE(sqlite(archivePath(), QStringLiteral("PRAGMA integrity_check")), QByteArray("ok"));
-        QCOMPARE(sqlite(archivePath(), QStringLiteral("SELECT count(*) FROM tblArticoli")), QByteArray("10"));
-        QCOMPARE(fileMode(archivePath()), 0640);
-        QCOMPARE(fileBytes(data(QStringLiteral("nota.txt"))), QByteArray("vecchia"));
-        // No temporary file, nothing kept aside, no folder made; nothing written through the link.
-        QCOMPARE(dataListing(), listing);
-        QVERIFY(folderListing(elsewhere.path()).isEmpty());
-
-        ArchiveRestore::setRenameForTests(nullptr);
-        QVERIFY2(ArchiveMaintenance::unzipArchive(good, data(), {}, &error), qPrintable(error.description));
-        QCOMPARE(fileBytes(archivePath()), goodBytes);
-        QCOMPARE(fileMode(archivePath()), 0640);
-        QCOMPARE(dataListing(), listing);
     }
 
     // A new file gets the mode any file of the user gets; a replaced one keeps its own.

@@ -5,6 +5,7 @@
 #include "ctrProgress.h"
 #include "frmMain.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -12,6 +13,49 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+
+namespace {
+
+// The lock as QLockFile wrote it (process, program, host, machine id, boot id, a line each), naming a
+// process that has ended.
+QByteArray endedProcessLock(const QByteArray& written)
+{
+    QList<QByteArray> lines = written.split('\n');
+    QProcess ended;
+    ended.start(QStringLiteral("cat"));
+    if (lines.size() < 5 || !ended.waitForStarted()) return {};
+    lines[0] = QByteArray::number(ended.processId());
+    ended.closeWriteChannel();
+    return ended.waitForFinished() ? lines.join('\n') : QByteArray();
+}
+
+// The same lock written by the machine "cassa-2".
+QByteArray otherMachineLock(const QByteArray& written)
+{
+    QList<QByteArray> lines = written.split('\n');
+    if (lines.size() < 5) return {};
+    lines[2] = "cassa-2";
+    lines[3] = QByteArray(lines[3].size() ? lines[3].size() : 32, 'f');
+    return lines.join('\n');
+}
+
+// A program folder to upgrade and Schemora's window on it, shown, with scripted answers.
+struct ShownWindow
+{
+    UpgradeFolder folder;
+    ScriptedPrompt prompt;
+    frmMain window{loadedSettings()};
+
+    ShownWindow() { window.show(); }
+    static UpgradeSettings loadedSettings()
+    {
+        UpgradeSettings settings;
+        if (settings.load() != UpgradeSettings::None) qFatal("Schemora's settings of the test do not load");
+        return settings;
+    }
+};
+
+} // namespace
 
 class TestSchemoraWindow : public QObject
 {
@@ -75,6 +119,69 @@ private slots:
         QVERIFY(schemora.waitForFinished(30000));
         QCOMPARE(schemora.exitStatus(), QProcess::NormalExit);
         QCOMPARE(schemora.exitCode(), 1);
+    }
+
+    // A lock that a Schemora ended by a power cut left (empty, or not its own writing) does not stop the
+    // next one, on this machine; one naming another machine is asked about, and No ends the start.
+    void startOverALockFileLeftBehind_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("answer"); // 0: nothing asked
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("empty") << QByteArray() << 0 << 0;
+        QTest::newRow("garbage") << QByteArray("\x01\xff\nnon è un blocco\n", 20) << 0 << 0;
+        QTest::newRow("an ended process") << QByteArray("ended") << 0 << 0;
+        QTest::newRow("another machine, go on") << QByteArray("other machine") << int(vbYes) << 0;
+        QTest::newRow("another machine, end") << QByteArray("other machine") << int(vbNo) << 1;
+    }
+    void startOverALockFileLeftBehind()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, answer);
+        QFETCH(int, exitCode);
+        UpgradeFolder folder;
+        const QString path = folder.home.file(QStringLiteral("Schemora.lock"));
+        if (contents == "ended" || contents == "other machine") {
+            // As QLockFile writes it: process, program, host, machine id, boot id.
+            {
+                QLockFile lock(path);
+                QVERIFY(lock.tryLock(0));
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                contents =
+                    contents == "ended" ? endedProcessLock(f.readAll()) : otherMachineLock(f.readAll());
+            }
+            QVERIFY(!contents.isEmpty());
+        }
+        folder.home.writeFile(QStringLiteral("Schemora.lock"), contents);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        ScriptedPrompt prompt;
+        if (answer != 0) prompt.answers = {answer};
+        UpgradeSettings settings;
+        QCOMPARE(fnSchemoraStart(&settings), exitCode);
+        if (answer == 0) {
+            QVERIFY(prompt.shown.isEmpty());
+        } else {
+            QCOMPARE(prompt.shown.size(), 1);
+            QCOMPARE(prompt.shown.first().title, QStringLiteral("Schemora"));
+            QCOMPARE(prompt.shown.first().icon, MsgIcon::Exclamation);
+            QVERIFY2(prompt.shown.first().text.contains(QStringLiteral("cassa-2")),
+                     qPrintable(prompt.shown.first().text));
+            QVERIFY(prompt.shown.first().text.contains(path));
+        }
+        // Taken over on this machine: the lock now names this process; another machine's stays as it was.
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        if (answer == 0)
+            QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        else
+            QCOMPARE(lock.readAll(), contents);
+        fnSchemoraRelease();
     }
 
     void windowAtStart()
@@ -151,15 +258,72 @@ private slots:
         QVERIFY(QFileInfo::exists(folder.backup()));
         QCOMPARE(window.exitCode(), 0);
 
-        // The paths now name a new archive that is gone: the second run fails at its opening.
+        // The paths now name a new archive that has become the archive: Avvia stays off, and no Enter
+        // (the one that closed the success box, another on a price option) asks for a second run.
+        QVERIFY(!window.cmdAvvia->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const qsizetype shown = prompt.shown.size();
+        window.optPrezzi[0]->setFocus();
+        QTest::keyClick(window.optPrezzi[0], Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!window.running());
+        QCOMPARE(prompt.shown.size(), shown);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(window.exitCode(), 0);
+    }
+
+    // A failed run leaves Avvia on, to run again once the cause is gone.
+    void avviaStaysOnAfterAFailure()
+    {
+        ShownWindow shown;
+        auto& [folder, prompt, window] = shown;
+        QVERIFY(QFile::rename(folder.target(), folder.target() + QStringLiteral(".via")));
+        QSignalSpy finished(&window, &frmMain::runFinished);
         prompt.answers = {vbYes};
         window.cmdAvvia->click();
         QVERIFY(finished.wait(60000));
         QVERIFY(!finished.last().first().toBool());
         QCOMPARE(prompt.shown.last().title, QStringLiteral("Errore n. 3024"));
+        QCOMPARE(prompt.shown.last().text,
+                 QStringLiteral("Impossibile trovare il file '%1'.").arg(folder.target()));
         QCOMPARE(prompt.shown.last().icon, MsgIcon::Critical);
         QVERIFY(window.cmdAvvia->isEnabled());
         QCOMPARE(window.exitCode(), 2);
+
+        QVERIFY(QFile::rename(folder.target() + QStringLiteral(".via"), folder.target()));
+        prompt.answers = {vbYes};
+        window.cmdAvvia->click();
+        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.last().first().toBool());
+        QVERIFY(!window.cmdAvvia->isEnabled());
+        QCOMPARE(window.exitCode(), 0);
+    }
+
+    // Enter presses the button that has the focus, as in Tavendo4; elsewhere (a price option) it is
+    // Avvia, the default button.
+    void enterPressesTheFocusedButton()
+    {
+        ShownWindow shown;
+        auto& [folder, prompt, window] = shown;
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString confirm = QStringLiteral("Confermi l'operazione di aggiornamento?");
+        prompt.answers = {vbNo};
+        window.cmdAvvia->setFocus();
+        QTest::keyClick(window.cmdAvvia, Qt::Key_Return);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.last().text, confirm);
+        prompt.answers = {vbNo};
+        window.optPrezzi[0]->setFocus();
+        QTest::keyClick(window.optPrezzi[0], Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown.last().text, confirm);
+        // On Chiudi it closes the window and asks nothing.
+        window.cmdChiudi->setFocus();
+        QTest::keyClick(window.cmdChiudi, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(prompt.shown.size(), 2);
+        QVERIFY(!window.running());
+        QVERIFY(QFileInfo::exists(folder.target()));
     }
 
     void chiudiDuringARunStopsItAndCloses()

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +210,48 @@ private slots:
         QVERIFY(!third.run());
         QCOMPARE(third.failure().number, int(DbError::FileNotFound));
         QVERIFY(third.failure().description.contains(QStringLiteral("dbTavendo4.db.upg")));
+    }
+
+    // The new archive takes the old one's place with its mode, owner and group, whatever the mask of the
+    // process: it holds the users' password hashes.
+    void upgradeKeepsModeOwnerAndGroup()
+    {
+        UpgradeFolder folder;
+        const QByteArray archive = QFile::encodeName(folder.archive());
+        // A group other than the one new files get: root gives the file to nobody, a user to another of
+        // his groups when he has one.
+        uid_t owner = uid_t(-1);
+        gid_t group = gid_t(-1);
+        if (::geteuid() == 0) {
+            owner = 65534;
+            group = 65534;
+        } else {
+            gid_t groups[64];
+            const int count = ::getgroups(64, groups);
+            for (int i = 0; i < count; ++i)
+                if (groups[i] != ::getegid()) group = groups[i];
+        }
+        QCOMPARE(::chown(archive.constData(), owner, group), 0);
+        QCOMPARE(::chmod(archive.constData(), 0640), 0);
+        struct stat before;
+        QCOMPARE(::stat(archive.constData(), &before), 0);
+
+        const mode_t mask = ::umask(022);
+        UpgradeProcedure run(folder.archive(), folder.target(), PriceBase::Gross);
+        const bool upgraded = run.run();
+        ::umask(mask);
+        QVERIFY2(upgraded, qPrintable(run.failure().description));
+        Archive::closeAll();
+        struct stat after;
+        QCOMPARE(::stat(archive.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino); // the new file
+        QCOMPARE(after.st_mode & 07777, mode_t(0640));
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_uid, before.st_uid);
+        if (::geteuid() != 0)
+            QSKIP(
+                "only root may give a file to another user: the owner was kept as this user's; run the tests "
+                "as root to see it kept as another's");
     }
 
     void archiveInUseStartsNothing()

@@ -173,7 +173,10 @@ ArchiveRestore::ArchiveRestore(const QString& zip, const QString& folder,
 {
 }
 
-ArchiveRestore::~ArchiveRestore() = default;
+ArchiveRestore::~ArchiveRestore()
+{
+    removeMadeLocks();
+}
 
 void ArchiveRestore::setEntryLimitForTests(qint64 bytes)
 {
@@ -197,6 +200,7 @@ bool ArchiveRestore::prepare(MaintenanceError* error)
     m_locks.clear();
     m_prepared = check(error) && lockArchives(error);
     if (!m_prepared) {
+        removeMadeLocks();
         m_entries.clear();
         m_locks.clear();
     }
@@ -217,8 +221,10 @@ bool ArchiveRestore::run(MaintenanceError* error)
     recoverEarlierRuns();
     if (!extract(error) || !swapIn(error)) {
         rollBack();
+        removeMadeLocks();
         return false;
     }
+    m_madeLocks.clear(); // they go with the archives restored
     if (m_progress) m_progress(100);
     return true;
 }
@@ -294,7 +300,28 @@ bool ArchiveRestore::check(MaintenanceError* error)
         entry.name = names[i];
         entry.target = m_root.absoluteFilePath(entry.name);
         const QString file = QFileInfo(entry.name).fileName();
-        if (entry.name.endsWith(QLatin1Char('/')))
+        // A folder named like a companion would stand where the engine looks for its file: the folders
+        // of a journal or a log are refused, those of a shared memory left out with what they hold.
+        const QStringList parts = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const qsizetype folders = entry.name.endsWith(QLatin1Char('/')) ? parts.size() : parts.size() - 1;
+        bool inSharedMemory = false;
+        for (qsizetype k = 0; k < folders; ++k) {
+            const Companion kind = companionKind(parts[k]);
+            if (kind == Companion::Journal || kind == Companion::Log)
+                return fail(
+                    error, ZIP_ER_INCONS,
+                    refused.arg(
+                        native(m_zip),
+                        QStringLiteral("la cartella %1 ha il nome del %2 di un archivio, che non viene "
+                                       "mai ripristinato")
+                            .arg(QStringList(parts.mid(0, k + 1)).join(QLatin1Char('/')) + QLatin1Char('/'),
+                                 kind == Companion::Journal ? QStringLiteral("giornale")
+                                                            : QStringLiteral("registro"))));
+            inSharedMemory = inSharedMemory || kind == Companion::SharedMemory;
+        }
+        if (inSharedMemory)
+            entry.kind = Entry::Kind::Skipped;
+        else if (entry.name.endsWith(QLatin1Char('/')))
             entry.kind = Entry::Kind::Folder;
         else if (companionKind(entry.name) == Companion::Journal)
             // The engine would play it into whatever file then has its owner's name.
@@ -380,10 +407,21 @@ bool ArchiveRestore::lockArchives(MaintenanceError* error)
     for (const QString& archive : std::as_const(archives)) {
         if (taken.contains(archive.toLower())) continue;
         taken.insert(archive.toLower());
+        const bool made = !exists(ArchiveLock::lockPath(archive));
         m_locks.push_back(std::make_unique<ArchiveLock>(archive));
         if (!holdExclusive(*m_locks.back(), error)) return false;
+        if (made) m_madeLocks << archive;
     }
     return true;
+}
+
+// The lock files this restore made for archives that are not there: a restore that did not happen leaves
+// none beside the archives it never wrote. Each goes while it is still held.
+void ArchiveRestore::removeMadeLocks()
+{
+    for (const QString& archive : std::as_const(m_madeLocks))
+        if (!exists(archive)) ::unlink(QFile::encodeName(ArchiveLock::lockPath(archive)).constData());
+    m_madeLocks.clear();
 }
 
 // What a restore killed part-way left aside, under the locks: an old file whose name the new one never

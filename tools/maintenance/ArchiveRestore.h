@@ -25,7 +25,7 @@ public:
     static constexpr qint64 kEntryLimit = qint64(16) << 30;
 
     ArchiveRestore(const QString& zip, const QString& folder, ArchiveMaintenance::Progress progress);
-    ~ArchiveRestore(); // gives the locks back
+    ~ArchiveRestore(); // gives the locks back, removing those it made for archives that are not there
     ArchiveRestore(const ArchiveRestore&) = delete;
     ArchiveRestore& operator=(const ArchiveRestore&) = delete;
 
@@ -62,6 +62,7 @@ private:
     bool swapIn(MaintenanceError* error);
     void rollBack();
     bool makeFolders(const QString& relative, MaintenanceError* error);
+    void removeMadeLocks();
 
     QString m_zip;
     QDir m_root;
@@ -70,4 +71,5 @@ private:
     std::vector<Entry> m_entries;
     QStringList m_madeFolders; // relative to the root, in the order they were made
     std::vector<std::unique_ptr<ArchiveLock>> m_locks;
+    QStringList m_madeLocks; // the archives whose lock file this restore made
 };

@@ -3,6 +3,7 @@
 #include "ArchiveRestore.h"
 #include "Icons.h"
 #include "Platform.h"
+#include "PlatformKeys.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "clsCommonDialog.h"
@@ -94,6 +95,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kTitle);
     fnSetFormIcons(this);
+    // Enter presses the focused button, as in every window of Tavendo4.
+    fnPlatformKeys(this);
 
     cmdBackup = button(this, QStringLiteral("cmdBackup"), QStringLiteral("Backup"));
     cmdRipristina = button(this, QStringLiteral("cmdRipristina"), QStringLiteral("Ripristina"));

@@ -1,25 +1,29 @@
 #include "SchemoraStart.h"
 
+#include "LanguageTable.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
+#include "SingleInstance.h"
 #include "Startup.h"
 
-#include <QLockFile>
-#include <memory>
-
 namespace {
-std::unique_ptr<QLockFile> g_instance;
+const QString kLockName = QStringLiteral("Schemora.lock");
 }
 
 int fnSchemoraStart(UpgradeSettings* settings)
 {
-    if (!g_instance) {
-        auto lock = std::make_unique<QLockFile>(programPath(QStringLiteral("Schemora.lock")));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) return 1;
-        g_instance = std::move(lock);
-    }
+    // The rule of Tavendo4's own lock: a lock left by a Schemora that has ended (a power cut, even before
+    // it wrote its name) is taken over; a running one here ends this one without a word.
+    QString machine;
+    const InstanceLock instance = fnInstanceLock(kLockName, &machine);
+    if (instance == InstanceLock::Running) return 1;
     fnLoadQtTranslation();
+    // The program folder on a share: the other machine may have ended long ago, or be running still.
+    if (instance == InstanceLock::OtherMachine &&
+        prompt().message(MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Schemora"),
+                         lng(Lng::MessaggiDiAvvio::AltroComputer).arg(machine, programPath(kLockName))) !=
+            vbYes)
+        return 1;
     const UpgradeSettings::Problem problem = settings->load();
     if (problem == UpgradeSettings::None) return 0;
     prompt().message(MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Schemora"),
@@ -29,5 +33,5 @@ int fnSchemoraStart(UpgradeSettings* settings)
 
 void fnSchemoraRelease()
 {
-    g_instance.reset();
+    fnReleaseInstanceLock(kLockName);
 }

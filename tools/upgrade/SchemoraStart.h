@@ -5,7 +5,8 @@
 #include "UpgradeSettings.h"
 
 // 0 when the window may open, with *settings filled; otherwise the exit code, 1, after the message
-// that says why (a second instance ends without one). The instance lock is held until the process ends
-// or fnSchemoraRelease() gives it back.
+// that says why (a second instance of this machine ends without one; a lock naming another machine is
+// asked about). The instance lock "Schemora.lock" follows the rule of Tavendo4's (fnInstanceLock()) and is
+// held until the process ends or fnSchemoraRelease() gives it back.
 int fnSchemoraStart(UpgradeSettings* settings);
 void fnSchemoraRelease();

@@ -3,6 +3,7 @@
 #include "ArchiveCopy.h"
 #include "ArchiveLock.h"
 #include "BackupName.h"
+#include "FileOwnership.h"
 #include "Language.h"
 #include "OlderArchiveDocuments.h"
 #include "PlainConnection.h"
@@ -168,6 +169,12 @@ bool UpgradeProcedure::exchangeFiles()
     // The old archive stays as ".bak" by a second name of the same file, so that the archive's name never
     // goes empty: a start of Tavendo4 that found no archive would delete its settings file.
     const QString backup = m_archive + QStringLiteral(".bak");
+    // The new archive takes the mode, owner and group of the one it replaces: it holds the users' password
+    // hashes, and a file made with this process's mask may be readable by every user.
+    if (QString why; !fnKeepModeAndOwner(m_archive, m_target, &why)) {
+        const int number = errno != 0 ? errno : EIO;
+        return fail(number, why);
+    }
     if (::link(QFile::encodeName(m_archive).constData(), QFile::encodeName(backup).constData()) != 0) {
         const int number = errno;
         return fail(number, fileError(backup, number));

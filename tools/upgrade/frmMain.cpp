@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Icons.h"
 #include "Platform.h"
+#include "PlatformKeys.h"
 #include "PromptService.h"
 #include "ctrProgress.h"
 
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -143,9 +145,9 @@ frmMain::frmMain(const UpgradeSettings& settings, QWidget* parent) : QWidget(par
     main->addLayout(buttons);
     setMinimumWidth(540);
 
-    // Enter runs the default button and Esc the cancel one, as in a dialog.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cmdAvvia, &QPushButton::click);
+    // Enter presses the focused button, as in every window of Tavendo4, and elsewhere the default one
+    // (keyPressEvent); Esc is the cancel button.
+    fnPlatformKeys(this);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdChiudi,
             &QPushButton::click);
     connect(cmdAvvia, &QPushButton::clicked, this, &frmMain::cmdAvvia_Click);
@@ -210,13 +212,25 @@ void frmMain::finishRun(bool ok)
         prompt().message(MsgIcon::Critical, MsgButtons::Ok,
                          QStringLiteral("Errore n. %1").arg(failure.number), failure.description, this);
     pbrMain->setValue(0);
-    cmdAvvia->setEnabled(true);
+    // After a success the paths name a new archive that has become the archive: nothing is left to run.
+    cmdAvvia->setEnabled(!ok);
     emit runFinished(ok);
 }
 
 void frmMain::cmdChiudi_Click()
 {
     close();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    // An Enter that no control took (a price option has the focus) runs the default button while it is on.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (cmdAvvia->isEnabled()) cmdAvvia->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
