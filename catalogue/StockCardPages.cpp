@@ -179,8 +179,9 @@ QLineEdit* StockCardPages::addBox(QWidget* page, const QString& name, const QStr
                                   .maxLength = text ? fieldWidth(kCard, field) : 0,
                                   .maxWidth = text ? 0 : 140,
                                   .align = text ? Qt::Alignment() : Qt::AlignRight | Qt::AlignVCenter});
-    // Numbers limit typing only: a computed value shows whole.
-    if (!text) new TypingLimit(box, maxLength);
+    // Numbers limit typing only: a computed value shows whole. A quantity is stored with 3 decimals, as
+    // a document row's.
+    if (!text) new TypingLimit(box, maxLength, kind == Kind::Quantity ? 3 : -1);
     m_boxes.append({field, box, kind, std::move(label)});
     return box;
 }

@@ -123,10 +123,16 @@ bool fnCheckDatabase()
         // An archive that is there but cannot be read (its permissions, a failing disk, a link to a share
         // that is not mounted) is not "not found", and neither is one in a folder that cannot be reached:
         // the settings stay, so that the next start looks in the same place.
+        // Opening a pipe or a device would wait for a writer that never comes: only a regular file is
+        // opened, for the reason it cannot be read.
         if (info.exists() || info.isSymLink()) {
-            archive.open(QIODevice::ReadOnly);
+            QString why = QStringLiteral("not a regular file");
+            if (info.isFile() || !info.exists()) {
+                archive.open(QIODevice::ReadOnly);
+                why = archive.errorString();
+            }
             std::fprintf(stderr, "Tavendo4: the archive %s cannot be read: %s.\n", qPrintable(c.sDatabase),
-                         qPrintable(archive.errorString()));
+                         qPrintable(why));
             prompt().message(MsgIcon::Critical, MsgButtons::Ok, c.sDatabase, lng(Avvio::ArchivioIlleggibile));
             return false;
         }
@@ -135,7 +141,8 @@ bool fnCheckDatabase()
                          qPrintable(c.sDataPath));
             fnShowMessageDetail(
                 Msg::FileNonTrovato, c.sDatabase,
-                lng(Avvio::CartellaNonRaggiungibile).arg(QDir::toNativeSeparators(c.sDataPath)));
+                lng(Avvio::CartellaNonRaggiungibile)
+                    .arg(QDir::toNativeSeparators(c.sDataPath), QDir::toNativeSeparators(c.sIniFile)));
             return false;
         }
         QString moved;

@@ -3,9 +3,11 @@
 #include "Archive.h"
 #include "ArchiveCopy.h"
 #include "LanguageTable.h"
+#include "PlainConnection.h"
 #include "Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,6 +44,8 @@ QString unnamedBy(const QString& table, const QString& ownedTable)
 
 QString fnArchiveFileProblem(const QString& path)
 {
+    // A pipe or a device would keep the open waiting, or give bytes that are no file's.
+    if (!QFileInfo(path).isFile()) return lng(Avvio::NonApribile);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return lng(Avvio::NonApribile);
     const QByteArray header = f.read(100);
@@ -152,6 +156,15 @@ ArchiveKind fnArchiveKind(const QSqlDatabase& db, int currentVersion)
     if (const QString table = missingTable(tables, ArchiveCopy::requiredTables()); !table.isEmpty())
         return {ArchiveKind::Refused, lng(Avvio::TabellaMancante).arg(table), {}};
     return kind;
+}
+
+ArchiveKind fnArchiveKindOfFile(const QString& path, int currentVersion)
+{
+    if (const QString problem = fnArchiveFileProblem(path); !problem.isEmpty())
+        return {ArchiveKind::Refused, problem, {}};
+    const PlainConnection db(path, PlainConnection::Mode::ReadOnly);
+    if (!db.isOpen()) return {ArchiveKind::Refused, fnEngineProblem(db.openError()), db.openError().text()};
+    return fnArchiveKind(db.db(), currentVersion);
 }
 
 void fnTidyArchive(const QSqlDatabase& db)

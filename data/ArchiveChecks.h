@@ -34,6 +34,10 @@ struct ArchiveKind
 // that later versions of the current layout add) is not required.
 ArchiveKind fnArchiveKind(const QSqlDatabase& db, int currentVersion);
 
+// The same check of the file at path, opened to read only: Refused, saying why, for a file that is missing,
+// is not a regular file or is no archive the engine can read.
+ArchiveKind fnArchiveKindOfFile(const QString& path, int currentVersion);
+
 // The engine's failure in the shop keeper's words, by SQLite's primary result code.
 QString fnEngineProblem(const QSqlError& error);
 

@@ -209,7 +209,8 @@ bool isOlderLayout(const QSqlDatabase& source, const QStringList& tables)
 }
 
 // Every VAT rate and discount of the source lies between 0 and 100: the amounts divide by 100 + rate,
-// and a rate past the range would turn every price built on it into nonsense.
+// and a rate past the range would turn every price built on it into nonsense. A VAT rate is never empty
+// either: every row of an empty rate would lose its VAT.
 bool percentagesInRange(const QSqlDatabase& source, const QStringList& tables, Failure* why)
 {
     static const struct
@@ -217,7 +218,9 @@ bool percentagesInRange(const QSqlDatabase& source, const QStringList& tables, F
         const char* table;
         const char* key;
         const char* field;
-    } kPercentages[] = {{"tblAliquoteIVA", "IDAliquota", "dAliquota"}, {"tblSconti", "IDSconto", "dSconto"}};
+        bool required;
+    } kPercentages[] = {{"tblAliquoteIVA", "IDAliquota", "dAliquota", true},
+                        {"tblSconti", "IDSconto", "dSconto", false}};
     const Decimal hundred = Decimal::fromInt(100);
     for (const auto& p : kPercentages) {
         const QString table = QString::fromLatin1(p.table);
@@ -233,15 +236,23 @@ bool percentagesInRange(const QSqlDatabase& source, const QStringList& tables, F
         QSqlQuery q =
             sqlExec(source, QStringLiteral("SELECT %1, %2 FROM %3").arg(*key, *field, *from), {}, &err);
         while (err == DbError::None && q.next()) {
+            const QVariant stored = q.value(1);
+            if (p.required && (stored.isNull() || stored.toString().trimmed().isEmpty())) {
+                *why = {int(DbError::RuleRefused),
+                        lng(Lng::ConversioneArchivio::ValoreErrato)
+                            .arg(table, QString::fromLatin1(p.key), q.value(0).toString(),
+                                 QString::fromLatin1(p.field), shown(QVariant()))};
+                return false;
+            }
             // A value that is no number at all is the copy's to refuse, with the field's type.
-            const std::optional<QVariant> number = realNumber(q.value(1));
+            const std::optional<QVariant> number = realNumber(stored);
             if (!number || number->isNull()) continue;
             const std::optional<Decimal> value = Decimal::fromVariant(*number);
             if (value && *value >= Decimal() && *value <= hundred) continue;
             *why = {int(DbError::RuleRefused),
                     lng(Lng::ConversioneArchivio::FuoriIntervallo)
                         .arg(table, QString::fromLatin1(p.key), q.value(0).toString(),
-                             QString::fromLatin1(p.field), shown(q.value(1)))};
+                             QString::fromLatin1(p.field), shown(stored))};
             return false;
         }
         if (err != DbError::None) {

@@ -27,7 +27,11 @@ QString dataPathIn(const QString& iniFile)
     // A blank folder would put the archive at the root of the file system.
     const QString dataPath =
         fnReadINI(QStringLiteral("PERCORSI"), QStringLiteral("Database"), defaultDataPath(), iniFile);
-    return withSlash(dataPath.trimmed().isEmpty() ? defaultDataPath() : dataPath);
+    if (dataPath.trimmed().isEmpty()) return defaultDataPath();
+    // A relative folder is the program folder's, whatever folder the program was started from.
+    const QString path = QDir::fromNativeSeparators(dataPath);
+    return withSlash(
+        QDir::isRelativePath(path) ? QDir::cleanPath(QDir(programFolder()).absoluteFilePath(path)) : path);
 }
 
 // The automatic-login password: the credential store when there is one; a scrambled one in the

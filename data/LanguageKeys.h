@@ -152,6 +152,12 @@ inline constexpr LngKey EMailTitolo{Section, u"E-Mail Titolo"};
 inline constexpr LngKey EMailIntestazione{Section, u"E-Mail Intestazione"};
 inline constexpr LngKey EMailIndirizzo{Section, u"E-Mail Indirizzo"};
 inline constexpr LngKey EMailServer{Section, u"E-Mail Server"};
+inline constexpr LngKey CartellaInesistente{Section, u"Cartella Inesistente"};
+inline constexpr LngKey PercorsoRelativo{Section, u"Percorso Relativo"};
+inline constexpr LngKey ArchivioAssente{Section, u"Archivio Assente"};
+inline constexpr LngKey ArchivioInutilizzabile{Section, u"Archivio Inutilizzabile"};
+inline constexpr LngKey NonSalvate{Section, u"Non Salvate"};
+inline constexpr LngKey CartellaPredefinita{Section, u"Cartella Predefinita"};
 } // namespace PreferenzeGenerali
 namespace Informazioni {
 inline constexpr QStringView Section = u"INFORMAZIONI";

@@ -15,9 +15,11 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +108,41 @@ frmCercaDocumenti::frmCercaDocumenti(QWidget* parent) : QDialog(parent)
     connect(lvwMain, &QTreeWidget::itemClicked, this,
             [this] { cmdApri->setEnabled(lvwMain->topLevelItemCount() > 0); });
     connect(lvwMain, &QTreeWidget::itemDoubleClicked, this, [this] { fnApri(); });
+    // The row the keyboard marks is the chosen one, shown selected once the view has moved to it.
+    connect(lvwMain, &QTreeWidget::currentItemChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QTreeWidgetItem* current = lvwMain->currentItem(); current && !current->isSelected())
+                    lvwMain->setCurrentItem(current);
+            },
+            Qt::QueuedConnection);
+    });
+    lvwMain->installEventFilter(this);
+}
+
+bool frmCercaDocumenti::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lvwMain) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+        lvwMain->topLevelItemCount() > 0) {
+        // Tabbed into: the current row, or the first, is marked and chosen.
+        QTreeWidgetItem* current = lvwMain->currentItem();
+        lvwMain->setCurrentItem(current ? current : lvwMain->topLevelItem(0));
+        lvwMain->currentItem()->setSelected(true);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Enter on a row opens it; without a row it goes on to the default button, Cerca.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && lvwMain->currentItem()) {
+            fnApri();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 frmCercaDocumenti::~frmCercaDocumenti() = default;
@@ -148,8 +185,9 @@ void frmCercaDocumenti::fnCerca()
 
 void frmCercaDocumenti::fnApri()
 {
+    // The row marked, by the mouse or the keyboard; none before one is chosen.
     const QTreeWidgetItem* item = lvwMain->currentItem();
-    if (!item || !item->isSelected()) return;
+    if (!item) return;
     RecordFinder* source =
         m_source ? m_source : dynamic_cast<RecordFinder*>(fnFindForm(QStringLiteral("frmDocFiscali")));
     if (source) source->fnCallFindRecord(item->text(0).toLongLong());

@@ -51,6 +51,10 @@ public:
     QPushButton* cmdApri = nullptr;
     QPushButton* cmdAnnulla = nullptr;
 
+protected:
+    // The list: Tab into it chooses its current row, Enter on a row opens it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     RecordFinder* m_source = nullptr;
     cKeyValidator m_keyFilter;

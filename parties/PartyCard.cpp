@@ -223,6 +223,8 @@ void PartyCard::printRow(PrintRow& print) const
 
 void PartyCard::lookupBirthTown()
 {
+    // The blanks the save takes off would otherwise make every town unknown.
+    txtLuogoNascita->setText(txtLuogoNascita->text().trimmed());
     const BirthTown::Result r = m_birth.lookup(txtLuogoNascita->text());
     switch (r.outcome) {
     case BirthTown::Outcome::Found:
@@ -242,6 +244,7 @@ void PartyCard::lookupBirthTown()
 
 void PartyCard::computeTaxCode()
 {
+    txtLuogoNascita->setText(txtLuogoNascita->text().trimmed());
     const BirthTown::Result r = m_birth.forTaxCode(txtLuogoNascita->text());
     if (r.outcome == BirthTown::Outcome::NotFound) {
         txtCodFisc->clear();

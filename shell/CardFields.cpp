@@ -324,6 +324,8 @@ void CardFields::Contacts::printContacts(PrintRow& print) const
 void CardFields::lookupTown()
 {
     if (!m_town) return;
+    // The blanks the save takes off would otherwise make every town unknown.
+    m_town->setText(m_town->text().trimmed());
     DbError error = DbError::None;
     const auto row = fnLookupTown(Archive::archive(), m_town->text(), m_townPrefix, &error);
     if (error != DbError::None) return; // a failed look-up ends silently, the card as it was

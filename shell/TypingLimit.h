@@ -12,8 +12,10 @@ class TypingLimit : public QValidator
     Q_OBJECT
 
 public:
-    // Limits box (which it is installed on) to maxLength typed characters.
-    TypingLimit(QLineEdit* box, int maxLength);
+    // Limits box (which it is installed on) to maxLength typed characters and, unless decimals is
+    // negative, to that many digits after the comma (as cKeyValidator::fnLimitDecimals does for a box
+    // that shows nothing longer): an edit that would make more is refused whole.
+    TypingLimit(QLineEdit* box, int maxLength, int decimals = -1);
 
     int maxLength() const { return m_maxLength; }
     State validate(QString& input, int& pos) const override;
@@ -21,5 +23,6 @@ public:
 private:
     QLineEdit* m_box;
     int m_maxLength;
+    int m_decimals;
     int m_shown = 0; // the length of the text last shown, set by the program or typed
 };

@@ -1,15 +1,20 @@
 #include "frmPreferenzeGenerali.h"
 
+#include "ArchiveChecks.h"
 #include "BoxOptions.h"
 #include "Config.h"
 #include "Icons.h"
 #include "Language.h"
 #include "Platform.h"
+#include "ProgramFolder.h"
+#include "PromptService.h"
 #include "SqlLike.h"
 #include "cKeyValidator.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -344,14 +349,52 @@ GeneralPreferences frmPreferenzeGenerali::fromBoxes()
     return p;
 }
 
+std::optional<QString> frmPreferenzeGenerali::checkedDataFolder(QString* note)
+{
+    const QString typed = QDir::fromNativeSeparators(txtDATDatabase->text());
+    const QString program = programFolder();
+    // An empty folder is the Data folder: kept empty, so that it follows the program folder.
+    const QString folder = typed.isEmpty()
+                               ? program + QStringLiteral("/Data/")
+                               : QDir::cleanPath(QDir(program).absoluteFilePath(typed)) + QLatin1Char('/');
+    if (typed.isEmpty()) *note = lng(K::CartellaPredefinita).arg(QDir::toNativeSeparators(folder));
+    const QString archive = folder + QLatin1String(kArchiveFileName);
+    QString problem;
+    if (!QFileInfo(folder).isDir()) {
+        problem = lng(K::CartellaInesistente).arg(QDir::toNativeSeparators(folder));
+        if (QDir::isRelativePath(typed))
+            problem += QLatin1Char(' ') + lng(K::PercorsoRelativo).arg(QDir::toNativeSeparators(program));
+    } else if (const QFileInfo file(archive); !file.exists() && !file.isSymLink()) {
+        problem =
+            lng(K::ArchivioAssente).arg(QDir::toNativeSeparators(folder), QLatin1String(kArchiveFileName));
+    } else if (const ArchiveKind kind = fnArchiveKindOfFile(archive, kArchiveVersion);
+               kind.kind != ArchiveKind::Current && kind.kind != ArchiveKind::Older) {
+        problem = lng(K::ArchivioInutilizzabile).arg(QDir::toNativeSeparators(archive), kind.problem);
+    }
+    if (problem.isEmpty()) return typed.isEmpty() ? QString() : folder;
+    QStringList text;
+    if (!note->isEmpty()) text << *note;
+    text << problem << lng(K::NonSalvate);
+    prompt().message(MsgIcon::Exclamation, MsgButtons::Ok, windowTitle(), text.join(QStringLiteral("\n\n")));
+    fnShowSection(2);
+    txtDATDatabase->setFocus();
+    return std::nullopt;
+}
+
 void frmPreferenzeGenerali::cmdOK_Click()
 {
-    const GeneralPreferences p = fromBoxes();
+    GeneralPreferences p = fromBoxes();
+    // A folder without the archive would end every later start, and this window could not be reached
+    // to put it right.
+    QString note;
+    const std::optional<QString> folder = checkedDataFolder(&note);
+    if (!folder) return;
+    p.database = *folder;
     // The grey state of the start box leaves the autostart entry as it is.
     if (!p.save(config().sIniFile, chkAVVApplicazione->checkState() != Qt::PartiallyChecked)) {
         fnShowMessage(Msg::NonRiuscita, windowTitle());
         return;
     }
-    fnShowMessage(Msg::Riavviare);
+    fnShowMessage(Msg::Riavviare, {}, note);
     accept();
 }

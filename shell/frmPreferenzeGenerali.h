@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class cKeyValidator;
@@ -64,6 +65,10 @@ private:
     void fnLoadSettings();
     // The values of the boxes, trimmed.
     GeneralPreferences fromBoxes();
+    // The data folder to store: absolute (a relative one is read from the program folder), empty for an
+    // empty box (the Data folder, which *note then names). Nullopt, after saying why, unless the folder
+    // holds an archive that the start-up opens or converts.
+    std::optional<QString> checkedDataFolder(QString* note);
     void cmdOK_Click();
     void imgEXEDatabase_Click();
     // The code word typed as the user name reveals the Live Update box.

@@ -379,6 +379,38 @@ private slots:
                  1);
     }
 
+    // The card's quantities take three decimals, as a document row's: a fourth typed or pasted is refused,
+    // so the save stores what the box shows. A quantity shown by the program (a negative stock) stays
+    // editable.
+    void stockQuantitiesTakeThreeDecimals()
+    {
+        ArticleShop shop;
+        ArticleShop::article(1, QStringLiteral("Vite"), {}, -5);
+        frmArticoli w;
+        w.fnInit();
+        w.fnCallFindRecord(1);
+        QCOMPARE(w.stock->txtQtaDisp[0]->text(), QStringLiteral("-5"));
+        press(w, B::Modifica);
+        for (QLineEdit* box : {w.stock->txtScortaMinima, w.stock->txtScortaAllarme, w.stock->txtQtaDisp[1],
+                               w.stock->txtQtaImp[2], w.stock->txtQtaOrd[0]}) {
+            type(box, QStringLiteral("1,12345"));
+            QCOMPARE(box->text(), QStringLiteral("1,123"));
+            box->selectAll();
+            box->insert(QStringLiteral("2,5555")); // a paste or a drop
+            QCOMPARE(box->text(), QStringLiteral("1,123"));
+        }
+        w.stock->txtQtaDisp[0]->end(false);
+        QTest::keyClicks(w.stock->txtQtaDisp[0], QStringLiteral(",25"));
+        QCOMPARE(w.stock->txtQtaDisp[0]->text(), QStringLiteral("-5,25"));
+        shop.prompt.answers.push_back(vbYes);
+        press(w, B::Salva);
+        QCOMPARE(ArticleShop::count(
+                     "SELECT COUNT(*) FROM tblMagazzino WHERE IDArticolo = 1 AND iScortaMinima = 1.123 AND "
+                     "iScortaAllarme = 1.123 AND iQtaDisp2 = 1.123 AND iQtaImp3 = 1.123 AND iQtaOrd1 = 1.123 "
+                     "AND iQtaDisp1 = -5.25"),
+                 1);
+    }
+
     // An article that a document row names stays; another goes with its card and log, and its node.
     void deleteAndItsReferences()
     {

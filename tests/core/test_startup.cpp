@@ -51,7 +51,7 @@ const char* kNotDone = "L'operazione richiesta non è stata effettuata!";
 const char* kUnreachable =
     "La cartella {folder} non è raggiungibile: verificare che il disco o la cartella di rete "
     "che la contiene sia collegato e riavviare il programma. Le impostazioni non sono state "
-    "modificate.";
+    "modificate: la cartella dei dati è indicata nel file {ini}, sezione [PERCORSI], voce Database.";
 
 // What the code under test writes on standard error while it lives.
 class StderrCapture
@@ -228,6 +228,12 @@ private slots:
         QTest::newRow("unreadable archive") << "unreadable" << QString(kUnreadableArchive) << false << true;
         QTest::newRow("archive linked to a share that is not mounted")
             << "dangling link" << QString(kUnreadableArchive) << false << false;
+        // Opening a pipe would wait for a writer for ever.
+        QTest::newRow("archive that is a pipe") << "fifo" << QString(kUnreadableArchive) << false << false;
+        QTest::newRow("archive linked to a pipe")
+            << "link to fifo" << QString(kUnreadableArchive) << false << false;
+        QTest::newRow("archive that is a device")
+            << "device" << QString(kUnreadableArchive) << false << false;
     }
     void unusableArchive()
     {
@@ -254,6 +260,13 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
         if (setup == "dangling link") QVERIFY(QFile::link(m_home->file("nas/dbTavendo4.db"), path));
+        if (setup == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (setup == "link to fifo") {
+            const QString pipe = m_home->file("tubo");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, path));
+        }
+        if (setup == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         if (setup == "closed folder")
             QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner));
 
@@ -263,7 +276,8 @@ private slots:
         QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         message.replace("{bak}", m_home->file("Tavendo4.ini.bak"))
             .replace("{data}", m_home->file("Data") + '/')
-            .replace("{folder}", elsewhere);
+            .replace("{folder}", elsewhere)
+            .replace("{ini}", m_home->file("Tavendo4.ini"));
         QCOMPARE(m_prompt->shown.size(), 1);
         QCOMPARE(m_prompt->shown[0].text, message);
         QCOMPARE(m_prompt->shown[0].title, path);
@@ -276,7 +290,8 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), movedAside ? settings : older);
         QVERIFY(!QFileInfo::exists(m_home->file("nas"))); // nothing is created
-        QCOMPARE(QFileInfo::exists(path), setup == "unreadable");
+        QCOMPARE(QFileInfo::exists(path),
+                 setup == "unreadable" || setup.contains("fifo") || setup == "device");
 
         // The next start looks in the Data folder only when the settings went aside.
         m_home->reload();
@@ -452,6 +467,8 @@ private slots:
             << "missing" << kMissingArchive << "Tavendo4 --new-archive" << QString() << false;
         QTest::newRow("unreadable archive")
             << "unreadable" << kUnreadableArchive << "cannot be read" << QString() << true;
+        QTest::newRow("archive that is a pipe")
+            << "fifo" << kUnreadableArchive << "not a regular file" << QString() << false;
         QTest::newRow("damaged archive") << "damaged" << notDone << "non è un archivio" << QString() << false;
         QTest::newRow("empty archive")
             << "empty" << notDone << "non è un archivio (0 byte)" << QString() << false;
@@ -496,6 +513,8 @@ private slots:
             Archive::closeAll();
         }
         if (setup == "unreadable") QFile::setPermissions(path, QFile::WriteOwner);
+        if (setup == "fifo")
+            QVERIFY(QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         if (setup == "damaged") m_home->writeFile("Data/dbTavendo4.db", QByteArray(4096, 'x'));
         if (setup == "empty") m_home->writeFile("Data/dbTavendo4.db", {});
         if (setup == "truncated") {
@@ -523,7 +542,7 @@ private slots:
         Archive::closeAll();
         const QByteArray before = [&] {
             QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         StderrCapture err;
         QCOMPARE(fnStartupChecks(), 1);
@@ -543,7 +562,7 @@ private slots:
             if (!engine.isEmpty()) QVERIFY(!m_prompt->shown[0].text.contains(engine));
         }
         // A file that is not a usable archive is left as it was.
-        if (setup != "missing" && setup != "unreadable") {
+        if (setup != "missing" && setup != "unreadable" && setup != "fifo") {
             QFile f(path);
             QVERIFY(!f.open(QIODevice::ReadOnly) || f.readAll() == before || setup == "exclusive");
         }

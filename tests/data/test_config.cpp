@@ -4,6 +4,8 @@
 #include "Scrambler.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestConfig : public QObject
@@ -111,13 +113,28 @@ private slots:
                  QFileDevice::Permissions());
     }
 
-    // A blank folder means the default data folder, not the root of the file system.
-    void blankDataFolderIsTheDefault()
+    // A blank folder means the default data folder, not the root of the file system; a relative one is
+    // the program folder's, not the folder the program was started from.
+    void dataFolderOfTheSettings_data()
     {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("archive"); // under the program folder
+        QTest::newRow("blank") << QByteArray("  ") << "Data/dbTavendo4.db";
+        QTest::newRow("relative") << QByteArray("negozio") << "negozio/dbTavendo4.db";
+        QTest::newRow("relative, with dots") << QByteArray("./dati/../negozio/") << "negozio/dbTavendo4.db";
+    }
+    void dataFolderOfTheSettings()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, archive);
         TestProgramFolder home;
-        home.writeFile("Tavendo4.ini", "[PERCORSI]\nDatabase=  \n");
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        home.writeFile("Tavendo4.ini", "[PERCORSI]\nDatabase=" + stored + "\n");
         home.reload();
-        QCOMPARE(config().sDatabase, home.file("Data/dbTavendo4.db"));
+        QDir::setCurrent(before);
+        QCOMPARE(config().sDatabase, home.file(archive));
     }
 
     void refusedWriteKeepsThePasswordInTheFile()

@@ -9,6 +9,7 @@
 #include "frmCercaDocumenti.h"
 #include "frmDuplicaDocumento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -53,6 +54,23 @@ QString tablesOf(const QString& table, const QString& columns, const QString& wh
     }
     return out.join(QLatin1Char('\n'));
 }
+
+// The search dialog over two documents, shown, handing the chosen one to finder.
+struct SearchDialog
+{
+    DocumentShop shop;
+    Finder finder;
+    frmCercaDocumenti w;
+
+    SearchDialog()
+    {
+        store(1, 7, QDate(2004, 1, 1), {});
+        store(2, 8, QDate(2004, 6, 30), {});
+        w.setSourceForm(&finder);
+        w.fnInit();
+        w.show();
+    }
+};
 
 QStringList listed(const frmCercaDocumenti& w)
 {
@@ -126,14 +144,9 @@ private slots:
     // closes the dialog.
     void openHandsTheDocumentOver()
     {
-        DocumentShop shop;
-        store(1, 7, QDate(2004, 1, 1), {});
-        store(2, 8, QDate(2004, 6, 30), {});
-        Finder finder;
-        frmCercaDocumenti w;
-        w.setSourceForm(&finder);
-        w.fnInit();
-        w.show();
+        SearchDialog d;
+        frmCercaDocumenti& w = d.w;
+        Finder& finder = d.finder;
         w.cmdCerca->click();
         w.cmdApri->click();
         QVERIFY(finder.found.isEmpty());
@@ -143,6 +156,49 @@ private slots:
         emit w.lvwMain->itemDoubleClicked(second, 1);
         QCOMPARE(finder.found, QList<qint64>{2});
         QVERIFY(!w.isVisible());
+    }
+
+    // From the keyboard: Tab into the list chooses its current row, which Apri opens, and Enter on a row
+    // opens it; Enter in a box searches (Cerca), opening nothing.
+    void keyboardOpensTheMarkedRow_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // after a search, from the year box
+        QTest::addColumn<bool>("apri");       // then Apri is pressed
+        QTest::addColumn<QList<qint64>>("found");
+        QTest::newRow("Tab into the list, Apri") << QList<int>{Qt::Key_Tab} << true << QList<qint64>{1};
+        QTest::newRow("Tab, Down, Apri") << QList<int>{Qt::Key_Tab, Qt::Key_Down} << true << QList<qint64>{2};
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false << QList<qint64>{1};
+        QTest::newRow("Tab, Down, Enter of the keypad")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Enter} << false << QList<qint64>{2};
+        QTest::newRow("Enter in a box searches")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Backtab, Qt::Key_Return} << false
+            << QList<qint64>{};
+    }
+    void keyboardOpensTheMarkedRow()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, apri);
+        QFETCH(QList<qint64>, found);
+        SearchDialog d;
+        frmCercaDocumenti& w = d.w;
+        QApplication::setActiveWindow(&w);
+        w.cmdCerca->click();
+        QCOMPARE(w.lvwMain->topLevelItemCount(), 2);
+        w.txtAnno->setFocus();
+        // A document stored meanwhile: a search again lists it.
+        store(6, 9, QDate(2004, 12, 31), {});
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            if (key == Qt::Key_Tab) QCOMPARE(QApplication::focusWidget(), w.lvwMain);
+        }
+        QCoreApplication::processEvents();
+        if (!found.isEmpty() && w.isVisible())
+            QCOMPARE(w.lvwMain->selectedItems(), QList<QTreeWidgetItem*>{w.lvwMain->currentItem()});
+        if (apri) w.cmdApri->click();
+        QCOMPARE(d.finder.found, found);
+        QCOMPARE(w.isVisible(), found.isEmpty());
+        if (found.isEmpty()) QCOMPARE(w.lvwMain->topLevelItemCount(), 3);
     }
 
     // A customer order copied into a transport document 15 of 10/05/2004: a new document, not final, with

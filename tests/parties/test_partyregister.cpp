@@ -114,6 +114,12 @@ private slots:
                                                           << "M"
                                                           << "Châtillon"
                                                           << "RSSMRA80A01C294Z";
+        QTest::newRow("birth town with a blank after it") << "Rossi"
+                                                          << "Mario"
+                                                          << "01/01/1980"
+                                                          << "M"
+                                                          << "Aosta "
+                                                          << "RSSMRA80A01A326Y";
         QTest::newRow("unknown birth town: emptied") << "Rossi"
                                                      << "Mario"
                                                      << "01/01/1980"
@@ -252,6 +258,8 @@ private slots:
                                                    << "" << false;
         QTest::newRow("a beginning is not enough") << "Forl"
                                                    << "" << false;
+        QTest::newRow("blanks around it") << " Aosta  "
+                                          << "Aosta" << false;
     }
     void birthTownLookup()
     {
@@ -289,6 +297,13 @@ private slots:
         QCOMPARE(r.c.txtCap->text() + r.c.txtProvincia->text() + r.c.txtNazione->text(),
                  QStringLiteral("84020SA380"));
         QVERIFY(r.c.txtTelefono->hasFocus());
+
+        // The blanks the save takes off do not hide the town.
+        r.c.txtCap->clear();
+        r.c.txtCitta->setText(QStringLiteral("Aosta "));
+        r.w->imgEXECitta->click();
+        QCOMPARE(r.c.txtCitta->text(), QStringLiteral("Aosta"));
+        QCOMPARE(r.c.txtCap->text() + r.c.txtProvincia->text(), QStringLiteral("11100AO"));
 
         // An empty town is no town: the address is emptied, not filled with the table's first town.
         r.c.txtCitta->clear();

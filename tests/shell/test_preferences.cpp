@@ -1,15 +1,20 @@
 // The general preferences dialog on a fresh program folder: the defaults without a settings file, the
-// keys written on OK and read back by the start-up, the automatic-login password in the credential
+// keys written on OK and read back by the start-up, a data folder accepted only with an archive the
+// start-up takes, the automatic-login password in the credential
 // store or, without one, scrambled in a file of mode 0600, the folder dialog, the autostart entry, the
 // code word, the next numbers, failed writes reported, and Cancel writing nothing.
+#include "Archive.h"
+#include "ArchiveLock.h"
 #include "Autostart.h"
 #include "Config.h"
 #include "CredentialStore.h"
 #include "Language.h"
 #include "ProfileFile.h"
+#include "Schema.h"
 #include "Scrambler.h"
 #include "ScriptedPrompt.h"
 #include "ShellWindows.h"
+#include "Startup.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
 #include "cRCLReg.h"
@@ -27,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,8 +71,16 @@ QString liveUpdate()
     return reg.RGetString() ? reg.STRValue : QStringLiteral("<missing>");
 }
 
-// A fresh program folder, a private user configuration (autostart entry, per-user values) and the
-// dialog opened on them.
+// A new archive at path; nothing stays open on it.
+void makeArchive(const QString& path)
+{
+    QString error;
+    QVERIFY2(fnCreateArchive(path, QStringLiteral("ADMIN"), QStringLiteral("X"), &error), qPrintable(error));
+    Archive::closeAll();
+}
+
+// A fresh program folder with an archive in its Data folder, a private user configuration (autostart
+// entry, per-user values) and the dialog opened on them.
 struct Preferences
 {
     QTemporaryDir userConfig;
@@ -79,6 +93,8 @@ struct Preferences
         fnResetLanguage();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userConfig.path());
         qputenv("XDG_CONFIG_HOME", userConfig.path().toLocal8Bit());
+        makeArchive(config().sDatabase);
+        QFile::remove(config().sIniFile); // where the new archive noted that it needs no recalculation
     }
     frmPreferenzeGenerali& open()
     {
@@ -143,8 +159,10 @@ private slots:
     void okWritesTheSettings()
     {
         Preferences p;
+        const QString shop = p.folder.file(QStringLiteral("negozio")) + QLatin1Char('/');
+        makeArchive(shop + QStringLiteral("dbTavendo4.db"));
         frmPreferenzeGenerali& w = p.open();
-        w.txtDATDatabase->setText(QStringLiteral(" /srv/negozio/ "));
+        w.txtDATDatabase->setText(QLatin1Char(' ') + shop + QLatin1Char(' '));
         w.chkAVVAgenda->setChecked(false);
         w.chkAVVDocFiscali->setChecked(true);
         w.chkAVVCollegati->setChecked(true);
@@ -161,7 +179,7 @@ private slots:
         QCOMPARE(p.prompt.shown[0].text, kRestart);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.isVisible());
-        QCOMPARE(ini("PERCORSI", "Database"), QStringLiteral("/srv/negozio/"));
+        QCOMPARE(ini("PERCORSI", "Database"), shop);
         QCOMPARE(ini("AVVIO", "Agenda") + ini("AVVIO", "Doc Fiscali") + ini("AVVIO", "Collegati"),
                  QStringLiteral("011"));
         QCOMPARE(ini("AVVIO", "UserName"), QStringLiteral("CASSA"));
@@ -179,8 +197,141 @@ private slots:
         p.folder.reload();
         QVERIFY(config().bAvvioCollegati && !config().bAvvioAgenda && config().bAvvioDocFiscali);
         QCOMPARE(config().sAvvioUserName + '/' + config().sAvvioPassword, QStringLiteral("CASSA/BANCO7"));
-        QCOMPARE(config().sDataPath, QStringLiteral("/srv/negozio/"));
+        QCOMPARE(config().sDataPath, shop);
         QCOMPARE(config().sEmlServer, QStringLiteral("smtp.bottega.example:587"));
+    }
+
+    // OK takes a data folder only when it holds an archive that the start-up opens or converts, and
+    // stores it whole: a relative folder is the program folder's, not the one the program was started
+    // from; an empty box is the Data folder, and the message says so. Anything else is refused with the
+    // reason, nothing is saved, and the shop still starts.
+    void dataFolder_data()
+    {
+        QTest::addColumn<QString>("typed");  // {home}: the program folder
+        QTest::addColumn<QString>("setup");  // what the folder holds
+        QTest::addColumn<QString>("stored"); // {home}: the program folder; empty: refused
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("missing folder") << "{home}/manca"
+                                        << ""
+                                        << "" << QStringList{"La cartella {home}/manca/ non esiste"};
+        QTest::newRow("folder without an archive")
+            << "{home}/vuota"
+            << "folder"
+            << ""
+            << QStringList{"La cartella {home}/vuota/ non contiene l'archivio del programma (dbTavendo4.db)"};
+        QTest::newRow("relative path found only from the working folder")
+            << "negozio"
+            << "in the working folder"
+            << ""
+            << QStringList{"La cartella {home}/negozio/ non esiste",
+                           "Un percorso relativo è letto dalla cartella del programma, {home}."};
+        QTest::newRow("file that is no archive")
+            << "{home}/negozio"
+            << "text"
+            << ""
+            << QStringList{"L'archivio {home}/negozio/dbTavendo4.db non può essere usato dal programma: "
+                           "il file non è un archivio"};
+        QTest::newRow("archive that is a pipe")
+            << "{home}/negozio"
+            << "pipe"
+            << "" << QStringList{"{home}/negozio/dbTavendo4.db non può essere"};
+        QTest::newRow("archive of a later version") << "{home}/negozio"
+                                                    << "version 2"
+                                                    << "" << QStringList{"della versione 2"};
+        QTest::newRow("emptied box without an archive in Data")
+            << ""
+            << "no Data archive"
+            << ""
+            << QStringList{"La Cartella Dati è vuota: il programma userà la cartella {home}/Data/.",
+                           "La cartella {home}/Data/ non contiene l'archivio"};
+        QTest::newRow("absolute folder") << "{home}/negozio"
+                                         << "archive"
+                                         << "{home}/negozio/" << QStringList{};
+        QTest::newRow("relative folder, from the program folder") << "./altro/../negozio"
+                                                                  << "archive"
+                                                                  << "{home}/negozio/" << QStringList{};
+        QTest::newRow("older archive, to convert") << "{home}/negozio/"
+                                                   << "version 0"
+                                                   << "{home}/negozio/" << QStringList{};
+        QTest::newRow("emptied box")
+            << ""
+            << ""
+            << "" << QStringList{"La Cartella Dati è vuota: il programma userà la cartella {home}/Data/."};
+    }
+    void dataFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, setup);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, said);
+        Preferences p;
+        const QString home = p.folder.path();
+        const auto expand = [&](QString text) { return text.replace(QStringLiteral("{home}"), home); };
+        const QString shop = p.folder.file(QStringLiteral("negozio/dbTavendo4.db"));
+        QTemporaryDir working;
+        const QString startedFrom = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        if (setup == "folder") QVERIFY(QDir().mkpath(p.folder.file(QStringLiteral("vuota"))));
+        if (setup == "in the working folder")
+            makeArchive(working.filePath(QStringLiteral("negozio/dbTavendo4.db")));
+        if (setup == "text") p.folder.writeFile(QStringLiteral("negozio/dbTavendo4.db"), "Rossi;Bianchi\n");
+        if (setup == "pipe") {
+            QVERIFY(QDir().mkpath(p.folder.file(QStringLiteral("negozio"))));
+            QCOMPARE(::mkfifo(QFile::encodeName(shop).constData(), 0600), 0);
+        }
+        if (setup == "archive" || setup.startsWith("version ")) makeArchive(shop);
+        if (setup.startsWith("version ")) {
+            QVERIFY(sqlExec(Archive::database(shop),
+                            QStringLiteral("UPDATE tblUpdate SET iVersione = %1").arg(setup.section(' ', 1)))
+                        .isActive());
+            Archive::closeAll();
+        }
+        if (setup == "no Data archive") QVERIFY(QFile::remove(config().sDatabase));
+        const QByteArray original = "[PERCORSI]\r\nDatabase=" + config().sDataPath.toUtf8() +
+                                    "\r\n[EMAIL]\r\nSMTP=smtp.negozio.it\r\n";
+        p.folder.writeFile(QStringLiteral("Tavendo4.ini"), original);
+        frmPreferenzeGenerali& w = p.open();
+        w.txtEMLServer->setText(QStringLiteral("smtp.altro.it"));
+        w.txtDATDatabase->setText(expand(typed));
+        w.cmdOK->click();
+        QDir::setCurrent(startedFrom);
+
+        QCOMPARE(p.prompt.shown.size(), 1);
+        const ScriptedPrompt::Shown& message = p.prompt.shown[0];
+        for (const QString& part : said)
+            QVERIFY2(message.text.contains(expand(part)), qPrintable(message.text));
+        if (!stored.isEmpty() || (typed.isEmpty() && setup.isEmpty())) {
+            QVERIFY(message.text.startsWith(kRestart));
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            QCOMPARE(ini("PERCORSI", "Database"), expand(stored));
+            QCOMPARE(ini("EMAIL", "SMTP"), QStringLiteral("smtp.altro.it"));
+            p.folder.reload();
+            QCOMPARE(config().sDatabase,
+                     stored.isEmpty() ? home + QStringLiteral("/Data/dbTavendo4.db") : shop);
+            return;
+        }
+        QCOMPARE(message.title, QStringLiteral("Preferenze Generali"));
+        QCOMPARE(message.icon, MsgIcon::Exclamation);
+        QVERIFY2(message.text.endsWith(QStringLiteral("Le impostazioni non sono state salvate.")),
+                 qPrintable(message.text));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.fraPercorsi->isVisible());
+        QCOMPARE(fileBytes(config().sIniFile), original);
+
+        // The next start opens the archive it opened before.
+        if (setup == "no Data archive") makeArchive(config().sDatabase);
+        w.reject();
+        p.prompt.shown.clear();
+        setScreenWidthOverride(1024);
+        const int started = fnStartupChecks();
+        fnReleaseSingleInstance();
+        fnReleaseArchiveLock();
+        Archive::closeAll();
+        setScreenWidthOverride(0);
+        QCOMPARE(started, 0);
+        QCOMPARE(bArchivioOK, -1);
+        QVERIFY(p.prompt.shown.isEmpty());
+        QCOMPARE(config().sDatabase, home + QStringLiteral("/Data/dbTavendo4.db"));
     }
 
     // Without a keyring the password is kept scrambled in the settings file, readable by its owner

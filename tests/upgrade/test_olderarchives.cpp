@@ -147,6 +147,13 @@ private slots:
         QTest::newRow("negative VAT rate")
             << v0 << "UPDATE tblAliquoteIVA SET dAliquota = -100 WHERE IDAliquota = 2;" << QByteArray()
             << QStringList{"tblAliquoteIVA, IDAliquota 2", "dAliquota", "-100", "da 0 a 100"};
+        // An empty rate would take the VAT off every row of that rate.
+        QTest::newRow("empty VAT rate")
+            << v0 << "UPDATE tblAliquoteIVA SET dAliquota = NULL WHERE IDAliquota = 2;" << QByteArray()
+            << QStringList{"tblAliquoteIVA, IDAliquota 2", "campo dAliquota", "non valido (vuoto)"};
+        QTest::newRow("blank VAT rate")
+            << v0 << "UPDATE tblAliquoteIVA SET dAliquota = ' ' WHERE IDAliquota = 1;" << QByteArray()
+            << QStringList{"tblAliquoteIVA, IDAliquota 1", "campo dAliquota", "non valido (vuoto)"};
         QTest::newRow("discount over 100")
             << v0 << "UPDATE tblSconti SET dSconto = '100,5' WHERE IDSconto = 1;" << QByteArray()
             << QStringList{"tblSconti, IDSconto 1", "dSconto", "100,5"};
