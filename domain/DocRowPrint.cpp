@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 #include "ItemKey.h"
+#include "RowPricing.h"
 #include "VatRate.h"
 
 std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows,
@@ -19,6 +20,9 @@ std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::
         if (issued) {
             if (const auto it = issued->rows.constFind(p.rowKey); it != issued->rows.constEnd()) p.rate = *it;
         }
+        p.price = p.discount >= Decimal::fromInt(100)
+                      ? r.curPrzIVAEsclusaE
+                      : RowPricing::priceBeforeVatAndDiscount(r.curPrzIVAInclusaE, p.rate, p.discount);
         out.push_back(std::move(p));
     }
     std::vector<TotalsLine> lines;

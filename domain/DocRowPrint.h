@@ -17,6 +17,11 @@ public:
     qint64 rowKey = 0; // 0 for a row not saved yet
     Decimal rate;      // the percentage; 0 when the row has no rate or its rate is gone
     Decimal discount;  // the percentage; 0 when none
+    // The unit price without VAT that the row's amount is made from: its price with VAT taken back to
+    // before its VAT and its discount (RowPricing::priceBeforeVatAndDiscount), so that it times the
+    // quantity less the discount gives the amount within a cent; the list price for a row discounted by
+    // 100 %.
+    Decimal price;
     // The row's amount without VAT in cents: its share of its VAT group's taxable amount, so that the
     // rows of a group add up to the group's printed figure (rowAmountsWithoutVat()).
     Decimal withoutVat;

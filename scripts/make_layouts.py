@@ -224,8 +224,8 @@ def document():
     for caption, column, x, w, fmt in transport:
         head += [text(x, 58, w, 3.5, caption, size=6.5, color="#555555"),
                  var(x, 61.5, w, 4.5, D + column, fmt=fmt, size=8)]
-    columns = [col("Codice", "Codice", 20), col("Descrizione", "Descrizione", 58), col("U.M.", "UnitaDiMisura", 10),
-               qty("Quantità", "Quantita", 15), col("Prezzo", "PrezzoIVAEsclusaE", 20, "euro", 2, 5),
+    columns = [col("Codice", "Codice", 20), col("Descrizione", "Descrizione", 52), col("U.M.", "UnitaDiMisura", 10),
+               qty("Quantità", "Quantita", 15), col("Prezzo", "PrezzoIVAEsclusaE", 26, "euro", 2, 5),
                col("Sconto %", "Sconto", 17, "number", 2), col("IVA %", "AliquotaIVA", 11, "number", 0),
                col("Importo", "TotaleRigaE", 22, "euro", 2)]
     layout = list_layout("", "RIG", columns, row_height=5.5, wrap_text=False)
