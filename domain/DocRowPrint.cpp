@@ -1,6 +1,5 @@
 #include "DocRowPrint.h"
 
-#include "FieldValue.h"
 #include "ItemKey.h"
 #include "RowPricing.h"
 #include "VatRate.h"
@@ -15,10 +14,12 @@ std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::
         p.row = r;
         p.rowKey = ItemKey(r.sItemKey).secondId();
         p.rate = fnVatRate(db, r.IDAliquota).value_or(Decimal());
-        p.discount = fnStoredReal(
-            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto}));
+        p.discount = fnDiscountPercent(db, r.IDSconto);
         if (issued) {
             if (const auto it = issued->rows.constFind(p.rowKey); it != issued->rows.constEnd()) p.rate = *it;
+            if (const auto it = issued->rowDiscounts.constFind(p.rowKey);
+                it != issued->rowDiscounts.constEnd())
+                p.discount = *it;
         }
         p.price = p.discount >= Decimal::fromInt(100)
                       ? r.curPrzIVAEsclusaE

@@ -15,8 +15,10 @@
 #include "frmDocFiscali.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -402,38 +404,141 @@ private slots:
         DocumentCopyOutcome copied;
         QCOMPARE(fnDuplicaDocumento(copy, &copied), DbError::None);
         QVERIFY(!DocumentStore::issuedRates(Archive::archive(), copied.key));
-        QCOMPARE(DocumentShop::scalar(
-                     "SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND dAliquota IS NOT NULL",
-                     {copied.key})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            DocumentShop::scalar("SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND (dAliquota IS NOT "
+                                 "NULL OR dSconto IS NOT NULL)",
+                                 {copied.key})
+                .toInt(),
+            0);
+        QVERIFY(DocumentShop::scalar("SELECT dSconto FROM tblDocumentiFiscali WHERE IDDocFiscale = ?",
+                                     {copied.key})
+                    .isNull());
+    }
+
+    // After a VAT rate and a discount's percentage changed in the tables, a final document shows the totals
+    // it was issued with whatever is clicked and reprints the page it was issued with, percentages too; a
+    // draft follows the tables; a document made final before the discounts were kept prints the table's
+    // percentages as it always did.
+    void aFinalDocumentKeepsItsFiguresAfterTheTablesChange()
+    {
+        const auto rows = [] {
+            DocRow discounted = DocumentShop::row(3, "2", "109,8");
+            discounted.curPrzIVAEsclusaE = Decimal::fromInt(100);
+            discounted.IDSconto = 1; // 10 %
+            return std::vector{DocumentShop::row(1, "3", "12,2"), DocumentShop::row(2, "1", "1,01"),
+                               discounted};
+        };
+        const auto make = [&rows](qint64 number, bool final) {
+            Document d = DocumentShop::document(tdFattura1, number, rows(), final);
+            d.header.IDSconto = 1;
+            return d;
+        };
+        Document issued = make(1, true), draft = make(2, false), older = make(3, true);
+        for (Document* d : {&issued, &draft, &older})
+            QCOMPARE(DocumentStore::save(*d), DbError::None);
+        const QVariantList olderKey{older.header.IDDocFiscale};
+        DocumentShop::run("UPDATE tblRighe SET dSconto = NULL WHERE IDDocFiscale = ?", olderKey);
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET dSconto = NULL WHERE IDDocFiscale = ?", olderKey);
+        const auto shown = [this] {
+            const frmDocFiscali& w = *m_window;
+            return QStringList{w.txtTotRigheE->text(), w.txtIVARigheE->text(), w.txtTotNettoE->text(),
+                               w.txtTotScontoE->text(), w.txtImpDovutoE->text()};
+        };
+        const auto clickTitle = [this] { QTest::mouseClick(m_window->lblTitDettaglio, Qt::LeftButton); };
+        const auto show = [this](qint64 key) { m_window->fnCallFindRecord(key); };
+        const auto print = [&](qint64 key) {
+            show(key);
+            return printShown(*m_window);
+        };
+        // 36,60 + 1,01 + 219,60 = 257,21 at 22 %: 210,83 and 46,38; 10 % off is 25,72.
+        const QStringList issuedTotals{"210,83", "46,38", "257,21", "25,72", "231,49"};
+        open();
+        const QString before = print(issued.header.IDDocFiscale);
+        QVERIFY2(hasLine(before, {"2", "€ 100,00", "10,00", "22", "€ 180,00"}), qPrintable(before));
+        QVERIFY2(hasLine(before, {"Sconto %", "10,00"}), qPrintable(before));
+        QCOMPARE(shown(), issuedTotals);
+
+        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 23 WHERE IDAliquota = 1");
+        DocumentShop::run("UPDATE tblSconti SET dSconto = 15 WHERE IDSconto = 1");
+        open();
+        show(issued.header.IDDocFiscale);
+        clickTitle();
+        QCOMPARE(shown(), issuedTotals);
+        QCOMPARE(print(issued.header.IDDocFiscale), before);
+        clickTitle();
+        QCOMPARE(shown(), issuedTotals);
+        QVERIFY2(m_window->cmbSconto->currentText().startsWith(QStringLiteral("15")), // the table's entries
+                 qPrintable(m_window->cmbSconto->currentText()));
+
+        // The draft: 257,21 at 23 % is 209,11 and 48,10, and 15 % off is 38,58; its discounted row is made
+        // from 109,80 at 23 % less 15 %.
+        show(draft.header.IDDocFiscale);
+        clickTitle();
+        QCOMPARE(shown(), (QStringList{"209,11", "48,10", "257,21", "38,58", "218,63"}));
+        const QString draftText = print(draft.header.IDDocFiscale);
+        QVERIFY2(hasLine(draftText, {"2", "€ 105,02152", "15,00", "23", "€ 178,54"}), qPrintable(draftText));
+        QVERIFY2(hasLine(draftText, {"Sconto %", "15,00"}), qPrintable(draftText));
+
+        const QString olderText = print(older.header.IDDocFiscale);
+        QVERIFY2(hasLine(olderText, {"Sconto %", "15,00"}), qPrintable(olderText));
+        QVERIFY2(hasLine(olderText, {"Totale sconto", "25,72"}), qPrintable(olderText));
     }
 
     // An archive made before a final document kept its rates: it saves and prints as before, and the
     // start-up's addition of the fields makes the next final document keep them.
+    void anArchiveWithoutTheFieldsSavesAndPrints_data()
+    {
+        QTest::addColumn<QStringList>("dropped"); // table.field
+        QTest::addColumn<bool>("keepsRates");
+        QTest::newRow("made before the rates were kept")
+            << QStringList{"tblRighe.dAliquota", "tblDocumentiFiscali.dAlqTrasp", "tblRighe.dSconto",
+                           "tblDocumentiFiscali.dSconto"}
+            << false;
+        QTest::newRow("made before the discounts were kept")
+            << QStringList{"tblRighe.dSconto", "tblDocumentiFiscali.dSconto"} << true;
+    }
     void anArchiveWithoutTheFieldsSavesAndPrints()
     {
-        DocumentShop::run("ALTER TABLE tblRighe DROP COLUMN dAliquota");
-        DocumentShop::run("ALTER TABLE tblDocumentiFiscali DROP COLUMN dAlqTrasp");
-        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3", "12,2")}, true);
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, keepsRates);
+        for (const QString& f : dropped)
+            DocumentShop::run(
+                QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(f.section('.', 0, 0), f.section('.', 1)));
+        const auto discounted = [](qint64 number, const char* price, qint64 vat) {
+            DocRow row = DocumentShop::row(1, "3", price, vat);
+            row.IDSconto = 2; // 5 %
+            Document doc = DocumentShop::document(tdFattura1, number, {row}, true);
+            doc.header.IDSconto = 1; // 10 %
+            return doc;
+        };
+        Document doc = discounted(1, "12,2", DocumentShop::kIva22);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale));
+        const std::optional<IssuedRates> before =
+            DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
+        QCOMPARE(bool(before), keepsRates);
+        if (before) {
+            QCOMPARE(before->rows.size(), 1);
+            QVERIFY(before->rowDiscounts.isEmpty() && !before->discount);
+        }
         frmDocFiscali& w = open();
         w.fnCallFindRecord(doc.header.IDDocFiscale);
         const QString text = printShown(w);
         QVERIFY2(hasLine(text, {"€ 30,00", "22,00", "€ 6,60"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"3", "5,00", "22", "€ 30,00"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Sconto %", "10,00"}), qPrintable(text));
         m_window.reset();
         QString problem;
         QVERIFY2(fnEnsureAddedFields(Archive::archive(), &problem), qPrintable(problem));
         QVERIFY(fnEnsureAddedFields(Archive::archive()));
-        Document next = DocumentShop::document(
-            tdFattura1, 2, {DocumentShop::row(1, "1", "1,04", DocumentShop::kIva4)}, true);
+        Document next = discounted(2, "1,04", DocumentShop::kIva4);
         QCOMPARE(DocumentStore::save(next), DbError::None);
         const std::optional<IssuedRates> kept =
             DocumentStore::issuedRates(Archive::archive(), next.header.IDDocFiscale);
         QVERIFY(kept);
         QCOMPARE(kept->rows.size(), 1);
         QCOMPARE(kept->rows.begin().value(), Decimal::fromInt(4));
+        QCOMPARE(kept->rowDiscounts.values(), QList<Decimal>{Decimal::fromInt(5)});
+        QCOMPARE(kept->discount, std::optional(Decimal::fromInt(10)));
     }
 
     void documentWithoutRowsPrintsNothing()

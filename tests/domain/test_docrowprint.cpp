@@ -173,6 +173,32 @@ private slots:
         QVERIFY(rows > 4000);
     }
 
+    // A final document's rows print the rate and the discount it was issued with where it kept them, and the
+    // price they make; a row it kept nothing for, the tables' of today.
+    void issuedRatesAndDiscountsTakeThePlaceOfTheTables()
+    {
+        BareDocumentShop shop;
+        std::vector<DocRow> rows{BareDocumentShop::row(1, "2", "109,8"),
+                                 BareDocumentShop::row(2, "1", "109,8")};
+        rows[0].sItemKey = ItemKey::build("ART", "01", 1, 11, 1);
+        rows[1].sItemKey = ItemKey::build("ART", "01", 2, 12, 1);
+        for (DocRow& r : rows)
+            r.IDSconto = 1; // 10 % in the table
+        IssuedRates issued;
+        issued.rows.insert(11, Decimal::fromInt(22));
+        issued.rowDiscounts.insert(11, Decimal::fromInt(10));
+        BareDocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 23 WHERE IDAliquota = 1");
+        BareDocumentShop::run("UPDATE tblSconti SET dSconto = 15 WHERE IDSconto = 1");
+        const std::vector<DocRowPrint> printed = DocRowPrint::lookUp(Archive::archive(), rows, &issued);
+        QCOMPARE(printed.size(), size_t(2));
+        QCOMPARE(printed[0].rate, Decimal::fromInt(22));
+        QCOMPARE(printed[0].discount, Decimal::fromInt(10));
+        QCOMPARE(printed[0].price, Decimal::fromInt(100));
+        QCOMPARE(printed[1].rate, Decimal::fromInt(23));
+        QCOMPARE(printed[1].discount, Decimal::fromInt(15));
+        QCOMPARE(printed[1].price.toShortString(), QStringLiteral("105,02152"));
+    }
+
     void ratesAsTheTablesHoldThemNow()
     {
         BareDocumentShop shop;
