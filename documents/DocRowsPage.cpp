@@ -75,7 +75,9 @@ void DocRowsPage::load(qint64 document)
 {
     std::vector<qint64> keys;
     DbError err = DbError::None;
-    std::vector<DocRow> rows = DocumentStore::loadRows(Archive::archive(), document, &err, &keys);
+    m_asLoaded.clear();
+    std::vector<DocRow> rows =
+        DocumentStore::loadRows(Archive::archive(), document, &err, &keys, &m_asLoaded);
     m_rows->setRows(std::move(rows), keys);
 }
 

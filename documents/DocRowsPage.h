@@ -4,6 +4,8 @@
 // the document is saved or the work cancelled.
 #pragma once
 
+#include "DocumentStore.h"
+
 #include <QObject>
 #include <functional>
 
@@ -40,6 +42,8 @@ public:
 
     // The rows of a stored document; none for key 0.
     void load(qint64 document);
+    // The rows the last load() read, as the archive stores them.
+    const StoredRows& asLoaded() const { return m_asLoaded; }
     // A row from the row dialog: appended and selected, or in place of the row with its item key.
     void add(const DocRow& row);
     void edit(const DocRow& row);
@@ -69,4 +73,5 @@ private:
     const CardFields& m_fields;
     Controls& m_c;
     std::function<bool()> m_editing;
+    StoredRows m_asLoaded;
 };

@@ -33,8 +33,10 @@ int DocumentBackend::recordOperation(RecordOp op)
 {
     if (op == RecordOp::Salva) return save();
     const int result = DataSourceBackend::recordOperation(op);
-    // The edit reads the stored header again: the save writes it only while it still holds these values.
-    if (op == RecordOp::Modifica && result == roDone) m_asRead = header();
+    // The edit reads the stored header again and starts from the rows the window shows: the save writes
+    // only while the archive still holds both as they are now.
+    if (op == RecordOp::Modifica && result == roDone)
+        m_asRead.emplace(header(), m_rowsAsLoaded ? m_rowsAsLoaded() : StoredRows());
     return result;
 }
 
@@ -45,7 +47,7 @@ int DocumentBackend::save()
     const bool writing = adding || (source.editMode() == DataSource::EditMode::Editing && m_asRead);
     // The document as the window's boxes hold it (written into the source's buffer).
     const Document document{header(), m_rows ? m_rows() : std::vector<DocRow>()};
-    const std::optional<DocumentHeader> asRead = adding ? std::nullopt : m_asRead;
+    const std::optional<DocumentAsRead> asRead = adding ? std::nullopt : m_asRead;
     SaveOutcome outcome;
     // The lock-retry window repeats the whole unit of work.
     const RecordAttempt attempt = [&] {

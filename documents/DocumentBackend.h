@@ -13,8 +13,13 @@ class DocumentBackend : public DataSourceBackend
 public:
     DocumentBackend();
 
-    // The rows the save stores (the window's row list).
-    void setRows(std::function<std::vector<DocRow>()> rows) { m_rows = std::move(rows); }
+    // The rows the save stores (the window's row list), and the rows the window loaded and shows, as
+    // stored: an edit records them with the header as it begins, and its save is written only over them.
+    void setRows(std::function<std::vector<DocRow>()> rows, std::function<StoredRows()> asLoaded)
+    {
+        m_rows = std::move(rows);
+        m_rowsAsLoaded = std::move(asLoaded);
+    }
     // What the last save that went through did.
     const SaveOutcome& lastSave() const { return m_lastSave; }
     // The header the window shows, or holds while adding or editing.
@@ -26,6 +31,8 @@ private:
     int save();
 
     std::function<std::vector<DocRow>()> m_rows;
+    std::function<StoredRows()> m_rowsAsLoaded;
     SaveOutcome m_lastSave;
-    std::optional<DocumentHeader> m_asRead; // the stored header as the edit began, for the save's check
+    // The stored header and rows as the edit began, for the save's check.
+    std::optional<DocumentAsRead> m_asRead;
 };

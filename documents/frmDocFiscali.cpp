@@ -76,7 +76,7 @@ frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* par
     setObjectName(QStringLiteral("frmDocFiscali"));
     m_data->setWindow(this);
     m_rows = new DocRowModel(this);
-    m_data->setRows([this] { return m_rows->rows(); });
+    m_data->setRows([this] { return m_rows->rows(); }, [this] { return m_rowsPage->asLoaded(); });
 
     m_pages = usePages();
     buildHeader();

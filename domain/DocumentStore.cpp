@@ -27,6 +27,75 @@ DocRow rowFrom(const QSqlQuery& q)
     return r;
 }
 
+// Each field of a value as the archive stores it (value) with its bytes (CAST AS BLOB, which for a text
+// are the bytes stored, even those that are not valid UTF-8).
+StoredField storedField(const QVariant& value, const QVariant& bytes)
+{
+    StoredField f;
+    if (value.isNull()) return f;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        f.kind = StoredField::Kind::Integer;
+        f.integer = value.toLongLong();
+        break;
+    case QMetaType::Double:
+        f.kind = StoredField::Kind::Real;
+        f.real = value.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        f.kind = StoredField::Kind::Blob;
+        f.bytes = value.toByteArray();
+        break;
+    default:
+        f.kind = StoredField::Kind::Text;
+        f.bytes = bytes.toByteArray();
+        break;
+    }
+    return f;
+}
+
+// The rows of a document in key order: each in the program's form into *rows and its key into *keys (when
+// given), and as stored into *stored (when given), from one reading.
+DbError readRows(const QSqlDatabase& db, qint64 key, std::vector<DocRow>* rows, std::vector<qint64>* keys,
+                 StoredRows* stored)
+{
+    // Every field of the table (*), and for the stored form each one's bytes after them.
+    QStringList columns{QStringLiteral("*")};
+    int n = 0;
+    if (stored) {
+        const QSqlRecord fields = db.record(kRows);
+        n = fields.count();
+        for (int i = 0; i < n; ++i)
+            columns << QStringLiteral("CAST(%1 AS BLOB)").arg(fields.fieldName(i));
+    }
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("SELECT %1 FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga")
+                              .arg(columns.join(QStringLiteral(", "))),
+                          {key}, &err);
+    if (err == DbError::None && stored && q.record().count() != 2 * n) return DbError::Other;
+    while (err == DbError::None && q.next()) {
+        if (rows) rows->push_back(rowFrom(q));
+        if (keys) keys->push_back(q.value(QStringLiteral("IDRiga")).toLongLong());
+        if (stored) {
+            std::vector<StoredField>& row = stored->emplace_back();
+            for (int i = 0; i < n; ++i)
+                row.push_back(storedField(q.value(i), q.value(n + i)));
+        }
+    }
+    return err;
+}
+
+// ChangedByOther unless the stored rows of the document are still the rows recorded when its edit began.
+DbError checkRows(const QSqlDatabase& db, qint64 key, const StoredRows& asRead)
+{
+    StoredRows now;
+    const DbError err = readRows(db, key, nullptr, nullptr, &now);
+    if (err != DbError::None) return err;
+    return now == asRead ? DbError::None : DbError::ChangedByOther;
+}
+
 // The rows of the document, deleted and written again in list order, each with the smallest free key
 // (into *written when given).
 DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>& rows,
@@ -184,16 +253,10 @@ DbError updateHeader(const QSqlDatabase& db, DocumentHeader header, const Docume
 } // namespace
 
 std::vector<DocRow> DocumentStore::loadRows(const QSqlDatabase& db, qint64 key, DbError* error,
-                                            std::vector<qint64>* keys)
+                                            std::vector<qint64>* keys, StoredRows* stored)
 {
     std::vector<DocRow> rows;
-    DbError err = DbError::None;
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT * FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga"),
-                          {key}, &err);
-    while (err == DbError::None && q.next()) {
-        rows.push_back(rowFrom(q));
-        if (keys) keys->push_back(q.value(QStringLiteral("IDRiga")).toLongLong());
-    }
+    const DbError err = readRows(db, key, &rows, keys, stored);
     if (error) *error = err;
     return rows;
 }
@@ -286,7 +349,7 @@ QString DocumentStore::tillDescription(const QString& typeName, qint64 number, c
     return fnDocumentTitle(typeName, number, date);
 }
 
-DbError DocumentStore::saveAttempt(const Document& document, const std::optional<DocumentHeader>& asRead,
+DbError DocumentStore::saveAttempt(const Document& document, const std::optional<DocumentAsRead>& asRead,
                                    SaveOutcome* outcome)
 {
     SaveOutcome out;
@@ -296,7 +359,7 @@ DbError DocumentStore::saveAttempt(const Document& document, const std::optional
     const QSqlDatabase& db = tx.db();
     DocumentHeader h = document.header;
     const std::vector<DocRow>& rows = document.rows;
-    const qint64 shownKey = out.wasNew ? 0 : asRead->IDDocFiscale;
+    const qint64 shownKey = out.wasNew ? 0 : asRead->header.IDDocFiscale;
     DbError err = DbError::None;
 
     // The number check, inside the unit of work: for a new document, and for an edit that changes the
@@ -330,10 +393,13 @@ DbError DocumentStore::saveAttempt(const Document& document, const std::optional
     out.totals = computeTotals(input);
     putTotals(out.totals, h);
 
-    if (out.wasNew)
+    if (out.wasNew) {
         err = insertHeader(db, h, &out.key);
-    else
-        err = updateHeader(db, h, *asRead);
+    } else {
+        // The rows the edit began from, as another user may have rewritten them, before anything is written.
+        if (asRead->rows) err = checkRows(db, shownKey, *asRead->rows);
+        if (err == DbError::None) err = updateHeader(db, h, asRead->header);
+    }
     if (err != DbError::None) return err;
     if (!out.wasNew) out.key = shownKey;
     out.number = h.lNumero;
@@ -378,12 +444,16 @@ void DocumentStore::afterCommit(const DocumentHeader& header, const SaveOutcome&
 
 DbError DocumentStore::save(Document& document, SaveOutcome* outcome)
 {
-    std::optional<DocumentHeader> asRead;
+    std::optional<DocumentAsRead> asRead;
     if (const qint64 key = document.header.IDDocFiscale; key != 0) {
         DbError err = DbError::None;
-        asRead.emplace();
-        if (!readHeader(Archive::archive(), key, &*asRead, &err))
+        DocumentHeader header;
+        if (!readHeader(Archive::archive(), key, &header, &err))
             return err == DbError::None ? DbError::ChangedByOther : err;
+        StoredRows rows;
+        err = readRows(Archive::archive(), key, nullptr, nullptr, &rows);
+        if (err != DbError::None) return err;
+        asRead.emplace(header, std::move(rows));
     }
     SaveOutcome out;
     const DbError err = saveAttempt(document, asRead, &out);

@@ -8,7 +8,9 @@
 #include "Document.h"
 #include "DocumentTotals.h"
 
+#include <QByteArray>
 #include <optional>
+#include <vector>
 
 // Why a save was refused by a rule of its own (DbError::RuleRefused).
 enum class SaveRefusal {
@@ -28,30 +30,63 @@ struct SaveOutcome
     DocumentTotals totals; // recomputed from the rows at the save and stored with the header
 };
 
+// A field as the archive stores it: its storage class and its content exactly, a text's bytes and a real's
+// value unrounded, so that a comparison sees every change that decoding a text or rounding a number would
+// hide.
+struct StoredField
+{
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes; // a text's or a blob's
+
+    bool operator==(const StoredField&) const = default;
+};
+
+// The rows of a stored document as the archive stores them: every field of each row, its key too, in key
+// order.
+using StoredRows = std::vector<std::vector<StoredField>>;
+
+// What the edit of a stored document began from: its header as read, and the rows the edit starts from as
+// stored (those the window loaded and shows). An edit that read the header alone has no rows: then only the
+// header is compared.
+struct DocumentAsRead
+{
+    DocumentAsRead(const DocumentHeader& header, std::optional<StoredRows> rows = std::nullopt)
+        : header(header), rows(std::move(rows))
+    {
+    }
+    DocumentHeader header;
+    std::optional<StoredRows> rows;
+};
+
 class DocumentStore
 {
 public:
     // The document with that key and its rows in key order; nullopt when there is none or on a failure
     // (*error tells which).
     static std::optional<Document> load(const QSqlDatabase& db, qint64 key, DbError* error = nullptr);
-    // The rows alone, in key order; keys (when given) receives each row's IDRiga.
+    // The rows alone, in key order; keys (when given) receives each row's IDRiga, stored (when given) the
+    // same rows as the archive stores them, from the same reading.
     static std::vector<DocRow> loadRows(const QSqlDatabase& db, qint64 key, DbError* error = nullptr,
-                                        std::vector<qint64>* keys = nullptr);
+                                        std::vector<qint64>* keys = nullptr, StoredRows* stored = nullptr);
 
     // One attempt of the save of document, its header with the totals inputs and its rows; the totals are
     // worked out again from them. Without asRead the document is new: it keeps the key its header holds
     // while that key is free, else it takes the smallest free key. With asRead it is an edit of the stored
-    // document whose header was read as asRead: written only while the stored header still holds those
-    // values and is not final, else ChangedByOther. Runs in its own unit of work, a savepoint of the
-    // caller's when it has one; what was stored comes back in *outcome.
-    static DbError saveAttempt(const Document& document, const std::optional<DocumentHeader>& asRead,
+    // document as it was read: written only while the stored header still holds the values of
+    // asRead.header and is not final, and its stored rows are asRead.rows field by field (a row changed,
+    // added or removed is a change), else ChangedByOther with nothing written. Runs in its own unit of
+    // work, a savepoint of the caller's when it has one; what was stored comes back in *outcome.
+    static DbError saveAttempt(const Document& document, const std::optional<DocumentAsRead>& asRead,
                                SaveOutcome* outcome);
     // What follows a committed save: the settings key of the series of a new document takes its
     // number + 1.
     static void afterCommit(const DocumentHeader& header, const SaveOutcome& outcome);
 
     // The whole save of a document: new when its key is 0 (the key comes back in it), else an edit of the
-    // stored document as it is read now; one attempt, then afterCommit().
+    // stored document, header and rows, as it is read now; one attempt, then afterCommit().
     static DbError save(Document& document, SaveOutcome* outcome = nullptr);
     // Deletes a document with its rows; its till rows stay and name no document any more.
     static DbError remove(qint64 key);

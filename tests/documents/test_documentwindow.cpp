@@ -4,6 +4,7 @@
 #include "DocumentBackend.h"
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
+#include "DraftRace.h"
 #include "ListHelpers.h"
 #include "OtherUser.h"
 #include "PartyCard.h"
@@ -478,6 +479,66 @@ private slots:
         QCOMPARE(DocumentShop::scalar(noteOf, {second.header.IDDocFiscale}).toString(),
                  QStringLiteral("altrui"));
         QCOMPARE(DocumentShop::scalar(noteOf, {first.header.IDDocFiscale}).toString(), QString());
+    }
+
+    // Two users on one draft: the first changes it and saves on a connection of its own while this window
+    // shows it, its edit begun before that save (then made final here) or after it (then a note). Nothing
+    // the first user stored is overwritten: an edit begun after a change of the header is refused as it
+    // begins; otherwise the save is refused, for a change of the rows the window loaded too, with the
+    // archive and the stock as the first user left them.
+    void aSecondUserOnTheSameDraftIsRefused_data()
+    {
+        QTest::addColumn<DraftRace::Change>("change");
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<bool>("editBegins");
+        DraftRace::addRows([](const char* name, DraftRace::Change change, bool after) {
+            using C = DraftRace::Change;
+            const bool headerChanged = change == C::Header || change == C::Quantity || change == C::Final;
+            QTest::addRow("%s, edit begun %s", name, after ? "after" : "before")
+                << change << after << !(after && headerChanged);
+        });
+    }
+
+    void aSecondUserOnTheSameDraftIsRefused()
+    {
+        QFETCH(DraftRace::Change, change);
+        QFETCH(bool, after);
+        QFETCH(bool, editBegins);
+        const bool final = !after;
+        Window t;
+        Document draft = DraftRace::draft();
+        QCOMPARE(DocumentStore::save(draft), DbError::None);
+        const qint64 key = draft.header.IDDocFiscale;
+        t.open();
+        QCOMPARE(t.w->txtCodice->text().toLongLong(), key);
+        QCOMPARE(t.w->rows()->rowCount(), 3);
+        if (!after) t.press(RecordButton::Modifica);
+        Document first;
+        QCOMPARE(DraftRace::firstUserSaves(key, change, &first), DbError::None);
+        const QString stored = DocumentShop::dump();
+        if (after) t.press(RecordButton::Modifica);
+        QCOMPARE(t.w->Operation(), int(editBegins ? opEdit : opBrowse));
+        if (editBegins) {
+            t.w->txtNote->setPlainText(QStringLiteral("mia"));
+            if (final) t.w->chkDefinitivo->click();
+            t.shop.prompt.answers = {vbYes};
+            if (final) t.shop.prompt.answers.push_back(vbYes);
+            t.press(RecordButton::Salva);
+            QCOMPARE(t.shop.prompt.shown.first().text, kSaveQuestion);
+        }
+        QCOMPARE(iRecordOpResult, int(roChanged));
+        QCOMPARE(t.shop.prompt.shown.last().text, QStringLiteral("Record non trovato in archivio!"));
+        QCOMPARE(DocumentShop::dump(), stored);
+        QCOMPARE(DocumentStore::load(Archive::archive(), key)->rows, first.rows);
+        // The window browses again and shows the document as the first user stored it.
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(t.w->rows()->rowCount(), int(first.rows.size()));
+        QCOMPARE(t.w->rows()->row(0).sDescrizione, first.rows.at(0).sDescrizione);
+        QCOMPARE(t.w->chkDefinitivo->isChecked(), first.header.bDefinitivo);
+        const bool moved = change == DraftRace::Change::Final;
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 1), moved ? 8.0 : 10.0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 2), moved ? 9.0 : 10.0);
+        QCOMPARE(DocumentShop::stock("iQtaDisp1", 3), 10.0);
     }
 
     void notConfirmingTheFinalTextWritesNothing()
