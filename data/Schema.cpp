@@ -183,8 +183,9 @@ std::vector<TableDef> buildTables()
         << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE") << cur("curAccontoE")
         << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa")
         << yesNo("bStornato")
-        // The transport's VAT percent a final document was issued with; empty for drafts.
-        << pct("dAlqTrasp"));
+        // The transport's VAT percent and the document discount's percentage a final document was issued
+        // with; empty for drafts.
+        << pct("dAlqTrasp") << pct("dSconto"));
     // Warehouse and price-list numbers 1 to 3, not keys of any table.
     add(TableBuilder("tblRighe", "IDRiga")
         << ref("IDDocFiscale", "tblDocumentiFiscali", RefKind::Cascades) << ref("IDArticolo", "tblArticoli")
@@ -193,8 +194,9 @@ std::vector<TableDef> buildTables()
         << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
         << qty("iQuantita") << cur("curTotaleE")
         << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
-        // The row's VAT percent as its final document was issued with it; empty for a draft's rows.
-        << pct("dAliquota"));
+        // The row's VAT percent and its discount's percentage as its final document was issued with them;
+        // empty for a draft's rows.
+        << pct("dAliquota") << pct("dSconto"));
     // IDDocFiscale 0: a row entered by hand. A deleted document leaves its till row, which then names no
     // document, so that a later document taking the freed key is never named by it.
     add(TableBuilder("tblMovCassa", "IDMovCassa")
@@ -549,7 +551,9 @@ const std::vector<AddedField>& addedFields()
 {
     static const std::vector<AddedField> fields{
         {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dAlqTrasp")},
-        {QStringLiteral("tblRighe"), QStringLiteral("dAliquota")}};
+        {QStringLiteral("tblRighe"), QStringLiteral("dAliquota")},
+        {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dSconto")},
+        {QStringLiteral("tblRighe"), QStringLiteral("dSconto")}};
     return fields;
 }
 

@@ -153,7 +153,7 @@ void DocRowsPage::edit(const DocRow& row)
 
 bool DocRowsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on the title works the totals out again, in every state.
+    // A click on the title works the totals out again, in every state (a final document's stay as issued).
     if (watched == m_c.lblTitDettaglio && event->type() == QEvent::MouseButtonRelease) emit totalsWanted();
     return QObject::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "CardFields.h"
 #include "CodeTableKeys.h"
 #include "DocRowModel.h"
+#include "DocumentPrint.h"
 #include "DocumentStore.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -38,8 +39,9 @@ Decimal comboNumber(const QComboBox* cmb)
 } // namespace
 
 DocTotalsPage::DocTotalsPage(QWidget* window, CardFields& fields, Controls& c, const DocRowModel* rows,
-                             std::function<bool()> editing)
-    : QObject(window), m_c(c), m_rows(rows), m_editing(std::move(editing))
+                             std::function<bool()> editing,
+                             std::function<std::optional<DocumentHeader>()> issued)
+    : QObject(window), m_c(c), m_rows(rows), m_editing(std::move(editing)), m_issued(std::move(issued))
 {
     c.picRiepilogo = new QWidget(window);
     c.picRiepilogo->setObjectName(QStringLiteral("picRiepilogo"));
@@ -151,6 +153,12 @@ void DocTotalsPage::showTotals(const DocumentTotals& t)
 
 void DocTotalsPage::recompute()
 {
+    // A final document keeps the totals it was issued with, whatever the tables say now; a draft's are
+    // worked out from its rows and the tables of today.
+    if (const std::optional<DocumentHeader> stored = m_issued()) {
+        showTotals(issuedTotals({}, *stored));
+        return;
+    }
     showTotals(currentTotals());
 }
 

@@ -3,6 +3,7 @@
 // the totals out again as they change.
 #pragma once
 
+#include "Document.h"
 #include "DocumentTotals.h"
 
 #include <QObject>
@@ -40,9 +41,10 @@ public:
     };
 
     // window: the document window, which owns the boxes; fields: its card, which binds them (its rows
-    // from now on go on this page); rows: the document's rows; editing: whether it is being written.
+    // from now on go on this page); rows: the document's rows; editing: whether it is being written;
+    // issued: the stored header of the document shown when it is final, nullopt otherwise.
     DocTotalsPage(QWidget* window, CardFields& fields, Controls& controls, const DocRowModel* rows,
-                  std::function<bool()> editing);
+                  std::function<bool()> editing, std::function<std::optional<DocumentHeader>()> issued);
 
     // The lists from their tables, each with an empty first item.
     void fillLists();
@@ -51,7 +53,7 @@ public:
     // The totals as the boxes and the rows give them now, with their input.
     DocumentTotals currentTotals(TotalsInput* input = nullptr) const;
     void showTotals(const DocumentTotals& totals);
-    // Works the totals out again into their boxes.
+    // Works the totals out again into their boxes; a final document shows the totals it was issued with.
     void recompute();
     // The worked-out boxes stay locked.
     void lock();
@@ -64,6 +66,7 @@ private:
     Controls& m_c;
     const DocRowModel* m_rows;
     std::function<bool()> m_editing;
+    std::function<std::optional<DocumentHeader>()> m_issued;
     QLabel* m_rateLabel = nullptr;
     QLabel* m_discountLabel = nullptr;
 };

@@ -100,7 +100,13 @@ frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* par
     m_rowsPage =
         new DocRowsPage(this, this, picLista, grdMainTable, m_rows, cmbTipoDoc, fields(), *this, isEditing);
 
-    m_totals = new DocTotalsPage(this, fields(), *this, m_rows, isEditing);
+    m_totals = new DocTotalsPage(this, fields(), *this, m_rows, isEditing, [this] {
+        // The document shown as stored, while it is not being written: a final one is as it was issued.
+        std::optional<DocumentHeader> stored;
+        if (!editing()) stored = m_data->header();
+        if (stored && (!stored->bDefinitivo || stored->IDDocFiscale == 0)) stored.reset();
+        return stored;
+    });
     fieldsAbovePages(false);
     m_pages->addWidget(picRiepilogo);
     connect(m_rowsPage, &DocRowsPage::totalsWanted, m_totals, &DocTotalsPage::recompute);

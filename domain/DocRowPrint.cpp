@@ -1,7 +1,7 @@
 #include "DocRowPrint.h"
 
-#include "FieldValue.h"
 #include "ItemKey.h"
+#include "RowPricing.h"
 #include "VatRate.h"
 
 std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows,
@@ -14,11 +14,16 @@ std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::
         p.row = r;
         p.rowKey = ItemKey(r.sItemKey).secondId();
         p.rate = fnVatRate(db, r.IDAliquota).value_or(Decimal());
-        p.discount = fnStoredReal(
-            sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {r.IDSconto}));
+        p.discount = fnDiscountPercent(db, r.IDSconto);
         if (issued) {
             if (const auto it = issued->rows.constFind(p.rowKey); it != issued->rows.constEnd()) p.rate = *it;
+            if (const auto it = issued->rowDiscounts.constFind(p.rowKey);
+                it != issued->rowDiscounts.constEnd())
+                p.discount = *it;
         }
+        p.price = p.discount >= Decimal::fromInt(100)
+                      ? r.curPrzIVAEsclusaE
+                      : RowPricing::priceBeforeVatAndDiscount(r.curPrzIVAInclusaE, p.rate, p.discount);
         out.push_back(std::move(p));
     }
     std::vector<TotalsLine> lines;

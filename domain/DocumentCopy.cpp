@@ -72,8 +72,9 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
                                     {QStringLiteral("bDefinitivo"), 0},
                                     {QStringLiteral("bMovCassa"), 0},
                                     {QStringLiteral("bStornato"), 0},
-                                    // A draft prints at the rates of today.
-                                    {QStringLiteral("dAlqTrasp"), QVariant()}};
+                                    // A draft prints at the rates and discounts of today.
+                                    {QStringLiteral("dAlqTrasp"), QVariant()},
+                                    {QStringLiteral("dSconto"), QVariant()}};
     if (request.type == tdFattura3) {
         const QDate sourceDate =
             QDate::fromString(source.value(QStringLiteral("dtData")).toString().left(10), Qt::ISODate);
@@ -103,7 +104,8 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
         err = insertCopy(tx.db(), QStringLiteral("tblRighe"), row,
                          {{QStringLiteral("IDRiga"), rowKey},
                           {QStringLiteral("IDDocFiscale"), key},
-                          {QStringLiteral("dAliquota"), QVariant()}});
+                          {QStringLiteral("dAliquota"), QVariant()},
+                          {QStringLiteral("dSconto"), QVariant()}});
         if (err != DbError::None) return done(err);
         if (progress) progress(++copied, static_cast<int>(list.size()));
     }

@@ -125,19 +125,42 @@ bool keepsIssuedRates(const QSqlDatabase& db)
            db.record(kDocuments).contains(QStringLiteral("dAlqTrasp"));
 }
 
-// The rates the totals of a document made final by this save were worked out with, kept with it.
+// Whether it also has the fields in which a final document keeps its discounts' percentages.
+bool keepsIssuedDiscounts(const QSqlDatabase& db)
+{
+    return db.record(kRows).contains(QStringLiteral("dSconto")) &&
+           db.record(kDocuments).contains(QStringLiteral("dSconto"));
+}
+
+// The rates the totals of a document made final by this save were worked out with, kept with it, and
+// beside them the percentages of its rows' discounts and of its own as the discount table holds them now.
 DbError writeIssuedRates(const QSqlDatabase& db, qint64 key, const std::vector<qint64>& rowKeys,
-                         const TotalsInput& input)
+                         const std::vector<DocRow>& rows, const TotalsInput& input)
 {
     if (!keepsIssuedRates(db)) return DbError::None;
+    const bool discounts = keepsIssuedDiscounts(db);
+    const QString also = discounts ? QStringLiteral(", dSconto = ?") : QString();
+    QHash<qint64, double> percentOf; // by discount key
     DbError err = DbError::None;
-    for (size_t i = 0; i < rowKeys.size() && i < input.lines.size(); ++i) {
-        err = sqlExecCached(db, QStringLiteral("UPDATE tblRighe SET dAliquota = ? WHERE IDRiga = ?"),
-                            {input.lines[i].rate.value_or(Decimal()).toDouble(), rowKeys[i]});
+    for (size_t i = 0; i < rowKeys.size() && i < input.lines.size() && i < rows.size(); ++i) {
+        QVariantList values{input.lines[i].rate.value_or(Decimal()).toDouble()};
+        if (discounts) {
+            const qint64 discount = rows[i].IDSconto;
+            if (!percentOf.contains(discount))
+                percentOf.insert(discount, fnDiscountPercent(db, discount, &err).toDouble());
+            if (err != DbError::None) return err;
+            values << percentOf.value(discount);
+        }
+        err = sqlExecCached(db,
+                            QStringLiteral("UPDATE tblRighe SET dAliquota = ?%1 WHERE IDRiga = ?").arg(also),
+                            values << rowKeys[i]);
         if (err != DbError::None) return err;
     }
-    sqlExec(db, QStringLiteral("UPDATE tblDocumentiFiscali SET dAlqTrasp = ? WHERE IDDocFiscale = ?"),
-            {input.transportRate.toDouble(), key}, &err);
+    QVariantList values{input.transportRate.toDouble()};
+    if (discounts) values << input.discount.toDouble();
+    sqlExec(db,
+            QStringLiteral("UPDATE tblDocumentiFiscali SET dAlqTrasp = ?%1 WHERE IDDocFiscale = ?").arg(also),
+            values << key, &err);
     return err;
 }
 
@@ -266,11 +289,7 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
     }
     in.transport = header.curPrzTraspE;
     if (err == DbError::None) in.transportRate = rates.rate(header.IDAlqTrasp, &err).value_or(Decimal());
-    if (err == DbError::None && header.IDSconto != 0) {
-        const QVariant d = sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"),
-                                     {header.IDSconto}, &err);
-        if (d.isValid()) in.discount = fnStoredReal(d);
-    }
+    if (err == DbError::None) in.discount = fnDiscountPercent(db, header.IDSconto, &err);
     in.deposit = header.curAccontoE;
     if (error) *error = err;
     return in;
@@ -279,19 +298,29 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
 std::optional<IssuedRates> DocumentStore::issuedRates(const QSqlDatabase& db, qint64 key)
 {
     if (key == 0 || !keepsIssuedRates(db)) return std::nullopt;
+    // The discounts' percentages where the archive has their fields; empty for a document made final
+    // before they were kept, which prints the discount table's.
+    const QString discounts =
+        keepsIssuedDiscounts(db) ? QStringLiteral(", dSconto") : QStringLiteral(", NULL");
     DbError err = DbError::None;
-    const QVariant transport = sqlScalar(
-        db,
-        QStringLiteral(
-            "SELECT dAlqTrasp FROM tblDocumentiFiscali WHERE IDDocFiscale = ? AND bDefinitivo <> 0"),
-        {key}, &err);
-    if (err != DbError::None || transport.isNull()) return std::nullopt;
+    QSqlQuery head =
+        sqlExec(db,
+                QStringLiteral(
+                    "SELECT dAlqTrasp%1 FROM tblDocumentiFiscali WHERE IDDocFiscale = ? AND bDefinitivo <> 0")
+                    .arg(discounts),
+                {key}, &err);
+    if (err != DbError::None || !head.next() || head.value(0).isNull()) return std::nullopt;
     IssuedRates issued;
-    issued.transport = fnStoredReal(transport);
-    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT IDRiga, dAliquota FROM tblRighe WHERE IDDocFiscale = ?"),
-                          {key}, &err);
-    while (err == DbError::None && q.next())
-        if (!q.value(1).isNull()) issued.rows.insert(q.value(0).toLongLong(), fnStoredReal(q.value(1)));
+    issued.transport = fnStoredReal(head.value(0));
+    if (!head.value(1).isNull()) issued.discount = fnStoredReal(head.value(1));
+    QSqlQuery q = sqlExec(
+        db, QStringLiteral("SELECT IDRiga, dAliquota%1 FROM tblRighe WHERE IDDocFiscale = ?").arg(discounts),
+        {key}, &err);
+    while (err == DbError::None && q.next()) {
+        const qint64 row = q.value(0).toLongLong();
+        if (!q.value(1).isNull()) issued.rows.insert(row, fnStoredReal(q.value(1)));
+        if (!q.value(2).isNull()) issued.rowDiscounts.insert(row, fnStoredReal(q.value(2)));
+    }
     if (err != DbError::None) return std::nullopt;
     return issued;
 }
@@ -304,6 +333,7 @@ void DocumentStore::applyIssuedRates(TotalsInput& input, const std::vector<DocRo
         if (it != issued.rows.constEnd()) input.lines[i].rate = *it;
     }
     input.transportRate = issued.transport;
+    if (issued.discount) input.discount = *issued.discount;
 }
 
 QString DocumentStore::typeName(const QSqlDatabase& db, int type)
@@ -385,7 +415,7 @@ DbError DocumentStore::saveAttempt(const Document& document, const std::optional
         std::vector<qint64> rowKeys;
         err = writeRows(db, out.key, rows, &rowKeys);
         if (err != DbError::None) return err;
-        err = writeIssuedRates(db, out.key, rowKeys, input);
+        err = writeIssuedRates(db, out.key, rowKeys, rows, input);
         if (err != DbError::None) return err;
         if (h.bMovCassa && docType(h.IDTipoDocFiscale).tillRow) {
             err = writeTillRow(db, out.key, h.dtData, h.IDIntestatario,

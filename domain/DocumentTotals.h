@@ -20,11 +20,14 @@ struct TotalsLine
 
 // The VAT rates a final document was issued with, kept with it so that a reprint shows the page it was
 // issued with whatever the VAT table says later: each row's percentage by its row key, and the
-// transport's.
+// transport's; and so the discounts' percentages whatever the discount table says later: each row's by
+// its row key and the document's (none for a document made final before they were kept).
 struct IssuedRates
 {
     QHash<qint64, Decimal> rows;
     Decimal transport;
+    QHash<qint64, Decimal> rowDiscounts;
+    std::optional<Decimal> discount;
 };
 
 // What the totals read besides the rows: transport price (without VAT) and its VAT percent, the document

@@ -13,6 +13,11 @@ public:
     static Decimal priceWithVat(Decimal unitPrice, Decimal vatPercent);
     // P × q, to 2 decimals.
     static Decimal total(Decimal priceWithVat, Decimal quantity);
+    // The unit price without VAT and before the discount that a price with VAT is made from, so that it
+    // multiplies back to the row's amount: P × 100 / (100 + r) × 100 / (100 − d), to 5 decimals in one
+    // rounding. 0 for a discount of 100 % or more, which leaves no price to take back.
+    static Decimal priceBeforeVatAndDiscount(Decimal priceWithVat, Decimal vatPercent,
+                                             Decimal discountPercent);
     // A row is never priced for nothing: a quantity of 0 counts (and shows) as 1.
     static Decimal quantityOrOne(Decimal quantity);
 };

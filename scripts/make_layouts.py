@@ -3,7 +3,8 @@
 
 Every list carries the company header (INT_*), a title, column headings, the rows of its print table and a
 page footer with the page number; cards (tables published as variables) print one framed card per record.
-Run it after changing a layout here, and commit the JSON files it writes."""
+It writes every shipped layout exactly as it is in resources/REPORTS: change a layout here, run it, and commit
+the files it writes (a test runs it into a temporary folder and compares). An argument names another folder."""
 import json
 import os
 import sys
@@ -16,8 +17,8 @@ def font(size=9, bold=False, italic=False, family=FONT):
     return {"family": family, "size": size, "bold": bold, "italic": italic, "underline": False}
 
 
-def item(kind, x, y, w, h, *, text=None, name=None, fmt="text", decimals=2, size=9, bold=False, italic=False,
-         align="left", valign="top", wrap=False, color="#000000", fill="", pen=0.2, family=FONT):
+def item(kind, x, y, w, h, *, text=None, name=None, fmt="text", decimals=2, max_decimals=None, size=9, bold=False,
+         italic=False, align="left", valign="top", wrap=False, color="#000000", fill="", pen=0.2, family=FONT):
     it = {"kind": kind, "x": round(x, 2), "y": round(y, 2), "width": round(w, 2), "height": round(h, 2)}
     if text:
         it["text"] = text
@@ -25,7 +26,10 @@ def item(kind, x, y, w, h, *, text=None, name=None, fmt="text", decimals=2, size
         it["name"] = name
     if fmt != "text":
         it["format"] = fmt
-    it.update({"decimals": decimals, "font": font(size, bold, italic, family), "align": align, "valign": valign})
+    it["decimals"] = decimals
+    if max_decimals is not None:
+        it["maxDecimals"] = max_decimals
+    it.update({"font": font(size, bold, italic, family), "align": align, "valign": valign})
     if wrap:
         it["wrap"] = True
     it.update({"color": color, "fill": fill, "pen": pen})
@@ -94,9 +98,15 @@ def page_footer(width):
     ]}
 
 
-# A column of a list: heading, published column, width (mm), format and decimals.
-def col(heading, column, w, fmt="text", decimals=2):
-    return (heading, column, w, fmt, decimals)
+# A column of a list: heading, published column, width (mm), format, decimals and the most decimals it shows
+# when the value has them.
+def col(heading, column, w, fmt="text", decimals=2, max_decimals=None):
+    return (heading, column, w, fmt, decimals, max_decimals)
+
+
+def qty(heading, column, w):
+    """A quantity: no decimals when it is whole, up to the three it is stored with."""
+    return col(heading, column, w, "number", 0, 3)
 
 
 ALIGN = {"text": "left", "date": "center", "yesNo": "center", "number": "right", "euro": "right"}
@@ -110,12 +120,12 @@ def list_layout(title, prefix, columns, landscape=False, row_height=5.5, header_
     scale = width / total
     heads, cells = [rect(0, 0, width, 6, fill="#e6e6e6", pen=0)], []
     x = 0
-    for heading, column, w, fmt, decimals in columns:
+    for heading, column, w, fmt, decimals, max_decimals in columns:
         w *= scale
         align = ALIGN[fmt]
         heads.append(text(x, 0.75, w, 4.5, heading, size=8, bold=True, align=align))
         cells.append(field(x, 0.5, w, row_height - 1, f"{prefix}_{column}", fmt=fmt, decimals=decimals,
-                           size=8, align=align, wrap=wrap_text and fmt == "text"))
+                           max_decimals=max_decimals, size=8, align=align, wrap=wrap_text and fmt == "text"))
         x += w + gap * scale
     cells.append(line(0, row_height - 0.1, width, pen=0.1, color="#c8c8c8"))
     bands = [
@@ -131,13 +141,13 @@ def list_layout(title, prefix, columns, landscape=False, row_height=5.5, header_
 
 
 def card_layout(title, prefix, rows, height):
-    """One framed card per record: rows of (caption, column, x, w, y, fmt, decimals)."""
+    """One framed card per record: rows of (caption, column, x, w, y, fmt, decimals, most decimals)."""
     width = width_of(False)
     items = [rect(0, 1, width, height - 3, pen=0.3, color="#808080")]
-    for caption, column, x, w, y, fmt, decimals in rows:
+    for caption, column, x, w, y, fmt, decimals, max_decimals in rows:
         items.append(text(x + 3, y, 34, 4.5, caption, size=7, color="#555555"))
-        items.append(var(x + 37, y, w - 40, 4.5, f"{prefix}_{column}", fmt=fmt, decimals=decimals, size=9,
-                         align="left", bold=column in ("CognomeRS", "Denominazione", "Comune", "Descrizione",
+        items.append(var(x + 37, y, w - 40, 4.5, f"{prefix}_{column}", fmt=fmt, decimals=decimals,
+                         max_decimals=max_decimals, size=9, align="left", bold=column in ("CognomeRS", "Denominazione", "Comune", "Descrizione",
                                                        "UserName")))
     bands = [
         {"kind": "pageHeader", "height": 34, "items": company_header(width, title)},
@@ -149,11 +159,11 @@ def card_layout(title, prefix, rows, height):
 
 
 def grid(prefix_rows, width=180, top=4, step=5.5):
-    """Places (caption, column, fmt, decimals, column 0/1) pairs in two columns of a card."""
+    """Places (caption, column, fmt, decimals, most decimals, column 0/1) in two columns of a card."""
     out, y = [], [top, top]
     half = width / 2
-    for caption, column, fmt, decimals, side in prefix_rows:
-        out.append((caption, column, side * half, half, y[side], fmt, decimals))
+    for caption, column, fmt, decimals, max_decimals, side in prefix_rows:
+        out.append((caption, column, side * half, half, y[side], fmt, decimals, max_decimals))
         y[side] += step
     return out, max(y) + 3
 
@@ -176,12 +186,17 @@ def card(title, prefix, fields):
     return card_layout(title, prefix, rows, height)
 
 
-def T(caption, column, side, fmt="text", decimals=2):
-    return (caption, column, fmt, decimals, side)
+def T(caption, column, side, fmt="text", decimals=2, max_decimals=None):
+    return (caption, column, fmt, decimals, max_decimals, side)
+
+
+def TQ(caption, column, side):
+    """A quantity on a card, as qty() in a list."""
+    return T(caption, column, side, "number", 0, 3)
 
 
 def document():
-    """The fiscal document: company, document data and addressee on every page, the rows, then the four VAT
+    """The fiscal document: company, document data and addressee on every page, the rows, then the five VAT
     groups and the totals after the last row."""
     width = width_of(False)
     D = "DOC_"
@@ -209,19 +224,19 @@ def document():
     for caption, column, x, w, fmt in transport:
         head += [text(x, 58, w, 3.5, caption, size=6.5, color="#555555"),
                  var(x, 61.5, w, 4.5, D + column, fmt=fmt, size=8)]
-    columns = [col("Codice", "Codice", 20), col("Descrizione", "Descrizione", 58), col("U.M.", "UnitaDiMisura", 10),
-               col("Quantità", "Quantita", 15, "number", 2), col("Prezzo", "PrezzoUnitarioE", 20, "euro", 2),
+    columns = [col("Codice", "Codice", 20), col("Descrizione", "Descrizione", 52), col("U.M.", "UnitaDiMisura", 10),
+               qty("Quantità", "Quantita", 15), col("Prezzo", "PrezzoIVAEsclusaE", 26, "euro", 2, 5),
                col("Sconto %", "Sconto", 17, "number", 2), col("IVA %", "AliquotaIVA", 11, "number", 0),
                col("Importo", "TotaleRigaE", 22, "euro", 2)]
     layout = list_layout("", "RIG", columns, row_height=5.5, wrap_text=False)
     layout["title"] = "Documento fiscale"
     layout["bands"][0] = {"kind": "pageHeader", "height": 69, "items": head}
-    # The VAT summary: taxable amount, rate and tax of each of the four groups; the totals beside it.
+    # The VAT summary: taxable amount, rate and tax of each of the five groups; the totals beside it.
     foot = [line(0, 1, width, pen=0.4), rect(0, 3, 96, 6, fill="#e6e6e6", pen=0)]
     for caption, x, w, align in (("Imponibile", 0, 36, "right"), ("Aliquota %", 38, 22, "right"),
                                  ("Imposta", 62, 34, "right")):
         foot.append(text(x, 3.75, w, 4.5, caption, size=8, bold=True, align=align))
-    for n in range(1, 5):
+    for n in range(1, 6):
         y = 9.5 + (n - 1) * 5
         foot += [var(0, y, 36, 4.5, f"{D}Imponibile{n}", fmt="euro", size=8, align="right"),
                  var(38, y, 22, 4.5, f"{D}Aliquota{n}", fmt="number", decimals=2, size=8, align="right"),
@@ -239,8 +254,8 @@ def document():
     foot += [rect(102, y + 0.5, 78, 7, fill="#e6e6e6", pen=0),
              text(104, y + 1.5, 40, 5, "Importo dovuto", size=10, bold=True),
              var(140, y + 1.5, 38, 5, D + "ImportoDovutoE", fmt="euro", size=10, bold=True, align="right"),
-             text(0, 32, 20, 4.5, "Note", size=7, color="#555555"),
-             var(0, 36.5, 96, 14, D + "Note", size=8, wrap=True)]
+             text(0, 35, 20, 4.5, "Note", size=7, color="#555555"),
+             var(0, 39.5, 96, 14, D + "Note", size=8, wrap=True)]
     layout["bands"].insert(3, {"kind": "tableFooter", "height": y + 10, "items": foot})
     return layout
 
@@ -265,8 +280,8 @@ def article_card():
     fields = [T("Codice", "Codice", 0), T("Codice interno", "CodiceInterno", 0), T("Descrizione", "Descrizione", 0),
               T("Classe", "Classe", 0), T("Gruppo", "Gruppo", 0), T("Unità di misura", "UnitaDiMisura", 0),
               T("Aliquota IVA %", "AliquotaIVA", 0, "number"), T("Promozione", "Promozione", 0),
-              T("Codice a barre", "BarCode", 0), T("Scorta minima", "ScortaMinima", 0, "number"),
-              T("Scorta allarme", "ScortaAllarme", 0, "number"), T("Note", "Note", 0),
+              T("Codice a barre", "BarCode", 0), TQ("Scorta minima", "ScortaMinima", 0),
+              TQ("Scorta allarme", "ScortaAllarme", 0), T("Note", "Note", 0),
               T("Prezzo d'acquisto", "PrezzoAcquistoE", 1, "euro")]
     for n in (1, 2, 3):
         fields += [T(f"Ricarico listino {n} %", f"RicaricoListino{n}", 1, "number"),
@@ -274,11 +289,14 @@ def article_card():
                    T(f"Listino {n} IVA incl.", f"PrezzoIVAInclusa{n}E", 1, "euro")]
     for n in (1, 2, 3):
         fields += [T(f"Magazzino {n}: posizione", f"Posizione{n}", 0),
-                   T(f"Magazzino {n}: disponibile", f"QuantitaDisponibile{n}", 1, "number")]
+                   TQ(f"Magazzino {n}: disponibile", f"QuantitaDisponibile{n}", 1)]
     return card("Scheda articolo", "ART", fields)
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
     write("pagamenti.lst", code_table("Modalità di pagamento", "PAG"))
     write("aspetti.lst", code_table("Aspetto dei beni", "ASP"))
@@ -290,7 +308,10 @@ def main():
     write("aliquote_iva.lst", code_table("Aliquote IVA", "ALQ", [col("Aliquota %", "Aliquota", 25, "number", 2)]))
     write("agenda.lst", list_layout("Agenda", "AGE", [
         col("Data", "Data", 20, "date"), col("Ora", "Ora", 12), col("Tipo", "TipoScadenza", 28),
-        col("Descrizione", "Descrizione", 65), col("Note", "Note", 55)], wrap_text=True, row_height=9.5))
+        col("Descrizione", "Descrizione", 65), col("Note", "Note", 55)], wrap_text=True, row_height=9.5,
+        # the user whose diary it is and the day it was printed
+        header_extra=[var(0, 23, 60, 6.5, "INT_strField1", size=10, bold=True),
+                      var(120, 23, 60, 6.5, "INT_dtField1", fmt="date", size=10, bold=True, align="right")]))
     write("promozioni.lst", list_layout("Promozioni", "PRO", [
         col("Codice", "Codice", 16), col("Descrizione", "Descrizione", 90), col("Dal", "DataDal", 22, "date"),
         col("Al", "DataAl", 22, "date"), col("Sconto %", "Sconto", 20, "number", 2)]))
@@ -334,9 +355,9 @@ def main():
     write("articolo.lbl", label())
     write("inventarioe.lst", list_layout("Inventario", "ART", [
         col("Codice", "CodiceInterno", 24), col("Descrizione", "Descrizione", 80), col("U.M.", "UnitaDiMisura", 12),
-        col("Pos. 1", "Posizione1", 16), col("Disp. 1", "QuantitaDisponibile1", 18, "number", 2),
-        col("Disp. 2", "QuantitaDisponibile2", 18, "number", 2), col("Disp. 3", "QuantitaDisponibile3", 18, "number", 2),
-        col("Impegnata", "QuantitaImpegnata1", 20, "number", 2), col("Ordinata", "QuantitaOrdinata1", 20, "number", 2),
+        col("Pos. 1", "Posizione1", 16), qty("Disp. 1", "QuantitaDisponibile1", 18),
+        qty("Disp. 2", "QuantitaDisponibile2", 18), qty("Disp. 3", "QuantitaDisponibile3", 18),
+        qty("Impegnata", "QuantitaImpegnata1", 20), qty("Ordinata", "QuantitaOrdinata1", 20),
         col("Prezzo acq.", "PrezzoAcquistoE", 24, "euro", 2)], landscape=True))
     for n in (1, 2, 3):
         write(f"listino{n}e.lst", list_layout(f"Listino prezzi {n}", "ART", [
@@ -353,8 +374,8 @@ def main():
                        align="right")]
     write("valorizzazionee.lst", list_layout("Valorizzazione scorte", "ART", [
         col("Codice", "CodiceInterno", 24), col("Descrizione", "Descrizione", 80), col("U.M.", "UnitaDiMisura", 12),
-        col("Disp. 1", "QuantitaDisponibile1", 18, "number", 2), col("Disp. 2", "QuantitaDisponibile2", 18, "number", 2),
-        col("Disp. 3", "QuantitaDisponibile3", 18, "number", 2), col("Prezzo acq.", "PrezzoAcquistoE", 24, "euro", 2),
+        qty("Disp. 1", "QuantitaDisponibile1", 18), qty("Disp. 2", "QuantitaDisponibile2", 18),
+        qty("Disp. 3", "QuantitaDisponibile3", 18), col("Prezzo acq.", "PrezzoAcquistoE", 24, "euro", 2),
         col("Listino 1", "PrezzoIVAEsclusa1E", 24, "euro", 2), col("Listino 2", "PrezzoIVAEsclusa2E", 24, "euro", 2),
         col("Listino 3", "PrezzoIVAEsclusa3E", 24, "euro", 2)], landscape=True, footer=totals, footer_height=23))
 

@@ -110,9 +110,9 @@ private slots:
         QTest::newRow("stock log") << "tblMovMagazzino"
                                    << "IDMovMagazzino" << 6;
         QTest::newRow("documents") << "tblDocumentiFiscali"
-                                   << "IDDocFiscale" << 31;
+                                   << "IDDocFiscale" << 32;
         QTest::newRow("rows") << "tblRighe"
-                              << "IDRiga" << 17;
+                              << "IDRiga" << 18;
         QTest::newRow("till") << "tblMovCassa"
                               << "IDMovCassa" << 8;
         QTest::newRow("diary") << "tblScadenze"

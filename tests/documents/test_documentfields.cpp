@@ -60,14 +60,18 @@ class TestDocumentFields : public QObject
     Q_OBJECT
 
 private slots:
-    // The header holds every field of its table, its key too, but the transport's rate as issued, which
-    // only the save that makes the document final writes (an older archive may not have it yet).
-    void headerMap() { compareWithLayout(DocumentHeader::fieldMap(), {"dAlqTrasp"}); }
+    // The header holds every field of its table, its key too, but the transport's rate and the discount's
+    // percentage as issued, which only the save that makes the document final writes (an older archive may
+    // not have them yet).
+    void headerMap() { compareWithLayout(DocumentHeader::fieldMap(), {"dAlqTrasp", "dSconto"}); }
 
     // A row leaves out its own key, which the store gives it from the free keys at every save, its
-    // document's key, which the store gives every row of the document it saves, and its rate as issued,
-    // which the save that makes the document final writes.
-    void rowMap() { compareWithLayout(DocRow::fieldMap(), {"IDRiga", "IDDocFiscale", "dAliquota"}); }
+    // document's key, which the store gives every row of the document it saves, and its rate and discount's
+    // percentage as issued, which the save that makes the document final writes.
+    void rowMap()
+    {
+        compareWithLayout(DocRow::fieldMap(), {"IDRiga", "IDDocFiscale", "dAliquota", "dSconto"});
+    }
 
     // The totals are the header's amounts that are worked out from the rows: the header's fields but its
     // key, references, texts, dates, flags and the two amounts the user types (transport and deposit).
@@ -83,7 +87,8 @@ private slots:
         }
         QSet<QString> notTotals;
         for (const FieldDef& f : archiveTable(totals.table())->fields)
-            if (f.type != FieldType::Currency && f.name != QLatin1String("dAlqTrasp"))
+            if (f.type != FieldType::Currency && f.name != QLatin1String("dAlqTrasp") &&
+                f.name != QLatin1String("dSconto"))
                 notTotals.insert(f.name);
         QCOMPARE(left, notTotals + QSet<QString>({"curPrzTraspE", "curAccontoE"}));
     }

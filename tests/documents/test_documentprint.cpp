@@ -11,11 +11,14 @@
 #include "ProfileFile.h"
 #include "ReportEngine.h"
 #include "ReportPainter.h"
+#include "RowPricing.h"
 #include "frmDocFiscali.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -218,17 +221,27 @@ private slots:
         QCOMPARE(DocumentShop::scalar("SELECT curImportoAvereE FROM tblMovCassa").toLongLong(), 204000);
     }
 
-    // Printed invoices read back from their pages: every quantity as stored, Prezzo the price before the
-    // row discount, Prezzo × Quantità = Importo on the rows without a discount, the rows of each VAT group
-    // adding up to its taxable amount (with the transport where it joins), and the groups to the totals.
+    // The VAT rates of the print tests by key (the shop's four and 5 %), and the discounts (the shop's two
+    // and 100 %).
+    static Decimal rateOf(qint64 vat)
+    {
+        return Decimal::fromInt(QHash<qint64, int>{{1, 22}, {2, 4}, {3, 10}, {5, 5}}.value(vat));
+    }
+    static Decimal discountOf(qint64 key)
+    {
+        return Decimal::fromInt(QHash<qint64, int>{{1, 10}, {2, 5}, {3, 100}}.value(key));
+    }
+
+    // Printed invoices read back from their pages: every quantity as stored; Prezzo the unit price without
+    // VAT that the amount is made from (the list price on a row discounted by 100 %), so that on every row
+    // Prezzo × Quantità less the discount is Importo within a cent; the rows of each VAT group adding up to
+    // its taxable amount (with the transport where it joins), and the groups to the totals.
     void printedInvoicesAddUp_data()
     {
         QTest::addColumn<std::vector<DocRow>>("rows");
         QTest::addColumn<QString>("transport");
         QTest::addColumn<qint64>("transportRate");
         QTest::addColumn<int>("groups");
-        // A row that took a cent of its group's rounding reads Prezzo × Quantità within that cent.
-        QTest::addColumn<int>("centTaker");    // -1: none
         QTest::addColumn<QStringList>("line"); // a row as it reads, when given
         const auto listed = [](qint64 article, const char* qty, const char* list, qint64 vat, qint64 discount,
                                const char* withVat) {
@@ -237,29 +250,61 @@ private slots:
             r.IDSconto = discount;
             return r;
         };
+        // A row as the row dialog prices it from its list price: typed, or a purchase price and a markup.
+        const auto priced = [](qint64 article, const char* qty, Decimal list, qint64 vat,
+                               qint64 discount = 0) {
+            return DocumentShop::pricedRow(article, *Decimal::parse(QString::fromLatin1(qty)), list, vat,
+                                           rateOf(vat), discount, discountOf(discount));
+        };
+        const auto typed = [](const char* list) { return *Decimal::parse(QString::fromLatin1(list)); };
+        const auto markup = [](const char* purchase, const char* percent) {
+            return Decimal::mulDiv(*Decimal::parse(QString::fromLatin1(purchase)),
+                                   Decimal::fromInt(100) + *Decimal::parse(QString::fromLatin1(percent)),
+                                   Decimal::fromInt(100), 5);
+        };
         const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4, k10 = DocumentShop::kIva10;
         // 1,125 kg at 100 less 10 % = 90 + 22 % = 109,80: 123,52 with VAT, 101,25 without.
         QTest::newRow("three-decimal quantities and a discount")
             << std::vector{listed(1, "1,125", "100", k22, 1, "109,8"), listed(2, "2,333", "10", k10, 0, "11"),
                            listed(3, "0,755", "10", k22, 0, "12,2")}
-            << "0" << qint64(0) << 2 << -1 << QStringList{"1,125", "€ 100,00", "10,00", "22", "€ 101,25"};
+            << "0" << qint64(0) << 2 << QStringList{"1,125", "€ 100,00", "10,00", "22", "€ 101,25"};
         // 15,6147 + 163,9508 rounded by themselves would print 179,56 above a group of 179,57.
         QTest::newRow("rows rounded apart")
             << std::vector{listed(1, "1", "15,61475", k22, 0, "19,05"),
                            listed(2, "1", "163,95082", k22, 0, "200,02"), listed(3, "3", "1", k4, 0, "1,04")}
-            << "0" << qint64(0) << 2 << 0 << QStringList{"€ 15,61475", "0,00", "22", "€ 15,62"};
+            << "0" << qint64(0) << 2 << QStringList{"€ 15,61475", "0,00", "22", "€ 15,62"};
         QTest::newRow("five groups") << std::vector{listed(1, "1", "8,19672", k22, 0, "10"),
                                                     listed(2, "1", "9,61538", k4, 0, "10"),
                                                     listed(3, "1", "9,09091", k10, 0, "10"),
                                                     listed(1, "1", "9,52381", 5, 0, "10"),
                                                     listed(2, "1", "7", 0, 0, "7")}
-                                     << "0" << qint64(0) << 5 << -1
-                                     << QStringList{"€ 7,00", "0,00", "0", "€ 7,00"};
+                                     << "0" << qint64(0) << 5 << QStringList{"€ 7,00", "0,00", "0", "€ 7,00"};
         QTest::newRow("transport in a group of its own")
-            << std::vector{listed(1, "2", "10", k22, 0, "12,2")} << "10" << k10 << 2 << -1 << QStringList();
+            << std::vector{listed(1, "2", "10", k22, 0, "12,2")} << "10" << k10 << 2 << QStringList();
         QTest::newRow("transport joins its rate")
             << std::vector{listed(1, "0,5", "1", k22, 0, "1,22"), listed(2, "1", "0,16393", k22, 0, "0,2")}
-            << "5,5" << k22 << 1 << -1 << QStringList();
+            << "5,5" << k22 << 1 << QStringList();
+        // 10 × 19,90 at 4 % is 199,04: the price it is made from is 20,70 without its VAT.
+        QTest::newRow("list prices typed with 2 decimals")
+            << std::vector{priced(1, "10", typed("19,9"), k4),     priced(2, "7", typed("2,49"), k22),
+                           priced(3, "12", typed("0,99"), k10),    priced(1, "1,5", typed("4,1"), 5),
+                           priced(2, "100", typed("0,01"), k4),    priced(3, "3", typed("4,1"), k22, 1),
+                           priced(1, "2,75", typed("12,35"), k22), priced(2, "9", typed("0,37"), k4, 2)}
+            << "0" << qint64(0) << 4 << QStringList{"10", "€ 19,90385", "0,00", "4", "€ 199,04"};
+        QTest::newRow("list prices from a markup")
+            << std::vector{priced(1, "4", markup("7,35", "35"), k22),
+                           priced(2, "0,333", markup("18,2", "42,5"), k22, 1),
+                           priced(3, "55", markup("0,87", "60"), k10),
+                           priced(1, "12,125", markup("3,19", "28"), k10, 2),
+                           priced(2, "1", markup("1211,5", "30"), k4),
+                           priced(3, "2,5", markup("9,99", "33,33"), k4)}
+            << "0" << qint64(0) << 3 << QStringList();
+        // A price of 1 000 € or more with 5 decimals prints whole in its column; a gift prints its list
+        // price.
+        QTest::newRow("large prices and a gift")
+            << std::vector{priced(1, "1", typed("12345,68"), k4), priced(2, "3", typed("1234,57"), k22),
+                           priced(3, "2", typed("25"), k22, 3), priced(1, "0,5", typed("99,99"), k22, 1)}
+            << "0" << qint64(0) << 2 << QStringList{"2", "€ 25,00", "100,00", "22", "€ 0,00"};
     }
     void printedInvoicesAddUp()
     {
@@ -267,9 +312,10 @@ private slots:
         QFETCH(QString, transport);
         QFETCH(qint64, transportRate);
         QFETCH(int, groups);
-        QFETCH(int, centTaker);
         DocumentShop::run(
             "INSERT INTO tblAliquoteIVA (IDAliquota, sDescrizione, dAliquota) VALUES (5, 'Cinque', 5)");
+        DocumentShop::run(
+            "INSERT INTO tblSconti (IDSconto, sDescrizione, dSconto) VALUES (3, 'Omaggio', 100)");
         Document doc = DocumentShop::document(tdFattura1, 7, rows);
         doc.header.curPrzTraspE = *Decimal::parse(transport);
         doc.header.IDAlqTrasp = transportRate;
@@ -285,13 +331,17 @@ private slots:
         QHash<QString, Decimal> byRate; // the rows' amounts by printed rate
         for (size_t i = 0; i < rows.size(); ++i) {
             const PrintedDocument::Row& p = printed.rows[i];
-            QCOMPARE(p.quantity, rows[i].iQuantita.toShortString());
-            QCOMPARE(p.price, rows[i].curPrzIVAEsclusaE);
-            const Decimal off = (p.price * num(p.quantity)).rounded(2) - p.amount;
-            if (p.discount.isZero())
-                QVERIFY2(off.isZero() || (int(i) == centTaker &&
-                                          (off == Decimal::fromRaw(-1000) || off == Decimal::fromRaw(1000))),
-                         qPrintable(text));
+            const DocRow& r = rows[i];
+            QCOMPARE(p.quantity, r.iQuantita.toShortString());
+            QCOMPARE(p.discount, discountOf(r.IDSconto));
+            const Decimal hundred = Decimal::fromInt(100);
+            QCOMPARE(p.price, p.discount == hundred
+                                  ? r.curPrzIVAEsclusaE
+                                  : RowPricing::priceBeforeVatAndDiscount(r.curPrzIVAInclusaE,
+                                                                          rateOf(r.IDAliquota), p.discount));
+            const Decimal off =
+                Decimal::mulDiv(p.price * num(p.quantity), hundred - p.discount, hundred, 2) - p.amount;
+            QVERIFY2(off >= Decimal::fromRaw(-1000) && off <= Decimal::fromRaw(1000), qPrintable(text));
             byRate[p.rate.toShortString()] += p.amount;
         }
         const Decimal transportPrice = *Decimal::parse(transport);
@@ -354,38 +404,141 @@ private slots:
         DocumentCopyOutcome copied;
         QCOMPARE(fnDuplicaDocumento(copy, &copied), DbError::None);
         QVERIFY(!DocumentStore::issuedRates(Archive::archive(), copied.key));
-        QCOMPARE(DocumentShop::scalar(
-                     "SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND dAliquota IS NOT NULL",
-                     {copied.key})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            DocumentShop::scalar("SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND (dAliquota IS NOT "
+                                 "NULL OR dSconto IS NOT NULL)",
+                                 {copied.key})
+                .toInt(),
+            0);
+        QVERIFY(DocumentShop::scalar("SELECT dSconto FROM tblDocumentiFiscali WHERE IDDocFiscale = ?",
+                                     {copied.key})
+                    .isNull());
+    }
+
+    // After a VAT rate and a discount's percentage changed in the tables, a final document shows the totals
+    // it was issued with whatever is clicked and reprints the page it was issued with, percentages too; a
+    // draft follows the tables; a document made final before the discounts were kept prints the table's
+    // percentages as it always did.
+    void aFinalDocumentKeepsItsFiguresAfterTheTablesChange()
+    {
+        const auto rows = [] {
+            DocRow discounted = DocumentShop::row(3, "2", "109,8");
+            discounted.curPrzIVAEsclusaE = Decimal::fromInt(100);
+            discounted.IDSconto = 1; // 10 %
+            return std::vector{DocumentShop::row(1, "3", "12,2"), DocumentShop::row(2, "1", "1,01"),
+                               discounted};
+        };
+        const auto make = [&rows](qint64 number, bool final) {
+            Document d = DocumentShop::document(tdFattura1, number, rows(), final);
+            d.header.IDSconto = 1;
+            return d;
+        };
+        Document issued = make(1, true), draft = make(2, false), older = make(3, true);
+        for (Document* d : {&issued, &draft, &older})
+            QCOMPARE(DocumentStore::save(*d), DbError::None);
+        const QVariantList olderKey{older.header.IDDocFiscale};
+        DocumentShop::run("UPDATE tblRighe SET dSconto = NULL WHERE IDDocFiscale = ?", olderKey);
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET dSconto = NULL WHERE IDDocFiscale = ?", olderKey);
+        const auto shown = [this] {
+            const frmDocFiscali& w = *m_window;
+            return QStringList{w.txtTotRigheE->text(), w.txtIVARigheE->text(), w.txtTotNettoE->text(),
+                               w.txtTotScontoE->text(), w.txtImpDovutoE->text()};
+        };
+        const auto clickTitle = [this] { QTest::mouseClick(m_window->lblTitDettaglio, Qt::LeftButton); };
+        const auto show = [this](qint64 key) { m_window->fnCallFindRecord(key); };
+        const auto print = [&](qint64 key) {
+            show(key);
+            return printShown(*m_window);
+        };
+        // 36,60 + 1,01 + 219,60 = 257,21 at 22 %: 210,83 and 46,38; 10 % off is 25,72.
+        const QStringList issuedTotals{"210,83", "46,38", "257,21", "25,72", "231,49"};
+        open();
+        const QString before = print(issued.header.IDDocFiscale);
+        QVERIFY2(hasLine(before, {"2", "€ 100,00", "10,00", "22", "€ 180,00"}), qPrintable(before));
+        QVERIFY2(hasLine(before, {"Sconto %", "10,00"}), qPrintable(before));
+        QCOMPARE(shown(), issuedTotals);
+
+        DocumentShop::run("UPDATE tblAliquoteIVA SET dAliquota = 23 WHERE IDAliquota = 1");
+        DocumentShop::run("UPDATE tblSconti SET dSconto = 15 WHERE IDSconto = 1");
+        open();
+        show(issued.header.IDDocFiscale);
+        clickTitle();
+        QCOMPARE(shown(), issuedTotals);
+        QCOMPARE(print(issued.header.IDDocFiscale), before);
+        clickTitle();
+        QCOMPARE(shown(), issuedTotals);
+        QVERIFY2(m_window->cmbSconto->currentText().startsWith(QStringLiteral("15")), // the table's entries
+                 qPrintable(m_window->cmbSconto->currentText()));
+
+        // The draft: 257,21 at 23 % is 209,11 and 48,10, and 15 % off is 38,58; its discounted row is made
+        // from 109,80 at 23 % less 15 %.
+        show(draft.header.IDDocFiscale);
+        clickTitle();
+        QCOMPARE(shown(), (QStringList{"209,11", "48,10", "257,21", "38,58", "218,63"}));
+        const QString draftText = print(draft.header.IDDocFiscale);
+        QVERIFY2(hasLine(draftText, {"2", "€ 105,02152", "15,00", "23", "€ 178,54"}), qPrintable(draftText));
+        QVERIFY2(hasLine(draftText, {"Sconto %", "15,00"}), qPrintable(draftText));
+
+        const QString olderText = print(older.header.IDDocFiscale);
+        QVERIFY2(hasLine(olderText, {"Sconto %", "15,00"}), qPrintable(olderText));
+        QVERIFY2(hasLine(olderText, {"Totale sconto", "25,72"}), qPrintable(olderText));
     }
 
     // An archive made before a final document kept its rates: it saves and prints as before, and the
     // start-up's addition of the fields makes the next final document keep them.
+    void anArchiveWithoutTheFieldsSavesAndPrints_data()
+    {
+        QTest::addColumn<QStringList>("dropped"); // table.field
+        QTest::addColumn<bool>("keepsRates");
+        QTest::newRow("made before the rates were kept")
+            << QStringList{"tblRighe.dAliquota", "tblDocumentiFiscali.dAlqTrasp", "tblRighe.dSconto",
+                           "tblDocumentiFiscali.dSconto"}
+            << false;
+        QTest::newRow("made before the discounts were kept")
+            << QStringList{"tblRighe.dSconto", "tblDocumentiFiscali.dSconto"} << true;
+    }
     void anArchiveWithoutTheFieldsSavesAndPrints()
     {
-        DocumentShop::run("ALTER TABLE tblRighe DROP COLUMN dAliquota");
-        DocumentShop::run("ALTER TABLE tblDocumentiFiscali DROP COLUMN dAlqTrasp");
-        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "3", "12,2")}, true);
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, keepsRates);
+        for (const QString& f : dropped)
+            DocumentShop::run(
+                QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(f.section('.', 0, 0), f.section('.', 1)));
+        const auto discounted = [](qint64 number, const char* price, qint64 vat) {
+            DocRow row = DocumentShop::row(1, "3", price, vat);
+            row.IDSconto = 2; // 5 %
+            Document doc = DocumentShop::document(tdFattura1, number, {row}, true);
+            doc.header.IDSconto = 1; // 10 %
+            return doc;
+        };
+        Document doc = discounted(1, "12,2", DocumentShop::kIva22);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale));
+        const std::optional<IssuedRates> before =
+            DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
+        QCOMPARE(bool(before), keepsRates);
+        if (before) {
+            QCOMPARE(before->rows.size(), 1);
+            QVERIFY(before->rowDiscounts.isEmpty() && !before->discount);
+        }
         frmDocFiscali& w = open();
         w.fnCallFindRecord(doc.header.IDDocFiscale);
         const QString text = printShown(w);
         QVERIFY2(hasLine(text, {"€ 30,00", "22,00", "€ 6,60"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"3", "5,00", "22", "€ 30,00"}), qPrintable(text));
+        QVERIFY2(hasLine(text, {"Sconto %", "10,00"}), qPrintable(text));
         m_window.reset();
         QString problem;
         QVERIFY2(fnEnsureAddedFields(Archive::archive(), &problem), qPrintable(problem));
         QVERIFY(fnEnsureAddedFields(Archive::archive()));
-        Document next = DocumentShop::document(
-            tdFattura1, 2, {DocumentShop::row(1, "1", "1,04", DocumentShop::kIva4)}, true);
+        Document next = discounted(2, "1,04", DocumentShop::kIva4);
         QCOMPARE(DocumentStore::save(next), DbError::None);
         const std::optional<IssuedRates> kept =
             DocumentStore::issuedRates(Archive::archive(), next.header.IDDocFiscale);
         QVERIFY(kept);
         QCOMPARE(kept->rows.size(), 1);
         QCOMPARE(kept->rows.begin().value(), Decimal::fromInt(4));
+        QCOMPARE(kept->rowDiscounts.values(), QList<Decimal>{Decimal::fromInt(5)});
+        QCOMPARE(kept->discount, std::optional(Decimal::fromInt(10)));
     }
 
     void documentWithoutRowsPrintsNothing()

@@ -9,6 +9,7 @@
 #include "Config.h"
 #include "Document.h"
 #include "DocumentStore.h"
+#include "RowPricing.h"
 #include "Schema.h"
 
 #include <QSqlRecord>
@@ -79,6 +80,21 @@ struct BareDocumentShop : BareShop
         r.curPrzIVAInclusaE = *Decimal::parse(QString::fromLatin1(priceWithVat));
         r.iQuantita = *Decimal::parse(QString::fromLatin1(quantity));
         r.curTotaleE = (r.curPrzIVAInclusaE * r.iQuantita).rounded(2);
+        return r;
+    }
+
+    // A row as the row dialog prices it from its list price E: the unit price after the discount, the price
+    // with VAT at the rate and the total.
+    static DocRow pricedRow(qint64 article, Decimal quantity, Decimal list, qint64 vat, Decimal rate,
+                            qint64 discountKey = 0, Decimal discount = {})
+    {
+        DocRow r = row(article, "1", "0", vat);
+        r.iQuantita = quantity;
+        r.curPrzIVAEsclusaE = list;
+        r.IDSconto = discountKey;
+        r.curPrzUnitarioE = RowPricing::unitPrice(list, discount);
+        r.curPrzIVAInclusaE = RowPricing::priceWithVat(r.curPrzUnitarioE, rate);
+        r.curTotaleE = RowPricing::total(r.curPrzIVAInclusaE, quantity);
         return r;
     }
 

@@ -496,8 +496,8 @@ private slots:
     }
 
     // Quantities with a fourth decimal, as a caller may still pass them: the till row, the stock card, the
-    // stock log and the stored rows all work with the quantities as stored (2 and 0), and the rates the
-    // document was issued with are kept with it.
+    // stock log and the stored rows all work with the quantities as stored (2 and 0), and the rates and
+    // discounts (none: 0 %) the document was issued with are kept with it.
     void aFinalDocumentWorksWithTheQuantitiesItStores()
     {
         Document doc =
@@ -522,10 +522,21 @@ private slots:
         QVERIFY(issued);
         QCOMPARE(issued->rows.size(), 2);
         QCOMPARE(issued->transport, Decimal());
+        QCOMPARE(issued->rowDiscounts.values(), (QList<Decimal>{Decimal(), Decimal()}));
+        QCOMPARE(issued->discount, std::optional(Decimal()));
         // A draft keeps none.
         Document draft = BareDocumentShop::document(tdFattura1, 2, {BareDocumentShop::row(1, "1")});
+        draft.rows[0].IDSconto = 1;
+        draft.header.IDSconto = 1;
         QCOMPARE(DocumentStore::save(draft), DbError::None);
         QVERIFY(!DocumentStore::issuedRates(Archive::archive(), draft.header.IDDocFiscale));
+        QCOMPARE(
+            BareDocumentShop::scalar("SELECT COUNT(*) FROM tblRighe r JOIN tblDocumentiFiscali d USING "
+                                     "(IDDocFiscale) WHERE d.IDDocFiscale = ? AND (r.dSconto IS NOT NULL OR "
+                                     "d.dSconto IS NOT NULL)",
+                                     {draft.header.IDDocFiscale})
+                .toInt(),
+            0);
     }
 
     void deleteKeepsTheTillRowNamingNoDocument()

@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 #include "ProgramFolder.h"
 #include "ReportPainter.h"
+#include "ReportValue.h"
 #include "ScriptedPrompt.h"
 #include "TestSupport.h"
 
@@ -14,6 +15,21 @@
 #include <QTest>
 
 namespace {
+
+// The width of a text in an item's font, in mm, measured as the PDF is drawn: point sizes on a 300 dpi
+// device.
+double drawnWidth(const ReportItem& it, const QString& text)
+{
+    const double dpi = 300;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QFont font(it.font.family);
+    font.setPointSizeF(it.font.pointSize);
+    font.setBold(it.font.bold);
+    font.setItalic(it.font.italic);
+    return QFontMetricsF(font, &device).horizontalAdvance(text) / dpi * 25.4;
+}
 
 QStringList allTexts(const PageModel& model)
 {
@@ -156,11 +172,6 @@ private slots:
     // than its box runs over its neighbour and loses letters.
     void fixedTextsFitTheirBoxes()
     {
-        // Measured as the PDF is drawn: point sizes on a 300 dpi device.
-        QImage device(1, 1, QImage::Format_RGB32);
-        const double dpi = 300;
-        device.setDotsPerMeterX(qRound(dpi / 0.0254));
-        device.setDotsPerMeterY(qRound(dpi / 0.0254));
         const QDir dir(programPath("REPORTS"));
         QStringList tooWide;
         for (const QString& f : dir.entryList({"*.lst", "*.lbl"}, QDir::Files)) {
@@ -171,11 +182,7 @@ private slots:
                 items.insert(items.end(), b.items.begin(), b.items.end());
             for (const ReportItem& it : items) {
                 if (it.kind != ItemKind::Text || it.wordWrap || it.text.isEmpty()) continue;
-                QFont font(it.font.family);
-                font.setPointSizeF(it.font.pointSize);
-                font.setBold(it.font.bold);
-                font.setItalic(it.font.italic);
-                const double mm = QFontMetricsF(font, &device).horizontalAdvance(it.text) / dpi * 25.4;
+                const double mm = drawnWidth(it, it.text);
                 if (mm > it.rect.width())
                     tooWide << QStringLiteral("%1: \"%2\" needs %3 mm, has %4")
                                    .arg(f, it.text)
@@ -183,6 +190,36 @@ private slots:
                                    .arg(it.rect.width(), 0, 'f', 1);
             }
         }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral("; "))));
+    }
+
+    // The document's row columns hold the widest values a row gives them whole: a price of more than 1 000 €
+    // with 5 decimals (from a price with VAT typed on the article card), a quantity of four figures and three
+    // decimals, an amount of six figures.
+    void documentColumnsHoldTheirWidestValues()
+    {
+        const auto l = ReportLayout::load(programPath("REPORTS/doc_fiscalie.lst"));
+        QVERIFY(l);
+        const QHash<QString, QString> widest{{"RIG_PrezzoIVAEsclusaE", "12345.68033"},
+                                             {"RIG_Quantita", "9999.999"},
+                                             {"RIG_TotaleRigaE", "123456.78"}};
+        QStringList tooWide, seen;
+        for (const ReportBand& b : l->bands)
+            for (const ReportItem& it : b.items) {
+                if (it.kind != ItemKind::Field || !widest.contains(it.name)) continue;
+                seen << it.name;
+                const QString shown = formatReportValue({widest.value(it.name), LL_NUMERIC}, it.format,
+                                                        it.decimals, it.maxDecimals);
+                QVERIFY2(shown.contains(QLatin1Char(',')), qPrintable(shown)); // read as a number
+                const double mm = drawnWidth(it, shown);
+                if (mm > it.rect.width())
+                    tooWide << QStringLiteral("\"%1\" needs %2 mm, has %3")
+                                   .arg(shown)
+                                   .arg(mm, 0, 'f', 1)
+                                   .arg(it.rect.width(), 0, 'f', 1);
+            }
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"RIG_PrezzoIVAEsclusaE", "RIG_Quantita", "RIG_TotaleRigaE"}));
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QStringLiteral("; "))));
     }
 

@@ -12,6 +12,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -172,6 +174,33 @@ private slots:
         QVERIFY2(printed.text.contains("Ferramenta Rossi"), qPrintable(printed.text));
         QCOMPARE(printed.valuesOnThePages(), printed.rowValues);
         QVERIFY2(!printed.valuesInThePdf().isEmpty(), qPrintable(printed.text));
+    }
+
+    // The layouts have one source: the script writes every shipped layout byte for byte, so that running it
+    // after changing one layout changes that layout alone.
+    void scriptWritesTheShippedLayouts()
+    {
+        const QString source = qEnvironmentVariable("T4_SOURCE_DIR");
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess script;
+        script.start(QStringLiteral("python3"),
+                     {source + QStringLiteral("/scripts/make_layouts.py"), out.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0,
+                 script.readAllStandardError().constData());
+        const QStringList kinds{"*.lst", "*.lbl"};
+        const QDir shipped(source + QStringLiteral("/resources/REPORTS"));
+        const QDir written(out.path());
+        QCOMPARE(written.entryList(kinds, QDir::Files, QDir::Name),
+                 shipped.entryList(kinds, QDir::Files, QDir::Name));
+        QStringList differing;
+        for (const QString& f : shipped.entryList(kinds, QDir::Files, QDir::Name)) {
+            QFile a(shipped.filePath(f)), b(written.filePath(f));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            if (a.readAll() != b.readAll()) differing << f;
+        }
+        QCOMPARE(differing, QStringList());
     }
 
     // The check above can fail: a card fed its row as fields prints the frame of the card with none of
