@@ -45,11 +45,10 @@ DataSource::DataSource(QObject* parent) : QObject(parent), m_cursor(std::make_un
 
 DataSource::~DataSource() = default;
 
-void DataSource::setNarrowing(const QString& field, const QList<TextRange>& ranges, bool keepsRanges)
+void DataSource::setNarrowing(const QString& field, const QList<TextRange>& ranges)
 {
     m_narrowField = ranges.isEmpty() ? QString() : field;
     m_narrowRanges = ranges;
-    m_narrowKeeps = keepsRanges;
 }
 
 int DataSource::count() const
@@ -293,7 +292,7 @@ bool DataSource::requeryKeyset(qint64 keep)
                   {g_keysetThreshold + 1}, &err)
             .toLongLong();
     if (err != DbError::None || rows <= g_keysetThreshold) return false;
-    if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges, m_narrowKeeps);
+    if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges);
     auto cursor = std::make_unique<KeysetCursor>(std::move(*query), cursorHooks());
     if (keep == 0 || !cursor->find(keep)) cursor->first();
     if (m_readFailed) return false;

@@ -58,9 +58,7 @@ public:
     bool requery();
     // From the next bind on: the rows of the query all have field in one of ranges (ascending, disjoint),
     // which the query's own condition implies; stated so that an index finds them. Empty: none.
-    // keepsRanges: the condition keeps every row of the ranges but, perhaps, those whose first character
-    // is followed by a combining mark (see KeysetQuery::setRanges).
-    void setNarrowing(const QString& field, const QList<TextRange>& ranges, bool keepsRanges = false);
+    void setNarrowing(const QString& field, const QList<TextRange>& ranges);
     // The order of the binding, as given.
     QString orderBy() const { return m_orderBy; }
     // The rows are read by keyset, on an index that serves the order.
@@ -219,7 +217,6 @@ private:
 
     QString m_narrowField;
     QList<TextRange> m_narrowRanges;
-    bool m_narrowKeeps = false;
     // Where the source stands in its set: by key list, or by keyset on an index.
     std::unique_ptr<RowCursor> m_cursor;
 

@@ -106,11 +106,10 @@ std::optional<KeysetQuery> KeysetQuery::planRows(const QSqlDatabase& db, const Q
     return query;
 }
 
-void KeysetQuery::setRanges(const QString& field, const QList<TextRange>& ranges, bool keepsRanges)
+void KeysetQuery::setRanges(const QString& field, const QList<TextRange>& ranges)
 {
     m_rangeField = field;
     m_ranges = ranges;
-    m_keepsRanges = keepsRanges;
 }
 
 bool KeysetQuery::isTextTerm(int i) const
@@ -136,26 +135,6 @@ QString KeysetQuery::selectList(const QString& columns) const
             list << QStringLiteral("CAST(%1 AS BLOB) AS %2").arg(m_fields.at(i), storedColumn(i));
     return list.join(QStringLiteral(", "));
 }
-namespace {
-// The texts of ranges whose first character is followed by a combining mark: one range per first
-// character. False when a range is open or holds too many first characters to list.
-bool markedRanges(const QList<TextRange>& ranges, QList<TextRange>* marked)
-{
-    for (const TextRange& r : ranges) {
-        const QList<uint> from = r.from.toUcs4(), to = r.to.toUcs4();
-        if (from.size() != 1 || to.size() != 1 || to.first() <= from.first() ||
-            to.first() - from.first() > 512)
-            return false;
-        for (char32_t c = from.first(); c < to.first(); ++c) {
-            // The capitals A to Z sort as their small letters; half a surrogate pair begins no text.
-            if ((c >= U'A' && c <= U'Z') || (c >= 0xD800 && c <= 0xDFFF)) continue;
-            const QString initial = QString::fromUcs4(&c, 1);
-            *marked << TextRange{initial + QChar(0x0300), initial + QChar(0x0370)};
-        }
-    }
-    return true;
-}
-} // namespace
 
 KeysetQuery::SortValues KeysetQuery::sortValues(const QSqlQuery& q) const
 {
@@ -378,43 +357,6 @@ DbError KeysetQuery::walk(const QSqlDatabase& db, Direction direction, const Sor
 
 qint64 KeysetQuery::count(const QSqlDatabase& db, DbError* error, QSqlError* failure) const
 {
-    QList<TextRange> marked;
-    if (m_keepsRanges && !m_ranges.isEmpty() && markedRanges(m_ranges, &marked)) {
-        // The rows of the ranges, counted on the index without a look at each, less the few whose first
-        // character carries a mark and which the condition leaves out.
-        const QString term = sqlSortTerm(m_table, m_rangeField);
-        QVariantList values;
-        QStringList any;
-        for (const TextRange& r : m_ranges)
-            any << QLatin1Char('(') + sqlTextRange(term, r, &values) + QLatin1Char(')');
-        QSqlQuery q = sqlExecUnmapped(
-            db,
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_table, any.join(QStringLiteral(" OR "))),
-            values, error);
-        if (*error != DbError::None) {
-            if (failure) *failure = q.lastError();
-            return 0;
-        }
-        qint64 n = q.next() ? q.value(0).toLongLong() : 0;
-        for (const TextRange& r : std::as_const(marked)) {
-            QVariantList left;
-            const QString range = sqlTextRange(term, r, &left);
-            if (!m_where.isEmpty()) left += m_values;
-            QSqlQuery out = sqlExec(db,
-                                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2%3")
-                                        .arg(m_table, range,
-                                             m_where.isEmpty()
-                                                 ? QString()
-                                                 : QStringLiteral(" AND NOT (") + m_where + QLatin1Char(')')),
-                                    left, error);
-            if (*error != DbError::None) {
-                if (failure) *failure = out.lastError();
-                return 0;
-            }
-            if (out.next()) n -= out.value(0).toLongLong();
-        }
-        return n;
-    }
     QVariantList values;
     const QString where = whereOf(Piece{}, &values);
     QSqlQuery q =

@@ -46,11 +46,7 @@ public:
     // Keeps only the rows whose field lies in one of ranges (in ascending order, disjoint): a filter that the
     // condition implies already, stated so that the index finds the rows. When field leads the order, each
     // range is read as a range of the index.
-    // With keepsRanges, the condition keeps every row of the ranges except, perhaps, those whose first
-    // character is followed by a combining mark (U+0300 to U+036F, which may join it into another
-    // letter): the count then reads the ranges on the index alone and asks the condition only about
-    // those few rows.
-    void setRanges(const QString& field, const QList<TextRange>& ranges, bool keepsRanges = false);
+    void setRanges(const QString& field, const QList<TextRange>& ranges);
 
     // The order's fields followed by the key.
     QStringList sortFields() const { return m_fields; }
@@ -125,5 +121,4 @@ private:
     QString m_columns;
     QString m_rangeField;
     QList<TextRange> m_ranges;
-    bool m_keepsRanges = false;
 };

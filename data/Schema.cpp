@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Config.h"
+#include "InitialIndexes.h"
 #include "LanguageTable.h"
 #include "MunicipalityData.h"
 #include "PasswordHash.h"
@@ -471,6 +472,8 @@ QStringList tableDDL(const TableDef& table)
     }
     for (const SortIndex& index : sortIndexes())
         if (index.table == table.name) ddl << sortIndexDDL(index);
+    for (const InitialIndex& index : initialIndexes())
+        if (index.table == table.name) ddl << initialIndexDDL(index);
     return ddl;
 }
 
@@ -539,6 +542,7 @@ bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
                     << QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table.name, QLatin1String(name));
     for (const SortIndex& index : sortIndexes())
         statements << sortIndexDDL(index);
+    statements << initialIndexStatements(work.db());
     for (const QString& sql : std::as_const(statements)) {
         DbError err = DbError::None;
         QSqlQuery q = sqlExec(work.db(), sql, {}, &err);

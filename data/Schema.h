@@ -89,8 +89,8 @@ const std::vector<SortIndex>& sortIndexes();
 // Its name ("Sort_" + table + "_" + fields) and the statement that makes it when missing.
 QString sortIndexName(const SortIndex& index);
 QString sortIndexDDL(const SortIndex& index);
-// Makes the sort indexes that the archive at db lacks (and drops the older indexes of name and key that
-// no order used), in one unit of work; false with *error when the archive refused.
+// Makes the sort and initial indexes (InitialIndexes.h) the archive at db lacks, and drops the older ones
+// of name and key that no order used, in one unit of work; false with *error when the archive refused.
 bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error = nullptr);
 
 // A field that the layout gained after archives had been made without it: the program works with an

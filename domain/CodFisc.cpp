@@ -1,46 +1,13 @@
 #include "CodFisc.h"
 
+#include "NameInitial.h"
+
 namespace {
 const QString kVowels = QStringLiteral("AEIOU");
 const QString kConsonants = QStringLiteral("BCDFGHJKLMNPQRSTVWXYZ");
 const QString kMonths = QStringLiteral("ABCDEHLMPRST");
 const QString kOddValues = QStringLiteral("B1A0KKPPLLC2QQD3RRE4VVOOSSF5TTG6UUH7MMI8NNJ9WWZZYYXX");
 const QString kEvenValues = QStringLiteral("A0B1C2D3E4F5G6H7I8J9KKLLMMNNOOPPQQRRSSTTUUVVWWXXYYZZ");
-
-// The Latin letters that no decomposition takes apart, as they are written with the 26 capitals.
-QString foldedLetter(QChar c)
-{
-    switch (c.unicode()) {
-    case u'Æ':
-        return QStringLiteral("AE");
-    case u'Œ':
-        return QStringLiteral("OE");
-    case u'Ø':
-        return QStringLiteral("O");
-    case u'Ł':
-        return QStringLiteral("L");
-    case u'Đ': // Croatian and Serbian
-    case u'Ð': // Icelandic, the same letter to the eye
-        return QStringLiteral("D");
-    case u'ß':
-    case u'ẞ':
-        return QStringLiteral("SS");
-    case u'Þ':
-        return QStringLiteral("TH");
-    default:
-        return QString(c);
-    }
-}
-
-// Capitals with their accents, cedillas and other marks taken off, and the letters without a
-// decomposition folded to the 26 Latin capitals.
-QString plainCapitals(const QString& s)
-{
-    QString out;
-    for (QChar c : s.toUpper().normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing) out += foldedLetter(c);
-    return out;
-}
 
 struct Letters
 {
@@ -52,7 +19,7 @@ struct Letters
 Letters collect(const QString& s, qsizetype maxConsonants)
 {
     Letters l;
-    for (QChar c : plainCapitals(s)) {
+    for (QChar c : fnFoldLatin(s)) {
         if (kVowels.contains(c)) {
             l.vowels += c;
         } else if (kConsonants.contains(c)) {

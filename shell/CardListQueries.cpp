@@ -1,9 +1,8 @@
 #include "CardListQueries.h"
 
+#include "NameInitial.h"
 #include "SqlLike.h"
 
-#include <QHash>
-#include <QSet>
 #include <QSqlRecord>
 
 QString fnFoldText(const QString& text)
@@ -16,89 +15,13 @@ QString fnFoldText(const QString& text)
     return fnCaseFold(out);
 }
 
-namespace {
-
-// Every spelling of a letter at the start of a name, case folded: the letter and the accented letters
-// of the Latin alphabets that fold to it.
-QStringList letterSpellings(const QString& letter)
-{
-    const QString folded = fnFoldText(letter);
-    // The comparison ignores case already: one spelling of each accented letter is enough.
-    QStringList out{fnCaseFold(letter)};
-    for (char16_t u = 0xC0; u <= 0x24F; ++u) {
-        const QString c = fnCaseFold(QString(QChar{u}));
-        if (fnFoldText(c) == folded && !out.contains(c)) out << c;
-    }
-    return out;
-}
-
-// The letters that letter names: itself, or every letter of a range "H-K".
-QStringList initialsOf(const QString& letter)
-{
-    QStringList initials{letter};
-    if (letter.size() == 3 && letter[1] == QLatin1Char('-') && letter[0] <= letter[2]) {
-        initials.clear();
-        for (char16_t c = letter[0].unicode(); c <= letter[2].unicode(); ++c)
-            initials << QString(QChar(c));
-    }
-    return initials;
-}
-
-QStringList spellingsOf(const QString& letter)
-{
-    QStringList spellings;
-    for (const QString& initial : initialsOf(letter))
-        spellings << letterSpellings(initial);
-    return spellings;
-}
-
-} // namespace
-
-const QList<QPair<char32_t, char32_t>>& fnFoldingBlocks()
-{
-    // Latin, the letter-like symbols and the Latin ligatures: the only blocks with a character whose
-    // folding begins with a Latin letter, a digit or an accented Latin letter (a test checks the rest).
-    static const QList<QPair<char32_t, char32_t>> blocks{{0x0000, 0x052F}, {0x1E00, 0x1FFF}, {0x2100, 0x214F},
-                                                         {0x2C60, 0x2C7F}, {0xA720, 0xA7FF}, {0xAB30, 0xAB6F},
-                                                         {0xFB00, 0xFB06}};
-    return blocks;
-}
-
-QList<TextRange> fnInitialRanges(const QString& letter)
-{
-    static QHash<QString, QList<TextRange>> known;
-    if (const auto it = known.constFind(letter); it != known.constEnd()) return *it;
-    const QStringList spellings = spellingsOf(letter);
-    QList<char32_t> points;
-    for (const auto& [first, last] : fnFoldingBlocks()) {
-        for (char32_t c = first; c <= last; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) continue;
-            const QString folded = fnCaseFold(QString::fromUcs4(&c, 1));
-            for (const QString& s : spellings) {
-                if (!folded.startsWith(s)) continue;
-                points << c;
-                break;
-            }
-        }
-    }
-    const QList<TextRange> ranges = sqlInitialRanges(points);
-    known.insert(letter, ranges);
-    return ranges;
-}
-
 SqlCondition fnInitialCondition(const QString& field, const QString& letter)
 {
-    const QStringList spellings = spellingsOf(letter);
-    SqlCondition cond;
-    cond.rangeField = field;
-    cond.ranges = fnInitialRanges(letter);
-    QStringList parts;
-    for (const QString& s : std::as_const(spellings)) {
-        parts << sqlLikeCondition(field);
-        cond.values << sqlLikePrefix(s);
-    }
-    cond.sql = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return cond;
+    const QString initial = sqlNameInitial(field);
+    const QString l = letter.toUpper();
+    if (l.size() == 3 && l.at(1) == QLatin1Char('-'))
+        return {initial + QStringLiteral(" BETWEEN ? AND ?"), {QString(l.at(0)), QString(l.at(2))}};
+    return {initial + QStringLiteral(" = ?"), {l}};
 }
 
 namespace {
@@ -113,11 +36,13 @@ QList<QSqlRecord> findTowns(const QSqlDatabase& db, const QString& columns, cons
     if (error) *error = DbError::None;
     const QString key = fnFoldText(typed);
     if (typed.trimmed().isEmpty() || key.isEmpty()) return {};
-    const SqlCondition initial = fnInitialCondition(QStringLiteral("sComune"), key.left(1));
+    // The towns under the typed text's initial, and those under "0": a letter that only a compatibility
+    // decomposition makes Latin ("Ĳ" for "ij") has no initial of its own, but the comparison below
+    // folds it as the typed text.
+    const QString initial = sqlNameInitial(QStringLiteral("sComune")) + QStringLiteral(" IN (?, '0')");
     QSqlQuery q = sqlExec(
-        db,
-        QStringLiteral("SELECT %1 FROM tblCodiciComuni WHERE %2 ORDER BY IDComune").arg(columns, initial.sql),
-        initial.values, error);
+        db, QStringLiteral("SELECT %1 FROM tblCodiciComuni WHERE %2 ORDER BY IDComune").arg(columns, initial),
+        {QString(QLatin1Char(fnNameInitial(key)))}, error);
     QList<QSqlRecord> found;
     while (q.next()) {
         const QString name = fnFoldText(q.value(0).toString());

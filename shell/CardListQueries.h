@@ -6,7 +6,6 @@
 #include "SqlLike.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -14,24 +13,16 @@
 // Folds a text for comparisons that ignore case and accents ("Èrba" and "erba" compare equal).
 QString fnFoldText(const QString& text);
 
-// The condition on field that keeps the rows whose text begins with letter (a letter or a digit of
-// the letter list), or with any character of a range written "H-K" or "0-9", as SQL with its values.
-// Letters match in either case and with any accent.
+// The condition on field that keeps the rows whose initial (fnNameInitial) is letter, a letter or digit
+// of the letter lists, or one of a range written "H-K" or "0-9", as SQL with its values. The names whose
+// first character folds to no Latin letter or digit are under "0". The condition compares the engine's
+// own expression of the initial (sqlNameInitial), which an index on that expression serves.
 struct SqlCondition
 {
     QString sql;
     QVariantList values;
-    // The ranges of field's case-blind sort order in which every row the condition keeps lies, so that
-    // an index finds those rows (the condition itself compares each one).
-    QString rangeField;
-    QList<TextRange> ranges;
 };
 SqlCondition fnInitialCondition(const QString& field, const QString& letter);
-// The ranges of the case-blind sort order that hold every text beginning with letter (or with a letter of
-// a range "H-K") as fnInitialCondition compares it, in ascending order.
-QList<TextRange> fnInitialRanges(const QString& letter);
-// The blocks of code points, first and last, that fnInitialRanges looks through.
-const QList<QPair<char32_t, char32_t>>& fnFoldingBlocks();
 
 // The first municipality (by key) whose town is the typed one (prefix: begins with it), ignoring case
 // and accents ("chatillon" finds "Châtillon"); the typed % and _ are plain characters, and an empty

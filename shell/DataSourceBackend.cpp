@@ -18,20 +18,15 @@ DataSourceBackend::DataSourceBackend(const QString& table, const QString& keyFie
                      [this] { fnShowReadError(m_source, windowCaption()); });
 }
 
-void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy,
-                                  const QString& rangeField, const QList<TextRange>& ranges, bool keepsRanges)
+void DataSourceBackend::setFilter(const QString& where, const QVariantList& values, const QString& orderBy)
 {
-    m_keepsRanges = keepsRanges;
     m_where = where;
     m_whereValues = values;
-    m_rangeField = rangeField;
-    m_ranges = ranges;
     m_orderBy = orderBy.isEmpty() ? m_defaultOrder : orderBy;
 }
 
 bool DataSourceBackend::loadData()
 {
-    m_source.setNarrowing(m_rangeField, m_ranges, m_keepsRanges);
     m_source.setDatabasePath(config().sDatabase);
     // "No order" shows the rows as they were stored, by key, not in whatever order an index gives.
     return m_source.bindRows(m_where, m_whereValues, m_orderBy.isEmpty() ? m_keyField : m_orderBy);

@@ -17,12 +17,8 @@ public:
     DataSourceBackend(const QString& table, const QString& keyField, const QString& orderBy);
 
     DataSource& source() { return m_source; }
-    // The rows loaded from now on: a condition with its values, and the order (empty: the first one);
-    // the ranges of rangeField in which all of those rows lie, when known, and whether the condition
-    // keeps them all (see DataSource::setNarrowing).
-    void setFilter(const QString& where, const QVariantList& values, const QString& orderBy,
-                   const QString& rangeField = {}, const QList<TextRange>& ranges = {},
-                   bool keepsRanges = false);
+    // The rows loaded from now on: a condition with its values, and the order (empty: the first one).
+    void setFilter(const QString& where, const QVariantList& values, const QString& orderBy);
     // The window: the parent and the title of the messages.
     void setWindow(QWidget* window) { m_window = window; }
     QWidget* window() const { return m_window; }
@@ -65,9 +61,6 @@ private:
     QString m_defaultOrder;
     QString m_where;
     QVariantList m_whereValues;
-    QString m_rangeField;
-    QList<TextRange> m_ranges;
-    bool m_keepsRanges = false;
     QWidget* m_window = nullptr;
     std::function<bool(const QSqlDatabase&)> m_saveGuard;
     std::function<bool(const QSqlDatabase&)> m_deleteGuard;

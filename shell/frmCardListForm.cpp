@@ -174,8 +174,7 @@ void frmCardListForm::loadFiltered()
         m_data->setFilter({}, {}, orderBy);
     } else {
         const SqlCondition c = fnInitialCondition(m_letterField, letter);
-        // The letter's condition keeps every text of its ranges but one whose initial carries a mark.
-        m_data->setFilter(c.sql, c.values, orderBy, c.rangeField, c.ranges, true);
+        m_data->setFilter(c.sql, c.values, orderBy);
     }
     m_data->loadData();
 }

@@ -84,6 +84,8 @@ private slots:
         folded("oe", QStringLiteral("CŒ"), "COEMRA80A01H501K");
         folded("sharp s", QStringLiteral("fuß"), "FSSMRA80A01H501Z");
         folded("capital sharp s", QStringLiteral("FUẞ"), "FSSMRA80A01H501Z");
+        folded("H with a stroke", QStringLiteral("Ħabel"), "HBLMRA80A01H501E");
+        folded("L with a middle dot", QStringLiteral("Ŀuís"), "LSUMRA80A01H501U");
 
         QTest::newRow("lower-case town code") << "ROSSI"
                                               << "MARIO" << QDate(1980, 1, 1) << "M"

@@ -35,7 +35,7 @@ private slots:
                                                 << "non è un archivio del programma";
         QTest::newRow("zeros") << archive + "bytes(500000))"
                                << "non è un archivio integro";
-        // The limit is 1 MB here: an entry that says it is larger, and one that hides its size.
+        // The limit is 2 MB here: an entry that says it is larger, and one that hides its size.
         QTest::newRow("bomb entry") << archive + "bytes(3000000))"
                                     << "dichiara 3000000 byte, oltre il limite";
         QTest::newRow("bomb hiding its size")
@@ -98,7 +98,7 @@ private slots:
                            body);
         const QByteArray before = fileBytes(archivePath());
         const QStringList listing = dataListing();
-        ArchiveRestore::setEntryLimitForTests(1000 * 1000);
+        ArchiveRestore::setEntryLimitForTests(2000 * 1000);
         int renames = 0;
         ArchiveRestore::setRenameForTests([&renames](const QString& from, const QString& to) {
             if (++renames == 2) {

@@ -1,4 +1,4 @@
-// The address book on a new archive: it opens on "A", the range tabs and the names under no tab, a
+// The address book on a new archive: it opens on "A", the range tabs and every name under one tab, a
 // print from the party shown to the last with the shown party current again, the modem dialling on a
 // pseudo-terminal, the mail button, and an archive it never changes.
 #include "FakeModem.h"
@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(w.txtCognomeRS->text(), names.value(0));
     }
 
-    // A name that begins with a quote or a blank is under no tab.
-    void namesUnderNoTab()
+    // Every party is under one tab; a name that begins with a quote or a blank under its first letter.
+    void everyNameUnderOneTab()
     {
         PartiesShop shop;
         addParties(shop, kParties);
@@ -119,8 +119,10 @@ private slots:
         QStringList listed;
         for (const QString& tab : frmRubrica::tabCaptions())
             listed += names(w, tab);
-        QCOMPARE(listed.size(), kParties.size() - 2);
-        QVERIFY(!listed.contains(QStringLiteral("'Ndrina")) && !listed.contains(QStringLiteral(" Blank")));
+        QCOMPARE(listed.size(), kParties.size());
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), kParties.size());
+        QCOMPARE(names(w, QStringLiteral("N")), QStringList{"'Ndrina"});
+        QCOMPARE(names(w, QStringLiteral("B")), (QStringList{" Blank", "Bruni"}));
     }
 
     // A click on a tab loads it, also on the tab shown: a party another user added appears.

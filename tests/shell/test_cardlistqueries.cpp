@@ -49,19 +49,24 @@ private slots:
             << "E" << QStringList{"Èrba", "erba", "Elia", "ébano", "Ëlle"};
         QTest::newRow("Z") << "Z" << QStringList{"Zeta", "żubr"};
         QTest::newRow("digit") << "1" << QStringList{"1 Uno"};
-        QTest::newRow("no wildcard from a name") << "%" << QStringList{"%Percento"};
+        QTest::newRow("no initial but the letters and digits") << "%" << QStringList{};
         QTest::newRow("range of letters") << "W-Y" << QStringList{"Wolf", "xilo", "Ÿves"};
-        QTest::newRow("range of digits") << "0-9" << QStringList{"1 Uno", "9 Nove"};
+        QTest::newRow("range of digits, and no letter")
+            << "0-9" << QStringList{"1 Uno", "%Percento", "9 Nove", "Ωμέγα"};
+        QTest::newRow("no letter is under 0") << "0" << QStringList{"%Percento", "Ωμέγα"};
         QTest::newRow("a range ends where it says") << "H-K" << QStringList{"Ìsola"};
+        QTest::newRow("past a quote") << "N" << QStringList{"'Ndrangheta"};
+        QTest::newRow("past a blank") << "B" << QStringList{" Blank"};
+        QTest::newRow("a letter of its own") << "O" << QStringList{"Øster"};
     }
     void letterFilter()
     {
         QFETCH(QString, letter);
         QFETCH(QStringList, names);
         int id = 0;
-        for (const char* n :
-             {"Èrba", "erba", "Zeta", "Elia", "ébano", "1 Uno", "Ëlle", "żubr", "Aldo", "%Percento", "Wolf",
-              "xilo", "Ÿves", "9 Nove", "Ìsola", "Luca", "'Ndrangheta", " Blank"})
+        for (const char* n : {"Èrba",  "erba", "Zeta",        "Elia",   "ébano", "1 Uno", "Ëlle",
+                              "żubr",  "Aldo", "%Percento",   "Wolf",   "xilo",  "Ÿves",  "9 Nove",
+                              "Ìsola", "Luca", "'Ndrangheta", " Blank", "Ωμέγα", "Øster"})
             sqlExec(m_db,
                     QStringLiteral("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS) VALUES (?, ?)"),
                     {++id, QString::fromUtf8(n)});
