@@ -188,17 +188,19 @@ int frmCaricoScarico::priceList() const
     return qBound(1, cmbListino->currentText().toInt(), 3);
 }
 
-void frmCaricoScarico::showArticoli(const QString& condition, const QVariantList& values)
+void frmCaricoScarico::showArticoli(const ArticleLookup::Result& found)
 {
-    fnSetRecordSource(m_dcMain, ArticleLookup::listStatement(condition), ArticleLookup::listOrder(), values);
+    m_dcMain.setNarrowing(found.rangeField, found.ranges);
+    fnSetRecordSource(m_dcMain, ArticleLookup::listStatement(found.condition), ArticleLookup::listOrder(),
+                      found.values);
 }
 
 void frmCaricoScarico::fnCallFindRecord(const QString& sField, const QVariant& vVal, bool bLong)
 {
     const ArticleLookup::Result found = ArticleLookup::find(Archive::archive(), sField, vVal, bLong);
-    showArticoli(found.condition, found.values);
+    showArticoli(found);
     if (found.outcome == ArticleLookup::Outcome::All) return;
-    if (found.outcome == ArticleLookup::Outcome::None || m_dcMain.count() == 0) {
+    if (found.outcome == ArticleLookup::Outcome::None || !m_dcMain.hasCurrent()) {
         clearArticle();
         if (!found.condition.isEmpty()) showArticoli(); // gone meanwhile
         return;
