@@ -100,6 +100,8 @@ void frmCaricoScarico::connectControls()
                                    {QStringLiteral("sCodInterno"), QStringLiteral("Cod. Interno"), 100}},
                                   this);
     m_model->attach(grdMain);
+    // The list lies on the page behind the fields: its rows are counted only while it shows.
+    m_model->setCountWhenShown(true);
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { fnShowHelp(this, kHelp); });

@@ -1,5 +1,6 @@
 #include "StatementTrace.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,5 +50,16 @@ QStringList StatementTrace::plans() const
         while (q.next())
             out << sql + QStringLiteral(" => ") + q.value(q.record().count() - 1).toString();
     }
+    return out;
+}
+
+QStringList StatementTrace::wholeCounts(const QString& table) const
+{
+    const QRegularExpression whole(
+        QStringLiteral("^\\s*SELECT\\s+COUNT\\(\\*\\)\\s+FROM\\s+%1\\s*$").arg(table),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& sql : m_statements)
+        if (whole.match(sql).hasMatch()) out << sql;
     return out;
 }

@@ -22,6 +22,8 @@ public:
     // The steps of the engine's plan for each SELECT run ("SEARCH t USING INDEX i (...)", "SCAN t"),
     // each after its statement: "<statement> => <step>".
     QStringList plans() const;
+    // The statements that counted every row of table.
+    QStringList wholeCounts(const QString& table) const;
 
 private:
     static int record(unsigned type, void* self, void* statement, void* text);
