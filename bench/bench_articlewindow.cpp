@@ -175,22 +175,28 @@ int main(int argc, char** argv)
     settle();
     benchFigure("open Carico/Scarico", ms(t), "ms", kAsAtTheSmallSize);
     const qint64 nearEnd = articles - 5;
-    QSqlQuery near = sqlExec(
-        Archive::archive(),
-        QStringLiteral("SELECT sCodInterno, sDescrizione FROM tblArticoli WHERE IDArticolo = ?"), {nearEnd});
+    QSqlQuery near =
+        sqlExec(Archive::archive(),
+                QStringLiteral("SELECT sCodInterno FROM tblArticoli WHERE IDArticolo = ?"), {nearEnd});
     const QString code = near.next() ? near.value(0).toString() : QString();
-    const QString description = near.value(1).toString();
+    // The beginning of a description (an initial and a vowel) that the most articles share, up to a thousand.
     QString prefix;
     qint64 matches = 0;
-    for (int n = 1; n <= description.size(); ++n) {
-        prefix = description.left(n);
-        matches =
-            sqlScalar(Archive::archive(),
-                      QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione LIKE ? || '%'"),
-                      {prefix})
-                .toLongLong();
-        if (matches <= 1000) break;
-    }
+    for (const auto& [letter, share] : kBenchInitials)
+        for (const char vowel : {'a', 'e', 'i', 'o', 'u'}) {
+            const QString two = QString(QLatin1Char(letter)) + QLatin1Char(vowel);
+            const qint64 n =
+                sqlScalar(
+                    Archive::archive(),
+                    QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione COLLATE NOCASE >= ? "
+                                   "AND sDescrizione COLLATE NOCASE < ?"),
+                    {two, two.left(1) + QChar(vowel + 1)})
+                    .toLongLong();
+            if (n <= 1000 && n > matches) {
+                matches = n;
+                prefix = two;
+            }
+        }
     // The look-up shows the article found on the fields' page; its list, bound meanwhile, is then shown.
     const auto lookUp = [&](const char* figure, const QString& field, const QString& text) {
         QList<double> times;

@@ -63,7 +63,7 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
     const QString text = value.toString().trimmed();
     if (!searchable(field) || text.isEmpty()) return {};
     Result r;
-    // Whether any article matches: the filter itself, or the seeks of a prefix.
+    // Whether any article matches: the filter itself, or the seeks of a prefix alone.
     QString probe;
     QVariantList probeValues;
     if (whole) {
@@ -81,8 +81,9 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
         // Sorted by another field than the prefix's: the keys of the matches are found through the
         // prefix's seeks, then their rows read by key and sorted, so that the cost follows the matches;
         // a plain filter would let the engine walk the index of the order looking for them.
-        r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)")
-                          .arg(kKey, kArticles, sqlPrefixCondition(kArticles, field, text, &r.values));
+        probe = sqlPrefixCondition(kArticles, field, text, &probeValues);
+        r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(kKey, kArticles, probe);
+        r.values = probeValues;
     } else {
         const QVariant article = barCodeArticle(db, text);
         if (article.isNull()) return nothing();
