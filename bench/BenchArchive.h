@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 // The number of articles asked for with "--articles N" (default fallback).
 inline int benchArticles(int argc, char** argv, int fallback)
@@ -63,6 +64,12 @@ inline void benchFigure(const char* figure, double value, const char* unit, cons
     benchFigure(figure, value, unit, qPrintable(benchTargetNote(value, target, unit)));
 }
 
+// The initials of the articles' descriptions in the bench archive, with their shares in thousandths.
+inline constexpr std::pair<char, int> kBenchInitials[] = {
+    {'M', 186}, {'C', 100}, {'P', 80}, {'S', 80}, {'A', 70}, {'B', 55}, {'T', 52}, {'F', 50}, {'R', 50},
+    {'D', 40},  {'G', 40},  {'L', 40}, {'V', 40}, {'E', 25}, {'I', 20}, {'O', 15}, {'N', 10}, {'Z', 10},
+    {'U', 8},   {'K', 6},   {'H', 5},  {'Q', 5},  {'W', 4},  {'J', 3},  {'X', 3},  {'Y', 3}};
+
 // The 13-digit bar code of the article with that key in the bench archive.
 inline QString benchBarCode(qint64 key)
 {
@@ -78,7 +85,7 @@ inline bool prepareBenchArchive(int articles)
     const QString home = QStringLiteral(T4_BENCH_DATA "/home-%1").arg(articles);
     qputenv("TAVENDO4_HOME", home.toUtf8());
     // The marker names the generation of the archive's contents: an archive of an older one is made again.
-    const QString done = home + QStringLiteral("/complete-2");
+    const QString done = home + QStringLiteral("/complete-3");
     if (QFile::exists(done)) {
         fnLoadPreferences();
         return true;
@@ -94,16 +101,22 @@ inline bool prepareBenchArchive(int articles)
         return false;
     }
     QSqlDatabase db = Archive::archive();
-    // Descriptions of two random words over letters of both cases, an accented letter and digits; one
-    // article in ten begins with "M", so that a letter's group holds a tenth of the articles and more.
+    // Descriptions of two random words over letters of both cases, an accented letter and digits, whose
+    // initials are skewed as a shop's are (M for 18,6 % of the articles, then C, P, S, A...); the internal
+    // codes begin with the description's first three letters ("MAN000123" for "Mandrino..."), so that a
+    // letter's articles lie together along the index of codes.
+    QString initials;
+    for (const auto& [letter, share] : kBenchInitials)
+        initials += QString(share, QLatin1Char(letter));
     QStringList letters;
     const QString anyLetter =
         QStringLiteral("substr('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzè0123456789', 1 + "
                        "abs(random()) % 63, 1)");
     for (int i = 0; i < 21; ++i)
         letters << (i == 8   ? QStringLiteral("' '")
-                    : i == 0 ? QStringLiteral("(CASE WHEN i % 10 = 0 THEN 'M' ELSE ") + anyLetter +
-                                   QStringLiteral(" END)")
+                    : i == 0 ? QStringLiteral("substr('%1', 1 + abs(random()) % %2, 1)")
+                                   .arg(initials)
+                                   .arg(initials.size())
                              : anyLetter);
     const QString numbers =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
@@ -112,7 +125,7 @@ inline bool prepareBenchArchive(int articles)
     const QStringList fill{
         numbers + QStringLiteral(
                       "INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione, IDClasse, IDGruppo, "
-                      "IDUnitaDiMisura, IDAliquota, IDPromozione) SELECT %1, 'A' || %1, %2, "
+                      "IDUnitaDiMisura, IDAliquota, IDPromozione) SELECT %1, NULL, %2, "
                       "abs(random()) % 20, abs(random()) % 20, 1, 1 + abs(random()) % 4, 0 FROM n")
                       .arg(key, letters.join(QStringLiteral(" || "))),
         numbers + QStringLiteral(
@@ -122,6 +135,8 @@ inline bool prepareBenchArchive(int articles)
                       "(abs(random()) % 10000) * 100000, 30, (abs(random()) % 10000) * 130000, "
                       "(abs(random()) % 10000) * 158600 FROM n")
                       .arg(key, QStringLiteral("'80' || substr('00000000000' || %1, -11)").arg(key)),
+        QStringLiteral("UPDATE tblArticoli SET sCodInterno = upper(substr(sDescrizione, 1, 3)) || "
+                       "printf('%06d', IDArticolo)"),
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
             "INSERT INTO tblMovMagazzino (IDMovMagazzino, IDArticolo, dtData, iQtaIn, iQtaOut, sDescrizione) "

@@ -1,7 +1,8 @@
 // Archive access on the shop archive of --articles N articles (100 000 unless given): a bound data
 // source in the article window's order until its first row is current, against reading the whole query;
 // the memory each adds; the moves and the look-up by code; the find dialog's and the row dialog's look-ups
-// by internal code and bar code; and the free key against a seek per key.
+// by internal code and bar code, and of a text of 100 000 characters; and the free key against a seek per
+// key.
 #include "ArticleLookup.h"
 #include "BenchArchive.h"
 #include "CercaQuery.h"
@@ -152,6 +153,16 @@ int main(int argc, char** argv)
     rowDialog("row dialog, absent code", codes, QStringLiteral("ZZ-1"), false);
     rowDialog("row dialog, bar code near the end", barCodes, barCode, true);
     rowDialog("row dialog, absent bar code", barCodes, QStringLiteral("7999999999999"), false);
+    // A text as long as a program may pass: the look-up's statement grows with it, no faster.
+    const QString longCode = code + QString(100000 - code.size(), QLatin1Char('X'));
+    for (const QString& field : {codes, QStringLiteral("sDescrizione"), barCodes}) {
+        ArticleLookup::Result r;
+        const double each =
+            best(kRuns, [&] { r = ArticleLookup::find(Archive::archive(), field, longCode, false); });
+        lookupsRight = lookupsRight && r.outcome == ArticleLookup::Outcome::None;
+        benchFigure(qPrintable(QStringLiteral("row dialog, 100 000 characters, %1").arg(field)), each, "ms",
+                    under(1000));
+    }
     const qint64 distinctBarCodes =
         sqlScalar(Archive::archive(), QStringLiteral("SELECT COUNT(DISTINCT sBarCode) FROM tblMagazzino"))
             .toLongLong();

@@ -1,16 +1,19 @@
 // The article window on the shop archive of --articles N articles (100 000 unless given), as the user opens
 // it: the time and memory until the first article is current with the navigation tree's groups filled,
 // then with its grid shown; the letter filter and a move to its last article in every order the window
-// offers; the navigation pane scrolled to the end of its largest group a page at a time, and Home from
-// there; beside reading every article row in one plain query.
+// offers; Ultimo on the card with the list hidden; the row dialog's open and its look-ups by code and by
+// description with its list shown; the navigation pane scrolled to the end of its largest group a page at a
+// time, and Home from there; beside reading every article row in one plain query.
 #include "ArticleBackend.h"
 #include "BenchArchive.h"
 #include "ItemKeys.h"
 #include "Language.h"
+#include "RowDialogHost.h"
 #include "Session.h"
 #include "ShellWindows.h"
 #include "WindowManager.h"
 #include "frmArticoli.h"
+#include "frmCaricoScarico.h"
 #include "frmTView.h"
 
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -47,6 +51,16 @@ void settle()
 {
     QApplication::processEvents();
 }
+
+// A figure that must stay within twice its value on the small archive (bench/run-sizes.sh judges it).
+constexpr const char* kAsAtTheSmallSize = "(target: within 2 x the small size, or < 5 ms)";
+
+// The row dialog's host: its rows go nowhere.
+struct RowHost : RowDialogHost
+{
+    void fnAddRiga(const DocRow&) override {}
+    void fnEditRiga(const DocRow&) override {}
+};
 
 double mean(const QList<double>& times)
 {
@@ -116,6 +130,7 @@ int main(int argc, char** argv)
     const int letter = window->cmbSelezione->findText(QStringLiteral("M"));
     int listed = 0;
     bool lastIsLast = true;
+    bool lookupsRight = true;
     for (int order = 0; order < window->cmbOrdinamento->count(); ++order) {
         choose(window->cmbSelezione, 0);
         choose(window->cmbOrdinamento, order);
@@ -135,6 +150,78 @@ int main(int argc, char** argv)
     }
     std::printf("letter M: %d articles; Ultimo %s\n", listed,
                 lastIsLast ? "on the grid's last row" : "WRONG");
+
+    // Ultimo on the card page, with every article and the list hidden: nothing shown needs their number.
+    choose(window->cmbSelezione, 0);
+    choose(window->cmbOrdinamento, 0);
+    window->selectPage(0);
+    settle();
+    window->action(RecordButton::Primo)->trigger();
+    settle();
+    t.restart();
+    window->action(RecordButton::Ultimo)->trigger();
+    settle();
+    benchFigure("card Ultimo, list hidden", ms(t), "ms", kAsAtTheSmallSize);
+
+    // The row dialog as the counter opens it, then its look-ups with the list shown: an internal code
+    // near the end, and the beginning of a description that up to a thousand articles share.
+    RowHost host;
+    t.restart();
+    auto* dialog = new frmCaricoScarico;
+    dialog->setTipoDocumento(0);
+    dialog->setSourceForm(&host);
+    dialog->fnInit();
+    dialog->show();
+    settle();
+    benchFigure("open Carico/Scarico", ms(t), "ms", kAsAtTheSmallSize);
+    const qint64 nearEnd = articles - 5;
+    QSqlQuery near =
+        sqlExec(Archive::archive(),
+                QStringLiteral("SELECT sCodInterno FROM tblArticoli WHERE IDArticolo = ?"), {nearEnd});
+    const QString code = near.next() ? near.value(0).toString() : QString();
+    // The beginning of a description (an initial and a vowel) that the most articles share, up to a thousand.
+    QString prefix;
+    qint64 matches = 0;
+    for (const auto& [letter, share] : kBenchInitials)
+        for (const char vowel : {'a', 'e', 'i', 'o', 'u'}) {
+            const QString two = QString(QLatin1Char(letter)) + QLatin1Char(vowel);
+            const qint64 n =
+                sqlScalar(
+                    Archive::archive(),
+                    QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione COLLATE NOCASE >= ? "
+                                   "AND sDescrizione COLLATE NOCASE < ?"),
+                    {two, two.left(1) + QChar(vowel + 1)})
+                    .toLongLong();
+            if (n <= 1000 && n > matches) {
+                matches = n;
+                prefix = two;
+            }
+        }
+    // The look-up shows the article found on the fields' page; its list, bound meanwhile, is then shown.
+    const auto lookUp = [&](const char* figure, const QString& field, const QString& text) {
+        QList<double> times;
+        bool found = true;
+        for (int run = 0; run < 3; ++run) {
+            dialog->fnCallFindRecord(QStringLiteral("IDArticolo"), 1, true);
+            settle();
+            t.restart();
+            dialog->fnCallFindRecord(field, text, false);
+            settle();
+            const bool shownOnFields = dialog->txtCodice->text().toLongLong() != 0;
+            dialog->pages->setCurrentWidget(dialog->grdMain);
+            settle();
+            times << ms(t);
+            found = found && shownOnFields && dialog->grdMain->model()->rowCount() > 0;
+        }
+        lookupsRight = lookupsRight && found;
+        benchFigure(figure, *std::min_element(times.cbegin(), times.cend()), "ms", under(20));
+    };
+    lookUp("row dialog, code near the end with its list", QStringLiteral("sCodInterno"), code);
+    lookUp("row dialog, description with its list", QStringLiteral("sDescrizione"), prefix);
+    std::printf("row dialog: code \"%s\"; description \"%s\" (%lld articles); look-ups %s\n",
+                qPrintable(code), qPrintable(prefix), static_cast<long long>(matches),
+                lookupsRight ? "found their articles" : "WRONG");
+    delete dialog;
 
     // The pane scrolled to the end of its largest group, a page at a time as the user reaches it, then Home.
     QTreeWidget* tree = pane->tvwMain();
@@ -181,5 +268,5 @@ int main(int argc, char** argv)
     delete window;
     fnUnloadForm(pane);
     Archive::closeAll();
-    return nodes > 0 && listed > 0 && lastIsLast && backAtStart ? benchExitCode() : 1;
+    return nodes > 0 && listed > 0 && lastIsLast && backAtStart && lookupsRight ? benchExitCode() : 1;
 }

@@ -49,7 +49,10 @@ bool fnSetRecordSource(DataSource& dc, const QString& sSQL, const QString& sOrde
 
 bool fnMoveRecord(DataSource& dc, int iDirection)
 {
-    if (dc.count() == 0) return false;
+    // Before the first row or after the last (an empty set too, told without counting its rows): the move
+    // lands on the end it asks for, else on the nearer one.
+    if (!dc.hasCurrent())
+        return iDirection == 2 || (dc.isEOF() && iDirection != -2) ? dc.moveLast() : dc.moveFirst();
     switch (iDirection) {
     case -2:
         dc.moveFirst();
@@ -68,7 +71,7 @@ bool fnMoveRecord(DataSource& dc, int iDirection)
     }
     if (dc.isBOF()) dc.moveFirst();
     if (dc.isEOF()) dc.moveLast();
-    return true;
+    return dc.hasCurrent();
 }
 
 bool fnFindRecord(DataSource& dc, const QString& sField, const QVariant& value)

@@ -85,6 +85,13 @@ QString sqlLikeCondition(const QString& column)
     return QStringLiteral("casefold(%1) LIKE casefold(?) ESCAPE '\\'").arg(column);
 }
 
+QString sqlBeginsWith(const QString& column)
+{
+    // The first place of the folded text in the folded value; a LIKE pattern would be refused past the
+    // engine's limit on a pattern's length.
+    return QStringLiteral("instr(casefold(%1), casefold(?)) = 1").arg(column);
+}
+
 QString sqlLikeEscaped(const QString& text)
 {
     QString out;
@@ -256,19 +263,24 @@ TextSeek rangeSeek(const QString& term, const TextRange& range)
     return seek;
 }
 
+// The typed text's leading characters that get seeks of their own (see nonAsciiRanges): a longer text is
+// sought by its first kSeekLead characters, and the folded comparison confirms the rest. The seeks then
+// stay a few whatever the text's length, and the statement grows only by the text itself.
+constexpr qsizetype kSeekLead = 24;
+
 // A folded text begins with the small letters of the typed text's ASCII beginning, but for its last one
 // when a mark follows it (a composed letter folds whole). A stored text whose folding begins so either
 // begins so itself, ignoring the case of A to Z, or leaves ASCII at some place j before: it then begins
-// with the first j of those letters and a code point from U+0080 on. Those are the seeks after the first,
-// in ascending order.
-QList<TextSeek> nonAsciiSeeks(const QString& term, const QString& lead)
+// with the first j of those letters and a code point from U+0080 on. Those are the ranges after the
+// first, in ascending order.
+QList<TextRange> nonAsciiRanges(const QString& lead)
 {
-    QList<TextSeek> seeks;
+    QList<TextRange> ranges;
     for (qsizetype j = lead.size() - 1; j >= 0; --j) {
         const QString before = lead.left(j);
-        seeks << rangeSeek(term, {before + QChar(0x80), before.isEmpty() ? QString() : ascending(before)});
+        ranges << TextRange{before + QChar(0x80), before.isEmpty() ? QString() : ascending(before)};
     }
-    return seeks;
+    return ranges;
 }
 
 QString asciiLead(const QString& text, bool* whole)
@@ -280,25 +292,40 @@ QString asciiLead(const QString& text, bool* whole)
     return text.left(*whole || n == 0 ? n : n - 1).toLower();
 }
 
-QString anyOf(const QList<TextSeek>& seeks, QVariantList* values)
+QList<TextSeek> rangeSeeks(const QString& term, const QList<TextRange>& ranges)
+{
+    QList<TextSeek> seeks;
+    for (const TextRange& r : ranges)
+        seeks << rangeSeek(term, r);
+    return seeks;
+}
+
+QString anyOf(const QList<TextSeek>& seeks, QVariantList* values, bool unlikely = false)
 {
     QStringList any;
     for (const TextSeek& s : seeks) {
         if (s.condition.isEmpty()) return {};
-        any << QLatin1Char('(') + s.condition + QLatin1Char(')');
+        any << (unlikely ? QStringLiteral("unlikely(") : QStringLiteral("(")) + s.condition +
+                   QLatin1Char(')');
         *values += s.values;
     }
     return any.join(QStringLiteral(" OR "));
 }
 } // namespace
 
+QList<TextRange> sqlPrefixRanges(const QString& table, const QString& column, const QString& text)
+{
+    bool whole = false;
+    const QString lead = asciiLead(text, &whole).left(kSeekLead);
+    if (columnSortTerm(table, column).isEmpty() || lead.isEmpty()) return {};
+    return QList<TextRange>{{lead, ascending(lead)}} + nonAsciiRanges(lead);
+}
+
 QList<TextSeek> sqlPrefixSeeks(const QString& table, const QString& column, const QString& text)
 {
-    const QString term = columnSortTerm(table, column);
-    bool whole = false;
-    const QString lead = asciiLead(text, &whole);
-    if (term.isEmpty() || lead.isEmpty()) return {TextSeek{}};
-    return QList<TextSeek>{rangeSeek(term, {lead, ascending(lead)})} + nonAsciiSeeks(term, lead);
+    const QList<TextRange> ranges = sqlPrefixRanges(table, column, text);
+    if (ranges.isEmpty()) return {TextSeek{}};
+    return rangeSeeks(columnSortTerm(table, column), ranges);
 }
 
 QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, const QString& text)
@@ -307,18 +334,20 @@ QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, cons
     bool whole = false;
     const QString lead = asciiLead(text, &whole);
     if (term.isEmpty() || lead.isEmpty()) return {TextSeek{}};
-    if (!whole) return sqlPrefixSeeks(table, column, text);
+    // A long text, or one that leaves ASCII: the texts that begin as it does.
+    if (!whole || lead.size() > kSeekLead) return sqlPrefixSeeks(table, column, text);
     // An ASCII text: an equal one, ignoring the case of A to Z, or one that leaves ASCII before its end.
-    return QList<TextSeek>{TextSeek{term + QStringLiteral(" = ?"), {text}}} + nonAsciiSeeks(term, lead);
+    return QList<TextSeek>{TextSeek{term + QStringLiteral(" = ?"), {text}}} +
+           rangeSeeks(term, nonAsciiRanges(lead));
 }
 
 QString sqlPrefixCondition(const QString& table, const QString& column, const QString& text,
                            QVariantList* values)
 {
     const QString any = anyOf(sqlPrefixSeeks(table, column, text), values);
-    values->append(sqlLikePrefix(text));
+    values->append(text);
     return (any.isEmpty() ? QString() : QLatin1Char('(') + any + QStringLiteral(") AND ")) +
-           sqlLikeCondition(column);
+           sqlBeginsWith(column);
 }
 
 QString sqlEqualsCondition(const QString& table, const QString& column, const QString& text,

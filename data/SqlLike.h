@@ -31,6 +31,11 @@ bool registerTextFunctions(const QSqlDatabase& db);
 // "column equals ?, ignoring case", to bind with the text as it is.
 QString sqlTextEquals(const QString& column);
 
+// "column begins with ?, ignoring case", to bind with the text as it is: the rows of sqlLikeCondition with
+// sqlLikePrefix(text), for a text of any length (the engine refuses a long LIKE pattern). On PostgreSQL
+// starts_with(casefold(column), casefold(?)) says the same.
+QString sqlBeginsWith(const QString& column);
+
 // "column matches the LIKE pattern ?, ignoring case", to bind with one of the patterns below.
 QString sqlLikeCondition(const QString& column);
 // The typed text with the wildcards and the escape character escaped.
@@ -74,7 +79,8 @@ QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantLi
 // A case-blind look-up (sqlTextEquals, a prefix of sqlLikeCondition) in a form that an index on the field's
 // sort term serves: the rows it matches lie in a few seeks of that index, in the case-blind order, and the
 // folded comparison itself only confirms the rows the seeks find. The seeks hold every row the look-up
-// matches, letters that fold to other letters ("ß", "ſ", "K") included.
+// matches, letters that fold to other letters ("ß", "ſ", "K") included. A text is sought by its first few
+// characters, so that the seeks and the statement grow no faster than the text.
 struct TextSeek
 {
     QString condition;   // on the sort term; empty: the whole field
@@ -84,9 +90,12 @@ struct TextSeek
 // of the sort term and disjoint; column is a field as the statement names it (qualified or not) and
 // table tells its type. A field that is not text gets one seek with no condition.
 QList<TextSeek> sqlPrefixSeeks(const QString& table, const QString& column, const QString& text);
+// The ranges of the sort term that the seeks of "column begins with text" read, in the same order; empty
+// when they read the whole field.
+QList<TextRange> sqlPrefixRanges(const QString& table, const QString& column, const QString& text);
 QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, const QString& text);
 // One condition for a filter: "column begins with text" (or equals it), ignoring case, with its values;
-// the same rows as sqlLikeCondition with sqlLikePrefix(text) (sqlTextEquals with text).
+// the same rows as sqlBeginsWith with text (sqlTextEquals with text).
 QString sqlPrefixCondition(const QString& table, const QString& column, const QString& text,
                            QVariantList* values);
 QString sqlEqualsCondition(const QString& table, const QString& column, const QString& text,

@@ -41,12 +41,18 @@ QVariant barCodeArticle(const QSqlDatabase& db, const QString& text)
         QSqlQuery q = sqlExec(
             db,
             select + (seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND ")) +
-                sqlLikeCondition(kBarCode) + QStringLiteral(" ORDER BY ") + order +
-                QStringLiteral(" LIMIT 1"),
-            seek.values + QVariantList{sqlLikePrefix(text)});
+                sqlBeginsWith(kBarCode) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"),
+            seek.values + QVariantList{text});
         if (q.next()) return q.value(1);
     }
     return {};
+}
+
+ArticleLookup::Result nothing()
+{
+    ArticleLookup::Result r;
+    r.outcome = ArticleLookup::Outcome::None;
+    return r;
 }
 
 } // namespace
@@ -57,22 +63,42 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
     const QString text = value.toString().trimmed();
     if (!searchable(field) || text.isEmpty()) return {};
     Result r;
+    // Whether any article matches: the filter itself, or the seeks of a prefix alone.
+    QString probe;
+    QVariantList probeValues;
     if (whole) {
         r.condition = field + QStringLiteral(" = ?");
         r.values = {value};
+    } else if (field == listOrder()) {
+        // The list is sorted by code: it reads the prefix's ranges one after another, each a seek of the
+        // index of codes in the list's order, and the filter only confirms the rows they hold.
+        r.condition = sqlBeginsWith(field);
+        r.values = {text};
+        r.rangeField = field;
+        r.ranges = sqlPrefixRanges(kArticles, field, text);
+        probe = sqlPrefixCondition(kArticles, field, text, &probeValues);
     } else if (field != kBarCode) {
-        r.condition = sqlPrefixCondition(kArticles, field, text, &r.values);
+        // Sorted by another field than the prefix's: the keys of the matches are found through the
+        // prefix's seeks, then their rows read by key and sorted, so that the cost follows the matches;
+        // a plain filter would let the engine walk the index of the order looking for them.
+        probe = sqlPrefixCondition(kArticles, field, text, &probeValues);
+        r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(kKey, kArticles, probe);
+        r.values = probeValues;
     } else {
         const QVariant article = barCodeArticle(db, text);
-        if (article.isNull()) return {Outcome::None, {}, {}};
+        if (article.isNull()) return nothing();
         r.condition = kKey + QStringLiteral(" = ?");
         r.values = {article};
     }
+    if (probe.isEmpty()) {
+        probe = r.condition;
+        probeValues = r.values;
+    }
     const QVariant any = sqlScalar(db,
                                    QStringLiteral("SELECT IDArticolo FROM ") + kArticles +
-                                       QStringLiteral(" WHERE ") + r.condition + QStringLiteral(" LIMIT 1"),
-                                   r.values);
-    if (any.isNull()) return {Outcome::None, {}, {}};
+                                       QStringLiteral(" WHERE ") + probe + QStringLiteral(" LIMIT 1"),
+                                   probeValues);
+    if (any.isNull()) return nothing();
     r.outcome = Outcome::Found;
     return r;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Archive.h"
+#include "SqlLike.h"
 
 #include <QVariantList>
 
@@ -24,6 +25,11 @@ public:
         Outcome outcome = Outcome::All;
         QString condition;   // the list's filter; empty for every article
         QVariantList values; // its values, in order
+        // Ranges of rangeField that hold every article the filter keeps (DataSource::setNarrowing): a code's
+        // prefix, which the list, sorted by code, reads one range after another on the index of codes.
+        // Empty: the filter finds its articles itself.
+        QString rangeField;
+        QList<TextRange> ranges;
     };
 
     // The search of field (IDArticolo, sCodInterno, sDescrizione or sBarCode) for value: whole an equal

@@ -56,11 +56,10 @@ std::optional<qint64> fnCercaFind(const QSqlDatabase& db, const CercaTarget& t, 
                                       (table->keyField.isEmpty() ? t.mainField : table->keyField));
     for (const TextSeek& seek : sqlPrefixSeeks(t.searchTable, t.searchField, text)) {
         QVariantList values = seek.values;
-        values << sqlLikePrefix(text);
+        values << text;
         const QString condition =
             (seek.condition.isEmpty() ? QString() : seek.condition + QStringLiteral(" AND ")) +
-            sqlLikeCondition(t.searchField) + QStringLiteral(" ORDER BY ") + order +
-            QStringLiteral(" LIMIT 1");
+            sqlBeginsWith(t.searchField) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
         if (const std::optional<qint64> id = first(condition, values)) return id;
     }
     return std::nullopt;

@@ -100,6 +100,8 @@ void frmCaricoScarico::connectControls()
                                    {QStringLiteral("sCodInterno"), QStringLiteral("Cod. Interno"), 100}},
                                   this);
     m_model->attach(grdMain);
+    // The list lies on the page behind the fields: its rows are counted only while it shows.
+    m_model->setCountWhenShown(true);
     connect(cmdEsegui, &QPushButton::clicked, this, &frmCaricoScarico::fnEsegui);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmCaricoScarico::fnCallUnload);
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { fnShowHelp(this, kHelp); });
@@ -188,17 +190,19 @@ int frmCaricoScarico::priceList() const
     return qBound(1, cmbListino->currentText().toInt(), 3);
 }
 
-void frmCaricoScarico::showArticoli(const QString& condition, const QVariantList& values)
+void frmCaricoScarico::showArticoli(const ArticleLookup::Result& found)
 {
-    fnSetRecordSource(m_dcMain, ArticleLookup::listStatement(condition), ArticleLookup::listOrder(), values);
+    m_dcMain.setNarrowing(found.rangeField, found.ranges);
+    fnSetRecordSource(m_dcMain, ArticleLookup::listStatement(found.condition), ArticleLookup::listOrder(),
+                      found.values);
 }
 
 void frmCaricoScarico::fnCallFindRecord(const QString& sField, const QVariant& vVal, bool bLong)
 {
     const ArticleLookup::Result found = ArticleLookup::find(Archive::archive(), sField, vVal, bLong);
-    showArticoli(found.condition, found.values);
+    showArticoli(found);
     if (found.outcome == ArticleLookup::Outcome::All) return;
-    if (found.outcome == ArticleLookup::Outcome::None || m_dcMain.count() == 0) {
+    if (found.outcome == ArticleLookup::Outcome::None || !m_dcMain.hasCurrent()) {
         clearArticle();
         if (!found.condition.isEmpty()) showArticoli(); // gone meanwhile
         return;

@@ -3,6 +3,7 @@
 // prices an article for the document's type and hands the row to its host (RowDialogHost).
 #pragma once
 
+#include "ArticleLookup.h"
 #include "ArticleStock.h"
 #include "CaricoScaricoUi.h"
 #include "DataSource.h"
@@ -67,7 +68,8 @@ protected:
 private:
     void connectControls();
     void fillControls();
-    void showArticoli(const QString& condition = {}, const QVariantList& values = {});
+    // The article list under a look-up's filter; every article for none.
+    void showArticoli(const ArticleLookup::Result& found = {});
     // Shows the list's current article with its card (or none when the list is empty).
     void showArticle();
     void clearArticle();

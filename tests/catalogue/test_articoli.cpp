@@ -8,6 +8,7 @@
 #include "RecordFinder.h"
 #include "ReportEngine.h"
 #include "ScreenFit.h"
+#include "StatementTrace.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -136,6 +137,36 @@ private slots:
         QCOMPARE(grid->index(0, 1).data().toString(), QStringLiteral("Vite articolo 1"));
         w.selectPage(0);
         QCOMPARE(grid->rowCount(), 0);
+    }
+
+    // On a large table, the moves on the card page read no count of the whole table: nothing shown needs
+    // it; the list, once shown, does.
+    void movesOnTheCardCountNoRows()
+    {
+        ArticleShop shop;
+        // More articles than one page of the list holds, so that no page tells their number.
+        for (int k = 1; k <= 80; ++k)
+            ArticleShop::article(k, QStringLiteral("Articolo %1").arg(k, 2, 10, QLatin1Char('0')));
+        DataSource::setKeysetThreshold(2);
+        StatementTrace trace(Archive::archive());
+        frmArticoli w;
+        w.fnInit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList shown;
+        for (B b : {B::Ultimo, B::Primo, B::Successivo, B::Ultimo, B::Precedente}) {
+            press(w, b);
+            shown << w.txtDescrizione->text();
+        }
+        const QStringList counted = trace.wholeCounts(QStringLiteral("tblArticoli"));
+        w.selectPage(1);
+        const int rows = w.grdMainTable->model()->rowCount();
+        DataSource::setKeysetThreshold(5000);
+        QCOMPARE(shown,
+                 (QStringList{"Articolo 80", "Articolo 01", "Articolo 02", "Articolo 80", "Articolo 79"}));
+        QVERIFY2(counted.isEmpty(), qPrintable(counted.join(QLatin1Char('\n'))));
+        QCOMPARE(rows, 80);
+        QCOMPARE(trace.wholeCounts(QStringLiteral("tblArticoli")).size(), 1);
     }
 
     // On a laptop's screen with larger text the bar code shows its 13 digits.

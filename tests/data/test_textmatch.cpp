@@ -180,6 +180,65 @@ private slots:
         QCOMPARE(found.toString(), expected.value(0));
     }
 
+    // A look-up of a text of any length answers without an engine error and finds a value of exactly that
+    // text, a letter that folds to ASCII far into it included; its statement, text and values together,
+    // grows linearly with the text.
+    void longTexts_data()
+    {
+        QTest::addColumn<int>("length");
+        for (const int n : {998, 999, 1000, 8000, 100000})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void longTexts()
+    {
+        QFETCH(int, length);
+        const QString table = QStringLiteral("tblArticoli"), column = QStringLiteral("sDescrizione");
+        // Two values as long as the text: capitals, and small letters ending in a long s and an x.
+        const QString capitals(length, QLatin1Char('K'));
+        const QString longS = QString(length - 2, QLatin1Char('k')) + QChar(0x017F) + QLatin1Char('x');
+        sqlExec(Archive::archive(),
+                QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES "
+                               "(100, ?), (101, ?)"),
+                {capitals, longS});
+        struct Case
+        {
+            QString typed;
+            bool prefix;
+            QList<qint64> found;
+        };
+        const QString ks(length - 2, QLatin1Char('k'));
+        const QList<Case> cases = {
+            {ks + QStringLiteral("kk"), false, {100}},
+            {ks + QStringLiteral("SX"), false, {101}},
+            {ks + QStringLiteral("s"), true, {101}},
+            {ks + QStringLiteral("k"), true, {100}},
+            {ks, true, {100, 101}},
+            {ks + QStringLiteral("kkk"), false, {}},
+            {ks + QStringLiteral("kkk"), true, {}},
+            {ks + QStringLiteral("sy"), true, {}},
+        };
+        for (const Case& c : cases) {
+            QVariantList values;
+            const QString condition = c.prefix ? sqlPrefixCondition(table, column, c.typed, &values)
+                                               : sqlEqualsCondition(table, column, c.typed, &values);
+            qsizetype size = condition.size();
+            for (const QVariant& v : std::as_const(values))
+                size += v.toString().size();
+            QVERIFY2(size <= 2 * qsizetype(length) + 4000, qPrintable(QString::number(size)));
+            DbError err = DbError::Other;
+            QSqlQuery q =
+                sqlExec(Archive::archive(),
+                        QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE %1 ORDER BY IDArticolo")
+                            .arg(condition),
+                        values, &err);
+            QCOMPARE(err, DbError::None);
+            QList<qint64> found;
+            while (q.next())
+                found << q.value(0).toLongLong();
+            QCOMPARE(found, c.found);
+        }
+    }
+
     void foldingIsFullUnicodeFolding_data()
     {
         QTest::addColumn<QString>("text");

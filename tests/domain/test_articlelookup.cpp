@@ -6,6 +6,7 @@
 #include "BareShop.h"
 #include "DataSource.h"
 #include "RecordAccess.h"
+#include "StatementTrace.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ QList<qint64> listed(const ArticleLookup::Result& r)
 {
     DataSource list;
     list.setTable(QStringLiteral("tblArticoli"), QStringLiteral("IDArticolo"));
+    list.setNarrowing(r.rangeField, r.ranges);
     if (!fnSetRecordSource(list, ArticleLookup::listStatement(r.condition), ArticleLookup::listOrder(),
                            r.values))
         return {-1};
@@ -49,7 +51,11 @@ private slots:
         article(3, "Dado M4", "DAD004", "9000");
         article(4, "Èlica 20%", "ELI001", QVariant());
     }
-    void cleanup() { m_shop.reset(); }
+    void cleanup()
+    {
+        DataSource::setKeysetThreshold(5000);
+        m_shop.reset();
+    }
 
     void search_data()
     {
@@ -103,6 +109,76 @@ private slots:
         if (!text.isEmpty()) QVERIFY(!r.condition.contains(text));
     }
 
+    // On a large table the list is read by keyset, a page at a time: every statement the look-up and its
+    // list run (the first row, the moves to the last and back, the count the grid shows) finds its rows by
+    // seeks of an index, never walks a whole index or the table; a code's rows come in the order of the
+    // index of codes, a description's matches are sorted by code. The rows are those of the plain filter.
+    void theListReadsThroughSeeks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a code, several articles") << "sCodInterno"
+                                                  << "man0001";
+        QTest::newRow("a whole code") << "sCodInterno"
+                                      << "MAN000123";
+        QTest::newRow("a code and a letter that folds") << "sCodInterno"
+                                                        << "str";
+        QTest::newRow("a description") << "sDescrizione"
+                                       << "mandrino 12";
+        QTest::newRow("a description, one letter") << "sDescrizione"
+                                                   << "v";
+    }
+    void theListReadsThroughSeeks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        // Codes that begin with the description's letters, as shops make them.
+        for (int i = 1; i <= 300; ++i)
+            BareShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES (?, ?, ?)",
+                          {100 + i, QStringLiteral("MAN%1").arg(i, 6, 10, QLatin1Char('0')),
+                           QStringLiteral("Mandrino %1").arg(i)});
+        article(11, "Strada", "STR001", QVariant());
+        article(12, "\u017Ftrada", "\u017FTR002", QVariant());
+        QList<qint64> plain;
+        QSqlQuery q = sqlExec(Archive::archive(),
+                              QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE %1 ORDER BY "
+                                             "sCodInterno COLLATE NOCASE, IDArticolo")
+                                  .arg(sqlLikeCondition(field)),
+                              {sqlLikePrefix(typed)});
+        while (q.next())
+            plain << q.value(0).toLongLong();
+        QVERIFY(!plain.isEmpty());
+
+        DataSource::setKeysetThreshold(50);
+        StatementTrace trace(Archive::archive());
+        const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), field, typed, false);
+        QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
+        DataSource list;
+        list.setTable(QStringLiteral("tblArticoli"), QStringLiteral("IDArticolo"));
+        list.setNarrowing(r.rangeField, r.ranges);
+        QVERIFY(fnSetRecordSource(list, ArticleLookup::listStatement(r.condition), ArticleLookup::listOrder(),
+                                  r.values));
+        QCOMPARE(list.isKeyset(), field == QLatin1String("sCodInterno"));
+        QList<qint64> keys;
+        for (list.moveFirst(); list.hasCurrent(); list.moveNext())
+            keys << list.currentKey();
+        list.moveLast();
+        list.moveFirst();
+        QCOMPARE(list.count(), plain.size());
+        QCOMPARE(keys, plain);
+        QStringList walks;
+        for (const QString& step : trace.plans())
+            if (step.contains(QLatin1String("=> SCAN tbl")) ||
+                (field == QLatin1String("sCodInterno") && step.contains(QLatin1String("TEMP B-TREE"))))
+                walks << step;
+        // The binding's probes: of the table's size, up to the threshold, and of the columns, reading none.
+        walks.removeIf([](const QString& step) {
+            return step.contains(QLatin1String("SELECT 1 FROM tblArticoli LIMIT")) ||
+                   step.contains(QLatin1String("WHERE 1 = 0"));
+        });
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QLatin1Char('\n'))));
+    }
+
     // Cards that share a bar code (a code typed twice): whole or as a beginning, the lowest card decides,
     // whatever the order of the articles' keys.
     void aSharedBarCodeFindsTheLowestCard()
@@ -116,6 +192,33 @@ private slots:
             QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
             QCOMPARE(listed(r), QList<qint64>{6});
         }
+    }
+
+    // A text of any length is looked up without an engine error: an article whose code, description or
+    // bar code is that text is found, a longer text finds nothing.
+    void longTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        for (const char* field : {"sCodInterno", "sDescrizione", "sBarCode"})
+            for (const int n : {999, 1000, 100000})
+                QTest::addRow("%s, %d", field, n) << QString::fromLatin1(field) << n;
+    }
+    void longTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        const QString text = QString(length - 1, QLatin1Char('Q')) + QLatin1Char('9');
+        BareShop::run("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) VALUES (7, ?, ?)",
+                      {text, text});
+        BareShop::run("INSERT INTO tblMagazzino (IDMagArticolo, IDArticolo, sBarCode) VALUES (7, 7, ?)",
+                      {text});
+        const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), field, text.toLower(), false);
+        QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
+        QCOMPARE(listed(r), QList<qint64>{7});
+        const ArticleLookup::Result longer =
+            ArticleLookup::find(Archive::archive(), field, text + QLatin1Char('0'), false);
+        QCOMPARE(longer.outcome, ArticleLookup::Outcome::None);
     }
 
     void aCardWithoutItsArticleFindsNothing()

@@ -37,14 +37,15 @@ QSqlDatabase makeArchive()
     return db;
 }
 
-// Opened as the article window opens it on its key.
-void openOnKeys(frmCerca& dlg, Host& host)
+// Opened as the article window opens it on its key (or on another field of the articles).
+void openOnKeys(frmCerca& dlg, Host& host, const QString& field = QStringLiteral("IDArticolo"),
+                short valType = vtLong)
 {
     dlg.setSourceForm(&host);
     dlg.setMainField(QStringLiteral("IDArticolo"));
-    dlg.setSearchField(QStringLiteral("IDArticolo"));
+    dlg.setSearchField(field);
     dlg.setSearchTable(QStringLiteral("tblArticoli"));
-    dlg.setValType(vtLong);
+    dlg.setValType(valType);
     dlg.fnInit();
 }
 
@@ -191,6 +192,33 @@ private slots:
         QCOMPARE(host.calls, QList<qint64>{12});
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // A paste as long as the box holds searches the whole text, a letter that folds far into it included:
+    // found when an article's code begins with it, silent when none does.
+    void aPasteAsLongAsTheBoxSearchesItsText()
+    {
+        TestProgramFolder folder;
+        QSqlDatabase db = makeArchive();
+        frmCerca probe;
+        const int limit = probe.txtCerca->maxLength();
+        const QString code = QString(limit - 2, QLatin1Char('W')) + QChar(0x017F) + QLatin1Char('Z');
+        sqlExec(db, QStringLiteral("INSERT INTO tblArticoli VALUES (40, ?)"), {code});
+        ScriptedPrompt prompt;
+        Host host;
+        frmCerca dlg;
+        openOnKeys(dlg, host, QStringLiteral("sCodInterno"), vtString);
+        dlg.show();
+        dlg.txtCerca->setText(QString(limit - 2, QLatin1Char('w')) + QStringLiteral("sy"));
+        dlg.cmdOK->click();
+        QVERIFY(host.calls.isEmpty());
+        QVERIFY(dlg.isVisible());
+        dlg.txtCerca->selectAll();
+        dlg.txtCerca->insert(QString(limit - 2, QLatin1Char('w')) + QStringLiteral("SZ"));
+        QCOMPARE(dlg.txtCerca->text().size(), limit);
+        dlg.cmdOK->click();
+        QCOMPARE(host.calls, QList<qint64>{40});
+        QVERIFY(prompt.shown.isEmpty());
     }
 
     void escapeClosesWithoutCallBack()

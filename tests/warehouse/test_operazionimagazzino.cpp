@@ -91,8 +91,8 @@ private slots:
         QVariantList ab, percent;
         const QString abCode = code(QStringLiteral("AB"), &ab),
                       percentCode = code(QStringLiteral("5%_"), &percent);
-        QCOMPARE(ab.constLast().toString(), QStringLiteral("AB%"));
-        QCOMPARE(percent.constLast().toString(), QStringLiteral("5\\%\\_%"));
+        QCOMPARE(ab.constLast().toString(), QStringLiteral("AB"));
+        QCOMPARE(percent.constLast().toString(), QStringLiteral("5%_"));
         QTest::newRow("no filter") << "" << 0LL << 0LL << 0LL << 0LL << "" << QVariantList{};
         QTest::newRow("prefix, rate, class in order")
             << "AB" << 2LL << 0LL << 3LL << 0LL
@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(q.values.size(), values.size());
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(q.values.at(i).toString(), values.at(i).toString());
+    }
+
+    // A code filter of any length runs without an engine error and lists the article of exactly that code.
+    void aLongCodeFilterListsItsArticle()
+    {
+        BulkShop shop;
+        fillShop();
+        const QString code = QString(99999, QLatin1Char('L')) + QLatin1Char('1');
+        BulkShop::run("UPDATE tblArticoli SET sCodInterno = ? WHERE IDArticolo = 2", {code});
+        for (const auto& [typed, keys] : {std::pair{code.toLower(), QList<qint64>{2}},
+                                          std::pair{code + QLatin1Char('0'), QList<qint64>{}}}) {
+            ArticleFilter f;
+            f.codInterno = typed;
+            const ArticleListQuery q = fnArticleListQuery(f);
+            DbError err = DbError::Other;
+            QSqlQuery rows = sqlExec(Archive::archive(), q.sql, q.values, &err);
+            QCOMPARE(err, DbError::None);
+            QList<qint64> found;
+            while (rows.next())
+                found << rows.value(QStringLiteral("IDArticolo")).toLongLong();
+            QCOMPARE(found, keys);
+        }
     }
 
     // The window's lists as they open; a code prefix, in any case, lists its articles (the card has a code of

@@ -7,6 +7,7 @@
 #include "RecordFinder.h"
 #include "RecordingUrlOpener.h"
 #include "RowDialogHost.h"
+#include "StatementTrace.h"
 #include "WarehouseWindows.h"
 #include "frmCaricoScarico.h"
 
@@ -418,6 +419,26 @@ private slots:
         emit d.grdMain->activated(d.grdMain->currentIndex());
         QCOMPARE(d.txtCodice->text(), QStringLiteral("1"));
         QCOMPARE(d.pages->currentWidget(), d.picCampi);
+    }
+
+    // On a large table, opening the dialog reads no count of the whole article table: its list is on the
+    // page behind the fields; shown, the list counts its rows.
+    void openingCountsNoRows()
+    {
+        Shop shop;
+        // More articles than one page of the list holds, so that no page tells their number.
+        for (int k = 3; k <= 80; ++k)
+            Shop::article(k, QStringLiteral("Chiodo %1").arg(k), QStringLiteral("CHI%1").arg(k), 4);
+        DataSource::setKeysetThreshold(2);
+        StatementTrace trace(Archive::archive());
+        frmCaricoScarico& dlg = shop.open();
+        const QStringList counted = trace.wholeCounts(QStringLiteral("tblArticoli"));
+        dlg.pages->setCurrentWidget(dlg.grdMain);
+        const int shown = dlg.grdMain->model()->rowCount();
+        DataSource::setKeysetThreshold(5000);
+        QVERIFY2(counted.isEmpty(), qPrintable(counted.join(QLatin1Char('\n'))));
+        QCOMPARE(shown, 80);
+        QCOMPARE(trace.wholeCounts(QStringLiteral("tblArticoli")).size(), 1);
     }
 
     void eseguiRefusals()
