@@ -307,8 +307,35 @@ bool DataSource::requeryKeyset(qint64 keep)
 void DataSource::keepRow(const QSqlQuery& q) const
 {
     if (m_cache.size() >= kMaxCachedRows) m_cache.clear();
-    const QVariantList row = rowOf(q);
+    QVariantList row = rowOf(q);
+    keepStoredBytes(&row);
     m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
+}
+
+void DataSource::keepStoredBytes(QVariantList* row) const
+{
+    // The engine reads bytes that are not UTF-8 as U+FFFD: only then is the stored text read again.
+    QVector<int> columns;
+    QStringList read;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QVariant& v = row->at(c);
+        if (m_columns.at(c).ownField && v.typeId() == QMetaType::QString &&
+            v.toString().contains(QChar::ReplacementCharacter)) {
+            columns << c;
+            read << QStringLiteral("CAST(%1 AS BLOB)").arg(m_columns.at(c).name);
+        }
+    }
+    if (columns.isEmpty()) return;
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(db(),
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(read.join(QStringLiteral(", ")), m_table, m_keyField),
+                          {row->at(columnOf(m_keyField))}, &err);
+    if (err != DbError::None || !q.next()) return;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QByteArray stored = q.value(i).toByteArray();
+        if (QString::fromUtf8(stored).toUtf8() != stored) (*row)[columns.at(i)] = stored;
+    }
 }
 
 QVariantList DataSource::rowOf(const QSqlQuery& q) const
@@ -436,6 +463,7 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
         row.resize(m_columns.size());
         for (int i = 0; i < rec.count(); ++i)
             if (target.at(i) >= 0) row[target.at(i)] = q.value(i);
+        keepStoredBytes(&row);
         page.insert(row.at(keyColumn).toLongLong(), row);
     }
     // A page that stopped at an unreadable row would pass its missing rows off as deleted ones.

@@ -198,6 +198,10 @@ private:
     void keepRow(const QSqlQuery& q) const;
     // The values of the row a query stands on, by our columns.
     QVariantList rowOf(const QSqlQuery& q) const;
+    // A text of the main table that is not valid UTF-8 (written by another program in another
+    // encoding), read in the row as another text: its stored bytes in its place, so that a write
+    // compares the row with what is stored.
+    void keepStoredBytes(QVariantList* row) const;
     // Whether the archive was written since the last look, by another connection or by another data
     // source of this program (one cheap query); the first look after a binding only takes note.
     bool archiveChanged() const;

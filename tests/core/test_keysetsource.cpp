@@ -495,14 +495,19 @@ private slots:
         QCOMPARE(printed, now.mid(80));
     }
 
-    // Texts another program stored in Latin-1, which are not valid UTF-8, among valid ones: the reader
-    // seeks with the stored bytes, so every row comes once both ways, and the count and places hold.
+    void textsThatAreNotUtf8_data() { readers(); }
+
+    // Texts another program stored in Latin-1, which are not valid UTF-8, and blobs written from the
+    // sqlite3 shell, among valid texts: every row comes once both ways, with the count and places; such
+    // a row is edited, stored and deleted as any other, and another user's change to it still refused.
     void textsThatAreNotUtf8()
     {
+        QFETCH(Reader, reader);
         TestProgramFolder home;
         makeItemsTable();
         const QList<QByteArray> texts{"citt\xe0", "citt\xe0 alta", "CITT\xc0", "citt\xc3\xa0",
                                       "citta",    "cittz",         "Citt\xe8", "\xe0mbito"};
+        const QList<QByteArray> blobs{QByteArray("\x00\xff", 2), "\x01", "zz"};
         QSqlDatabase db = Archive::archive();
         QVERIFY(sqlExec(db, "CREATE INDEX Sort_tblVoci_sDescrizione ON tblVoci (sDescrizione COLLATE "
                             "NOCASE, IDVoce)")
@@ -510,15 +515,24 @@ private slots:
                     .type() == QSqlError::NoError);
         {
             Transaction tx(db);
-            for (int k = 1; k <= 300; ++k)
-                sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione) VALUES (?, CAST(? AS TEXT))",
+            for (int k = 1; k <= 300; ++k) {
+                if (k % 25 == 0)
+                    sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione, dValore) VALUES (?, ?, 1)",
+                            {k, blobs.at(k / 25 % blobs.size())});
+                else
+                    sqlExec(
+                        db,
+                        "INSERT INTO tblVoci (IDVoce, sDescrizione, dValore) VALUES (?, CAST(? AS TEXT), 1)",
                         {k, texts.at(k % texts.size())});
+            }
             QVERIFY(tx.commit());
         }
+        QCOMPARE(sqlScalar(db, "SELECT COUNT(*) FROM tblVoci WHERE typeof(sDescrizione) = 'blob'").toInt(),
+                 12);
         const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
         QCOMPARE(expected.size(), 300);
         DataSource ds;
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         QCOMPARE(ds.count(), 300);
 
         QList<qint64> forward;
@@ -531,8 +545,8 @@ private slots:
         for (; ds.hasCurrent() && backward.size() <= 300; ds.movePrevious())
             backward.prepend(ds.currentKey());
         QCOMPARE(backward, expected);
-        // From a row found by key every move seeks.
-        for (int row : {37, 150, 263}) {
+        // From a row found by key every move seeks: a Latin-1 text, a row next to the blobs, a blob.
+        for (int row : {37, 150, 263, 288, 295}) {
             QVERIFY(ds.findLast("IDVoce", expected.at(row)));
             QCOMPARE(ds.currentIndex(), row);
             QVERIFY(ds.moveNext());
@@ -542,6 +556,47 @@ private slots:
             QCOMPARE(ds.currentKey(), expected.at(row - 1));
             QVERIFY(ds.moveTo(row));
             QCOMPARE(ds.currentKey(), expected.at(row));
+        }
+
+        const auto stored = [&](qint64 key) {
+            return sqlScalar(db, "SELECT CAST(sDescrizione AS BLOB) FROM tblVoci WHERE IDVoce = ?", {key})
+                .toByteArray();
+        };
+        const auto valueOf = [&](qint64 key) {
+            return sqlScalar(db, "SELECT dValore FROM tblVoci WHERE IDVoce = ?", {key}).toInt();
+        };
+        // Another field changed: the Latin-1 text (or the blob) is compared as stored and kept.
+        for (qint64 key : {1, 25}) {
+            const QByteArray before = stored(key);
+            QVERIFY(ds.findLast("IDVoce", key));
+            QCOMPARE(ds.edit(), DbError::None);
+            QVERIFY(ds.setValue("dValore", 7));
+            QCOMPARE(ds.update(), DbError::None);
+            QCOMPARE(valueOf(key), 7);
+            QCOMPARE(stored(key), before);
+        }
+        // The text retyped is stored as UTF-8.
+        QVERIFY(ds.findLast("IDVoce", 2));
+        QCOMPARE(ds.edit(), DbError::None);
+        QVERIFY(ds.setValue("sDescrizione", QStringLiteral("città alta")));
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(stored(2), QStringLiteral("città alta").toUtf8());
+        // Another user writes other bytes that read as the same text: the edit begun before is refused.
+        QVERIFY(ds.findLast("IDVoce", 9));
+        QCOMPARE(stored(9), QByteArray("citt\xe0 alta"));
+        QCOMPARE(ds.edit(), DbError::None);
+        QVERIFY(ds.setValue("dValore", 8));
+        OtherUser other;
+        QVERIFY(other.exec("UPDATE tblVoci SET sDescrizione = CAST(? AS TEXT) WHERE IDVoce = 9",
+                           {QByteArray("citt\xe8 alta")}));
+        QCOMPARE(ds.update(), DbError::ChangedByOther);
+        ds.cancelUpdate();
+        QCOMPARE(valueOf(9), 1);
+        // Deleted: a Latin-1 text, a blob.
+        for (qint64 key : {1, 50}) {
+            QVERIFY(ds.findLast("IDVoce", key));
+            QCOMPARE(ds.deleteCurrent(), DbError::None);
+            QVERIFY(!sqlScalar(db, "SELECT 1 FROM tblVoci WHERE IDVoce = ?", {key}).isValid());
         }
     }
 };
