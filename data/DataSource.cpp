@@ -383,6 +383,15 @@ void DataSource::followArchive() const
     m_cursor->followArchive();
 }
 
+void DataSource::followArchiveOncePerTurn() const
+{
+    if (m_lookedThisTurn) return;
+    m_lookedThisTurn = true;
+    QMetaObject::invokeMethod(
+        const_cast<DataSource*>(this), [this] { m_lookedThisTurn = false; }, Qt::QueuedConnection);
+    followArchive();
+}
+
 void DataSource::queueReset() const
 {
     if (m_resetQueued) return;
@@ -516,7 +525,13 @@ QVariant DataSource::value(const QString& field) const
 QVariant DataSource::valueAt(int row, const QString& field) const
 {
     const int column = columnOf(field);
-    if (column < 0 || row < 0 || row >= count()) return {};
+    if (column < 0 || row < 0) return {};
+    followArchiveOncePerTurn();
+    if (row >= count()) {
+        // The set shrank since the view counted its rows.
+        if (m_cursor->takeReset()) queueReset();
+        return {};
+    }
     const QVariantList* data = m_cursor->rowAt(row);
     return data ? m_columns.typed(column, data->at(column)) : QVariant();
 }
@@ -538,6 +553,7 @@ bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& vi
     const bool whole = m_cursor->forEachRow(visitRow, fromCurrent);
     if (m_cursor->takeReset()) {
         m_resetQueued = false; // shown again now
+        m_cursor->shown();
         emit rowsReset();
         emit Reposition();
     }

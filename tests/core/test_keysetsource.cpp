@@ -95,10 +95,10 @@ void readers()
 // The rows of makeRows() by description in a shown grid of their keys.
 struct ShownGrid
 {
-    ShownGrid()
+    explicit ShownGrid(Reader reader = Reader::Keyset)
     {
         makeRows();
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         model.attach(&view);
         view.show();
     }
@@ -107,6 +107,20 @@ struct ShownGrid
     DataSourceModel model{&ds, {{"IDVoce", "Codice"}}};
     QTableView view;
 };
+
+// The keys a grid of ShownGrid's model shows, top to bottom.
+QList<qint64> gridKeys(const DataSourceModel& model)
+{
+    QList<qint64> keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys << model.data(model.index(row, 0)).toLongLong();
+    return keys;
+}
+
+// What another user does to the row shown.
+enum class Change { Deleted, RenamedLast, RenamedFirst };
+// What the user does next: a button, a find of the row's key, a print.
+enum class Action { Next, Previous, Find, Print };
 
 } // namespace
 
@@ -448,22 +462,145 @@ private slots:
         QCOMPARE(grid.view.verticalHeader()->count(), now.size());
     }
 
-    // A grid page read after another user's writes, with no move: the grid is shown again with the
-    // set's rows once the view is done painting.
+    void gridPageAfterOthersWrites_data() { readers(); }
+
+    // A grid page painted after another user's writes, with no move, rows already read on it included:
+    // the grid is shown again with the set's rows once the view is done painting.
     void gridPageAfterOthersWrites()
     {
-        ShownGrid grid;
+        QFETCH(Reader, reader);
+        ShownGrid grid(reader);
         QVERIFY(QTest::qWaitForWindowExposed(&grid.view));
         const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        QCOMPARE(gridKeys(grid.model), before);
         OtherUser other;
-        for (qint64 k : before.mid(100))
+        for (qint64 k : before.mid(100) + before.mid(1, 2))
             QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
-        grid.view.scrollToBottom();
+        const QList<qint64> now = expectedKeys({}, {}, "sDescrizione");
         QSignalSpy resets(&grid.model, &QAbstractItemModel::modelReset);
+        grid.view.viewport()->update(); // the top page, read before, painted again
         QTRY_VERIFY(resets.count() > 0);
-        QCOMPARE(grid.view.verticalHeader()->count(), 100);
-        for (int row = 0; row < grid.model.rowCount(); ++row)
-            QCOMPARE(grid.model.data(grid.model.index(row, 0)).toString(), QString::number(before.at(row)));
+        grid.view.scrollToBottom();
+        QTRY_COMPARE(grid.view.verticalHeader()->count(), now.size());
+        QCOMPARE(gridKeys(grid.model), now);
+    }
+
+    void rowShownLeavesOrMoves_data()
+    {
+        addReaderColumn();
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("place"); // of the row shown; -1: the last
+        QTest::addColumn<bool>("grid"); // the list scrolled through before the action
+        QTest::addColumn<Action>("action");
+        const std::pair<Change, const char*> changes[] = {{Change::Deleted, "deleted"},
+                                                          {Change::RenamedLast, "renamed last"},
+                                                          {Change::RenamedFirst, "renamed first"}};
+        const std::pair<Action, const char*> actions[] = {{Action::Next, "next"},
+                                                          {Action::Previous, "previous"},
+                                                          {Action::Find, "find"},
+                                                          {Action::Print, "print"}};
+        for (const auto& [reader, by] : kReaders)
+            for (const auto& [change, what] : changes)
+                for (int place : {0, 60, -1})
+                    for (bool grid : {false, true})
+                        for (const auto& [action, does] : actions)
+                            QTest::addRow("%s, %s at %d%s: %s", by, what, place, grid ? ", grid" : "", does)
+                                << reader << change << place << grid << action;
+    }
+
+    // Another user deletes the row shown, or renames it so that it sorts last or first: the grid shows
+    // each row once and highlights the current row; Successivo and Precedente show the rows that
+    // followed and preceded the row shown in the order the user saw; a find of its key, gone, shows
+    // the row that followed it; a print holds each row once.
+    void rowShownLeavesOrMoves()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(Change, change);
+        QFETCH(int, place);
+        QFETCH(bool, grid);
+        QFETCH(Action, action);
+        TestProgramFolder home;
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione", reader);
+        DataSourceModel model(&ds, {{"IDVoce", "Codice"}});
+        QTableView view;
+        if (grid) {
+            model.attach(&view);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        }
+        const QList<qint64> seen = expectedKeys({}, {}, "sDescrizione");
+        const int at = place < 0 ? int(seen.size()) - 1 : place;
+        const qint64 shown = seen.at(at);
+        QVERIFY(ds.moveTo(at));
+        QCOMPARE(ds.currentKey(), shown);
+
+        OtherUser other;
+        if (change == Change::Deleted)
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {shown}));
+        else
+            QVERIFY(other.exec("UPDATE tblVoci SET sDescrizione = ? WHERE IDVoce = ?",
+                               {change == Change::RenamedLast ? QVariant("\u4e00") : QVariant(), shown}));
+        // The set as each reader holds it: read by keyset, as it is now; by key list, as it was read,
+        // less the row deleted.
+        QList<qint64> seenNow = seen;
+        if (change == Change::Deleted) seenNow.removeAll(shown);
+        const QList<qint64> set = reader == Reader::Keyset ? expectedKeys({}, {}, "sDescrizione") : seenNow;
+
+        if (grid) {
+            // Scrolled down and back up, each row painted: each row once, the current one highlighted.
+            gridKeys(model);
+            view.scrollToBottom();
+            QTest::qWait(20);
+            view.scrollToTop();
+            QTest::qWait(20);
+            QCOMPARE(gridKeys(model), set);
+            QCOMPARE(view.currentIndex().row(), ds.currentIndex());
+            QCOMPARE(model.data(model.index(ds.currentIndex(), 0)).toLongLong(), ds.currentKey());
+        }
+        // The row on the card: the row shown, or the row that took its place once the grid read it gone.
+        const qint64 onCard = ds.currentKey();
+        QVERIFY(onCard == shown || (grid && change == Change::Deleted));
+        const QList<qint64> order = onCard == shown ? seen : seenNow;
+        const int i = int(order.indexOf(onCard));
+        QVERIFY(i >= 0);
+
+        switch (action) {
+        case Action::Next:
+            QVERIFY(fnMoveRecord(ds, 1));
+            QCOMPARE(ds.currentKey(), i + 1 < order.size() ? order.at(i + 1) : set.last());
+            break;
+        case Action::Previous:
+            QVERIFY(fnMoveRecord(ds, -1));
+            QCOMPARE(ds.currentKey(), i > 0 ? order.at(i - 1) : set.first());
+            break;
+        case Action::Find:
+            fnFindRecord(ds, "IDVoce", shown);
+            QCOMPARE(ds.currentKey(), change != Change::Deleted ? shown
+                                      : at + 1 < seen.size()    ? seen.at(at + 1)
+                                                                : seen.at(at - 1));
+            QVERIFY(ds.hasCurrent());
+            break;
+        case Action::Print: {
+            QList<qint64> printed;
+            QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }));
+            QCOMPARE(printed, set);
+            printed.clear();
+            QVERIFY(
+                ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }, true));
+            QCOMPARE(QSet<qint64>(printed.cbegin(), printed.cend()).size(), printed.size());
+            QVERIFY(!printed.isEmpty());
+            QCOMPARE(printed.first(), ds.currentKey());
+            break;
+        }
+        }
+        if (grid) {
+            QCoreApplication::processEvents();
+            QCOMPARE(gridKeys(model),
+                     reader == Reader::Keyset ? expectedKeys({}, {}, "sDescrizione") : seenNow);
+            QCOMPARE(view.currentIndex().row(), ds.currentIndex());
+        }
     }
 
     // A print reads the set as it is when printing, whatever the source and its grid read before.
