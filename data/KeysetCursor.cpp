@@ -86,7 +86,9 @@ void KeysetCursor::settle()
         setRow(rows.constFirst(), -1);
         m_standIn = standIn;
     }
-    m_forgotten = true; // another row is current: the set is shown again
+    // Another row is current: the set is shown again, by the move under way or once the event is done.
+    m_forgotten = true;
+    m_hooks.queueReset();
 }
 
 std::optional<bool> KeysetCursor::stepFromPlaceLeft(KeysetQuery::Direction direction)
