@@ -306,8 +306,35 @@ bool DataSource::requeryKeyset(qint64 keep)
 void DataSource::keepRow(const QSqlQuery& q) const
 {
     if (m_cache.size() >= kMaxCachedRows) m_cache.clear();
-    const QVariantList row = rowOf(q);
+    QVariantList row = rowOf(q);
+    keepStoredBytes(&row);
     m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
+}
+
+void DataSource::keepStoredBytes(QVariantList* row) const
+{
+    // The engine reads bytes that are not UTF-8 as U+FFFD: only then is the stored text read again.
+    QVector<int> columns;
+    QStringList read;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QVariant& v = row->at(c);
+        if (m_columns.at(c).ownField && v.typeId() == QMetaType::QString &&
+            v.toString().contains(QChar::ReplacementCharacter)) {
+            columns << c;
+            read << QStringLiteral("CAST(%1 AS BLOB)").arg(m_columns.at(c).name);
+        }
+    }
+    if (columns.isEmpty()) return;
+    DbError err = DbError::None;
+    QSqlQuery q = sqlExec(db(),
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(read.join(QStringLiteral(", ")), m_table, m_keyField),
+                          {row->at(columnOf(m_keyField))}, &err);
+    if (err != DbError::None || !q.next()) return;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QByteArray stored = q.value(i).toByteArray();
+        if (QString::fromUtf8(stored).toUtf8() != stored) (*row)[columns.at(i)] = stored;
+    }
 }
 
 QVariantList DataSource::rowOf(const QSqlQuery& q) const
@@ -353,6 +380,15 @@ void DataSource::followArchive() const
 {
     if (!m_bound) return;
     m_cursor->followArchive();
+}
+
+void DataSource::followArchiveOncePerTurn() const
+{
+    if (m_lookedThisTurn) return;
+    m_lookedThisTurn = true;
+    QMetaObject::invokeMethod(
+        const_cast<DataSource*>(this), [this] { m_lookedThisTurn = false; }, Qt::QueuedConnection);
+    followArchive();
 }
 
 void DataSource::queueReset() const
@@ -435,6 +471,7 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
         row.resize(m_columns.size());
         for (int i = 0; i < rec.count(); ++i)
             if (target.at(i) >= 0) row[target.at(i)] = q.value(i);
+        keepStoredBytes(&row);
         page.insert(row.at(keyColumn).toLongLong(), row);
     }
     // A page that stopped at an unreadable row would pass its missing rows off as deleted ones.
@@ -487,7 +524,13 @@ QVariant DataSource::value(const QString& field) const
 QVariant DataSource::valueAt(int row, const QString& field) const
 {
     const int column = columnOf(field);
-    if (column < 0 || row < 0 || row >= count()) return {};
+    if (column < 0 || row < 0) return {};
+    followArchiveOncePerTurn();
+    if (row >= count()) {
+        // The set shrank since the view counted its rows.
+        if (m_cursor->takeReset()) queueReset();
+        return {};
+    }
     const QVariantList* data = m_cursor->rowAt(row);
     return data ? m_columns.typed(column, data->at(column)) : QVariant();
 }
@@ -509,6 +552,7 @@ bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& vi
     const bool whole = m_cursor->forEachRow(visitRow, fromCurrent);
     if (m_cursor->takeReset()) {
         m_resetQueued = false; // shown again now
+        m_cursor->shown();
         emit rowsReset();
         emit Reposition();
     }

@@ -196,12 +196,19 @@ private:
     void keepRow(const QSqlQuery& q) const;
     // The values of the row a query stands on, by our columns.
     QVariantList rowOf(const QSqlQuery& q) const;
+    // A text of the main table that is not valid UTF-8 (written by another program in another
+    // encoding), read in the row as another text: its stored bytes in its place, so that a write
+    // compares the row with what is stored.
+    void keepStoredBytes(QVariantList* row) const;
     // Whether the archive was written since the last look, by another connection or by another data
     // source of this program (one cheap query); the first look after a binding only takes note.
     bool archiveChanged() const;
     // Before a move, a page or a print: on a change of the archive the keyset cursor forgets its count
     // and places, the key list its cached rows (they are read again, and gone ones found).
     void followArchive() const;
+    // followArchive() for the rows a view shows: once per pass of the event loop, so that a page painted
+    // after others' writes shows the rows as they are now (the rows cached are read again).
+    void followArchiveOncePerTurn() const;
     // The set shown again (rowsReset, Reposition) once the current event is done: views may be
     // painting.
     void queueReset() const;
@@ -223,6 +230,7 @@ private:
     mutable qint64 m_seenVersion = -1; // the archive's data version at the last look (-1: none yet)
     mutable quint64 m_seenWrites = 0;  // the program's own writes at the last look
     mutable bool m_resetQueued = false;
+    mutable bool m_lookedThisTurn = false;
     qint64 m_storedKey = 0;
 
     RowColumns m_columns;

@@ -37,7 +37,7 @@ bool KeyListCursor::followArchive()
 
 void KeyListCursor::setCurrent(int row)
 {
-    m_currentGone = false;
+    m_standIn = StandIn::None;
     m_current = qBound(-1, row, int(m_keys.size()));
 }
 
@@ -52,13 +52,13 @@ void KeyListCursor::dropGoneKeys(const QSet<qint64>& gone)
         } else if (i < m_current) {
             --current;
         } else if (i == m_current) {
-            m_currentGone = true;
+            m_standIn = StandIn::Next;
         }
     }
     // The last row gone while current: the one before it is.
-    if (m_currentGone && current >= kept.size()) {
+    if (m_standIn == StandIn::Next && current >= kept.size()) {
         current = int(kept.size()) - 1;
-        m_currentGone = false;
+        m_standIn = current < 0 ? StandIn::None : StandIn::Previous;
     }
     m_keys = kept;
     m_index.clear();
@@ -136,13 +136,13 @@ std::optional<bool> KeyListCursor::moveLast()
 std::optional<bool> KeyListCursor::moveNext()
 {
     if (m_keys.isEmpty() || m_current >= m_keys.size()) return std::nullopt;
-    return moveOver([this] { return m_currentGone ? m_current : m_current + 1; });
+    return moveOver([this] { return m_standIn == StandIn::Next ? m_current : m_current + 1; });
 }
 
 std::optional<bool> KeyListCursor::movePrevious()
 {
     if (m_keys.isEmpty() || m_current < 0) return std::nullopt;
-    return moveOver([this] { return m_current - 1; });
+    return moveOver([this] { return m_standIn == StandIn::Previous ? m_current : m_current - 1; });
 }
 
 std::optional<bool> KeyListCursor::moveTo(int row)
@@ -158,8 +158,16 @@ std::optional<bool> KeyListCursor::moveTo(int row)
 
 std::optional<bool> KeyListCursor::moveToKey(qint64 key)
 {
-    // A key whose row is gone is dropped as it is read, and not found.
-    if (indexOf(key) < 0 || (!m_hooks.cached(key) && !fetchRow(key))) return std::nullopt;
+    // A key whose row is gone is dropped as it is read, and not found; the row shown found gone gives
+    // its place to the row that followed it, which is shown, as Successivo shows it.
+    if (indexOf(key) < 0) return std::nullopt;
+    const bool shownRow = key == this->key();
+    if (!m_hooks.cached(key) && !fetchRow(key)) {
+        if (!shownRow || !onRow() || m_standIn == StandIn::None) return std::nullopt;
+        m_standIn = StandIn::None;
+        m_reset = true;
+        return true;
+    }
     setCurrent(indexOf(key));
     return true;
 }
@@ -201,7 +209,7 @@ bool KeyListCursor::forEachRow(const std::function<void(const QVariantList&)>& v
     }
     if (!gone.isEmpty()) {
         dropGoneKeys(gone);
-        m_currentGone = false;
+        m_standIn = StandIn::None;
         m_reset = true;
     }
     return true;

@@ -42,7 +42,7 @@ public:
     std::optional<bool> moveToKey(qint64 key) override;
     std::optional<bool> moveToLast(const QString& field, const QVariant& stored) override;
     bool takeReset() override;
-    void shown() override { m_currentGone = false; }
+    void shown() override { m_standIn = StandIn::None; }
 
     const QVariantList* rowAt(int row) override;
     const QVariantList* fetchRow(qint64 key) override;
@@ -70,6 +70,9 @@ private:
     QVector<qint64> m_keys;
     QHash<qint64, int> m_index; // key -> row, built on first use
     int m_current = -1;
-    bool m_currentGone = false; // m_current holds the row after the current one, found gone
+    // The current row was found gone: m_current holds the row that followed it (Next) or, when it was
+    // the last, the one before it (Previous), which Successivo (Precedente) shows next.
+    enum class StandIn { None, Next, Previous };
+    StandIn m_standIn = StandIn::None;
     bool m_reset = false;
 };

@@ -44,6 +44,68 @@ void KeysetCursor::setRow(const Row& row, int index)
     m_key = row.key;
     m_sort = row.sort;
     m_index = index;
+    m_checkPlace = false;
+    m_standIn = StandIn::None;
+    m_movedFrom.reset();
+}
+
+void KeysetCursor::settle()
+{
+    if (!std::exchange(m_checkPlace, false) || !onRow()) return;
+    DbError err = DbError::None;
+    QSqlError failure;
+    KeysetQuery::SortValues now;
+    const bool found = m_query.findKey(
+        m_hooks.db(), m_key,
+        [&](const QSqlQuery& q) {
+            if (m_hooks.keep) m_hooks.keep(q);
+            now = m_query.sortValues(q);
+        },
+        &err, &failure);
+    if (failedRead(err, failure)) return;
+    if (found) {
+        if (now == m_sort) return;
+        // Moved in the order: current where it is now; the moves go on from where the user saw it.
+        if (!m_movedFrom) m_movedFrom = m_sort;
+        m_sort = now;
+        m_index = -1;
+        return;
+    }
+    // Gone from the set: the row that followed it takes its place, else the one before it.
+    const KeysetQuery::SortValues from = m_movedFrom.value_or(m_sort);
+    StandIn standIn = StandIn::Next;
+    QVector<Row> rows = read(KeysetQuery::Direction::Forward, &from, 0, 1);
+    if (rows.isEmpty()) {
+        standIn = StandIn::Previous;
+        rows = read(KeysetQuery::Direction::Backward, &from, 0, 1);
+    }
+    if (rows.isEmpty()) {
+        m_count = 0;
+        m_state = State::BeforeFirst;
+    } else {
+        setRow(rows.constFirst(), -1);
+        m_standIn = standIn;
+    }
+    // Another row is current: the set is shown again, by the move under way or once the event is done.
+    m_forgotten = true;
+    m_hooks.queueReset();
+}
+
+std::optional<bool> KeysetCursor::stepFromPlaceLeft(KeysetQuery::Direction direction)
+{
+    const bool forward = direction == KeysetQuery::Direction::Forward;
+    if (m_standIn == (forward ? StandIn::Next : StandIn::Previous)) {
+        m_standIn = StandIn::None; // the row that took the gone one's place, shown now
+        return true;
+    }
+    if (!m_movedFrom) return std::nullopt;
+    for (const Row& row : read(direction, &*m_movedFrom, 0, 2)) {
+        if (row.key == m_key) continue;
+        setRow(row, -1);
+        return true;
+    }
+    m_state = forward ? State::AfterLast : State::BeforeFirst;
+    return false;
 }
 
 void KeysetCursor::setWindow(int start, const QVector<Row>& rows)
@@ -71,6 +133,7 @@ qint64 KeysetCursor::count()
 
 int KeysetCursor::index()
 {
+    settle();
     switch (m_state) {
     case State::BeforeFirst:
         return -1;
@@ -96,6 +159,7 @@ qint64 KeysetCursor::keyAt(int row)
         return m_window.at(row - m_windowStart).key;
     // A page is read: one look whether the count and places still hold.
     followArchive();
+    settle();
     if (row >= count()) return 0;
     // A page around the row, read from the nearest place whose sort values are known.
     const int start = std::max(0, row - kWindow / 4);
@@ -180,8 +244,10 @@ bool KeysetCursor::last()
 
 bool KeysetCursor::next()
 {
+    settle();
     if (m_state == State::BeforeFirst) return first();
     if (m_state == State::AfterLast) return false;
+    if (const std::optional<bool> step = stepFromPlaceLeft(KeysetQuery::Direction::Forward)) return *step;
     if (m_index >= 0 && m_index + 1 >= m_windowStart && m_index + 1 < m_windowStart + m_window.size()) {
         setRow(m_window.at(m_index + 1 - m_windowStart), m_index + 1);
         return true;
@@ -198,8 +264,10 @@ bool KeysetCursor::next()
 
 bool KeysetCursor::previous()
 {
+    settle();
     if (m_state == State::AfterLast) return last();
     if (m_state == State::BeforeFirst) return false;
+    if (const std::optional<bool> step = stepFromPlaceLeft(KeysetQuery::Direction::Backward)) return *step;
     if (m_index > 0 && m_index - 1 >= m_windowStart && m_index - 1 < m_windowStart + m_window.size()) {
         setRow(m_window.at(m_index - 1 - m_windowStart), m_index - 1);
         return true;
@@ -222,6 +290,9 @@ bool KeysetCursor::at(int row)
 
 bool KeysetCursor::find(qint64 key)
 {
+    // The row shown: whether it is still where it was.
+    const bool shownRow = onRow() && key == m_key;
+    if (shownRow) settle();
     // Read again even when the window holds it: the row may have left the set since.
     DbError err = DbError::None;
     QSqlError failure;
@@ -234,11 +305,25 @@ bool KeysetCursor::find(qint64 key)
             row.key = key;
         },
         &err, &failure);
-    if (failedRead(err, failure) || !found) return false;
+    if (failedRead(err, failure)) return false;
+    if (!found) {
+        // The row shown has left the set: the row that took its place, as Successivo shows it.
+        if (!shownRow) return false;
+        if (onRow() && key == m_key) {
+            m_checkPlace = true;
+            settle();
+        }
+        m_standIn = StandIn::None;
+        return onRow();
+    }
     int index = -1;
     for (int i = 0; i < m_window.size(); ++i)
         if (m_window.at(i).key == key && m_window.at(i).sort == row.sort) index = m_windowStart + i;
+    // The row shown found again where it moved to: the moves still go on from where the user saw it.
+    const std::optional<KeysetQuery::SortValues> movedFrom =
+        onRow() && key == m_key && row.sort == m_sort ? m_movedFrom : std::nullopt;
     setRow(row, index);
+    m_movedFrom = movedFrom;
     return true;
 }
 
@@ -289,6 +374,7 @@ void KeysetCursor::inserted(qint64 key)
 
 void KeysetCursor::changed()
 {
+    m_movedFrom.reset(); // stored by this user: the moves go on from where it is now
     KeysetQuery::SortValues sort;
     if (!onRow() || !sortOfKey(m_key, &sort) || sort == m_sort) return;
     // The row has moved in the order: its place and the window are read again when asked.
@@ -299,15 +385,16 @@ void KeysetCursor::changed()
 
 bool KeysetCursor::removed()
 {
-    const int at = m_index;
+    const int at = m_movedFrom ? -1 : m_index;
+    const KeysetQuery::SortValues from = m_movedFrom.value_or(m_sort);
     if (m_count > 0) --m_count;
     clearWindow();
-    QVector<Row> rows = read(KeysetQuery::Direction::Forward, &m_sort, 0, 1);
+    QVector<Row> rows = read(KeysetQuery::Direction::Forward, &from, 0, 1);
     if (!rows.isEmpty()) {
         setRow(rows.constFirst(), at);
         return true;
     }
-    rows = read(KeysetQuery::Direction::Backward, &m_sort, 0, 1);
+    rows = read(KeysetQuery::Direction::Backward, &from, 0, 1);
     if (!rows.isEmpty()) {
         setRow(rows.constFirst(), at > 0 ? at - 1 : -1);
         return true;
@@ -320,7 +407,10 @@ bool KeysetCursor::removed()
 void KeysetCursor::forget()
 {
     m_count = -1;
-    if (onRow()) m_index = -1;
+    if (onRow()) {
+        m_index = -1;
+        m_checkPlace = true;
+    }
     clearWindow();
     m_forgotten = true;
 }
@@ -342,12 +432,16 @@ bool KeysetCursor::forEach(const std::function<void(const QSqlQuery&)>& visit, b
     constexpr int kPage = 256;
     KeysetQuery::SortValues from;
     bool started = false;
+    qint64 printed = 0; // the current row, visited first, where it is now
+    if (fromCurrent) settle();
     if (fromCurrent && onRow()) {
         DbError err = DbError::None;
         QSqlError failure;
         m_query.findKey(m_hooks.db(), m_key, visit, &err, &failure);
         if (failedRead(err, failure)) return false;
-        from = m_sort;
+        // A row that moved: the rows after the place where the user saw it, itself not again.
+        from = m_movedFrom.value_or(m_sort);
+        if (m_movedFrom) printed = m_key;
         started = true;
     }
     for (;;) {
@@ -356,8 +450,8 @@ bool KeysetCursor::forEach(const std::function<void(const QSqlQuery&)>& visit, b
         const DbError err = m_query.walk(
             m_hooks.db(), KeysetQuery::Direction::Forward, started ? &from : nullptr, 0, kPage,
             [&](const QSqlQuery& q) {
-                visit(q);
                 from = m_query.sortValues(q);
+                if (printed == 0 || from.constLast().toLongLong() != printed) visit(q);
                 ++rows;
             },
             &failure);
@@ -371,6 +465,9 @@ void KeysetCursor::dropAll()
 {
     m_count = 0;
     m_state = State::BeforeFirst;
+    m_checkPlace = false;
+    m_standIn = StandIn::None;
+    m_movedFrom.reset();
     clearWindow();
 }
 

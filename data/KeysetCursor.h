@@ -50,7 +50,10 @@ public:
     void toAfterLast();
 
     // Others wrote to the archive: the count, the place of the current row and the window are read
-    // again when next asked (the current row keeps its sort values, so moves go on from it).
+    // again when next asked, and whether the current row is still where it was. A row that moved in
+    // the order stays current where it is now, while Successivo and Precedente go on from where it
+    // was; a row that left the set gives its place to the row that followed it (the one before it when
+    // it was the last), which Successivo (Precedente) then shows.
     void forget();
     // Looks whether the archive changed (forget() when it did); true when it did.
     bool followArchive() override;
@@ -82,6 +85,7 @@ public:
     std::optional<bool> moveToKey(qint64 key) override;
     std::optional<bool> moveToLast(const QString& field, const QVariant& stored) override;
     bool takeReset() override { return takeForgotten(); }
+    void shown() override { m_standIn = StandIn::None; }
     const QVariantList* rowAt(int row) override;
     const QVariantList* fetchRow(qint64 key) override;
     bool forEachRow(const std::function<void(const QVariantList&)>& visit, bool fromCurrent) override;
@@ -106,6 +110,14 @@ private:
     void clearWindow();
     // The sort values of the row with that key, read from the table whatever the filter.
     bool sortOfKey(qint64 key, KeysetQuery::SortValues* sort);
+    // After forget(): whether the current row is still where it was (see forget()).
+    void settle();
+    // A move in direction from a current row that left its place (see forget()): true onto a row, false
+    // past the end; nullopt when the row is where it was.
+    std::optional<bool> stepFromPlaceLeft(KeysetQuery::Direction direction);
+    // The current row stands in for a row that left the set: the one that followed it (Next) or, when
+    // none did, the one before it (Previous).
+    enum class StandIn { None, Next, Previous };
 
     KeysetQuery m_query;
     Hooks m_hooks;
@@ -117,4 +129,7 @@ private:
     int m_windowStart = 0;
     QVector<Row> m_window;
     bool m_forgotten = false;
+    bool m_checkPlace = false; // forget() ran while on a row
+    StandIn m_standIn = StandIn::None;
+    std::optional<KeysetQuery::SortValues> m_movedFrom; // where the current row was before it moved
 };

@@ -122,9 +122,15 @@ QString KeysetQuery::storedColumn(int i)
     return QStringLiteral("keyset_stored_%1").arg(i);
 }
 
-QString KeysetQuery::valueMark(int i) const
+QString KeysetQuery::valueMark(int i, const QVariant& value) const
 {
-    return isTextTerm(i) ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?");
+    return isTextTerm(i) && value.userType() != qMetaTypeId<Blob>() ? QStringLiteral("CAST(? AS TEXT)")
+                                                                    : QStringLiteral("?");
+}
+
+QVariant KeysetQuery::boundValue(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<Blob>() ? QVariant(value.value<Blob>().bytes) : value;
 }
 
 QString KeysetQuery::selectList(const QString& columns) const
@@ -146,6 +152,10 @@ KeysetQuery::SortValues KeysetQuery::sortValues(const QSqlQuery& q) const
         if (isTextTerm(i) && !read.isNull()) {
             // A text that is not valid UTF-8 does not come back from its reading: its bytes do.
             const QByteArray stored = q.value(record.indexOf(storedColumn(i))).toByteArray();
+            if (read.typeId() == QMetaType::QByteArray) {
+                values << QVariant::fromValue(Blob{stored});
+                continue;
+            }
             if (read.toString().toUtf8() != stored) {
                 values << stored;
                 continue;
@@ -211,8 +221,8 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
             if (v.isNull()) {
                 prefix.conditions << m_fields.at(i) + QStringLiteral(" IS NULL");
             } else {
-                prefix.conditions << m_terms.at(i) + QStringLiteral(" = ") + valueMark(i);
-                prefix.values << v;
+                prefix.conditions << m_terms.at(i) + QStringLiteral(" = ") + valueMark(i, v);
+                prefix.values << boundValue(v);
             }
         }
         const QVariant& v = from->at(j);
@@ -222,14 +232,14 @@ QList<KeysetQuery::Piece> KeysetQuery::pieces(Direction direction, const SortVal
             if (v.isNull()) {
                 p.conditions << m_fields.at(j) + QStringLiteral(" IS NOT NULL");
             } else {
-                p.conditions << m_terms.at(j) + QStringLiteral(" > ") + valueMark(j);
-                p.values << v;
+                p.conditions << m_terms.at(j) + QStringLiteral(" > ") + valueMark(j, v);
+                p.values << boundValue(v);
             }
             after << p;
         } else if (!v.isNull()) {
             Piece below = prefix;
-            below.conditions << m_terms.at(j) + QStringLiteral(" < ") + valueMark(j);
-            below.values << v;
+            below.conditions << m_terms.at(j) + QStringLiteral(" < ") + valueMark(j, v);
+            below.values << boundValue(v);
             after << below;
             // The NULLs of the leading field lie in no range.
             if (j > 0 || !rangesLead) {
@@ -256,21 +266,24 @@ QList<KeysetQuery::Piece> KeysetQuery::segmentsAfter(const QVariant& stored, boo
     // binds the value as stored; the ranges, texts of a letter or two, are compared with its reading.
     const QString value = stored.typeId() == QMetaType::QByteArray ? QString::fromUtf8(stored.toByteArray())
                                                                    : stored.toString();
+    // A blob lies after every text.
+    const bool blob = stored.userType() == qMetaTypeId<Blob>();
+    const auto compare = [&](const QString& text) { return blob ? -1 : sqlCaseBlindCompare(text, value); };
     QList<Piece> out;
     for (const TextRange& r : m_ranges) {
         TextRange cut = r;
         if (!desc) {
-            if (!r.to.isNull() && sqlCaseBlindCompare(r.to, value) <= 0) continue;
-            if (r.from.isNull() || sqlCaseBlindCompare(r.from, value) <= 0) cut.from.clear();
+            if (!r.to.isNull() && compare(r.to) <= 0) continue;
+            if (r.from.isNull() || compare(r.from) <= 0) cut.from.clear();
         } else {
-            if (!r.from.isNull() && sqlCaseBlindCompare(r.from, value) >= 0) continue;
-            if (r.to.isNull() || sqlCaseBlindCompare(r.to, value) > 0) cut.to.clear();
+            if (!r.from.isNull() && compare(r.from) >= 0) continue;
+            if (r.to.isNull() || compare(r.to) > 0) cut.to.clear();
         }
         Piece p;
         p.ranged = true;
         p.conditions << m_terms.first() + (desc ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
-                            valueMark(0);
-        p.values << stored;
+                            valueMark(0, stored);
+        p.values << boundValue(stored);
         if (!cut.from.isNull() || !cut.to.isNull())
             p.conditions << sqlTextRange(m_terms.first(), cut, &p.values);
         if (desc)

@@ -20,7 +20,14 @@ public:
     // is not valid UTF-8 (written by another program in another encoding) is kept as its stored bytes,
     // which the seeks bind again: its reading as Unicode is another text, and a seek with it would miss
     // rows.
+    // A blob in a text field (written from outside the program) sorts after every text: it is kept as a
+    // Blob, and the seeks bind it as the blob it is.
     using SortValues = QVariantList;
+    struct Blob
+    {
+        QByteArray bytes;
+        bool operator==(const Blob& other) const { return bytes == other.bytes; }
+    };
     enum class Direction { Forward, Backward };
     using Visit = std::function<void(const QSqlQuery&)>;
 
@@ -95,9 +102,11 @@ private:
     bool isTextTerm(int i) const;
     // The column that carries the stored bytes of the text field i.
     static QString storedColumn(int i);
-    // The place of a sort value of field i in a condition: a text kept as bytes is bound as a blob and
-    // read back as the text it was.
-    QString valueMark(int i) const;
+    // The place of the sort value of field i in a condition: a text kept as bytes is bound as a blob and
+    // read back as the text it was; a Blob is bound as itself.
+    QString valueMark(int i, const QVariant& value) const;
+    // The value a condition binds for a sort value.
+    static QVariant boundValue(const QVariant& value);
     // columns, then the stored bytes of the order's text fields.
     QString selectList(const QString& columns) const;
     // The WHERE of a piece with its values, the narrowing included unless narrow is false.
@@ -122,3 +131,5 @@ private:
     QString m_rangeField;
     QList<TextRange> m_ranges;
 };
+
+Q_DECLARE_METATYPE(KeysetQuery::Blob)

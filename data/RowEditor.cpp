@@ -80,8 +80,11 @@ QString RowEditor::optimisticWhere(const QVariantList& original, QVariantList& v
     for (int i = 0; i < m_columns.size(); ++i) {
         const RowColumns::Column& c = m_columns.at(i);
         if (!c.ownField || c.name.compare(m_keyField, Qt::CaseInsensitive) == 0) continue;
-        terms << sqlSameAs(c.name);
-        values.append(original.at(i));
+        // A text kept as its stored bytes (not valid UTF-8, or a blob) is compared byte for byte.
+        const QVariant& read = original.at(i);
+        terms << (read.typeId() == QMetaType::QByteArray ? QStringLiteral("CAST(%1 AS BLOB) IS ?").arg(c.name)
+                                                         : sqlSameAs(c.name));
+        values.append(read);
     }
     return terms.join(QStringLiteral(" AND "));
 }

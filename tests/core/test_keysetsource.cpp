@@ -95,10 +95,10 @@ void readers()
 // The rows of makeRows() by description in a shown grid of their keys.
 struct ShownGrid
 {
-    ShownGrid()
+    explicit ShownGrid(Reader reader = Reader::Keyset)
     {
         makeRows();
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         model.attach(&view);
         view.show();
     }
@@ -107,6 +107,20 @@ struct ShownGrid
     DataSourceModel model{&ds, {{"IDVoce", "Codice"}}};
     QTableView view;
 };
+
+// The keys a grid of ShownGrid's model shows, top to bottom.
+QList<qint64> gridKeys(const DataSourceModel& model)
+{
+    QList<qint64> keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys << model.data(model.index(row, 0)).toLongLong();
+    return keys;
+}
+
+// What another user does to the row shown.
+enum class Change { Deleted, RenamedLast, RenamedFirst };
+// What the user does next: a button, a find of the row's key, a print.
+enum class Action { Next, Previous, Find, Print };
 
 } // namespace
 
@@ -448,22 +462,145 @@ private slots:
         QCOMPARE(grid.view.verticalHeader()->count(), now.size());
     }
 
-    // A grid page read after another user's writes, with no move: the grid is shown again with the
-    // set's rows once the view is done painting.
+    void gridPageAfterOthersWrites_data() { readers(); }
+
+    // A grid page painted after another user's writes, with no move, rows already read on it included:
+    // the grid is shown again with the set's rows once the view is done painting.
     void gridPageAfterOthersWrites()
     {
-        ShownGrid grid;
+        QFETCH(Reader, reader);
+        ShownGrid grid(reader);
         QVERIFY(QTest::qWaitForWindowExposed(&grid.view));
         const QList<qint64> before = expectedKeys({}, {}, "sDescrizione");
+        QCOMPARE(gridKeys(grid.model), before);
         OtherUser other;
-        for (qint64 k : before.mid(100))
+        for (qint64 k : before.mid(100) + before.mid(1, 2))
             QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {k}));
-        grid.view.scrollToBottom();
+        const QList<qint64> now = expectedKeys({}, {}, "sDescrizione");
         QSignalSpy resets(&grid.model, &QAbstractItemModel::modelReset);
+        grid.view.viewport()->update(); // the top page, read before, painted again
         QTRY_VERIFY(resets.count() > 0);
-        QCOMPARE(grid.view.verticalHeader()->count(), 100);
-        for (int row = 0; row < grid.model.rowCount(); ++row)
-            QCOMPARE(grid.model.data(grid.model.index(row, 0)).toString(), QString::number(before.at(row)));
+        grid.view.scrollToBottom();
+        QTRY_COMPARE(grid.view.verticalHeader()->count(), now.size());
+        QCOMPARE(gridKeys(grid.model), now);
+    }
+
+    void rowShownLeavesOrMoves_data()
+    {
+        addReaderColumn();
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("place"); // of the row shown; -1: the last
+        QTest::addColumn<bool>("grid"); // the list scrolled through before the action
+        QTest::addColumn<Action>("action");
+        const std::pair<Change, const char*> changes[] = {{Change::Deleted, "deleted"},
+                                                          {Change::RenamedLast, "renamed last"},
+                                                          {Change::RenamedFirst, "renamed first"}};
+        const std::pair<Action, const char*> actions[] = {{Action::Next, "next"},
+                                                          {Action::Previous, "previous"},
+                                                          {Action::Find, "find"},
+                                                          {Action::Print, "print"}};
+        for (const auto& [reader, by] : kReaders)
+            for (const auto& [change, what] : changes)
+                for (int place : {0, 60, -1})
+                    for (bool grid : {false, true})
+                        for (const auto& [action, does] : actions)
+                            QTest::addRow("%s, %s at %d%s: %s", by, what, place, grid ? ", grid" : "", does)
+                                << reader << change << place << grid << action;
+    }
+
+    // Another user deletes the row shown, or renames it so that it sorts last or first: the grid shows
+    // each row once and highlights the current row; Successivo and Precedente show the rows that
+    // followed and preceded the row shown in the order the user saw; a find of its key, gone, shows
+    // the row that followed it; a print holds each row once.
+    void rowShownLeavesOrMoves()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(Change, change);
+        QFETCH(int, place);
+        QFETCH(bool, grid);
+        QFETCH(Action, action);
+        TestProgramFolder home;
+        makeRows();
+        DataSource ds;
+        bind(ds, {}, {}, "sDescrizione", reader);
+        DataSourceModel model(&ds, {{"IDVoce", "Codice"}});
+        QTableView view;
+        if (grid) {
+            model.attach(&view);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        }
+        const QList<qint64> seen = expectedKeys({}, {}, "sDescrizione");
+        const int at = place < 0 ? int(seen.size()) - 1 : place;
+        const qint64 shown = seen.at(at);
+        QVERIFY(ds.moveTo(at));
+        QCOMPARE(ds.currentKey(), shown);
+
+        OtherUser other;
+        if (change == Change::Deleted)
+            QVERIFY(other.exec("DELETE FROM tblVoci WHERE IDVoce = ?", {shown}));
+        else
+            QVERIFY(other.exec("UPDATE tblVoci SET sDescrizione = ? WHERE IDVoce = ?",
+                               {change == Change::RenamedLast ? QVariant("\u4e00") : QVariant(), shown}));
+        // The set as each reader holds it: read by keyset, as it is now; by key list, as it was read,
+        // less the row deleted.
+        QList<qint64> seenNow = seen;
+        if (change == Change::Deleted) seenNow.removeAll(shown);
+        const QList<qint64> set = reader == Reader::Keyset ? expectedKeys({}, {}, "sDescrizione") : seenNow;
+
+        if (grid) {
+            // Scrolled down and back up, each row painted: each row once, the current one highlighted.
+            gridKeys(model);
+            view.scrollToBottom();
+            QTest::qWait(20);
+            view.scrollToTop();
+            QTest::qWait(20);
+            QCOMPARE(gridKeys(model), set);
+            QCOMPARE(view.currentIndex().row(), ds.currentIndex());
+            QCOMPARE(model.data(model.index(ds.currentIndex(), 0)).toLongLong(), ds.currentKey());
+        }
+        // The row on the card: the row shown, or the row that took its place once the grid read it gone.
+        const qint64 onCard = ds.currentKey();
+        QVERIFY(onCard == shown || (grid && change == Change::Deleted));
+        const QList<qint64> order = onCard == shown ? seen : seenNow;
+        const int i = int(order.indexOf(onCard));
+        QVERIFY(i >= 0);
+
+        switch (action) {
+        case Action::Next:
+            QVERIFY(fnMoveRecord(ds, 1));
+            QCOMPARE(ds.currentKey(), i + 1 < order.size() ? order.at(i + 1) : set.last());
+            break;
+        case Action::Previous:
+            QVERIFY(fnMoveRecord(ds, -1));
+            QCOMPARE(ds.currentKey(), i > 0 ? order.at(i - 1) : set.first());
+            break;
+        case Action::Find:
+            fnFindRecord(ds, "IDVoce", shown);
+            QCOMPARE(ds.currentKey(), change != Change::Deleted ? shown
+                                      : at + 1 < seen.size()    ? seen.at(at + 1)
+                                                                : seen.at(at - 1));
+            QVERIFY(ds.hasCurrent());
+            break;
+        case Action::Print: {
+            QList<qint64> printed;
+            QVERIFY(ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }));
+            QCOMPARE(printed, set);
+            printed.clear();
+            QVERIFY(
+                ds.forEachRow([&](const QSqlRecord& r) { printed << r.value("IDVoce").toLongLong(); }, true));
+            QCOMPARE(QSet<qint64>(printed.cbegin(), printed.cend()).size(), printed.size());
+            QVERIFY(!printed.isEmpty());
+            QCOMPARE(printed.first(), ds.currentKey());
+            break;
+        }
+        }
+        if (grid) {
+            QCoreApplication::processEvents();
+            QCOMPARE(gridKeys(model),
+                     reader == Reader::Keyset ? expectedKeys({}, {}, "sDescrizione") : seenNow);
+            QCOMPARE(view.currentIndex().row(), ds.currentIndex());
+        }
     }
 
     // A print reads the set as it is when printing, whatever the source and its grid read before.
@@ -495,14 +632,19 @@ private slots:
         QCOMPARE(printed, now.mid(80));
     }
 
-    // Texts another program stored in Latin-1, which are not valid UTF-8, among valid ones: the reader
-    // seeks with the stored bytes, so every row comes once both ways, and the count and places hold.
+    void textsThatAreNotUtf8_data() { readers(); }
+
+    // Texts another program stored in Latin-1, which are not valid UTF-8, and blobs written from the
+    // sqlite3 shell, among valid texts: every row comes once both ways, with the count and places; such
+    // a row is edited, stored and deleted as any other, and another user's change to it still refused.
     void textsThatAreNotUtf8()
     {
+        QFETCH(Reader, reader);
         TestProgramFolder home;
         makeItemsTable();
         const QList<QByteArray> texts{"citt\xe0", "citt\xe0 alta", "CITT\xc0", "citt\xc3\xa0",
                                       "citta",    "cittz",         "Citt\xe8", "\xe0mbito"};
+        const QList<QByteArray> blobs{QByteArray("\x00\xff", 2), "\x01", "zz"};
         QSqlDatabase db = Archive::archive();
         QVERIFY(sqlExec(db, "CREATE INDEX Sort_tblVoci_sDescrizione ON tblVoci (sDescrizione COLLATE "
                             "NOCASE, IDVoce)")
@@ -510,15 +652,24 @@ private slots:
                     .type() == QSqlError::NoError);
         {
             Transaction tx(db);
-            for (int k = 1; k <= 300; ++k)
-                sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione) VALUES (?, CAST(? AS TEXT))",
+            for (int k = 1; k <= 300; ++k) {
+                if (k % 25 == 0)
+                    sqlExec(db, "INSERT INTO tblVoci (IDVoce, sDescrizione, dValore) VALUES (?, ?, 1)",
+                            {k, blobs.at(k / 25 % blobs.size())});
+                else
+                    sqlExec(
+                        db,
+                        "INSERT INTO tblVoci (IDVoce, sDescrizione, dValore) VALUES (?, CAST(? AS TEXT), 1)",
                         {k, texts.at(k % texts.size())});
+            }
             QVERIFY(tx.commit());
         }
+        QCOMPARE(sqlScalar(db, "SELECT COUNT(*) FROM tblVoci WHERE typeof(sDescrizione) = 'blob'").toInt(),
+                 12);
         const QList<qint64> expected = expectedKeys({}, {}, "sDescrizione");
         QCOMPARE(expected.size(), 300);
         DataSource ds;
-        bind(ds, {}, {}, "sDescrizione");
+        bind(ds, {}, {}, "sDescrizione", reader);
         QCOMPARE(ds.count(), 300);
 
         QList<qint64> forward;
@@ -531,8 +682,8 @@ private slots:
         for (; ds.hasCurrent() && backward.size() <= 300; ds.movePrevious())
             backward.prepend(ds.currentKey());
         QCOMPARE(backward, expected);
-        // From a row found by key every move seeks.
-        for (int row : {37, 150, 263}) {
+        // From a row found by key every move seeks: a Latin-1 text, a row next to the blobs, a blob.
+        for (int row : {37, 150, 263, 288, 295}) {
             QVERIFY(ds.findLast("IDVoce", expected.at(row)));
             QCOMPARE(ds.currentIndex(), row);
             QVERIFY(ds.moveNext());
@@ -542,6 +693,47 @@ private slots:
             QCOMPARE(ds.currentKey(), expected.at(row - 1));
             QVERIFY(ds.moveTo(row));
             QCOMPARE(ds.currentKey(), expected.at(row));
+        }
+
+        const auto stored = [&](qint64 key) {
+            return sqlScalar(db, "SELECT CAST(sDescrizione AS BLOB) FROM tblVoci WHERE IDVoce = ?", {key})
+                .toByteArray();
+        };
+        const auto valueOf = [&](qint64 key) {
+            return sqlScalar(db, "SELECT dValore FROM tblVoci WHERE IDVoce = ?", {key}).toInt();
+        };
+        // Another field changed: the Latin-1 text (or the blob) is compared as stored and kept.
+        for (qint64 key : {1, 25}) {
+            const QByteArray before = stored(key);
+            QVERIFY(ds.findLast("IDVoce", key));
+            QCOMPARE(ds.edit(), DbError::None);
+            QVERIFY(ds.setValue("dValore", 7));
+            QCOMPARE(ds.update(), DbError::None);
+            QCOMPARE(valueOf(key), 7);
+            QCOMPARE(stored(key), before);
+        }
+        // The text retyped is stored as UTF-8.
+        QVERIFY(ds.findLast("IDVoce", 2));
+        QCOMPARE(ds.edit(), DbError::None);
+        QVERIFY(ds.setValue("sDescrizione", QStringLiteral("città alta")));
+        QCOMPARE(ds.update(), DbError::None);
+        QCOMPARE(stored(2), QStringLiteral("città alta").toUtf8());
+        // Another user writes other bytes that read as the same text: the edit begun before is refused.
+        QVERIFY(ds.findLast("IDVoce", 9));
+        QCOMPARE(stored(9), QByteArray("citt\xe0 alta"));
+        QCOMPARE(ds.edit(), DbError::None);
+        QVERIFY(ds.setValue("dValore", 8));
+        OtherUser other;
+        QVERIFY(other.exec("UPDATE tblVoci SET sDescrizione = CAST(? AS TEXT) WHERE IDVoce = 9",
+                           {QByteArray("citt\xe8 alta")}));
+        QCOMPARE(ds.update(), DbError::ChangedByOther);
+        ds.cancelUpdate();
+        QCOMPARE(valueOf(9), 1);
+        // Deleted: a Latin-1 text, a blob.
+        for (qint64 key : {1, 50}) {
+            QVERIFY(ds.findLast("IDVoce", key));
+            QCOMPARE(ds.deleteCurrent(), DbError::None);
+            QVERIFY(!sqlScalar(db, "SELECT 1 FROM tblVoci WHERE IDVoce = ?", {key}).isValid());
         }
     }
 };

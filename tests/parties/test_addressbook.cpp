@@ -1,7 +1,9 @@
 // The address book on a new archive: it opens on "A", the range tabs and every name under one tab, a
 // print from the party shown to the last with the shown party current again, the modem dialling on a
 // pseudo-terminal, the mail button, and an archive it never changes.
+#include "DataSourceBackend.h"
 #include "FakeModem.h"
+#include "OtherUser.h"
 #include "PartiesShop.h"
 #include "RecordingUrlOpener.h"
 #include "frmRubrica.h"
@@ -169,6 +171,59 @@ private slots:
         QVERIFY(llMain().fieldNames().contains(QStringLiteral("ANA_CognomeRS")));
         QCOMPARE(w.txtCodice->text(), shownKey);
         QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bonetti"));
+    }
+
+    void printAfterAnotherUserChangedTheShownParty_data()
+    {
+        QTest::addColumn<bool>("keyset");
+        QTest::addColumn<bool>("deleted"); // else renamed so that it sorts last
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("shownAfter");
+        for (bool keyset : {false, true}) {
+            const char* by = keyset ? "keyset" : "key list";
+            QTest::addRow("%s, deleted", by)
+                << keyset << true << QStringList{"4|Bonetti|Città 4|", "1|Bruni|Città 1|"} << "Bonetti";
+            QTest::addRow("%s, renamed", by)
+                << keyset << false
+                << QStringList{"3|Buzzi|Città 3|", "4|Bonetti|Città 4|", "1|Bruni|Città 1|"} << "Buzzi";
+        }
+    }
+
+    // Another user deletes the party shown, or renames it to sort last, before a print from it: each
+    // party is printed once, and the card shows the party that followed it (or itself, renamed), with
+    // the move buttons on.
+    void printAfterAnotherUserChangedTheShownParty()
+    {
+        QFETCH(bool, keyset);
+        QFETCH(bool, deleted);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, shownAfter);
+        PartiesShop shop;
+        addParties(shop, {"Bruni", "Bassi", "Bellini", "Bonetti", "Rossi"});
+        DataSource::setKeysetThreshold(keyset ? 0 : 5000);
+        frmRubrica w;
+        w.fnInit();
+        names(w, QStringLiteral("B")); // Bassi, Bellini, Bonetti, Bruni
+        DataSource::setKeysetThreshold(5000);
+        QCOMPARE(dynamic_cast<DataSourceBackend&>(w.backend()).source().isKeyset(), keyset);
+        w.action(B::Successivo)->trigger();
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bellini"));
+        OtherUser other;
+        QVERIFY(deleted
+                    ? other.exec("DELETE FROM tblAnagrafiche WHERE IDAnagrafica = 3")
+                    : other.exec("UPDATE tblAnagrafiche SET sCognomeRS = 'Buzzi' WHERE IDAnagrafica = 3"));
+        QStringList texts;
+        shop.capturePreview(&texts);
+        w.action(B::Stampa)->trigger();
+        QCOMPARE(
+            PartiesShop::printed(QStringLiteral("tblAnagrafiche"), {"ID", "CognomeRS", "Citta", "Titolo"}),
+            printed);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.txtCognomeRS->text(), shownAfter);
+        for (B b : {B::Primo, B::Precedente, B::Successivo, B::Ultimo, B::Stampa})
+            QVERIFY(enabledButtons(w).contains(b));
+        w.action(B::Precedente)->trigger();
+        QCOMPARE(w.txtCognomeRS->text(), QStringLiteral("Bassi"));
     }
 
     void dialAndMail()
