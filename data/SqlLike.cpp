@@ -300,13 +300,12 @@ QList<TextSeek> rangeSeeks(const QString& term, const QList<TextRange>& ranges)
     return seeks;
 }
 
-QString anyOf(const QList<TextSeek>& seeks, QVariantList* values, bool unlikely = false)
+QString anyOf(const QList<TextSeek>& seeks, QVariantList* values)
 {
     QStringList any;
     for (const TextSeek& s : seeks) {
         if (s.condition.isEmpty()) return {};
-        any << (unlikely ? QStringLiteral("unlikely(") : QStringLiteral("(")) + s.condition +
-                   QLatin1Char(')');
+        any << QLatin1Char('(') + s.condition + QLatin1Char(')');
         *values += s.values;
     }
     return any.join(QStringLiteral(" OR "));
