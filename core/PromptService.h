@@ -56,7 +56,7 @@ PromptService& prompt();
 // Installs a service (not owned); nullptr restores the Qt widgets one.
 void setPromptService(PromptService* service);
 
-// The real one, on QMessageBox, QFileDialog, QInputDialog and QPrintDialog.
+// The real one, on PromptMessageBox, QFileDialog, QInputDialog and QPrintDialog.
 class QtPromptService : public PromptService
 {
 public:

@@ -117,6 +117,9 @@ QScreen* primaryScreen()
 bool fnCheckDatabase()
 {
     const Config& c = config();
+    // Everything here that opens the archive file by a descriptor of its own (fnFileExists, the read that
+    // says why it cannot be read, fnArchiveFileProblem) runs before Archive::archive() below: once a
+    // connection of this process is open, closing such a descriptor would end the engine's locks on it.
     if (!fnFileExists(c.sDatabase)) {
         const QFileInfo info(c.sDatabase);
         QFile archive(c.sDatabase);

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "Config.h"
+#include "EngineFiles.h"
 #include "SqlLike.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
         db = QSqlDatabase();
         t_prepared.remove(name);
         QSqlDatabase::removeDatabase(name);
+        fnNoteEngineFileClosed(name);
     }
     if (!mayCreate && !QFileInfo::exists(file)) {
         t_lastError.setLocalData(DbError::FileNotFound);
@@ -95,6 +97,7 @@ QSqlDatabase openConnection(const QString& path, bool mayCreate)
         QSqlDatabase::removeDatabase(name);
         return QSqlDatabase();
     }
+    fnNoteEngineFileOpened(name, file);
     // Text look-ups of every connection compare through the program's case folding.
     if (!registerTextFunctions(db)) qWarning("Archive: no case folding on %s", qPrintable(file));
     QSqlQuery q(db);
@@ -135,6 +138,7 @@ void Archive::close(const QString& path)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    fnNoteEngineFileClosed(name);
 }
 
 void Archive::closeAll()
@@ -150,6 +154,7 @@ void Archive::closeAll()
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
+        fnNoteEngineFileClosed(name);
     }
 }
 

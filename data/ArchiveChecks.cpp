@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "ArchiveCopy.h"
+#include "EngineFiles.h"
 #include "LanguageTable.h"
 #include "PlainConnection.h"
 #include "Schema.h"
@@ -46,6 +47,9 @@ QString fnArchiveFileProblem(const QString& path)
 {
     // A pipe or a device would keep the open waiting, or give bytes that are no file's.
     if (!QFileInfo(path).isFile()) return lng(Avvio::NonApribile);
+    // The archive this process has open (the one in use, chosen again in the preferences) is the engine's
+    // to read: closing a descriptor of our own would end the engine's locks on it.
+    if (fnIsOpenEngineFile(path)) return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return lng(Avvio::NonApribile);
     const QByteArray header = f.read(100);

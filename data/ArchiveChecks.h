@@ -8,7 +8,8 @@
 class QSqlError;
 
 // What a file that should be the archive is not: empty when it starts as an SQLite file and is as long
-// as its header says (a header whose size is not current is not checked, as the engine does).
+// as its header says (a header whose size is not current is not checked, as the engine does). A file that
+// an engine connection of this process has open is not read here (empty): the engine reads it.
 QString fnArchiveFileProblem(const QString& path);
 
 // The archive format version of this program (tblUpdate.iVersione).

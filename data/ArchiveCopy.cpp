@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Decimal.h"
+#include "EngineFiles.h"
 #include "FieldValue.h"
 #include "LanguageTable.h"
 #include "PasswordHash.h"
@@ -526,8 +527,10 @@ bool ArchiveCopy::run()
         return true;
     }();
     Archive::close(m_target);
-    // Those this read left go again while the log is empty: the source's folder looks as before.
-    if (QFileInfo(m_source + QStringLiteral("-wal")).size() == 0)
+    // Those this read left go again while the log is empty: the source's folder looks as before. Never
+    // while a connection of this process still has the source open (the program's own archive, converted
+    // at its start): that connection would go on writing into a log that nobody else reads.
+    if (QFileInfo(m_source + QStringLiteral("-wal")).size() == 0 && !fnIsOpenEngineFile(m_source))
         for (const QString& companion : std::as_const(madeBeside))
             QFile::remove(companion);
     if (m_cancel) ok = false;

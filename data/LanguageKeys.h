@@ -154,6 +154,7 @@ inline constexpr LngKey EMailIndirizzo{Section, u"E-Mail Indirizzo"};
 inline constexpr LngKey EMailServer{Section, u"E-Mail Server"};
 inline constexpr LngKey CartellaInesistente{Section, u"Cartella Inesistente"};
 inline constexpr LngKey PercorsoRelativo{Section, u"Percorso Relativo"};
+inline constexpr LngKey PercorsoLungo{Section, u"Percorso Lungo"};
 inline constexpr LngKey ArchivioAssente{Section, u"Archivio Assente"};
 inline constexpr LngKey ArchivioInutilizzabile{Section, u"Archivio Inutilizzabile"};
 inline constexpr LngKey NonSalvate{Section, u"Non Salvate"};
@@ -576,6 +577,7 @@ inline constexpr LngKey Allegati{Section, u"Allegati"};
 inline constexpr LngKey Corpo{Section, u"Corpo"};
 inline constexpr LngKey Messaggio{Section, u"Messaggio"};
 inline constexpr LngKey Lista{Section, u"Lista"};
+inline constexpr LngKey AllegatoArchivio{Section, u"Allegato Archivio"};
 } // namespace EMailer
 namespace SelezioneSoggetti {
 inline constexpr QStringView Section = u"SELEZIONE SOGGETTI";

@@ -1,5 +1,7 @@
 #include "PlainConnection.h"
 
+#include "EngineFiles.h"
+
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
@@ -33,6 +35,7 @@ PlainConnection::PlainConnection(const QString& file, Mode mode)
     }
     m_open = db.open();
     m_error = db.lastError();
+    if (m_open) fnNoteEngineFileOpened(m_name, path);
 }
 
 PlainConnection::~PlainConnection()
@@ -55,5 +58,6 @@ void PlainConnection::close()
         d.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    fnNoteEngineFileClosed(m_name);
     m_name.clear();
 }

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kMaxValue = 254; // the 255-character buffer of the profile reader, less its terminator
+constexpr int kMaxValue = kProfileValueLength;
 
 QString decodeCp1252(const QByteArray& bytes)
 {

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QString>
 
+// The longest value a profile file gives back: the 255-character buffer of the profile reader, less its
+// terminator. A longer value is read cut, so a setting that must be read whole is never written longer.
+inline constexpr int kProfileValueLength = 254;
+
 // A profile file read once, for a caller that reads many entries: the same answers as fnReadINI.
 class ProfileReader
 {

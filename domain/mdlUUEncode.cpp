@@ -1,5 +1,7 @@
 #include "mdlUUEncode.h"
 
+#include "EngineFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,7 +48,8 @@ std::optional<QByteArray> uuEncodeFile(const QString& sPath)
 {
     if (sPath.isEmpty()) return std::nullopt;
     QFile file(sPath);
-    if (!QFileInfo(sPath).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!QFileInfo(sPath).isFile() || fnIsOpenEngineFile(sPath) || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return uuEncode(data, QFileInfo(sPath).fileName());

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Config.h"
 #include "DataSourceBackend.h"
+#include "EngineFiles.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -10,6 +11,7 @@
 #include "MessageRecipients.h"
 #include "PageFocus.h"
 #include "Platform.h"
+#include "PromptService.h"
 #include "WindowManager.h"
 #include "mdlDatabase.h"
 #include "mdlUUEncode.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHostInfo>
@@ -268,9 +271,21 @@ void frmEMailer::pickRecipients()
 void frmEMailer::pickAttachment()
 {
     if (Operation() == opBrowse) return;
-    // A cancelled dialog removes the attachment.
-    txtAllegati->setText(
-        fnOpenFileDialog(this, labelText(QStringLiteral("Allegati")) + QStringLiteral(" |*.*")));
+    // A cancelled dialog removes the attachment; a refused one keeps the attachment there was.
+    const QString path =
+        fnOpenFileDialog(this, labelText(QStringLiteral("Allegati")) + QStringLiteral(" |*.*"));
+    if (!refusedAttachment(path)) txtAllegati->setText(path);
+}
+
+bool frmEMailer::refusedAttachment(const QString& path)
+{
+    // The archive in use (or its log, its shared memory, its journal) read by a descriptor of its own would
+    // lose the engine's locks when that descriptor closes, and the next program to close the archive would
+    // remove the log that the program still writes to.
+    if (path.isEmpty() || !fnIsOpenEngineFile(path)) return false;
+    prompt().message(MsgIcon::Exclamation, MsgButtons::Ok, windowTitle(),
+                     lng(Lng::EMailer::AllegatoArchivio).arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 bool frmEMailer::checkMember()
@@ -332,6 +347,12 @@ void frmEMailer::fnInviaEMail()
     // A named attachment that cannot be read stops the send: a message without it is not what was stored.
     QByteArray attachment;
     if (const QString path = txtAllegati->text(); !path.isEmpty()) {
+        // A message saved with such a file, or one that became the archive since, is refused as the dialog
+        // refuses it.
+        if (refusedAttachment(path)) {
+            sendFailed(path);
+            return;
+        }
         const std::optional<QByteArray> block = uuEncodeFile(path);
         if (!block) {
             sendFailed(path);

@@ -72,6 +72,8 @@ private:
     void loadRecipients();
     void pickRecipients();
     void pickAttachment();
+    // Says why path may not be attached, when it is the archive in use or one of its companions.
+    bool refusedAttachment(const QString& path);
     void log(const QString& line);
     void sendFailed(const QString& reason);
 

@@ -1,5 +1,7 @@
 #include "ReportPainter.h"
 
+#include "EngineFiles.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -48,8 +50,9 @@ void ReportPainter::paintPage(QPainter& painter, const ReportPage& page, double 
             painter.drawRect(r);
             break;
         case ItemKind::Picture: {
-            // Only a regular file: reading a pipe or a device would hang the job.
-            if (!QFileInfo(it.picture).isFile()) break;
+            // Only a regular file: reading a pipe or a device would hang the job. Never the archive in use
+            // (or a companion of it), whose locks a descriptor of our own would end when it closes.
+            if (!QFileInfo(it.picture).isFile() || fnIsOpenEngineFile(it.picture)) break;
             const QImage image(it.picture);
             if (!image.isNull()) {
                 QSizeF fit = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);

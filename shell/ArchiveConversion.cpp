@@ -154,6 +154,8 @@ bool ArchiveConversion::steps()
                                 QStringLiteral("%1: l'archivio è ancora in uso").arg(m_archive));
     }
     Archive::close(target);
+    // Both files are reached by name only now that no connection of this process has either open: removing
+    // the log of an open connection would leave it writing into a file nobody else reads.
     for (const QString& path : {m_archive, target}) {
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
             return failAndClean(int(DbError::Locked),
@@ -182,7 +184,7 @@ bool ArchiveConversion::steps()
     }
     line(QStringLiteral("Rinomino l'archivio di origine in %1").arg(bak));
     // A hard link keeps the old archive under both names until the new one takes its name; where links
-    // are not available, a copy.
+    // are not available, a copy (the file is closed by every connection of this process since above).
     if (::link(archiveName.constData(), bakName.constData()) != 0) {
         const QString why = systemError();
         if (QFileInfo(bak).isDir() || !QFile::copy(m_archive, bak)) {

@@ -6,6 +6,7 @@
 #include "Icons.h"
 #include "Language.h"
 #include "Platform.h"
+#include "ProfileFile.h"
 #include "ProgramFolder.h"
 #include "PromptService.h"
 #include "SqlLike.h"
@@ -359,11 +360,21 @@ std::optional<QString> frmPreferenzeGenerali::checkedDataFolder(QString* note)
                                : QDir::cleanPath(QDir(program).absoluteFilePath(typed)) + QLatin1Char('/');
     if (typed.isEmpty()) *note = lng(K::CartellaPredefinita).arg(QDir::toNativeSeparators(folder));
     const QString archive = folder + QLatin1String(kArchiveFileName);
+    const QString relative =
+        QDir::isRelativePath(typed)
+            ? QLatin1Char(' ') + lng(K::PercorsoRelativo).arg(QDir::toNativeSeparators(program))
+            : QString();
     QString problem;
-    if (!QFileInfo(folder).isDir()) {
-        problem = lng(K::CartellaInesistente).arg(QDir::toNativeSeparators(folder));
-        if (QDir::isRelativePath(typed))
-            problem += QLatin1Char(' ') + lng(K::PercorsoRelativo).arg(QDir::toNativeSeparators(program));
+    // The start-up reads the setting cut to what a profile value holds: a longer folder would be looked
+    // for under a name it does not have, and no start would reach this window again.
+    if (!typed.isEmpty() && folder.size() > kProfileValueLength) {
+        problem = lng(K::PercorsoLungo)
+                      .arg(QDir::toNativeSeparators(folder))
+                      .arg(folder.size())
+                      .arg(kProfileValueLength) +
+                  relative;
+    } else if (!QFileInfo(folder).isDir()) {
+        problem = lng(K::CartellaInesistente).arg(QDir::toNativeSeparators(folder)) + relative;
     } else if (const QFileInfo file(archive); !file.exists() && !file.isSymLink()) {
         problem =
             lng(K::ArchivioAssente).arg(QDir::toNativeSeparators(folder), QLatin1String(kArchiveFileName));

@@ -1,13 +1,14 @@
 // The e-mail window on a new archive: the store with no message, messages whose parties were deleted,
 // New with the recipients shown before, a save that stores message and recipients together or neither,
 // deletes, the checks, the attachment dialog, the picker opened by name, and the send: the settings
-// check, an attachment gone since the save, a silent server, closing while sending, and the good run
-// against aiosmtpd.
+// check, an attachment gone since the save, the archive in use refused as an attachment, a silent server,
+// closing while sending, and the good run against aiosmtpd.
 #include "EMailShop.h"
 #include "SmtpPeers.h"
 #include "WindowManager.h"
 #include "frmEMailer.h"
 #include "frmSELSoggetti.h"
+#include "mdlUUEncode.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <unistd.h>
 
 using B = RecordButton;
 
@@ -272,6 +274,76 @@ private slots:
         QCOMPARE(shop.prompt.fileRequests.first().directory, shop.folder.path());
         w.imgEXEFile->click(); // cancelled: no attachment
         QVERIFY(w.txtAllegati->text().isEmpty());
+    }
+
+    // The archive in use is never read beside the program's connection (closing a descriptor of its own
+    // would end the connection's locks): under any of its names, with its log, shared memory or journal,
+    // it is refused with the reason in the dialog (the attachment there was stays) and at the send of a
+    // message saved with it before; a file beside it is attached.
+    void theArchiveInUseIsNotAttached_data()
+    {
+        QTest::addColumn<QString>("name"); // {db}: the archive
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the archive") << "{db}" << true;
+        QTest::newRow("its log") << "{db}-wal" << true;
+        QTest::newRow("its shared memory") << "{db}-shm" << true;
+        QTest::newRow("a journal beside it") << "{db}-journal" << true;
+        QTest::newRow("a link to it") << "collegamento.db" << true;
+        QTest::newRow("a second name of it") << "secondo.db" << true;
+        QTest::newRow("a file beside it") << "{db}.txt" << false;
+    }
+    void theArchiveInUseIsNotAttached()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        EMailShop shop;
+        twoRecipients(shop);
+        const QString archive = config().sDatabase;
+        const QString path =
+            name.startsWith(QLatin1String("{db}")) ? archive + name.mid(4) : shop.folder.file(name);
+        if (name == "collegamento.db") QVERIFY(QFile::link(archive, path));
+        if (name == "secondo.db")
+            QCOMPARE(::link(QFile::encodeName(archive).constData(), QFile::encodeName(path).constData()), 0);
+        if (name.endsWith("-journal") || name.endsWith(".txt"))
+            shop.folder.writeFile(path.mid(shop.folder.path().size() + 1), "testo");
+        QVERIFY(QFileInfo::exists(path));
+        const QString why =
+            QStringLiteral("Il file %1 è l'archivio in uso dal programma, o un file che lo "
+                           "accompagna, e non può essere allegato mentre il programma è aperto: "
+                           "per spedire i dati allegare una copia di backup dell'archivio.")
+                .arg(path);
+        QCOMPARE(uuEncodeFile(path).has_value(), !refused);
+
+        if (refused) { // at the send of a message saved with it
+            shop.addMessage(2, QStringLiteral("2026-12-02"), QStringLiteral("Dati"), QStringLiteral("Testo"),
+                            {1}, path);
+            SilentServer server;
+            config().sEmlServer = server.address();
+            frmEMailer w;
+            w.fnInit();
+            w.action(B::Successivo)->trigger();
+            QCOMPARE(w.txtAllegati->text(), path);
+            QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); // send
+            QTest::qWait(100);
+            QCOMPARE(server.accepted.size(), 0);
+            QCOMPARE(logLines(w), QStringList{kFailed + path});
+            QCOMPARE(shop.prompt.shown.size(), 1);
+            QCOMPARE(shop.prompt.shown[0].text, why);
+            QCOMPARE(shop.prompt.shown[0].icon, MsgIcon::Exclamation);
+            shop.prompt.shown.clear();
+        }
+
+        // In the dialog.
+        const QString before = shop.folder.file(QStringLiteral("listino.pdf"));
+        frmEMailer w;
+        w.fnInit();
+        w.action(B::Modifica)->trigger();
+        shop.prompt.files = {before, path};
+        w.imgEXEFile->click();
+        w.imgEXEFile->click();
+        QCOMPARE(w.txtAllegati->text(), refused ? before : path);
+        QCOMPARE(shop.prompt.shown.size(), refused ? 1 : 0);
+        if (refused) QCOMPARE(shop.prompt.shown[0].text, why);
     }
 
     void recipientsPickedInTheDialog()

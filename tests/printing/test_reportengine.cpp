@@ -1,3 +1,4 @@
+#include "Archive.h"
 #include "DesignerSpy.h"
 #include "PdfText.h"
 #include "PrintOptionsDialog.h"
@@ -70,6 +71,25 @@ QString saveLayout(const TestProgramFolder& home, const ReportLayout& l, const Q
     const QString path = home.file(name);
     l.save(path);
     return path;
+}
+
+// Whether this process holds a lock on the file at path (the kernel's list of the locks held).
+bool holdsLock(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 1073741826 1073742335": the holder and major:minor:inode.
+    const QString inode = QStringLiteral(":%1").arg(st.st_ino);
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        if (fields.size() > 5 && fields[4] == QString::number(::getpid()) && fields[5].endsWith(inode))
+            return true;
+    }
+    return false;
 }
 
 // Runs a list job as the driver does, the rows given as (description, price).
@@ -290,6 +310,30 @@ private slots:
         QCOMPARE(r, 0);
         QVERIFY(QFileInfo(home.file("out.pdf")).size() > 0);
         QVERIFY(ll.pages().pages.front().texts().contains("Articolo 2"));
+    }
+
+    // A picture item that names the archive in use is passed over: reading it by a descriptor of the
+    // job's own would end, when that descriptor closes, the locks the connection holds on the file.
+    void pictureThatIsTheArchiveInUseIsSkipped()
+    {
+        TestProgramFolder home;
+        ScriptedPrompt prompt;
+        const QString archive = home.file("Data/negozio.db");
+        QVERIFY(sqlExec(Archive::create(archive), "CREATE TABLE t (x)").isActive());
+        QVERIFY(sqlExec(Archive::database(archive), "SELECT COUNT(*) FROM t").isActive());
+        QVERIFY2(holdsLock(archive), "the connection holds no lock on its file");
+        ReportLayout l = listLayout(3);
+        ReportItem logo;
+        logo.kind = ItemKind::Picture;
+        logo.name = archive;
+        logo.rect = QRectF(150, 0, 20, 8);
+        l.bands[0].items.push_back(logo);
+        const QString project = saveLayout(home, l, "p.lst");
+        ReportEngine ll;
+        ll.setExportPath(home.file("out.pdf"));
+        QCOMPARE(runList(ll, project, 2, LL_PRINT_FILE), 0);
+        QVERIFY(QFileInfo(home.file("out.pdf")).size() > 0);
+        QVERIFY(holdsLock(archive));
     }
 
     void abortInTheProgressBox_data()

@@ -79,6 +79,35 @@ void makeArchive(const QString& path)
     Archive::closeAll();
 }
 
+// The start-up's checks pass on the settings as they are, without a message, and open the archive.
+void shopStarts(ScriptedPrompt& prompt)
+{
+    prompt.shown.clear();
+    setScreenWidthOverride(1024);
+    const int started = fnStartupChecks();
+    fnReleaseSingleInstance();
+    fnReleaseArchiveLock();
+    Archive::closeAll();
+    setScreenWidthOverride(0);
+    QCOMPARE(started, 0);
+    QCOMPARE(bArchivioOK, -1);
+    QVERIFY(prompt.shown.isEmpty());
+}
+
+// A folder under home whose path, with its final '/', is `length` characters long, in parts short enough
+// for the file system's names.
+QString folderOfLength(const QString& home, int length)
+{
+    QString path = home;
+    while (path.size() < length - 1) {
+        path += QLatin1Char('/');
+        int part = qMin(100, length - 1 - int(path.size()));
+        if (length - 1 - (path.size() + part) == 1) --part; // no name of nothing at the end
+        path += QString(part, QLatin1Char('c'));
+    }
+    return path + QLatin1Char('/');
+}
+
 // A fresh program folder with an archive in its Data folder, a private user configuration (autostart
 // entry, per-user values) and the dialog opened on them.
 struct Preferences
@@ -203,8 +232,10 @@ private slots:
 
     // OK takes a data folder only when it holds an archive that the start-up opens or converts, and
     // stores it whole: a relative folder is the program folder's, not the one the program was started
-    // from; an empty box is the Data folder, and the message says so. Anything else is refused with the
-    // reason, nothing is saved, and the shop still starts.
+    // from; an empty box is the Data folder, and the message says so. A folder longer than the start-up
+    // reads back from the settings ({len255}: an absolute one of 255 characters with its final '/';
+    // {rel255}: a relative one that becomes as long) is refused even with an archive in it. Anything else
+    // is refused with the reason, nothing is saved, and the shop still starts.
     void dataFolder_data()
     {
         QTest::addColumn<QString>("typed");  // {home}: the program folder
@@ -257,6 +288,22 @@ private slots:
             << ""
             << ""
             << "" << QStringList{"La Cartella Dati è vuota: il programma userà la cartella {home}/Data/."};
+        QTest::newRow("absolute folder of 255 characters")
+            << "{len255}"
+            << "long archives"
+            << ""
+            << QStringList{
+                   "Il percorso della cartella {len255} è lungo 255 caratteri: all'avvio il programma "
+                   "ne legge al massimo 254"};
+        QTest::newRow("relative folder that becomes 255 characters long")
+            << "{rel255}"
+            << "long archives"
+            << ""
+            << QStringList{"Il percorso della cartella {len255} è lungo 255 caratteri",
+                           "Un percorso relativo è letto dalla cartella del programma, {home}."};
+        QTest::newRow("absolute folder of 254 characters") << "{len254}"
+                                                           << "long archives"
+                                                           << "{len254}" << QStringList{};
     }
     void dataFolder()
     {
@@ -266,7 +313,14 @@ private slots:
         QFETCH(QStringList, said);
         Preferences p;
         const QString home = p.folder.path();
-        const auto expand = [&](QString text) { return text.replace(QStringLiteral("{home}"), home); };
+        const QString len255 = folderOfLength(home, 255);
+        const QString len254 = folderOfLength(home, 254);
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("{len255}"), len255)
+                .replace(QStringLiteral("{len254}"), len254)
+                .replace(QStringLiteral("{rel255}"), len255.mid(home.size() + 1).chopped(1))
+                .replace(QStringLiteral("{home}"), home);
+        };
         const QString shop = p.folder.file(QStringLiteral("negozio/dbTavendo4.db"));
         QTemporaryDir working;
         const QString startedFrom = QDir::currentPath();
@@ -280,6 +334,11 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(shop).constData(), 0600), 0);
         }
         if (setup == "archive" || setup.startsWith("version ")) makeArchive(shop);
+        if (setup == "long archives")
+            for (const QString& longFolder : {len254, len255}) {
+                QVERIFY(QDir().mkpath(longFolder));
+                makeArchive(longFolder + QStringLiteral("dbTavendo4.db"));
+            }
         if (setup.startsWith("version ")) {
             QVERIFY(sqlExec(Archive::database(shop),
                             QStringLiteral("UPDATE tblUpdate SET iVersione = %1").arg(setup.section(' ', 1)))
@@ -306,8 +365,10 @@ private slots:
             QCOMPARE(ini("PERCORSI", "Database"), expand(stored));
             QCOMPARE(ini("EMAIL", "SMTP"), QStringLiteral("smtp.altro.it"));
             p.folder.reload();
-            QCOMPARE(config().sDatabase,
-                     stored.isEmpty() ? home + QStringLiteral("/Data/dbTavendo4.db") : shop);
+            QCOMPARE(config().sDatabase, stored.isEmpty() ? home + QStringLiteral("/Data/dbTavendo4.db")
+                                                          : expand(stored) + QStringLiteral("dbTavendo4.db"));
+            // The start-up reads the folder whole and opens its archive.
+            if (setup == "long archives") shopStarts(p.prompt);
             return;
         }
         QCOMPARE(message.title, QStringLiteral("Preferenze Generali"));
@@ -321,16 +382,7 @@ private slots:
         // The next start opens the archive it opened before.
         if (setup == "no Data archive") makeArchive(config().sDatabase);
         w.reject();
-        p.prompt.shown.clear();
-        setScreenWidthOverride(1024);
-        const int started = fnStartupChecks();
-        fnReleaseSingleInstance();
-        fnReleaseArchiveLock();
-        Archive::closeAll();
-        setScreenWidthOverride(0);
-        QCOMPARE(started, 0);
-        QCOMPARE(bArchivioOK, -1);
-        QVERIFY(p.prompt.shown.isEmpty());
+        shopStarts(p.prompt);
         QCOMPARE(config().sDatabase, home + QStringLiteral("/Data/dbTavendo4.db"));
     }
 

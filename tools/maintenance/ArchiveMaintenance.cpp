@@ -26,7 +26,8 @@ using namespace MaintenanceSupport;
 namespace {
 
 // Removes the companions a closed file left, empty ones only: a log that still holds pages belongs
-// to a file someone else has open, and then nothing may take the file's name.
+// to a file someone else has open, and then nothing may take the file's name. Called with no connection
+// of this process to the file open: an open one would go on writing into the log removed.
 bool clearCompanions(const QString& file, MaintenanceError* error)
 {
     for (const QString& c : companions(file)) {
@@ -170,6 +171,8 @@ bool zipArchive(const QString& archive, const QString& zip, const Progress& prog
 
     ZipHandle za = ZipFiles::open(building.path(), ZIP_CREATE | ZIP_TRUNCATE, error);
     if (!za) return false;
+    // The zip reads the archive by a descriptor of its own: only after the compaction closed its
+    // connections, so that closing that descriptor ends no lock of an engine connection of this process.
     zip_source_t* src =
         zip_source_file(za.get(), QFile::encodeName(source.absoluteFilePath()).constData(), 0, -1);
     zip_int64_t index = -1;

@@ -117,6 +117,8 @@ bool foldLog(const QString& path)
     const QStringList beside = companions(path);
     if (std::none_of(beside.cbegin(), beside.cend(), [](const QString& c) { return exists(c); })) return true;
     // The engine would write into a file that is not one of its own, or is cut short, as it opened it.
+    // Read by a descriptor of its own: this process has no connection to the file open here, so closing
+    // the descriptor ends no lock of the engine's.
     if (!fnArchiveFileProblem(path).isEmpty()) return false;
     {
         PlainConnection db(path, PlainConnection::Mode::ReadWrite);

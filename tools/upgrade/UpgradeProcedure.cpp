@@ -150,6 +150,7 @@ bool UpgradeProcedure::closeArchives()
     // The old archive's log, if it has one, goes into it by a connection that leaves its journal mode as
     // it is: a file without a log stays the same byte for byte.
     PlainConnection(m_archive, PlainConnection::Mode::ReadWrite).close();
+    // Reached by name only now that no connection of this process has either file open.
     for (const QString& file : {m_target, m_archive}) {
         for (const QString& companion : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
             const QFileInfo info(companion);
