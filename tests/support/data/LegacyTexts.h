@@ -103,6 +103,7 @@ inline void checkLegacyTexts(const QString& table, const QString& key, const QSt
     QVERIFY(ds.bindRows({}, {}, key));
     QCOMPARE(ds.isKeyset(), keyset);
     OtherUser otherUser;
+    QVERIFY(otherUser.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))); // as the program's connection
     for (int n = 0; n < texts.size(); ++n) {
         const LegacyText& t = texts.at(n);
         const qint64 saved = 2 * n + 1;
