@@ -13,6 +13,8 @@
 #include <atomic>
 
 namespace {
+// The name of the column that carries the stored bytes of the set's column n (followed by n).
+const QString kStoredBytes = QStringLiteral("t4_stored_bytes_");
 // Above this many rows in its table a set is read by keyset.
 int g_keysetThreshold = 5000;
 constexpr int kMaxCachedRows = 4096;
@@ -293,6 +295,7 @@ bool DataSource::requeryKeyset(qint64 keep)
             .toLongLong();
     if (err != DbError::None || rows <= g_keysetThreshold) return false;
     if (!m_narrowField.isEmpty()) query->setRanges(m_narrowField, m_narrowRanges);
+    query->setCarried(storedBytesColumns());
     auto cursor = std::make_unique<KeysetCursor>(std::move(*query), cursorHooks());
     if (keep == 0 || !cursor->find(keep)) cursor->first();
     if (m_readFailed) return false;
@@ -306,34 +309,28 @@ bool DataSource::requeryKeyset(qint64 keep)
 void DataSource::keepRow(const QSqlQuery& q) const
 {
     if (m_cache.size() >= kMaxCachedRows) m_cache.clear();
-    QVariantList row = rowOf(q);
-    keepStoredBytes(&row);
+    const QVariantList row = rowOf(q);
     m_cache.insert(row.at(columnOf(m_keyField)).toLongLong(), row);
 }
 
-void DataSource::keepStoredBytes(QVariantList* row) const
+QStringList DataSource::storedBytesColumns() const
 {
-    // The engine reads bytes that are not UTF-8 as U+FFFD: only then is the stored text read again.
-    QVector<int> columns;
-    QStringList read;
+    QStringList columns;
     for (int c = 0; c < m_columns.size(); ++c) {
-        const QVariant& v = row->at(c);
-        if (m_columns.at(c).ownField && v.typeId() == QMetaType::QString &&
-            v.toString().contains(QChar::ReplacementCharacter)) {
-            columns << c;
-            read << QStringLiteral("CAST(%1 AS BLOB)").arg(m_columns.at(c).name);
-        }
+        const QString& name = m_columns.at(c).name;
+        if (m_columns.at(c).text && isSqlIdentifier(name))
+            columns << QStringLiteral("%1 AS %2%3").arg(sqlBytesIfNotUtf8(name), kStoredBytes).arg(c);
     }
-    if (columns.isEmpty()) return;
-    DbError err = DbError::None;
-    QSqlQuery q = sqlExec(db(),
-                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(read.join(QStringLiteral(", ")), m_table, m_keyField),
-                          {row->at(columnOf(m_keyField))}, &err);
-    if (err != DbError::None || !q.next()) return;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QByteArray stored = q.value(i).toByteArray();
-        if (QString::fromUtf8(stored).toUtf8() != stored) (*row)[columns.at(i)] = stored;
+    return columns;
+}
+
+void DataSource::takeStoredBytes(const QSqlQuery& q, QVariantList* row) const
+{
+    const QSqlRecord rec = q.record();
+    for (int i = rec.count() - 1; i >= 0 && rec.fieldName(i).startsWith(kStoredBytes); --i) {
+        const QVariant bytes = q.value(i);
+        const int c = QStringView(rec.fieldName(i)).mid(kStoredBytes.size()).toInt();
+        if (!bytes.isNull() && c >= 0 && c < row->size()) (*row)[c] = bytes.toByteArray();
     }
 }
 
@@ -349,6 +346,7 @@ QVariantList DataSource::rowOf(const QSqlQuery& q) const
         seen.insert(c);
         row[c] = q.value(i);
     }
+    takeStoredBytes(q, &row);
     return row;
 }
 
@@ -444,8 +442,9 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
     for (qint64 k : keys)
         values.append(k);
     const QString sql =
-        QStringLiteral("SELECT * FROM (%1) q WHERE q.%2 IN (%3)")
-            .arg(m_sql, m_keyField, QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        QStringLiteral("SELECT %1 FROM (%2) q WHERE q.%3 IN (%4)")
+            .arg((QStringList{QStringLiteral("q.*")} + storedBytesColumns()).join(QStringLiteral(", ")),
+                 m_sql, m_keyField, QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db(), sql, values, &err);
     if (err != DbError::None) {
@@ -471,7 +470,7 @@ bool DataSource::fetchKeys(const QVector<qint64>& keys) const
         row.resize(m_columns.size());
         for (int i = 0; i < rec.count(); ++i)
             if (target.at(i) >= 0) row[target.at(i)] = q.value(i);
-        keepStoredBytes(&row);
+        takeStoredBytes(q, &row);
         page.insert(row.at(keyColumn).toLongLong(), row);
     }
     // A page that stopped at an unreadable row would pass its missing rows off as deleted ones.
@@ -533,6 +532,16 @@ QVariant DataSource::valueAt(int row, const QString& field) const
     }
     const QVariantList* data = m_cursor->rowAt(row);
     return data ? m_columns.typed(column, data->at(column)) : QVariant();
+}
+
+QByteArray DataSource::storedBytes(const QString& field) const
+{
+    const int column = columnOf(field);
+    if (column < 0 || !hasCurrent()) return {};
+    const QVariantList* row = rowData(currentKey());
+    const QVariant stored = row ? row->at(column) : QVariant();
+    if (stored.typeId() != QMetaType::QByteArray || !m_columns.at(column).text) return {};
+    return stored.toByteArray();
 }
 
 bool DataSource::forEachRow(const std::function<void(const QSqlRecord& row)>& visit, bool fromCurrent)

@@ -109,6 +109,10 @@ public:
     // A field of any row of the set (the grid reads it), never the edit buffer. A page that finds rows
     // gone (key list) or the archive changed (keyset) has the set shown again, once the view is done.
     QVariant valueAt(int row, const QString& field) const;
+    // The bytes a text field of the current row is stored as, as it was read (also while editing it), when
+    // its value is not the text they read as in UTF-8: a text that is not valid UTF-8 (see fnStoredText())
+    // or a blob; a null QByteArray for a valid text and any other value.
+    QByteArray storedBytes(const QString& field) const;
     // Visits every row of the set in order, with its fields in fieldNames() order: read by keyset, the
     // set as the archive holds it now; read by key list, the rows loaded that are still there (a gone
     // one's key is dropped). fromCurrent: from the current row (still there or not) to the last.
@@ -196,10 +200,14 @@ private:
     void keepRow(const QSqlQuery& q) const;
     // The values of the row a query stands on, by our columns.
     QVariantList rowOf(const QSqlQuery& q) const;
-    // A text of the main table that is not valid UTF-8 (written by another program in another
-    // encoding), read in the row as another text: its stored bytes in its place, so that a write
-    // compares the row with what is stored.
-    void keepStoredBytes(QVariantList* row) const;
+    // The columns that a page's statement carries beside the set's own: for each text column, the stored
+    // bytes of a text that is not valid UTF-8 (written by another program in another encoding), which the
+    // engine reads as another text; NULL for every other value, so that a page of valid texts reads
+    // nothing more.
+    QStringList storedBytesColumns() const;
+    // Such bytes, read by a page's statement, in place of their column's reading in row: a write compares
+    // the row with what is stored, and the text shows as fnStoredText() reads the bytes.
+    void takeStoredBytes(const QSqlQuery& q, QVariantList* row) const;
     // Whether the archive was written since the last look, by another connection or by another data
     // source of this program (one cheap query); the first look after a binding only takes note.
     bool archiveChanged() const;

@@ -1,6 +1,7 @@
 #include "FieldValue.h"
 
 #include "Decimal.h"
+#include "Scrambler.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +33,8 @@ QVariant fieldFromStorage(FieldType type, const QVariant& stored)
         return stored.toLongLong();
     case FieldType::Text:
     case FieldType::Memo:
-        return stored.toString();
+        return stored.typeId() == QMetaType::QByteArray ? fnStoredText(stored.toByteArray())
+                                                        : stored.toString();
     case FieldType::Quantity:
         return roundedReal(stored, 3);
     case FieldType::Percent:
@@ -98,6 +100,16 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
         break;
     }
     return value;
+}
+
+QString fnStoredText(const QByteArray& bytes)
+{
+    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text.append(fromCp1252(static_cast<unsigned char>(b)));
+    return text;
 }
 
 Decimal fnStoredQuantity(Decimal quantity)

@@ -133,12 +133,13 @@ QVariant KeysetQuery::boundValue(const QVariant& value)
     return value.userType() == qMetaTypeId<Blob>() ? QVariant(value.value<Blob>().bytes) : value;
 }
 
-QString KeysetQuery::selectList(const QString& columns) const
+QString KeysetQuery::selectList(const QString& columns, bool withCarried) const
 {
     QStringList list{columns};
     for (int i = 0; i < m_fields.size(); ++i)
         if (isTextTerm(i))
-            list << QStringLiteral("CAST(%1 AS BLOB) AS %2").arg(m_fields.at(i), storedColumn(i));
+            list << QStringLiteral("%1 AS %2").arg(sqlBytesIfNotUtf8(m_fields.at(i)), storedColumn(i));
+    if (withCarried) list += m_carried;
     return list.join(QStringLiteral(", "));
 }
 
@@ -150,14 +151,14 @@ KeysetQuery::SortValues KeysetQuery::sortValues(const QSqlQuery& q) const
     for (int i = 0; i < m_fields.size(); ++i) {
         const QVariant read = q.value(record.indexOf(m_fields.at(i)));
         if (isTextTerm(i) && !read.isNull()) {
-            // A text that is not valid UTF-8 does not come back from its reading: its bytes do.
-            const QByteArray stored = q.value(record.indexOf(storedColumn(i))).toByteArray();
             if (read.typeId() == QMetaType::QByteArray) {
-                values << QVariant::fromValue(Blob{stored});
+                values << QVariant::fromValue(Blob{read.toByteArray()});
                 continue;
             }
-            if (read.toString().toUtf8() != stored) {
-                values << stored;
+            // A text that is not valid UTF-8 does not come back from its reading: its bytes do.
+            const QVariant stored = q.value(record.indexOf(storedColumn(i)));
+            if (!stored.isNull()) {
+                values << stored.toByteArray();
                 continue;
             }
         }
@@ -445,7 +446,7 @@ bool KeysetQuery::readSortValues(const QSqlDatabase& db, qint64 key, SortValues*
     return visitFirst(
         db,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(selectList(m_fields.join(QStringLiteral(", "))), m_table, m_key),
+            .arg(selectList(m_fields.join(QStringLiteral(", ")), false), m_table, m_key),
         {key}, [&](const QSqlQuery& q) { *sort = sortValues(q); }, error, failure);
 }
 

@@ -54,6 +54,9 @@ public:
     // condition implies already, stated so that the index finds the rows. When field leads the order, each
     // range is read as a range of the index.
     void setRanges(const QString& field, const QList<TextRange>& ranges);
+    // Columns (expressions with their names) that every row read carries after the select list; the count
+    // and the sort values read none of them.
+    void setCarried(const QStringList& columns) { m_carried = columns; }
 
     // The order's fields followed by the key.
     QStringList sortFields() const { return m_fields; }
@@ -107,8 +110,9 @@ private:
     QString valueMark(int i, const QVariant& value) const;
     // The value a condition binds for a sort value.
     static QVariant boundValue(const QVariant& value);
-    // columns, then the stored bytes of the order's text fields.
-    QString selectList(const QString& columns) const;
+    // columns, then the stored bytes of the order's text fields that are not valid UTF-8, then (withCarried)
+    // the carried columns.
+    QString selectList(const QString& columns, bool withCarried = true) const;
     // The WHERE of a piece with its values, the narrowing included unless narrow is false.
     QString whereOf(const Piece& piece, QVariantList* values, bool narrow = true) const;
     // Runs sql and visits its first row; false when it has none.
@@ -130,6 +134,7 @@ private:
     QString m_columns;
     QString m_rangeField;
     QList<TextRange> m_ranges;
+    QStringList m_carried;
 };
 
 Q_DECLARE_METATYPE(KeysetQuery::Blob)

@@ -5,6 +5,8 @@
 #include "RecordAccess.h"
 #include "SqlLike.h"
 
+#include <QSqlField>
+
 void RowColumns::set(const QSqlRecord& record, const QString& table, const QSqlRecord& tableRecord)
 {
     const TableDef* def = archiveTable(table);
@@ -19,6 +21,9 @@ void RowColumns::set(const QSqlRecord& record, const QString& table, const QSqlR
             }
         }
         c.ownField = tableRecord.indexOf(c.name) >= 0;
+        // A field the layout does not type holds text unless its table declares another type.
+        c.text = c.typed ? c.type == FieldType::Text || c.type == FieldType::Memo
+                         : !c.ownField || tableRecord.field(c.name).metaType().id() == QMetaType::QString;
         const QString lower = c.name.toLower();
         if (m_index.contains(lower)) continue; // a joined table's field of the same name
         m_index.insert(lower, static_cast<int>(m_defs.size()));
@@ -37,7 +42,9 @@ void RowColumns::clear()
 QVariant RowColumns::typed(int column, const QVariant& stored) const
 {
     const Column& c = m_defs.at(column);
-    return c.typed ? fieldFromStorage(c.type, stored) : stored;
+    if (c.typed) return fieldFromStorage(c.type, stored);
+    return c.text && stored.typeId() == QMetaType::QByteArray ? fieldFromStorage(FieldType::Text, stored)
+                                                              : stored;
 }
 
 void RowEditor::clear()
@@ -82,8 +89,7 @@ QString RowEditor::optimisticWhere(const QVariantList& original, QVariantList& v
         if (!c.ownField || c.name.compare(m_keyField, Qt::CaseInsensitive) == 0) continue;
         // A text kept as its stored bytes (not valid UTF-8, or a blob) is compared byte for byte.
         const QVariant& read = original.at(i);
-        terms << (read.typeId() == QMetaType::QByteArray ? QStringLiteral("CAST(%1 AS BLOB) IS ?").arg(c.name)
-                                                         : sqlSameAs(c.name));
+        terms << sqlSameAs(read.typeId() == QMetaType::QByteArray ? sqlStoredBytes(c.name) : c.name);
         values.append(read);
     }
     return terms.join(QStringLiteral(" AND "));

@@ -25,6 +25,7 @@ public:
         bool typed = false;
         FieldType type = FieldType::Text;
         bool ownField = false; // a field of the main table (written back, compared)
+        bool text = false;     // holds text: a text of the layout, or a field the layout does not type
     };
 
     void set(const QSqlRecord& record, const QString& table, const QSqlRecord& tableRecord);
@@ -34,7 +35,8 @@ public:
     const QStringList& names() const { return m_names; }
     // The column of field (any case); -1 when the query has none.
     int indexOf(const QString& field) const { return m_index.value(field.toLower(), -1); }
-    // A stored value of column as the program holds it.
+    // A stored value of column as the program holds it (a text's stored bytes as their text, see
+    // fnStoredText()).
     QVariant typed(int column, const QVariant& stored) const;
 
 private:

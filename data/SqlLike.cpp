@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -61,6 +62,23 @@ void sqlCaseFold(sqlite3_context* context, int argc, sqlite3_value** argv)
     const QString folded = fnCaseFold(QString::fromRawData(utf16, bytes / 2));
     sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
+
+// nonutf8bytes(x): the bytes of a text that are not valid UTF-8, as stored; NULL otherwise.
+void sqlNonUtf8Bytes(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The text as the archive stores it, unconverted (the archive's encoding is UTF-8).
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    if (!bytes || QByteArrayView(bytes, length).isValidUtf8()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_blob(context, bytes, length, SQLITE_TRANSIENT);
+}
 } // namespace
 
 bool registerTextFunctions(const QSqlDatabase& db)
@@ -71,7 +89,10 @@ bool registerTextFunctions(const QSqlDatabase& db)
     if (!engine) return false;
     return sqlite3_create_function_v2(engine, "casefold", 1,
                                       SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                      sqlCaseFold, nullptr, nullptr, nullptr) == SQLITE_OK;
+                                      sqlCaseFold, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(engine, "nonutf8bytes", 1,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      sqlNonUtf8Bytes, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QString sqlTextEquals(const QString& column)
@@ -382,4 +403,14 @@ bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const 
         if (step.contains(QLatin1String("INDEX"))) indexed = true;
     }
     return indexed;
+}
+
+QString sqlBytesIfNotUtf8(const QString& column)
+{
+    return QStringLiteral("nonutf8bytes(%1)").arg(column);
+}
+
+QString sqlStoredBytes(const QString& column)
+{
+    return QStringLiteral("CAST(%1 AS BLOB)").arg(column);
 }

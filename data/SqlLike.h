@@ -108,3 +108,13 @@ QString sqlSortIndexDDL(const QString& name, const QString& table, const QString
 // Whether the engine reads the rows of a SELECT (with its values) in the order of its ORDER BY from an
 // index, without sorting them first.
 bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const QVariantList& values = {});
+
+// Text that another program stored in a legacy encoding: bytes that are not valid UTF-8. A select list
+// carries sqlBytesIfNotUtf8(column) beside a text column to tell such a text from its reading: the stored
+// bytes of a text that is not valid UTF-8, NULL for any other value (a valid text, a number, a blob, NULL),
+// so that a page whose texts are all valid reads nothing more. On SQLite the function is registered by
+// registerTextFunctions(); on PostgreSQL every text is valid in the database's encoding and this is NULL.
+QString sqlBytesIfNotUtf8(const QString& column);
+// The stored bytes of column, to compare a text with the bytes it is stored as ("CAST(column AS BLOB)";
+// on PostgreSQL convert_to(column, 'UTF8')).
+QString sqlStoredBytes(const QString& column);

@@ -36,8 +36,18 @@ int DocumentBackend::recordOperation(RecordOp op)
     // The edit reads the stored header again and starts from the rows the window shows: the save writes
     // only while the archive still holds both as they are now.
     if (op == RecordOp::Modifica && result == roDone)
-        m_asRead.emplace(header(), m_rowsAsLoaded ? m_rowsAsLoaded() : StoredRows());
+        m_asRead.emplace(header(), m_rowsAsLoaded ? m_rowsAsLoaded() : StoredRows(), headerBytes());
     return result;
+}
+
+StoredTexts DocumentBackend::headerBytes()
+{
+    StoredTexts bytes;
+    for (const auto& f : DocumentHeader::fieldMap().fields()) {
+        const QByteArray stored = source().storedBytes(f.name);
+        if (!stored.isNull()) bytes.insert(f.name, stored);
+    }
+    return bytes;
 }
 
 int DocumentBackend::save()

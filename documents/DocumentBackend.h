@@ -29,6 +29,8 @@ public:
 
 private:
     int save();
+    // The bytes of the texts of the header shown that are not stored as the UTF-8 of their text.
+    StoredTexts headerBytes();
 
     std::function<std::vector<DocRow>()> m_rows;
     std::function<StoredRows()> m_rowsAsLoaded;

@@ -10,6 +10,7 @@
 #include "ItemKey.h"
 #include "ProfileFile.h"
 #include "RecordAccess.h"
+#include "SqlLike.h"
 #include "VatRate.h"
 
 #include <QHash>
@@ -20,15 +21,55 @@ namespace {
 const QString kDocuments = QStringLiteral("tblDocumentiFiscali");
 const QString kRows = QStringLiteral("tblRighe");
 
-DocRow rowFrom(const QSqlQuery& q)
+// The text fields of a field map.
+template <class S> QStringList textFields(const FieldMap<S>& map)
+{
+    QStringList texts;
+    for (const auto& f : map.fields())
+        if (f.type == FieldType::Text || f.type == FieldType::Memo) texts << f.name;
+    return texts;
+}
+
+// The select list of a reading whose texts come back as stored: columns, then for each of texts the stored
+// bytes of a text that is not valid UTF-8 (NULL for any other value).
+QString withStoredBytes(const QString& columns, const QStringList& texts)
+{
+    QStringList list{columns};
+    for (const QString& t : texts)
+        list << sqlBytesIfNotUtf8(t);
+    return list.join(QStringLiteral(", "));
+}
+
+// A row of a reading of withStoredBytes(): each of texts that is not valid UTF-8 as its stored bytes, which
+// fieldFromStorage() reads as fnStoredText() does (the engine's own reading of them is another text), every
+// other field as read.
+struct RowAsStored
+{
+    const QSqlQuery& q;
+    const QStringList& texts;
+    int first; // the column of the first text's bytes
+
+    QVariant bytes(int text) const { return q.value(first + text); }
+    QVariant value(const QString& name) const
+    {
+        const int text = int(texts.indexOf(name));
+        if (text >= 0) {
+            const QVariant stored = bytes(text);
+            if (!stored.isNull()) return stored;
+        }
+        return q.value(name);
+    }
+};
+
+DocRow rowFrom(const RowAsStored& row)
 {
     DocRow r;
-    DocRow::fieldMap().readStored(r, q);
+    DocRow::fieldMap().readStored(r, row);
     return r;
 }
 
-// Each field of a value as the archive stores it (value) with its bytes (CAST AS BLOB, which for a text
-// are the bytes stored, even those that are not valid UTF-8).
+// A field as the archive stores it, from its value as read and, for a text that is not valid UTF-8, its
+// stored bytes.
 StoredField storedField(const QVariant& value, const QVariant& bytes)
 {
     StoredField f;
@@ -49,7 +90,7 @@ StoredField storedField(const QVariant& value, const QVariant& bytes)
         break;
     default:
         f.kind = StoredField::Kind::Text;
-        f.bytes = bytes.toByteArray();
+        f.bytes = bytes.isNull() ? value.toString().toUtf8() : bytes.toByteArray();
         break;
     }
     return f;
@@ -60,40 +101,60 @@ StoredField storedField(const QVariant& value, const QVariant& bytes)
 DbError readRows(const QSqlDatabase& db, qint64 key, std::vector<DocRow>* rows, std::vector<qint64>* keys,
                  StoredRows* stored)
 {
-    // Every field of the table (*), and for the stored form each one's bytes after them.
-    QStringList columns{QStringLiteral("*")};
-    int n = 0;
+    // The texts the rows are read with as stored: for the stored form every field of the table (a field
+    // that is no text has no such bytes), else the texts of a row.
+    QStringList texts;
     if (stored) {
         const QSqlRecord fields = db.record(kRows);
-        n = fields.count();
-        for (int i = 0; i < n; ++i)
-            columns << QStringLiteral("CAST(%1 AS BLOB)").arg(fields.fieldName(i));
+        for (int i = 0; i < fields.count(); ++i)
+            texts << fields.fieldName(i);
+        stored->fields = texts;
+    } else {
+        texts = textFields(DocRow::fieldMap());
     }
     DbError err = DbError::None;
     QSqlQuery q = sqlExec(db,
                           QStringLiteral("SELECT %1 FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga")
-                              .arg(columns.join(QStringLiteral(", "))),
+                              .arg(withStoredBytes(QStringLiteral("*"), texts)),
                           {key}, &err);
-    if (err == DbError::None && stored && q.record().count() != 2 * n) return DbError::Other;
+    const int n = q.record().count() - int(texts.size());
+    if (err == DbError::None && stored && n != texts.size()) return DbError::Other;
+    const RowAsStored row{q, texts, n};
     while (err == DbError::None && q.next()) {
-        if (rows) rows->push_back(rowFrom(q));
+        if (rows) rows->push_back(rowFrom(row));
         if (keys) keys->push_back(q.value(QStringLiteral("IDRiga")).toLongLong());
         if (stored) {
-            std::vector<StoredField>& row = stored->emplace_back();
+            std::vector<StoredField>& fields = stored->rows.emplace_back();
             for (int i = 0; i < n; ++i)
-                row.push_back(storedField(q.value(i), q.value(n + i)));
+                fields.push_back(storedField(q.value(i), row.bytes(i)));
         }
     }
     return err;
 }
 
-// ChangedByOther unless the stored rows of the document are still the rows recorded when its edit began.
+// ChangedByOther unless the stored rows of the document are still the rows recorded when its edit began,
+// in the fields both readings hold: a field that another till's start-up added to the table since then
+// (fnEnsureAddedFields) is not one the edit read.
 DbError checkRows(const QSqlDatabase& db, qint64 key, const StoredRows& asRead)
 {
     StoredRows now;
     const DbError err = readRows(db, key, nullptr, nullptr, &now);
     if (err != DbError::None) return err;
-    return now == asRead ? DbError::None : DbError::ChangedByOther;
+    if (now.rows.size() != asRead.rows.size()) return DbError::ChangedByOther;
+    std::vector<std::pair<int, int>> common; // a field's place in asRead and now
+    for (int i = 0; i < asRead.fields.size(); ++i) {
+        const int j = int(now.fields.indexOf(asRead.fields.at(i)));
+        if (j >= 0) common.emplace_back(i, j);
+    }
+    for (size_t r = 0; r < now.rows.size(); ++r) {
+        const std::vector<StoredField>& before = asRead.rows[r];
+        const std::vector<StoredField>& after = now.rows[r];
+        for (const auto& [i, j] : common)
+            if (size_t(i) >= before.size() || size_t(j) >= after.size() ||
+                before[size_t(i)] != after[size_t(j)])
+                return DbError::ChangedByOther;
+    }
+    return DbError::None;
 }
 
 // The rows of the document, deleted and written again in list order, each with the smallest free key
@@ -183,13 +244,26 @@ private:
     QHash<qint64, std::optional<Decimal>> m_rates;
 };
 
-// The stored header with that key into *header; false when there is none or on a failure (*error).
-bool readHeader(const QSqlDatabase& db, qint64 key, DocumentHeader* header, DbError* error)
+// The stored header with that key into *header, and into *bytes (when given) the stored bytes of its texts
+// whose value is not the text they read as in UTF-8; false when there is none or on a failure (*error).
+bool readHeader(const QSqlDatabase& db, qint64 key, DocumentHeader* header, DbError* error,
+                StoredTexts* bytes = nullptr)
 {
-    QSqlQuery q =
-        sqlExec(db, QStringLiteral("SELECT * FROM tblDocumentiFiscali WHERE IDDocFiscale = ?"), {key}, error);
+    const QStringList texts = textFields(DocumentHeader::fieldMap());
+    QSqlQuery q = sqlExec(db,
+                          QStringLiteral("SELECT %1 FROM tblDocumentiFiscali WHERE IDDocFiscale = ?")
+                              .arg(withStoredBytes(QStringLiteral("*"), texts)),
+                          {key}, error);
     if (*error != DbError::None || !q.next()) return false;
-    DocumentHeader::fieldMap().readStored(*header, q);
+    const RowAsStored row{q, texts, q.record().count() - int(texts.size())};
+    DocumentHeader::fieldMap().readStored(*header, row);
+    if (bytes) {
+        bytes->clear();
+        for (const QString& t : texts) {
+            const QVariant stored = row.value(t);
+            if (stored.typeId() == QMetaType::QByteArray) bytes->insert(t, stored.toByteArray());
+        }
+    }
     return true;
 }
 
@@ -232,20 +306,22 @@ DbError insertHeader(const QSqlDatabase& db, DocumentHeader header, qint64* key)
 // The header of a stored document, written only while the stored one still holds the values it was read
 // with and is not final: a final document is never written again, so only the save that makes it final
 // gets past this with the flag set. ChangedByOther when it is gone, was changed or is final.
-DbError updateHeader(const QSqlDatabase& db, DocumentHeader header, const DocumentHeader& asRead)
+DbError updateHeader(const QSqlDatabase& db, DocumentHeader header, const DocumentAsRead& asRead)
 {
     DbError err = DbError::None;
     DocumentHeader now;
-    if (!readHeader(db, asRead.IDDocFiscale, &now, &err))
+    StoredTexts bytes;
+    if (!readHeader(db, asRead.header.IDDocFiscale, &now, &err, &bytes))
         return err == DbError::None ? DbError::ChangedByOther : err;
-    if (now != asRead) return DbError::ChangedByOther;
-    header.IDDocFiscale = asRead.IDDocFiscale;
+    // The texts as stored too: the same text read from other bytes is another user's write.
+    if (now != asRead.header || bytes != asRead.headerBytes) return DbError::ChangedByOther;
+    header.IDDocFiscale = asRead.header.IDDocFiscale;
     const FieldMap<DocumentHeader>& fields = DocumentHeader::fieldMap();
     QSqlQuery q = sqlExec(db,
                           QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ? "
                                          "AND (bDefinitivo = 0 OR bDefinitivo IS NULL)")
                               .arg(fields.assignments()),
-                          fields.storedValues(header) << asRead.IDDocFiscale, &err);
+                          fields.storedValues(header) << asRead.header.IDDocFiscale, &err);
     if (err != DbError::None) return err;
     return q.numRowsAffected() == 1 ? DbError::None : DbError::ChangedByOther;
 }
@@ -398,7 +474,7 @@ DbError DocumentStore::saveAttempt(const Document& document, const std::optional
     } else {
         // The rows the edit began from, as another user may have rewritten them, before anything is written.
         if (asRead->rows) err = checkRows(db, shownKey, *asRead->rows);
-        if (err == DbError::None) err = updateHeader(db, h, asRead->header);
+        if (err == DbError::None) err = updateHeader(db, h, *asRead);
     }
     if (err != DbError::None) return err;
     if (!out.wasNew) out.key = shownKey;
@@ -442,18 +518,27 @@ void DocumentStore::afterCommit(const DocumentHeader& header, const SaveOutcome&
                QString::number(header.lNumero + 1), config().sIniFile);
 }
 
+std::optional<DocumentAsRead> DocumentStore::readAsRead(const QSqlDatabase& db, qint64 key, DbError* error)
+{
+    DocumentHeader header;
+    StoredTexts bytes;
+    if (!readHeader(db, key, &header, error, &bytes)) {
+        if (*error == DbError::None) *error = DbError::ChangedByOther;
+        return std::nullopt;
+    }
+    StoredRows rows;
+    *error = readRows(db, key, nullptr, nullptr, &rows);
+    if (*error != DbError::None) return std::nullopt;
+    return DocumentAsRead(header, std::move(rows), std::move(bytes));
+}
+
 DbError DocumentStore::save(Document& document, SaveOutcome* outcome)
 {
     std::optional<DocumentAsRead> asRead;
     if (const qint64 key = document.header.IDDocFiscale; key != 0) {
         DbError err = DbError::None;
-        DocumentHeader header;
-        if (!readHeader(Archive::archive(), key, &header, &err))
-            return err == DbError::None ? DbError::ChangedByOther : err;
-        StoredRows rows;
-        err = readRows(Archive::archive(), key, nullptr, nullptr, &rows);
-        if (err != DbError::None) return err;
-        asRead.emplace(header, std::move(rows));
+        asRead = readAsRead(Archive::archive(), key, &err);
+        if (!asRead) return err;
     }
     SaveOutcome out;
     const DbError err = saveAttempt(document, asRead, &out);

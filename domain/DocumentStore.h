@@ -9,6 +9,8 @@
 #include "DocumentTotals.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -44,20 +46,44 @@ struct StoredField
     bool operator==(const StoredField&) const = default;
 };
 
-// The rows of a stored document as the archive stores them: every field of each row, its key too, in key
-// order.
-using StoredRows = std::vector<std::vector<StoredField>>;
+// The rows of a stored document as the archive stores them: the fields of tblRighe as that reading found
+// them, and every row's fields in that order, its key too, in key order.
+struct StoredRows
+{
+    QStringList fields;
+    std::vector<std::vector<StoredField>> rows;
 
-// What the edit of a stored document began from: its header as read, and the rows the edit starts from as
-// stored (those the window loaded and shows). An edit that read the header alone has no rows: then only the
-// header is compared.
+    void clear()
+    {
+        fields.clear();
+        rows.clear();
+    }
+};
+
+// The texts of a stored header whose value is not the text they read as in UTF-8 (a text that another
+// program stored in another encoding, which reads as fnStoredText() reads it, or a blob): their stored
+// bytes, by field name as DocumentHeader::fieldMap() names it.
+using StoredTexts = QHash<QString, QByteArray>;
+
+// What the edit of a stored document began from: its header as read, with the bytes of its texts that are
+// not valid UTF-8, and the rows the edit starts from as stored (those the window loaded and shows). The
+// save is written only while the archive still holds them. An edit may also choose to have its header
+// alone compared (headerOnly()): then another user's rows are written over.
 struct DocumentAsRead
 {
-    DocumentAsRead(const DocumentHeader& header, std::optional<StoredRows> rows = std::nullopt)
-        : header(header), rows(std::move(rows))
+    explicit DocumentAsRead(const DocumentHeader& header, StoredRows rows, StoredTexts headerBytes = {})
+        : header(header), headerBytes(std::move(headerBytes)), rows(std::move(rows))
     {
     }
+    // An edit whose save compares the header alone.
+    static DocumentAsRead headerOnly(const DocumentHeader& header, StoredTexts headerBytes = {})
+    {
+        DocumentAsRead asRead(header, StoredRows(), std::move(headerBytes));
+        asRead.rows.reset();
+        return asRead;
+    }
     DocumentHeader header;
+    StoredTexts headerBytes;
     std::optional<StoredRows> rows;
 };
 
@@ -72,12 +98,19 @@ public:
     static std::vector<DocRow> loadRows(const QSqlDatabase& db, qint64 key, DbError* error = nullptr,
                                         std::vector<qint64>* keys = nullptr, StoredRows* stored = nullptr);
 
+    // The stored document with that key as an edit begins from it: its header, the bytes of the header's
+    // texts that are not stored as their UTF-8, and its rows as stored; nullopt when there is none
+    // (*error ChangedByOther) or on a failure.
+    static std::optional<DocumentAsRead> readAsRead(const QSqlDatabase& db, qint64 key, DbError* error);
+
     // One attempt of the save of document, its header with the totals inputs and its rows; the totals are
     // worked out again from them. Without asRead the document is new: it keeps the key its header holds
     // while that key is free, else it takes the smallest free key. With asRead it is an edit of the stored
     // document as it was read: written only while the stored header still holds the values of
-    // asRead.header and is not final, and its stored rows are asRead.rows field by field (a row changed,
-    // added or removed is a change), else ChangedByOther with nothing written. Runs in its own unit of
+    // asRead.header, its texts stored as asRead.headerBytes tell, and is not final, and its stored rows
+    // are asRead.rows field by field, in the fields both readings hold (a row changed, added or removed is
+    // a change; a field another start-up added to the table since is none), else ChangedByOther with
+    // nothing written. Texts are written as the document holds them, in UTF-8. Runs in its own unit of
     // work, a savepoint of the caller's when it has one; what was stored comes back in *outcome.
     static DbError saveAttempt(const Document& document, const std::optional<DocumentAsRead>& asRead,
                                SaveOutcome* outcome);

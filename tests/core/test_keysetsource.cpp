@@ -695,6 +695,13 @@ private slots:
             QCOMPARE(ds.currentKey(), expected.at(row));
         }
 
+        // Shown as meant: a text that is not UTF-8 read as Windows-1252.
+        const QStringList meant{"citt\u00e0", "citt\u00e0 alta", "CITT\u00c0", "citt\u00e0",
+                                "citta",      "cittz",           "Citt\u00e8", "\u00e0mbito"};
+        for (qint64 key = 1; key <= 8; ++key) {
+            QVERIFY(ds.findLast("IDVoce", key));
+            QCOMPARE(ds.value("sDescrizione").toString(), meant.at(key % meant.size()));
+        }
         const auto stored = [&](qint64 key) {
             return sqlScalar(db, "SELECT CAST(sDescrizione AS BLOB) FROM tblVoci WHERE IDVoce = ?", {key})
                 .toByteArray();

@@ -481,6 +481,54 @@ private slots:
         QCOMPARE(DocumentShop::scalar(noteOf, {first.header.IDDocFiscale}).toString(), QString());
     }
 
+    // A document whose note and row another tool stored in Latin-1: shown as meant, saved with their
+    // letters in UTF-8; another user's rewrite of the note in UTF-8 meanwhile (the same text shown, other
+    // bytes) refuses the save.
+    void textsStoredByOtherToolsAreShownAndSaved()
+    {
+        Window t;
+        Document doc = DocumentShop::document(tdFattura1, 1, {DocumentShop::row(1, "1")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        const qint64 key = doc.header.IDDocFiscale;
+        const QString bytesOf = QStringLiteral("SELECT CAST(sNote AS BLOB) FROM tblDocumentiFiscali");
+        const QString rowBytes = QStringLiteral("SELECT CAST(sDescrizione AS BLOB) FROM tblRighe");
+        OtherUser other;
+        const auto storeLatin1 = [&] {
+            QVERIFY(other.exec("UPDATE tblDocumentiFiscali SET sNote = CAST(X'636974748E' AS TEXT)"));
+            QVERIFY(other.exec("UPDATE tblRighe SET sDescrizione = CAST(X'43697474E0' AS TEXT)"));
+        };
+        storeLatin1();
+        t.open();
+        QCOMPARE(t.w->txtCodice->text().toLongLong(), key);
+        QCOMPARE(t.w->txtNote->toPlainText(), QStringLiteral("cittŽ"));
+        QCOMPARE(t.w->rows()->rows().at(0).sDescrizione, QStringLiteral("Città"));
+
+        t.press(RecordButton::Modifica);
+        QCOMPARE(t.w->Operation(), int(opEdit));
+        t.w->txtDestinazione->setPlainText(QStringLiteral("Magazzino"));
+        t.shop.prompt.answers = {vbYes};
+        t.press(RecordButton::Salva);
+        QCOMPARE(t.w->Operation(), int(opBrowse));
+        QCOMPARE(DocumentShop::scalar(bytesOf).toByteArray(), QStringLiteral("cittŽ").toUtf8());
+        QCOMPARE(DocumentShop::scalar(rowBytes).toByteArray(), QStringLiteral("Città").toUtf8());
+
+        storeLatin1();
+        t.w->fnCancelUpdate(); // reads the rows again
+        t.w->fnCallFindRecord(key);
+        QCOMPARE(t.w->txtNote->toPlainText(), QStringLiteral("cittŽ"));
+        t.press(RecordButton::Modifica);
+        QCOMPARE(t.w->Operation(), int(opEdit));
+        t.shop.prompt.onMessage = [&](const ScriptedPrompt::Shown& m) {
+            if (m.text == kSaveQuestion) other.exec("UPDATE tblDocumentiFiscali SET sNote = 'cittŽ'");
+        };
+        t.shop.prompt.answers = {vbYes, vbOK};
+        t.press(RecordButton::Salva);
+        t.shop.prompt.onMessage = {};
+        QCOMPARE(iRecordOpResult, int(roChanged));
+        QCOMPARE(DocumentShop::scalar(bytesOf).toByteArray(), QStringLiteral("cittŽ").toUtf8());
+        QCOMPARE(DocumentShop::scalar(rowBytes).toByteArray(), QByteArray("Citt\xe0"));
+    }
+
     // Two users on one draft: the first changes it and saves on a connection of its own while this window
     // shows it, its edit begun before that save (then made final here) or after it (then a note). Nothing
     // the first user stored is overwritten: an edit begun after a change of the header is refused as it

@@ -2,10 +2,16 @@
 // year never repeated; the delete; the one-time recalculation of the totals.
 #include "BareDocumentShop.h"
 #include "DocumentTypes.h"
+#include "LegacyTexts.h"
 #include "ProfileFile.h"
 
 #include <QThread>
 #include <atomic>
+#include <type_traits>
+
+// The header-only check of an edit is chosen by name, never reached by converting a bare header.
+static_assert(!std::is_convertible_v<DocumentHeader, DocumentAsRead>);
+static_assert(!std::is_convertible_v<DocumentHeader, std::optional<DocumentAsRead>>);
 
 namespace {
 DocumentHeader stored(qint64 key)
@@ -29,7 +35,7 @@ struct Editor
         Document doc{asRead, rows};
         doc.header.bDefinitivo = true;
         doc.header.bMovCassa = till;
-        return DocumentStore::saveAttempt(doc, asRead, &outcome);
+        return DocumentStore::saveAttempt(doc, DocumentAsRead::headerOnly(asRead), &outcome);
     }
     DocumentHeader asRead;
     bool edited = false;
@@ -252,7 +258,8 @@ private slots:
         Document edited{editor.asRead, {BareDocumentShop::row(1, "4")}};
         edited.header.sNote = QStringLiteral("mia");
         SaveOutcome out;
-        const DbError err = DocumentStore::saveAttempt(edited, editor.asRead, &out);
+        const DbError err =
+            DocumentStore::saveAttempt(edited, DocumentAsRead::headerOnly(editor.asRead), &out);
         if (meanwhile.isEmpty()) {
             QCOMPARE(err, DbError::None);
             QCOMPARE(out.key, doc.header.IDDocFiscale);
@@ -264,6 +271,148 @@ private slots:
             QCOMPARE(err, DbError::ChangedByOther);
             QCOMPARE(BareDocumentShop::dump(), before);
         }
+    }
+
+    // Row texts and a header text that another tool stored in Latin-1 or Windows-1252, not valid UTF-8:
+    // each read as meant; an edit that changes another box stores every row with its letters in UTF-8;
+    // another user's rewrite of a row's or the header's text in UTF-8 (the same text read, other bytes)
+    // refuses the save; a row corrected and a row deleted are stored once the rows are as read again.
+    void textsStoredByOtherTools()
+    {
+        const QList<LegacyText> texts = legacyTexts();
+        const auto descriptions = [](qint64 document) {
+            QList<QByteArray> stored;
+            QSqlQuery q = sqlExec(Archive::archive(),
+                                  "SELECT CAST(sDescrizione AS BLOB) FROM tblRighe WHERE IDDocFiscale = ? "
+                                  "ORDER BY IDRiga",
+                                  {document});
+            while (q.next())
+                stored << q.value(0).toByteArray();
+            return stored;
+        };
+        const auto setNote = [](const QByteArray& bytes, qint64 key) {
+            BareDocumentShop::run(
+                "UPDATE tblDocumentiFiscali SET sNote = CAST(? AS TEXT) WHERE IDDocFiscale = ?",
+                {bytes, key});
+        };
+        // Every text in a row of one document, and the note in Latin-1.
+        std::vector<DocRow> rows(size_t(texts.size()), BareDocumentShop::row(1, "1"));
+        Document doc = BareDocumentShop::document(tdPreventivo, 1, rows);
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        const qint64 key = doc.header.IDDocFiscale;
+        std::vector<qint64> rowKeys;
+        DbError err = DbError::None;
+        DocumentStore::loadRows(Archive::archive(), key, &err, &rowKeys);
+        QCOMPARE(rowKeys.size(), size_t(texts.size()));
+        for (int n = 0; n < texts.size(); ++n)
+            BareDocumentShop::run("UPDATE tblRighe SET sDescrizione = CAST(? AS TEXT) WHERE IDRiga = ?",
+                                  {texts.at(n).stored, rowKeys[size_t(n)]});
+        setNote("citt\xe0", key);
+        const std::optional<Document> loaded = DocumentStore::load(Archive::archive(), key);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->header.sNote, QStringLiteral("città"));
+        for (int n = 0; n < texts.size(); ++n)
+            QVERIFY2(loaded->rows[size_t(n)].sDescrizione == texts.at(n).meant, qPrintable(texts.at(n).name));
+
+        // Another user writes the note in UTF-8: the same text read, other bytes.
+        const std::optional<DocumentAsRead> asRead = DocumentStore::readAsRead(Archive::archive(), key, &err);
+        QVERIFY(asRead);
+        QCOMPARE(asRead->headerBytes.value(QStringLiteral("sNote")), QByteArray("citt\xe0"));
+        Document edited{asRead->header, loaded->rows};
+        edited.header.sDestinazione = QStringLiteral("Magazzino");
+        BareDocumentShop::run("UPDATE tblDocumentiFiscali SET sNote = 'città'");
+        SaveOutcome out;
+        QCOMPARE(DocumentStore::saveAttempt(edited, asRead, &out), DbError::ChangedByOther);
+        setNote("citt\xe0", key);
+        // As read again: stored, every letter kept, in UTF-8.
+        QCOMPARE(DocumentStore::saveAttempt(edited, asRead, &out), DbError::None);
+        QCOMPARE(storedBytes("tblDocumentiFiscali", "IDDocFiscale", "sNote", key),
+                 QStringLiteral("città").toUtf8());
+        const QList<QByteArray> saved = descriptions(key);
+        QCOMPARE(saved.size(), texts.size());
+        for (int n = 0; n < texts.size(); ++n)
+            QVERIFY2(saved.at(n) == texts.at(n).meant.toUtf8(), qPrintable(texts.at(n).name));
+
+        // Each text in the two rows of a document: one corrected, one deleted, over another user's rewrite.
+        for (const LegacyText& t : texts) {
+            Document two = BareDocumentShop::document(
+                tdPreventivo, 2, {BareDocumentShop::row(1, "1"), BareDocumentShop::row(2, "1")});
+            QCOMPARE(DocumentStore::save(two), DbError::None);
+            const qint64 document = two.header.IDDocFiscale;
+            BareDocumentShop::run("UPDATE tblRighe SET sDescrizione = CAST(? AS TEXT) WHERE IDDocFiscale = ?",
+                                  {t.stored, document});
+            const std::optional<DocumentAsRead> begun =
+                DocumentStore::readAsRead(Archive::archive(), document, &err);
+            QVERIFY(begun);
+            const std::vector<DocRow> shown = DocumentStore::loadRows(Archive::archive(), document);
+            QCOMPARE(shown.at(1).sDescrizione, t.meant);
+            Document change{begun->header, {shown.at(0)}};
+            change.rows.at(0).sDescrizione = t.meant + QStringLiteral(" bis");
+            const qint64 firstRow =
+                sqlScalar(Archive::archive(), "SELECT MIN(IDRiga) FROM tblRighe WHERE IDDocFiscale = ?",
+                          {document})
+                    .toLongLong();
+            BareDocumentShop::run("UPDATE tblRighe SET sDescrizione = ? WHERE IDRiga = ?",
+                                  {t.meant, firstRow});
+            const DbError refused = DocumentStore::saveAttempt(change, begun, &out);
+            if (t.stored == t.meant.toUtf8()) {
+                QCOMPARE(refused, DbError::None); // the same bytes: nothing changed
+            } else {
+                QVERIFY2(refused == DbError::ChangedByOther, qPrintable(t.name));
+                QCOMPARE(descriptions(document), (QList<QByteArray>{t.meant.toUtf8(), t.stored}));
+                BareDocumentShop::run("UPDATE tblRighe SET sDescrizione = CAST(? AS TEXT) WHERE IDRiga = ?",
+                                      {t.stored, firstRow});
+                QVERIFY2(DocumentStore::saveAttempt(change, begun, &out) == DbError::None,
+                         qPrintable(t.name));
+            }
+            QCOMPARE(descriptions(document), QList<QByteArray>{(t.meant + QStringLiteral(" bis")).toUtf8()});
+            QCOMPARE(DocumentStore::remove(document), DbError::None);
+        }
+    }
+
+    // A document edit begun before another till's start-up added a field to the rows' table is stored for
+    // a user alone on it, and another user's change of a row is still refused across the new field.
+    void anEditAcrossAFieldAddedByAnotherStartUp_data()
+    {
+        QTest::addColumn<bool>("rowChanged");
+        QTest::newRow("alone") << false;
+        QTest::newRow("a row changed by another user") << true;
+    }
+
+    void anEditAcrossAFieldAddedByAnotherStartUp()
+    {
+        QFETCH(bool, rowChanged);
+        Document doc = BareDocumentShop::document(
+            tdPreventivo, 1, {BareDocumentShop::row(1, "1"), BareDocumentShop::row(2, "3")});
+        QCOMPARE(DocumentStore::save(doc), DbError::None);
+        const qint64 key = doc.header.IDDocFiscale;
+        DbError err = DbError::None;
+        const std::optional<DocumentAsRead> asRead = DocumentStore::readAsRead(Archive::archive(), key, &err);
+        QVERIFY(asRead);
+        const std::vector<DocRow> rows = DocumentStore::loadRows(Archive::archive(), key);
+        {
+            OtherUser startUp;
+            QVERIFY(startUp.exec("ALTER TABLE tblRighe ADD COLUMN sLotto TEXT DEFAULT 'L1'"));
+            if (rowChanged) QVERIFY(startUp.exec("UPDATE tblRighe SET iQuantita = 5 WHERE iQuantita = 3"));
+        }
+        QVERIFY(Archive::archive().record("tblRighe").contains("sLotto"));
+        const QString before = BareDocumentShop::dump();
+        Document edited{asRead->header, rows};
+        edited.header.sNote = QStringLiteral("mia");
+        edited.rows.at(0).iQuantita = Decimal::fromInt(2);
+        SaveOutcome out;
+        const DbError saved = DocumentStore::saveAttempt(edited, asRead, &out);
+        if (rowChanged) {
+            QCOMPARE(saved, DbError::ChangedByOther);
+            QCOMPARE(BareDocumentShop::dump(), before);
+            return;
+        }
+        QCOMPARE(saved, DbError::None);
+        const std::optional<Document> now = DocumentStore::load(Archive::archive(), key);
+        QVERIFY(now);
+        QCOMPARE(now->header.sNote, QStringLiteral("mia"));
+        QCOMPARE(now->rows.size(), size_t(2));
+        QCOMPARE(now->rows.at(0).iQuantita, Decimal::fromInt(2));
     }
 
     // A new document keeps the key its header holds while that key is free, else it takes the smallest

@@ -148,9 +148,14 @@ private slots:
         if (!meanwhile.isEmpty()) BareDocumentShop::run(meanwhile);
         const QString stored = BareDocumentShop::dump();
         QCOMPARE(edit.save(false), refused ? DbError::ChangedByOther : DbError::None);
-        if (!refused)
+        if (!refused) {
             QCOMPARE(DocumentStore::load(Archive::archive(), 1)->header.sNote, QStringLiteral("mia"));
-        else
+            // The Latin-1 text keeps its letter, written as the window shows it, in UTF-8.
+            QCOMPARE(sqlScalar(Archive::archive(), "SELECT CAST(sDescrizione AS BLOB) FROM tblRighe "
+                                                   "WHERE IDDocFiscale = 1 ORDER BY IDRiga LIMIT 1")
+                         .toByteArray(),
+                     QStringLiteral("Città").toUtf8());
+        } else
             QCOMPARE(BareDocumentShop::dump(), stored);
     }
 

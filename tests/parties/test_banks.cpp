@@ -2,6 +2,7 @@
 // card printed through the shipped layout, a delete refused while a document names the bank; the
 // look-up on the whole town name; the checks; the letter filter; banks deleted by another user; the mail
 // and web buttons.
+#include "LegacyTexts.h"
 #include "OtherUser.h"
 #include "PartiesShop.h"
 #include "RecordingUrlOpener.h"
@@ -28,6 +29,19 @@ void addBanks(PartiesShop& shop, const QStringList& names)
     for (const QString& n : names)
         shop.exec("INSERT INTO tblBanche (IDBanca, sDenominazione) VALUES (?, ?)", {++key, n});
 }
+
+// The bank window shown in a work area like the main window's.
+struct BankWindow
+{
+    QWidget host;
+    frmBanche* w = new frmBanche;
+    BankWindow()
+    {
+        (new QVBoxLayout(&host))->addWidget(w);
+        w->fnInit();
+        host.show();
+    }
+};
 
 } // namespace
 
@@ -264,6 +278,58 @@ private slots:
 
     // Banks another user deleted while the window shows the list: Ultimo lands on the last bank left
     // with every button of a shown bank still on, and the grid holds no blank row.
+    void textsStoredByOtherTools_data()
+    {
+        QTest::addColumn<bool>("keyset");
+        QTest::newRow("key list") << false;
+        QTest::newRow("keyset") << true;
+    }
+
+    // Names another tool stored in Latin-1 or Windows-1252, not valid UTF-8: each shown as meant, saved in
+    // UTF-8, deleted, and another user's change to it refused.
+    void textsStoredByOtherTools()
+    {
+        QFETCH(bool, keyset);
+        PartiesShop shop;
+        checkLegacyTexts(QStringLiteral("tblBanche"), QStringLiteral("IDBanca"),
+                         QStringLiteral("sDenominazione"), QStringLiteral("sNote"), keyset);
+    }
+
+    // The window over such banks: shown as meant in the card and the list, saved with every box as shown (in
+    // UTF-8), and deleted.
+    void windowOverTextsStoredByOtherTools()
+    {
+        PartiesShop shop;
+        shop.exec("INSERT INTO tblBanche (IDBanca, sDenominazione, sNote) VALUES (1, CAST(? AS TEXT), "
+                  "CAST(? AS TEXT)), (2, CAST(? AS TEXT), NULL)",
+                  {QByteArray("Banca D\x92"
+                              "Angelo"),
+                   QByteArray("citt\xe0 alta"), QByteArray("Banca N\xb0 3")});
+        BankWindow window;
+        frmBanche* w = window.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+        w->fnCallFindRecord(1);
+        QCOMPARE(w->txtDenominazione->text(), QStringLiteral("Banca D’Angelo"));
+        QCOMPARE(w->txtNote->toPlainText(), QStringLiteral("città alta"));
+        QCOMPARE(w->grdMainTable->model()->index(1, 0).data().toString(), QStringLiteral("Banca N° 3"));
+
+        w->action(B::Modifica)->trigger();
+        QCOMPARE(w->Operation(), 2);
+        w->txtTelefono->setText(QStringLiteral("02 1234567"));
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Salva)->trigger();
+        QCOMPARE(w->Operation(), 0);
+        QCOMPARE(storedBytes("tblBanche", "IDBanca", "sDenominazione", 1),
+                 QStringLiteral("Banca D’Angelo").toUtf8());
+        QCOMPARE(storedBytes("tblBanche", "IDBanca", "sNote", 1), QStringLiteral("città alta").toUtf8());
+
+        w->fnCallFindRecord(2);
+        QCOMPARE(w->txtDenominazione->text(), QStringLiteral("Banca N° 3"));
+        shop.prompt.answers.push_back(vbYes);
+        w->action(B::Elimina)->trigger();
+        QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblBanche WHERE IDBanca = 2").toInt(), 0);
+    }
+
     void banksDeletedByAnotherUser()
     {
         PartiesShop shop;
@@ -271,12 +337,9 @@ private slots:
         for (int i = 1; i <= 200; ++i)
             names << QStringLiteral("Banca %1").arg(i, 3, 10, QLatin1Char('0'));
         addBanks(shop, names);
-        QWidget host;
-        auto* w = new frmBanche;
-        (new QVBoxLayout(&host))->addWidget(w);
-        w->fnInit();
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        BankWindow window;
+        frmBanche* w = window.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.host));
         w->cmbScheda->setCurrentIndex(1); // the list
         OtherUser other;
         QVERIFY(other.exec("DELETE FROM tblBanche WHERE IDBanca IN (100, 200)"));

@@ -4,6 +4,7 @@
 // from its boxes, a typed name and telephone numbers stored as typed, deletes refused while other rows
 // name the party.
 #include "KeyboardPaths.h"
+#include "LegacyTexts.h"
 #include "PartiesShop.h"
 #include "PartyCard.h"
 #include "frmAnagrafiche.h"
@@ -512,6 +513,49 @@ private slots:
                  kNotDone + QStringLiteral("\n\nIl record è utilizzato in: ") + archive);
         QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblAnagrafiche").toInt(), 1);
         QCOMPARE(r.c.txtCognomeRS->text(), QStringLiteral("Rossi"));
+    }
+
+    // Names another tool stored in Latin-1 or Windows-1252, not valid UTF-8: each shown as meant, saved in
+    // UTF-8, deleted, and another user's change to it refused; read by keyset, as a large register is (the
+    // banks' test reads them both ways).
+    void textsStoredByOtherTools()
+    {
+        PartiesShop shop;
+        checkLegacyTexts(QStringLiteral("tblAnagrafiche"), QStringLiteral("IDAnagrafica"),
+                         QStringLiteral("sCognomeRS"), QStringLiteral("sNote"), true);
+    }
+
+    // The register over such a party: shown as meant, saved with its boxes as shown (in UTF-8), deleted.
+    void registerOverTextsStoredByOtherTools()
+    {
+        PartiesShop shop;
+        shop.exec("INSERT INTO tblAnagrafiche (IDAnagrafica, sCognomeRS, sNome) VALUES (1, CAST(? AS TEXT), "
+                  "CAST(? AS TEXT))",
+                  {QByteArray("D\x92"
+                              "Angelo"),
+                   QByteArray("Nicol\xf2")});
+        Register r(false);
+        QCOMPARE(r.c.txtCognomeRS->text(), QStringLiteral("D’Angelo"));
+        QCOMPARE(r.c.txtNome->text(), QStringLiteral("Nicolò"));
+        r.w->action(B::Modifica)->trigger();
+        r.c.txtNote->setPlainText(QStringLiteral("cliente"));
+        shop.prompt.answers.push_back(vbYes);
+        r.w->action(B::Salva)->trigger();
+        QCOMPARE(r.w->Operation(), 0);
+        QCOMPARE(storedBytes("tblAnagrafiche", "IDAnagrafica", "sCognomeRS", 1),
+                 QStringLiteral("D’Angelo").toUtf8());
+        QCOMPARE(storedBytes("tblAnagrafiche", "IDAnagrafica", "sNome", 1),
+                 QStringLiteral("Nicolò").toUtf8());
+        QCOMPARE(shop.scalar("SELECT sNote FROM tblAnagrafiche WHERE IDAnagrafica = 1").toString(),
+                 QStringLiteral("cliente"));
+        shop.exec("UPDATE tblAnagrafiche SET sCognomeRS = CAST(? AS TEXT) WHERE IDAnagrafica = 1",
+                  {QByteArray("Citt\xe0")});
+        r.w->fnCancelUpdate(); // reads the rows again
+        r.w->fnCallFindRecord(1);
+        QCOMPARE(r.c.txtCognomeRS->text(), QStringLiteral("Città"));
+        shop.prompt.answers.push_back(vbYes);
+        r.w->action(B::Elimina)->trigger();
+        QCOMPARE(shop.scalar("SELECT COUNT(*) FROM tblAnagrafiche").toInt(), 0);
     }
 };
 
