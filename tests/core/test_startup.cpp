@@ -778,8 +778,9 @@ private slots:
     }
 
     // A start-up killed while it adds the indexes of a large archive loses nothing: what it committed
-    // stays, the archive is whole, and the next start adds the rest. The first start is killed as soon as
-    // it shows its second step, the others at a random moment after their first.
+    // stays, the archive is whole, and the next start adds the rest. The first start is killed as it begins
+    // the index of the articles' descriptions, the others at a random moment after their first step; each
+    // waits to be killed before its last change, so that every kill finds the work unfinished.
     void killedLayoutChangesAreCompletedByTheNextStart()
     {
         if (const QString home = qEnvironmentVariable("T4_LAYOUT_START_HOME"); !home.isEmpty()) {
@@ -787,9 +788,11 @@ private slots:
             qputenv("TAVENDO4_HOME", home.toUtf8());
             fnLoadPreferences();
             LayoutWindowWatch watch;
-            watch.onStep = [&](LayoutWindowWatch::Step&) {
-                std::printf("step %d\n", int(watch.steps.size()));
+            watch.onStep = [&](LayoutWindowWatch::Step& step) {
+                std::printf("step %d: %s\n", int(watch.steps.size()), qPrintable(step.text));
                 std::fflush(stdout);
+                const int number = int(watch.steps.size()) + 1;
+                if (step.text.startsWith(QString("Passo %1 di %1:").arg(number))) QThread::sleep(60);
             };
             fnStartupChecks();
             return;
@@ -821,19 +824,19 @@ private slots:
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
             QVERIFY(child.waitForStarted(10000));
-            const QByteArray awaited = start == 0 ? "step 1\n" : "step 0\n";
+            const QByteArray awaited = start == 0 ? "Sort_tblArticoli_sDescrizione" : "step 0:";
             QByteArray out;
             while (!out.contains(awaited) && child.state() == QProcess::Running)
                 if (child.waitForReadyRead(60000)) out += child.readAllStandardOutput();
             QVERIFY2(out.contains(awaited), out.constData());
-            if (start > 0) QThread::msleep(QRandomGenerator::global()->bounded(300));
+            if (start > 0) QThread::msleep(QRandomGenerator::global()->bounded(1000));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
             const int missing = missingAfterKill();
             QVERIFY2(missing >= 0, "the archive is damaged or lost articles");
-            // The first change was committed before the second was shown, and the build was stopped
-            // part-way.
+            // The changes before the index of the descriptions were committed, the rest was not made.
             if (start == 0) QVERIFY2(missing < total && missing > 0, qPrintable(QString::number(missing)));
+            QVERIFY(missing > 0);
         }
         QCOMPARE(fnStartupChecks(), 0);
         QCOMPARE(missingAfterKill(), 0);
