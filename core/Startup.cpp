@@ -10,6 +10,7 @@
 #include "PromptService.h"
 #include "Schema.h"
 #include "TemporaryFile.h"
+#include "frmAggiornaArchivio.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,14 +313,11 @@ int fnStartupChecks()
             QStringLiteral("%1 cannot be used: %2%3").arg(config().sDatabase, g_versionProblem, detail),
             config().sDatabase + QStringLiteral(": ") + g_versionProblem, !g_problemShown);
     }
-    // An archive made before a sort order was indexed gets its index once; a busy archive gets it at a
-    // later start, and works meanwhile, only slower.
-    if (QString problem; !fnEnsureSortIndexes(Archive::archive(), &problem))
-        std::fprintf(stderr, "Tavendo4: the sort indexes of %s were not added: %s\n",
-                     qPrintable(config().sDatabase), qPrintable(problem));
-    // Likewise the fields the layout gained later; without them the archive works as it did before.
-    if (QString problem; !fnEnsureAddedFields(Archive::archive(), &problem))
-        std::fprintf(stderr, "Tavendo4: the new fields of %s were not added: %s\n",
+    // An archive made before a field or a sort order's index gets it once, with a window that says so, each
+    // in a unit of work of its own so that the other tills' saves wait at most for one. A busy archive gets
+    // the rest at a later start and works meanwhile as before, only slower.
+    if (QString problem; !frmAggiornaArchivio::fnRun(Archive::archive(), &problem))
+        std::fprintf(stderr, "Tavendo4: the new fields and indexes of %s were not all added: %s\n",
                      qPrintable(config().sDatabase), qPrintable(problem));
     if (fnScreenWidth() < kMinScreenWidth) {
         std::fprintf(stderr, "Tavendo4: the screen is %d pixels wide; at least %d are needed.\n",

@@ -46,18 +46,15 @@ QString initialIndexDDL(const InitialIndex& index)
     return statement(index, QStringLiteral("CREATE INDEX IF NOT EXISTS"));
 }
 
-QStringList initialIndexStatements(const QSqlDatabase& db)
+QStringList initialIndexStatements(const QSqlDatabase& db, const InitialIndex& index)
 {
+    // The engine keeps the statement that made an index as it was written, but for IF NOT EXISTS.
+    const QString stored =
+        sqlScalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                  {initialIndexName(index)})
+            .toString();
+    if (stored == statement(index, QStringLiteral("CREATE INDEX"))) return {};
     QStringList statements;
-    for (const InitialIndex& index : initialIndexes()) {
-        // The engine keeps the statement that made an index as it was written, but for IF NOT EXISTS.
-        const QString stored =
-            sqlScalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {initialIndexName(index)})
-                .toString();
-        if (!stored.isEmpty() && stored != statement(index, QStringLiteral("CREATE INDEX")))
-            statements << QStringLiteral("DROP INDEX %1").arg(initialIndexName(index));
-        statements << initialIndexDDL(index);
-    }
-    return statements;
+    if (!stored.isEmpty()) statements << QStringLiteral("DROP INDEX %1").arg(initialIndexName(index));
+    return statements << initialIndexDDL(index);
 }

@@ -22,6 +22,7 @@ const std::vector<InitialIndex>& initialIndexes();
 // missing.
 QString initialIndexName(const InitialIndex& index);
 QString initialIndexDDL(const InitialIndex& index);
-// The statements that make the initial indexes the archive at db lacks, each after the one that drops an
-// index of that name made on another expression of the initial (by an earlier program).
-QStringList initialIndexStatements(const QSqlDatabase& db);
+// The statements that make the initial index when the archive at db lacks it: after the one that drops an
+// index of its name made on another expression of the initial (by an earlier program); none when the
+// archive has it as it is.
+QStringList initialIndexStatements(const QSqlDatabase& db, const InitialIndex& index);

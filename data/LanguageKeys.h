@@ -699,6 +699,19 @@ inline constexpr LngKey ConnessioneChiusa{Section, u"Connessione Chiusa"};
 inline constexpr LngKey RigaLunga{Section, u"Riga Lunga"};
 inline constexpr LngKey TroppeRighe{Section, u"Troppe Righe"};
 } // namespace InvioEMail
+// The window a start-up shows while it adds to the archive what this version of the layout needs.
+namespace AggiornamentoArchivio {
+inline constexpr QStringView Section = u"AGGIORNAMENTO ARCHIVIO";
+inline constexpr LngKey Titolo{Section, u"Titolo"};
+inline constexpr LngKey InCorso{Section, u"In Corso"};
+// %1 and %2: the step and the number of steps; %3 what it makes.
+inline constexpr LngKey Passo{Section, u"Passo"};
+inline constexpr LngKey Completato{Section, u"Completato"};
+// %1 the index or field, %2 the archive (table) it belongs to.
+inline constexpr LngKey CreazioneIndice{Section, u"Creazione Indice"};
+inline constexpr LngKey RimozioneIndice{Section, u"Rimozione Indice"};
+inline constexpr LngKey AggiuntaCampo{Section, u"Aggiunta Campo"};
+} // namespace AggiornamentoArchivio
 // The program's own texts, beyond the sections above.
 namespace NuovoArchivio {
 inline constexpr QStringView Section = u"NUOVO ARCHIVIO";

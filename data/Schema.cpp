@@ -529,26 +529,70 @@ QString sortIndexDDL(const SortIndex& index)
                            index.fields + QStringList{table ? table->keyField : QString()});
 }
 
-bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error)
+bool fnMakeLayoutChanges(const QSqlDatabase& db, const std::vector<LayoutChange>& changes, QString* error,
+                         const LayoutProgress& progress)
 {
-    Transaction work(db);
-    if (!work.ok()) return fail(error, lng(Lng::MessaggiDiAvvio::Bloccato));
-    QStringList statements;
+    const int total = int(changes.size());
+    for (int done = 0; done < total; ++done) {
+        const LayoutChange& change = changes[size_t(done)];
+        if (progress) progress(done, total, change.what);
+        Transaction work(db);
+        if (!work.ok()) return fail(error, lng(Lng::MessaggiDiAvvio::Bloccato));
+        for (const QString& sql : change.statements(work.db())) {
+            DbError err = DbError::None;
+            QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
+            if (err != DbError::None)
+                return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        }
+        if (!work.commit()) return fail(error, change.failed);
+    }
+    if (progress && total > 0) progress(total, total, {});
+    return true;
+}
+
+namespace {
+bool hasIndex(const QSqlDatabase& db, const QString& name)
+{
+    return sqlScalar(db,
+                     QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                     {name})
+               .toInt() > 0;
+}
+} // namespace
+
+std::vector<LayoutChange> missingSortIndexes(const QSqlDatabase& db)
+{
+    namespace Aggiornamento = Lng::AggiornamentoArchivio;
+    const QString failed = lng(Lng::MessaggiDiAvvio::IndiciNonScritti);
+    std::vector<LayoutChange> changes;
     // Indexes of name and key without the case-blind comparison: no sort order could use them.
     for (const TableDef& table : archiveTables())
-        for (const char* name : {"sDescrizione", "sCognomeRS"})
-            if (table.field(QLatin1String(name)))
-                statements
-                    << QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table.name, QLatin1String(name));
-    for (const SortIndex& index : sortIndexes())
-        statements << sortIndexDDL(index);
-    statements << initialIndexStatements(work.db());
-    for (const QString& sql : std::as_const(statements)) {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
-        if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        for (const char* field : {"sDescrizione", "sCognomeRS"}) {
+            const QString name = QStringLiteral("%1_%2").arg(table.name, QLatin1String(field));
+            if (!table.field(QLatin1String(field)) || !hasIndex(db, name)) continue;
+            changes.push_back({lng(Aggiornamento::RimozioneIndice).arg(name, tableCaption(table.name)),
+                               failed, [name](const QSqlDatabase&) {
+                                   return QStringList{QStringLiteral("DROP INDEX IF EXISTS %1").arg(name)};
+                               }});
+        }
+    for (const SortIndex& index : sortIndexes()) {
+        if (hasIndex(db, sortIndexName(index))) continue;
+        changes.push_back(
+            {lng(Aggiornamento::CreazioneIndice).arg(sortIndexName(index), tableCaption(index.table)), failed,
+             [index](const QSqlDatabase&) { return QStringList{sortIndexDDL(index)}; }});
     }
-    return work.commit() || fail(error, lng(Lng::MessaggiDiAvvio::IndiciNonScritti));
+    for (const InitialIndex& index : initialIndexes()) {
+        if (initialIndexStatements(db, index).isEmpty()) continue;
+        changes.push_back(
+            {lng(Aggiornamento::CreazioneIndice).arg(initialIndexName(index), tableCaption(index.table)),
+             failed, [index](const QSqlDatabase& on) { return initialIndexStatements(on, index); }});
+    }
+    return changes;
+}
+
+bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error, const LayoutProgress& progress)
+{
+    return fnMakeLayoutChanges(db, missingSortIndexes(db), error, progress);
 }
 
 const std::vector<AddedField>& addedFields()
@@ -561,30 +605,36 @@ const std::vector<AddedField>& addedFields()
     return fields;
 }
 
-bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error)
+namespace {
+// The statement that adds the field when the archive at db lacks it.
+QStringList addedFieldStatements(const QSqlDatabase& db, const AddedField& added)
 {
-    const auto missing = [](const QSqlDatabase& on) {
-        QStringList statements;
-        for (const AddedField& a : addedFields()) {
-            const TableDef* table = archiveTable(a.table);
-            const FieldDef* field = table ? table->field(a.field) : nullptr;
-            const QSqlRecord columns = on.record(a.table);
-            if (!field || columns.isEmpty() || columns.contains(a.field)) continue;
-            statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                              .arg(table->name, field->name, sqlType(field->type));
-        }
-        return statements;
-    };
-    if (missing(db).isEmpty()) return true;
-    Transaction work(db);
-    if (!work.ok()) return fail(error, lng(Lng::MessaggiDiAvvio::Bloccato));
-    // Read again inside the unit of work: another program may have added them meanwhile.
-    for (const QString& sql : missing(work.db())) {
-        DbError err = DbError::None;
-        QSqlQuery q = sqlExec(work.db(), sql, {}, &err);
-        if (err != DbError::None) return fail(error, QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    const TableDef* table = archiveTable(added.table);
+    const FieldDef* field = table ? table->field(added.field) : nullptr;
+    const QSqlRecord columns = db.record(added.table);
+    if (!field || columns.isEmpty() || columns.contains(added.field)) return {};
+    return {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(table->name, field->name, sqlType(field->type))};
+}
+} // namespace
+
+std::vector<LayoutChange> missingAddedFields(const QSqlDatabase& db)
+{
+    std::vector<LayoutChange> changes;
+    for (const AddedField& added : addedFields()) {
+        if (addedFieldStatements(db, added).isEmpty()) continue;
+        changes.push_back(
+            {lng(Lng::AggiornamentoArchivio::AggiuntaCampo).arg(added.field, tableCaption(added.table)),
+             lng(Lng::MessaggiDiAvvio::CampiNonScritti),
+             // Read again inside the unit of work: another program may have added it meanwhile.
+             [added](const QSqlDatabase& on) { return addedFieldStatements(on, added); }});
     }
-    return work.commit() || fail(error, lng(Lng::MessaggiDiAvvio::CampiNonScritti));
+    return changes;
+}
+
+bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error, const LayoutProgress& progress)
+{
+    return fnMakeLayoutChanges(db, missingAddedFields(db), error, progress);
 }
 
 QString adminLoginProblem(const QString& user, const QString& password)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QSqlDatabase;
@@ -89,9 +90,32 @@ const std::vector<SortIndex>& sortIndexes();
 // Its name ("Sort_" + table + "_" + fields) and the statement that makes it when missing.
 QString sortIndexName(const SortIndex& index);
 QString sortIndexDDL(const SortIndex& index);
+
+// One change that an archive made by an earlier program may lack: an index made or dropped, a field added.
+// Each is made in a unit of work of its own, so that another program waits at most for one.
+struct LayoutChange
+{
+    QString what;   // what it makes, for a progress window, in the program's language
+    QString failed; // why it failed when the engine refused its commit, in the program's language
+    // Its statements, read inside its unit of work: none when another program made it meanwhile.
+    std::function<QStringList(const QSqlDatabase&)> statements;
+};
+// Told before each change is made: done changes made of total, and what the next one makes; once more
+// with done == total (and no what) when all are made.
+using LayoutProgress = std::function<void(int done, int total, const QString& what)>;
+// Makes the changes in order, each in a unit of work of its own; false with *error at the first one the
+// archive refuses (busy: the rest wait for a later start), and what was made before it stays made.
+bool fnMakeLayoutChanges(const QSqlDatabase& db, const std::vector<LayoutChange>& changes,
+                         QString* error = nullptr, const LayoutProgress& progress = {});
+
+// What fnEnsureSortIndexes would change on the archive at db, read from its list of indexes alone (no
+// table is read): nothing when it has them all.
+std::vector<LayoutChange> missingSortIndexes(const QSqlDatabase& db);
 // Makes the sort and initial indexes (InitialIndexes.h) the archive at db lacks, and drops the older ones
-// of name and key that no order used, in one unit of work; false with *error when the archive refused.
-bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error = nullptr);
+// of name and key that no order used, each in a unit of work of its own; false with *error when the
+// archive refused one (what was made before it stays).
+bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error = nullptr,
+                         const LayoutProgress& progress = {});
 
 // A field that the layout gained after archives had been made without it: the program works with an
 // archive that lacks it, as it did before.
@@ -101,9 +125,12 @@ struct AddedField
     QString field;
 };
 const std::vector<AddedField>& addedFields();
-// Adds the fields of addedFields() that the archive at db lacks, in one unit of work; false with *error
-// when the archive refused (busy: it gets them at a later start).
-bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error = nullptr);
+// The fields of addedFields() that the archive at db lacks, one change each: nothing when it has them all.
+std::vector<LayoutChange> missingAddedFields(const QSqlDatabase& db);
+// Adds the fields of addedFields() that the archive at db lacks; false with *error when the archive
+// refused (busy: it gets them at a later start).
+bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error = nullptr,
+                         const LayoutProgress& progress = {});
 
 // Why a user name and password cannot become the administrator's login (empty when they can): the
 // login box takes at most 20 capitals, digits and "-", so nothing else could ever be typed there.

@@ -1,6 +1,7 @@
 #include "Archive.h"
 #include "ArchiveLock.h"
 #include "Config.h"
+#include "EarlierLayout.h"
 #include "Language.h"
 #include "OtherUser.h"
 #include "PasswordHash.h"
@@ -11,18 +12,23 @@
 #include "Startup.h"
 #include "TemporaryFile.h"
 #include "TestSupport.h"
+#include "ctrProgress.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <csignal>
 #include <cstdio>
@@ -84,6 +90,41 @@ private:
     int m_saved = -1;
     QStringList m_lines;
 };
+// What the start-up's layout window shows each time it paints a step it had not painted yet: the start-up
+// paints every step before it makes it.
+class LayoutWindowWatch : public QObject
+{
+public:
+    struct Step
+    {
+        QString title, message, text;
+        int value = -1;
+        int missing = -1;   // the changes another user of the archive finds missing then
+        bool wrote = false; // whether another user wrote the archive then without waiting
+    };
+    std::vector<Step> steps;
+    // Run at each new step before it is noted.
+    std::function<void(Step&)> onStep;
+
+    LayoutWindowWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutWindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || watched->objectName() != QLatin1String("frmAggiornaArchivio"))
+            return false;
+        const auto* window = static_cast<QWidget*>(watched);
+        const QString text = window->findChild<QLabel*>("lblPasso")->text();
+        if (!steps.empty() && steps.back().text == text) return false;
+        Step step{window->windowTitle(), window->findChild<QLabel*>("lblMessaggio")->text(), text,
+                  window->findChild<ctrProgress*>("pbrMain")->Value()};
+        if (onStep) onStep(step);
+        steps.push_back(step);
+        return false;
+    }
+};
+
 const char* kNarrowScreen =
     "Attenzione! Questo programma necessita di una risoluzione video minima pari a 800 x 600 pixel!";
 } // namespace
@@ -658,6 +699,147 @@ private slots:
                  QStringList{"Tavendo4: " + config().sDatabase +
                              ": write-ahead logging is not available; working in journal mode delete."});
         QCOMPARE(bArchivioOK, -1);
+    }
+
+    // An archive of an earlier layout: a window says what the start-up adds, with its progress, from before
+    // the first change to the last; each change is committed before the next one is shown, and another
+    // till writes between two without waiting. The next start has nothing to add and shows nothing.
+    void layoutChangesShowTheirProgress()
+    {
+        archive();
+        exec("INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Penna')");
+        QCOMPARE(makeEarlierLayout(archive()), QString());
+        const int total = earlierLayoutChanges();
+        Archive::closeAll();
+        OtherUser other;
+        QVERIFY(other.exec("PRAGMA busy_timeout = 0"));
+        LayoutWindowWatch watch;
+        watch.onStep = [&](LayoutWindowWatch::Step& step) {
+            step.missing = missingLayoutChanges(other.db());
+            step.wrote = other.exec("BEGIN IMMEDIATE") && other.exec("UPDATE tblUpdate SET iVersione = 1") &&
+                         other.commit();
+        };
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(int(watch.steps.size()), total + 1);
+        for (int k = 0; k <= total; ++k) {
+            const LayoutWindowWatch::Step& step = watch.steps[size_t(k)];
+            QCOMPARE(step.title, QString("Aggiornamento dell'archivio"));
+            QCOMPARE(step.message,
+                     QString("Aggiornamento dell'archivio in corso... Il programma si avvierà al termine "
+                             "dell'operazione."));
+            if (k < total)
+                QVERIFY2(step.text.startsWith(QString("Passo %1 di %2: ").arg(k + 1).arg(total)),
+                         qPrintable(step.text));
+            QCOMPARE(step.value, k * 100 / total);
+            QCOMPARE(step.missing, total - k);
+            QVERIFY2(step.wrote, qPrintable(step.text + ": " + other.lastError()));
+        }
+        QCOMPARE(watch.steps.front().text,
+                 QString("Passo 1 di %1: aggiunta del campo dAlqTrasp all'archivio %2")
+                     .arg(total)
+                     .arg(tableCaption("tblDocumentiFiscali")));
+        QCOMPARE(watch.steps.back().text, QString("Aggiornamento dell'archivio completato."));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != "frmAggiornaArchivio");
+        QCOMPARE(sqlScalar(Archive::archive(), "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(missingLayoutChanges(Archive::archive()), 0);
+        QVERIFY(m_prompt->shown.isEmpty());
+
+        watch.steps.clear();
+        fnReleaseSingleInstance();
+        QCOMPARE(fnStartupChecks(), 0);
+        QVERIFY(watch.steps.empty());
+    }
+
+    // Another program holding the archive: the start-up goes on without what it could not add, says so on
+    // standard error, and adds it at a later start.
+    void aBusyArchiveStartsWithoutItsNewIndexes()
+    {
+        archive();
+        QCOMPARE(makeEarlierLayout(archive()), QString());
+        Archive::closeAll();
+        LayoutWindowWatch watch;
+        {
+            OtherUser other;
+            QVERIFY(other.hold());
+            StderrCapture err;
+            QCOMPARE(fnStartupChecks(), 0);
+            QCOMPARE(err.text(),
+                     QStringList{"Tavendo4: the new fields and indexes of " + config().sDatabase +
+                                 " were not all added: l'archivio è bloccato da un altro programma"});
+            QVERIFY(other.commit());
+        }
+        QCOMPARE(watch.steps.size(), size_t(1));
+        QCOMPARE(missingLayoutChanges(Archive::archive()), earlierLayoutChanges());
+        Archive::closeAll();
+        fnReleaseSingleInstance();
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(missingLayoutChanges(Archive::archive()), 0);
+    }
+
+    // A start-up killed while it adds the indexes of a large archive loses nothing: what it committed
+    // stays, the archive is whole, and the next start adds the rest. The first start is killed as it begins
+    // the index of the articles' descriptions, the others at a random moment after their first step; each
+    // waits to be killed before its last change, so that every kill finds the work unfinished.
+    void killedLayoutChangesAreCompletedByTheNextStart()
+    {
+        if (const QString home = qEnvironmentVariable("T4_LAYOUT_START_HOME"); !home.isEmpty()) {
+            // The start-up to kill: it says each step on standard output as its window paints it.
+            qputenv("TAVENDO4_HOME", home.toUtf8());
+            fnLoadPreferences();
+            LayoutWindowWatch watch;
+            watch.onStep = [&](LayoutWindowWatch::Step& step) {
+                std::printf("step %d: %s\n", int(watch.steps.size()), qPrintable(step.text));
+                std::fflush(stdout);
+                const int number = int(watch.steps.size()) + 1;
+                if (step.text.startsWith(QString("Passo %1 di %1:").arg(number))) QThread::sleep(60);
+            };
+            fnStartupChecks();
+            return;
+        }
+        archive();
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+             "INSERT INTO tblArticoli (IDArticolo, sDescrizione, sCodInterno) "
+             "SELECT i, 'Articolo ' || (i * 7919 % 100000), printf('C%06d', i * 104729 % 100000) FROM n");
+        QCOMPARE(makeEarlierLayout(archive()), QString());
+        const int total = earlierLayoutChanges();
+        Archive::closeAll();
+        // The archive after a kill: whole, every article there; the changes it still lacks.
+        const auto missingAfterKill = [] {
+            QString integrity;
+            int articles = 0, missing = 0;
+            {
+                const QSqlDatabase db = Archive::archive();
+                integrity = sqlScalar(db, "PRAGMA integrity_check").toString();
+                articles = sqlScalar(db, "SELECT COUNT(*) FROM tblArticoli").toInt();
+                missing = missingLayoutChanges(db);
+            }
+            Archive::closeAll();
+            return integrity == "ok" && articles == 100000 ? missing : -1;
+        };
+        for (int start = 0; start < 3; ++start) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("T4_LAYOUT_START_HOME", m_home->path());
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
+            QVERIFY(child.waitForStarted(10000));
+            const QByteArray awaited = start == 0 ? "Sort_tblArticoli_sDescrizione" : "step 0:";
+            QByteArray out;
+            while (!out.contains(awaited) && child.state() == QProcess::Running)
+                if (child.waitForReadyRead(60000)) out += child.readAllStandardOutput();
+            QVERIFY2(out.contains(awaited), out.constData());
+            if (start > 0) QThread::msleep(QRandomGenerator::global()->bounded(1000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(10000));
+            const int missing = missingAfterKill();
+            QVERIFY2(missing >= 0, "the archive is damaged or lost articles");
+            // The changes before the index of the descriptions were committed, the rest was not made.
+            if (start == 0) QVERIFY2(missing < total && missing > 0, qPrintable(QString::number(missing)));
+            QVERIFY(missing > 0);
+        }
+        QCOMPARE(fnStartupChecks(), 0);
+        QCOMPARE(missingAfterKill(), 0);
     }
 
     void qtOwnTextsAreItalian()

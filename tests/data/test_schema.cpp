@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "Config.h"
+#include "EarlierLayout.h"
 #include "LanguageTable.h"
 #include "MunicipalityData.h"
 #include "OtherUser.h"
@@ -156,6 +157,76 @@ private slots:
             QVERIFY2(db.record(a.table).contains(a.field), qPrintable(a.field));
         QCOMPARE(sqlScalar(db, "SELECT COUNT(*) FROM tblRighe WHERE dAliquota IS NULL").toInt(), 1);
         QVERIFY(fnEnsureAddedFields(db, &error));
+    }
+
+    // Each field and index is a unit of work of its own: when the next one is announced, the one before is
+    // committed (another connection sees it) and the archive's write lock is free (another connection
+    // writes without waiting). A second run finds nothing to do and writes nothing.
+    void layoutChangesAreUnitsOfWorkOfTheirOwn()
+    {
+        const char* kIndexNames = "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name";
+        TestProgramFolder home;
+        QVERIFY(fnCreateArchive(config().sDatabase, "ADMIN", "SEGRETO"));
+        QSqlDatabase db = Archive::archive();
+        const QVariantList complete = column(db, kIndexNames);
+        sqlExec(db, "INSERT INTO tblArticoli (IDArticolo, sDescrizione) VALUES (1, 'Penna'), (2, 'Matita')");
+        QCOMPARE(makeEarlierLayout(db), QString());
+        const int total = earlierLayoutChanges();
+        QCOMPARE(missingLayoutChanges(db), total);
+
+        OtherUser other;
+        QVERIFY(other.exec("PRAGMA busy_timeout = 0"));
+        struct Report
+        {
+            int done, total;
+            QString what;
+            int missing; // as another connection sees the archive
+            bool wrote;  // whether another connection wrote at once
+        };
+        std::vector<Report> reports;
+        std::vector<LayoutChange> changes = missingAddedFields(db);
+        for (LayoutChange& c : missingSortIndexes(db))
+            changes.push_back(std::move(c));
+        QString error;
+        QVERIFY2(fnMakeLayoutChanges(
+                     db, changes, &error,
+                     [&](int done, int of, const QString& what) {
+                         const bool wrote = other.exec("BEGIN IMMEDIATE") &&
+                                            other.exec("UPDATE tblUpdate SET iVersione = 1") &&
+                                            other.commit();
+                         reports.push_back({done, of, what, missingLayoutChanges(other.db()), wrote});
+                     }),
+                 qPrintable(error));
+        QCOMPARE(int(reports.size()), total + 1);
+        QSet<QString> whats;
+        for (int k = 0; k <= total; ++k) {
+            const Report& r = reports[size_t(k)];
+            QCOMPARE(r.done, k);
+            QCOMPARE(r.total, total);
+            QCOMPARE(r.missing, total - k);
+            QVERIFY2(r.wrote, qPrintable(r.what + ": " + other.lastError()));
+            if (k < total) whats.insert(r.what);
+        }
+        QCOMPARE(reports.back().what, QString());
+        QCOMPARE(whats.size(), total); // every step says which one it is
+        QCOMPARE(reports.front().what, QStringLiteral("aggiunta del campo dAlqTrasp all'archivio %1")
+                                           .arg(tableCaption("tblDocumentiFiscali")));
+        QVERIFY(whats.contains(
+            QStringLiteral("creazione dell'indice Sort_tblArticoli_sDescrizione dell'archivio %1")
+                .arg(tableCaption("tblArticoli"))));
+        QVERIFY(whats.contains(
+            QStringLiteral("rimozione dell'indice tblArticoli_sDescrizione dell'archivio %1, non più usato")
+                .arg(tableCaption("tblArticoli"))));
+        QCOMPARE(column(db, kIndexNames), complete);
+        QCOMPARE(sqlScalar(db, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+
+        // Nothing to do: nothing announced, and no write lock wanted while another program holds it.
+        QVERIFY(other.hold());
+        reports.clear();
+        QVERIFY(fnEnsureAddedFields(db, &error, [&](int, int, const QString&) { reports.push_back({}); }));
+        QVERIFY(fnEnsureSortIndexes(db, &error, [&](int, int, const QString&) { reports.push_back({}); }));
+        QVERIFY(reports.empty());
+        QVERIFY(other.commit());
     }
 
     void tablesAndTheirFields()

@@ -299,7 +299,8 @@ private slots:
     }
 
     // Another program writing the archive: no index is made, and the reason reads in the program's
-    // language, as the upgrade tool shows it after its own words.
+    // language, as the upgrade tool shows it after its own words. An archive that lacks nothing is not
+    // written, so another program's write does not stand in the way.
     void aBusyArchiveGetsNoIndexes()
     {
         TestProgramFolder home;
@@ -307,10 +308,17 @@ private slots:
         OtherUser other;
         QVERIFY(other.hold());
         QString error;
+        QVERIFY2(fnEnsureSortIndexes(Archive::archive(), &error), qPrintable(error));
+        QVERIFY(other.commit());
+        QVERIFY(sqlExec(Archive::archive(), "DROP INDEX Sort_tblArticoli_sDescrizione").lastError().type() ==
+                QSqlError::NoError);
+        QCOMPARE(missingSortIndexes(Archive::archive()).size(), size_t(1));
+        QVERIFY(other.hold());
         QVERIFY(!fnEnsureSortIndexes(Archive::archive(), &error));
         QCOMPARE(error, QStringLiteral("l'archivio è bloccato da un altro programma"));
         QVERIFY(other.commit());
         QVERIFY2(fnEnsureSortIndexes(Archive::archive(), &error), qPrintable(error));
+        QVERIFY(missingSortIndexes(Archive::archive()).empty());
     }
 };
 
