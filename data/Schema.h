@@ -101,6 +101,13 @@ struct AddedField
     QString field;
 };
 const std::vector<AddedField>& addedFields();
+// The fields in which a final document keeps the percentages it was issued with, beside its stored totals:
+// its rows' VAT rates, its transport's rate and its own discount's percentage. Only the save that makes a
+// document final writes them; a draft and a duplicate have them empty. Every one a percentage, and an added
+// field: an archive made before them lacks them until its next start.
+const std::vector<AddedField>& issuedFields();
+// The issued fields of one table, in the order of the list.
+QStringList issuedFieldsOf(const QString& table);
 // Adds the fields of addedFields() that the archive at db lacks, in one unit of work; false with *error
 // when the archive refused (busy: it gets them at a later start).
 bool fnEnsureAddedFields(const QSqlDatabase& db, QString* error = nullptr);
