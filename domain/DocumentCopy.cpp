@@ -96,7 +96,8 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
     while (rows.next())
         list << rows.record();
     rows.finish();
-    // The rows keep their prices and the discounts' percentages they were priced with.
+    // The rows keep their prices and the discounts' percentages they were priced with, not the rates their
+    // source was issued with.
     QHash<QString, QVariant> rowOverrides;
     for (const QString& f : issuedFieldsOf(QStringLiteral("tblRighe")))
         rowOverrides.insert(f, QVariant());
