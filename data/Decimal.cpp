@@ -287,6 +287,17 @@ std::optional<Decimal> Decimal::checkedMulDiv(Decimal a, Decimal b, Decimal c, i
     return inRange(mulDivUnits(a.m_raw, b.m_raw, c.m_raw, decimals));
 }
 
+Decimal Decimal::mulDivByProduct(Decimal a, Decimal b, Decimal c, Decimal d)
+{
+    // In units: a.raw × b.raw × kOne / (c.raw × d.raw), one quotient of 128-bit integers.
+    const Wide den = static_cast<Wide>(c.m_raw) * d.m_raw;
+    if (den == 0) return {};
+    const Wide ab = static_cast<Wide>(a.m_raw) * b.m_raw;
+    constexpr Wide limit = (Wide(1) << 126) / kOne;
+    if (ab > limit || ab < -limit) return fromRaw((ab < 0) == (den < 0) ? kRawMax : kRawMin);
+    return fromRaw(saturate(divideHalfEven(ab * kOne, den)));
+}
+
 Decimal Decimal::operator/(Decimal o) const
 {
     if (o.m_raw == 0) return {};

@@ -67,6 +67,9 @@ public:
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
     // The same, or nullopt when the result leaves the range.
     static std::optional<Decimal> checkedMulDiv(Decimal a, Decimal b, Decimal c, int decimals = kScale);
+    // a × b / (c × d) with a single rounding, half to even, to 5 decimals (an amount taken back through
+    // two percentages at once); c × d zero gives 0, a result out of the range its end.
+    static Decimal mulDivByProduct(Decimal a, Decimal b, Decimal c, Decimal d);
     constexpr auto operator<=>(const Decimal&) const = default;
 
 private:

@@ -8,11 +8,13 @@
 #include "Schema.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -42,6 +44,10 @@ inline QVariant toProgram(Decimal v)
 inline QVariant toProgram(bool v)
 {
     return QVariant(v);
+}
+inline QVariant toProgram(const std::optional<Decimal>& v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant();
 }
 
 // A member from a program value; null reads as 0, empty, invalid or false.
@@ -73,18 +79,31 @@ inline void fromProgram(const QVariant& v, bool& to)
 {
     to = v.toBool();
 }
+// An optional percentage: null reads as none.
+inline void fromProgram(const QVariant& v, std::optional<Decimal>& to)
+{
+    if (v.isNull()) {
+        to.reset();
+        return;
+    }
+    Decimal d;
+    fromProgram(v, d);
+    to = d;
+}
 } // namespace fieldmap
 
 template <class S> class FieldMap
 {
 public:
-    using Member = std::variant<qint64 S::*, int S::*, QString S::*, QDate S::*, Decimal S::*, bool S::*>;
+    using Member = std::variant<qint64 S::*, int S::*, QString S::*, QDate S::*, Decimal S::*, bool S::*,
+                                std::optional<Decimal> S::*>;
 
     struct Field
     {
         QString name;
         Member member;
         FieldType type; // as the layout has it; Text for a name the table lacks (each map's test catches it)
+        bool added = false; // one of addedFields(): an archive made before it lacks it until its next start
     };
 
     FieldMap(const QString& table, std::initializer_list<std::pair<const char*, Member>> fields)
@@ -94,8 +113,22 @@ public:
         for (const auto& [name, member] : fields) {
             const QString n = QString::fromLatin1(name);
             const FieldDef* f = def ? def->field(n) : nullptr;
-            m_fields.push_back({n, member, f ? f->type : FieldType::Text});
+            bool added = false;
+            for (const AddedField& a : addedFields())
+                added = added || (a.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                                  a.field.compare(n, Qt::CaseInsensitive) == 0);
+            m_fields.push_back({n, member, f ? f->type : FieldType::Text, added});
         }
+    }
+
+    // The map without the added fields that a table of the archive lacks (columns: its record), for the
+    // statements that write the table.
+    template <class Record> FieldMap present(const Record& columns) const
+    {
+        FieldMap map = *this;
+        std::erase_if(map.m_fields,
+                      [&columns](const Field& f) { return f.added && !columns.contains(f.name); });
+        return map;
     }
 
     const QString& table() const { return m_table; }
@@ -129,11 +162,14 @@ public:
         for (const Field& f : m_fields)
             if (f.type != FieldType::Key) sink.setValue(f.name, value(s, f));
     }
-    // Every field from a row in its stored form (a query's value(name)).
+    // Every field from a row in its stored form (a query's value(name)); an added field the row lacks reads
+    // as null.
     template <class Row> void readStored(S& s, const Row& row) const
     {
         for (const Field& f : m_fields)
-            setValue(s, f, fieldFromStorage(f.type, row.value(f.name)));
+            setValue(s, f,
+                     f.added && !row.record().contains(f.name) ? QVariant()
+                                                               : fieldFromStorage(f.type, row.value(f.name)));
     }
     // The stored values in the map's order, for the "?" of columns() or assignments().
     QVariantList storedValues(const S& s) const

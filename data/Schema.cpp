@@ -81,6 +81,14 @@ const Fields& codeBlock()
     static const Fields f{text("sDescrizione", 30), text("sNote", 255)};
     return f;
 }
+// The fields in which a final document of the table keeps what it was issued with (issuedFields()).
+Fields issued(const char* table)
+{
+    Fields f;
+    for (const QString& name : issuedFieldsOf(QLatin1String(table)))
+        f.push_back(pct(name));
+    return f;
+}
 
 // A table from its key and its fields in order; blocks are spliced in where they stand.
 struct TableBuilder
@@ -182,22 +190,18 @@ std::vector<TableDef> buildTables()
         << cur("curTotRigheE") << cur("curIVARigheE") << cur("curPrzTraspE")
         << ref("IDAlqTrasp", "tblAliquoteIVA") << cur("curIVATraspE") << cur("curTotIVAE")
         << cur("curTotNettoE") << ref("IDSconto", "tblSconti") << cur("curTotScontoE") << cur("curAccontoE")
-        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa")
-        << yesNo("bStornato")
-        // The transport's VAT percent and the document discount's percentage a final document was issued
-        // with; empty for drafts.
-        << pct("dAlqTrasp") << pct("dSconto"));
+        << cur("curImpDovutoE") << yesNo("bDefinitivo") << yesNo("bMovCassa") << yesNo("bStornato")
+        << issued("tblDocumentiFiscali"));
     // Warehouse and price-list numbers 1 to 3, not keys of any table.
     add(TableBuilder("tblRighe", "IDRiga")
         << ref("IDDocFiscale", "tblDocumentiFiscali", RefKind::Cascades) << ref("IDArticolo", "tblArticoli")
         << text("sCodInterno", 10) << text("sBarCode", 13) << text("sDescrizione", 80) << whole("IDMagazzino")
         << whole("IDListino") << cur("curPrzIVAEsclusaE") << ref("IDAliquota", "tblAliquoteIVA")
         << cur("curPrzIVAInclusaE") << ref("IDSconto", "tblSconti") << cur("curPrzUnitarioE")
-        << qty("iQuantita") << cur("curTotaleE")
-        << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
-        // The row's VAT percent and its discount's percentage as its final document was issued with them;
-        // empty for a draft's rows.
-        << pct("dAliquota") << pct("dSconto"));
+        << qty("iQuantita") << cur("curTotaleE") << ref("IDUnitaDiMisura", "tblUnitaDiMisura")
+        << issued("tblRighe")
+        // The discount's percentage the row was priced with; empty for a row stored before it was kept.
+        << pct("dSconto"));
     // IDDocFiscale 0: a row entered by hand. A deleted document leaves its till row, which then names no
     // document, so that a later document taking the freed key is never named by it.
     add(TableBuilder("tblMovCassa", "IDMovCassa")
@@ -595,13 +599,30 @@ bool fnEnsureSortIndexes(const QSqlDatabase& db, QString* error, const LayoutPro
     return fnMakeLayoutChanges(db, missingSortIndexes(db), error, progress);
 }
 
-const std::vector<AddedField>& addedFields()
+const std::vector<AddedField>& issuedFields()
 {
     static const std::vector<AddedField> fields{
         {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dAlqTrasp")},
         {QStringLiteral("tblRighe"), QStringLiteral("dAliquota")},
-        {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dSconto")},
-        {QStringLiteral("tblRighe"), QStringLiteral("dSconto")}};
+        {QStringLiteral("tblDocumentiFiscali"), QStringLiteral("dSconto")}};
+    return fields;
+}
+
+QStringList issuedFieldsOf(const QString& table)
+{
+    QStringList out;
+    for (const AddedField& f : issuedFields())
+        if (f.table.compare(table, Qt::CaseInsensitive) == 0) out << f.field;
+    return out;
+}
+
+const std::vector<AddedField>& addedFields()
+{
+    static const std::vector<AddedField> fields = [] {
+        std::vector<AddedField> all = issuedFields();
+        all.push_back({QStringLiteral("tblRighe"), QStringLiteral("dSconto")});
+        return all;
+    }();
     return fields;
 }
 

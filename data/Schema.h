@@ -125,6 +125,13 @@ struct AddedField
     QString field;
 };
 const std::vector<AddedField>& addedFields();
+// The fields in which a final document keeps the percentages it was issued with, beside its stored totals:
+// its rows' VAT rates, its transport's rate and its own discount's percentage. Only the save that makes a
+// document final writes them; a draft and a duplicate have them empty. Every one a percentage, and an added
+// field: an archive made before them lacks them until its next start.
+const std::vector<AddedField>& issuedFields();
+// The issued fields of one table, in the order of the list.
+QStringList issuedFieldsOf(const QString& table);
 // The fields of addedFields() that the archive at db lacks, one change each: nothing when it has them all.
 std::vector<LayoutChange> missingAddedFields(const QSqlDatabase& db);
 // Adds the fields of addedFields() that the archive at db lacks; false with *error when the archive

@@ -5,8 +5,8 @@
 #include "CardFields.h"
 #include "CodeTableKeys.h"
 #include "DocRowModel.h"
-#include "DocumentPrint.h"
 #include "DocumentStore.h"
+#include "FinalTotals.h"
 #include "Language.h"
 #include "ListHelpers.h"
 #include "Numbers.h"
@@ -39,9 +39,8 @@ Decimal comboNumber(const QComboBox* cmb)
 } // namespace
 
 DocTotalsPage::DocTotalsPage(QWidget* window, CardFields& fields, Controls& c, const DocRowModel* rows,
-                             std::function<bool()> editing,
-                             std::function<std::optional<DocumentHeader>()> issued)
-    : QObject(window), m_c(c), m_rows(rows), m_editing(std::move(editing)), m_issued(std::move(issued))
+                             std::function<bool()> editing, std::function<DocumentHeader()> stored)
+    : QObject(window), m_c(c), m_rows(rows), m_editing(std::move(editing)), m_stored(std::move(stored))
 {
     c.picRiepilogo = new QWidget(window);
     c.picRiepilogo->setObjectName(QStringLiteral("picRiepilogo"));
@@ -155,9 +154,12 @@ void DocTotalsPage::recompute()
 {
     // A final document keeps the totals it was issued with, whatever the tables say now; a draft's are
     // worked out from its rows and the tables of today.
-    if (const std::optional<DocumentHeader> stored = m_issued()) {
-        showTotals(issuedTotals({}, *stored));
-        return;
+    if (!m_editing()) {
+        const DocumentHeader stored = m_stored();
+        if (FinalTotals::apply(stored)) {
+            showTotals(FinalTotals::stored(stored));
+            return;
+        }
     }
     showTotals(currentTotals());
 }

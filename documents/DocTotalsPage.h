@@ -42,9 +42,9 @@ public:
 
     // window: the document window, which owns the boxes; fields: its card, which binds them (its rows
     // from now on go on this page); rows: the document's rows; editing: whether it is being written;
-    // issued: the stored header of the document shown when it is final, nullopt otherwise.
+    // stored: the header of the document shown as stored.
     DocTotalsPage(QWidget* window, CardFields& fields, Controls& controls, const DocRowModel* rows,
-                  std::function<bool()> editing, std::function<std::optional<DocumentHeader>()> issued);
+                  std::function<bool()> editing, std::function<DocumentHeader()> stored);
 
     // The lists from their tables, each with an empty first item.
     void fillLists();
@@ -53,7 +53,8 @@ public:
     // The totals as the boxes and the rows give them now, with their input.
     DocumentTotals currentTotals(TotalsInput* input = nullptr) const;
     void showTotals(const DocumentTotals& totals);
-    // Works the totals out again into their boxes; a final document shows the totals it was issued with.
+    // Works the totals out again into their boxes; a final document shows the totals it was issued with
+    // (FinalTotals).
     void recompute();
     // The worked-out boxes stay locked.
     void lock();
@@ -66,7 +67,7 @@ private:
     Controls& m_c;
     const DocRowModel* m_rows;
     std::function<bool()> m_editing;
-    std::function<std::optional<DocumentHeader>()> m_issued;
+    std::function<DocumentHeader()> m_stored;
     QLabel* m_rateLabel = nullptr;
     QLabel* m_discountLabel = nullptr;
 };

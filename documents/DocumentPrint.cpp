@@ -63,14 +63,6 @@ void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& v, const Doc
     }
 }
 
-DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored)
-{
-    DocumentTotals t = fromRows;
-    for (const auto& f : DocumentTotals::fieldMap().fields())
-        FieldMap<DocumentTotals>::setValue(t, f, DocumentHeader::fieldMap().value(stored, f.name));
-    return t;
-}
-
 PrintRow documentRowPrint(const DocRowPrint& p, const QString& unit)
 {
     const DocRow& r = p.row;
@@ -92,7 +84,8 @@ PrintRow documentRowPrint(const DocRowPrint& p, const QString& unit)
 }
 
 std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
-                                        const std::function<QString(qint64)>& unit, const IssuedRates* issued)
+                                        const std::function<QString(qint64)>& unit,
+                                        const IssuedPercentages* issued)
 {
     std::vector<PrintRow> out;
     for (const DocRowPrint& p : DocRowPrint::lookUp(db, rows, issued))

@@ -42,19 +42,14 @@ inline constexpr int kPrintedVatGroups = 5;
 // empty, so that the summary prints only the groups there are.
 void fillDocumentPrintRow(PrintRow& row, const DocumentPrintValues& values, const DocumentTotals& totals);
 
-// The totals a final document prints: the figures stored with it when it was issued, never worked out
-// again, so that a reprint matches the issued document and its till row; its VAT groups come from its
-// rows at the rates it was issued with.
-DocumentTotals issuedTotals(const DocumentTotals& fromRows, const DocumentHeader& stored);
-
 // One row of the rows' table, with the abbreviation of its unit.
 PrintRow documentRowPrint(const DocRowPrint& r, const QString& unit);
-// The rows' table rows of a document's rows, with rate and discount as the tables hold them at print
-// time, or the rates a final document was issued with (issued); unit gives the abbreviation of a unit
-// key.
+// The rows' table rows of a document's rows, each with the discount it was priced with and its rate as
+// the VAT table holds it at print time, or as a final document was issued with it (issued); unit gives
+// the abbreviation of a unit key.
 std::vector<PrintRow> documentRowsPrint(const QSqlDatabase& db, const std::vector<DocRow>& rows,
                                         const std::function<QString(qint64)>& unit,
-                                        const IssuedRates* issued = nullptr);
+                                        const IssuedPercentages* issued = nullptr);
 
 class DocumentPrintJob : public ReportPrintJob
 {

@@ -8,6 +8,7 @@
 #include "DocumentStore.h"
 #include "DocumentTitle.h"
 #include "DocumentTypes.h"
+#include "FinalTotals.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ListHelpers.h"
@@ -100,13 +101,8 @@ frmDocFiscali::frmDocFiscali(TypedBackend<DocumentBackend> backend, QWidget* par
     m_rowsPage =
         new DocRowsPage(this, this, picLista, grdMainTable, m_rows, cmbTipoDoc, fields(), *this, isEditing);
 
-    m_totals = new DocTotalsPage(this, fields(), *this, m_rows, isEditing, [this] {
-        // The document shown as stored, while it is not being written: a final one is as it was issued.
-        std::optional<DocumentHeader> stored;
-        if (!editing()) stored = m_data->header();
-        if (stored && (!stored->bDefinitivo || stored->IDDocFiscale == 0)) stored.reset();
-        return stored;
-    });
+    m_totals =
+        new DocTotalsPage(this, fields(), *this, m_rows, isEditing, [this] { return m_data->header(); });
     fieldsAbovePages(false);
     m_pages->addWidget(picRiepilogo);
     connect(m_rowsPage, &DocRowsPage::totalsWanted, m_totals, &DocTotalsPage::recompute);
@@ -466,14 +462,9 @@ void frmDocFiscali::printRow(const QSqlRecord& row, PrintRow& print)
     Q_UNUSED(row); // the document shown, from its boxes
     TotalsInput input;
     DocumentTotals totals = currentTotals(&input);
-    if (chkDefinitivo->isChecked()) {
-        // Its groups at the rates it was issued with, when it keeps them.
-        if (const auto issued =
-                DocumentStore::issuedRates(Archive::archive(), txtCodice->text().toLongLong())) {
-            DocumentStore::applyIssuedRates(input, m_rows->rows(), *issued);
-            totals = computeTotals(input);
-        }
-        totals = issuedTotals(totals, m_data->header());
+    if (const DocumentHeader stored = m_data->header(); FinalTotals::apply(stored)) {
+        const auto issued = DocumentStore::issuedPercentages(Archive::archive(), stored.IDDocFiscale);
+        totals = FinalTotals::printed(&input, m_rows->rows(), stored, issued ? &*issued : nullptr);
     } else
         m_totals->showTotals(totals); // a draft's, shown, never stored
     DocumentPrintValues v;
@@ -494,9 +485,9 @@ RecordPrintJob* frmDocFiscali::printJob()
 
 std::vector<PrintRow> frmDocFiscali::documentRowsForPrint() const
 {
-    std::optional<IssuedRates> issued;
+    std::optional<IssuedPercentages> issued;
     if (chkDefinitivo->isChecked())
-        issued = DocumentStore::issuedRates(Archive::archive(), txtCodice->text().toLongLong());
+        issued = DocumentStore::issuedPercentages(Archive::archive(), txtCodice->text().toLongLong());
     return documentRowsPrint(
         Archive::archive(), m_rows->rows(),
         [this](qint64 unit) { return fnGetComboText(cmbUnitaDiMisura, unit); }, issued ? &*issued : nullptr);

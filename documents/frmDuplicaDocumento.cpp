@@ -89,6 +89,10 @@ frmDuplicaDocumento::frmDuplicaDocumento(QWidget* parent) : QDialog(parent)
     cmdSalva = frame.addButton("cmdSalva", lng(Lng::Pulsanti::Salva));
     cmdSalva->setDefault(true);
     cmdAnnulla = frame.addButton("cmdAnnulla", lng(Lng::Pulsanti::Annulla));
+    // "?" stands first in its row, but the keyboard reaches it last: Tab from the date goes to Salva.
+    setTabOrder(txtData, cmdSalva);
+    setTabOrder(cmdSalva, cmdAnnulla);
+    setTabOrder(cmdAnnulla, cmdAiuto);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     connect(cmdSalva, &QPushButton::clicked, this, [this] { fnSalva(); });

@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 #include "Numbers.h"
+#include "RowPricing.h"
 
 namespace {
 
@@ -67,8 +68,14 @@ const FieldMap<DocRow>& DocRow::fieldMap()
                                        {"curPrzUnitarioE", &DocRow::curPrzUnitarioE},
                                        {"iQuantita", &DocRow::iQuantita},
                                        {"curTotaleE", &DocRow::curTotaleE},
-                                       {"IDUnitaDiMisura", &DocRow::IDUnitaDiMisura}});
+                                       {"IDUnitaDiMisura", &DocRow::IDUnitaDiMisura},
+                                       {"dSconto", &DocRow::dSconto}});
     return map;
+}
+
+Decimal DocRow::discountPercent() const
+{
+    return dSconto ? *dSconto : RowPricing::discountCarried(curPrzIVAEsclusaE, curPrzUnitarioE);
 }
 
 QVariant DocRow::element(int i) const

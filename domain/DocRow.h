@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct DocRow
 {
@@ -28,10 +29,19 @@ struct DocRow
     Decimal iQuantita;          // 15
     Decimal curTotaleE;         // 17: row total with VAT, 2 decimals
     qint64 IDUnitaDiMisura = 0; // 18: 0 none
+    // The discount's percentage the row was priced with (the discount of element 12 as the row dialog
+    // read it, 0 without one); none for a row stored before it was kept. It travels with the row, not in
+    // the elements.
+    std::optional<Decimal> dSconto;
 
-    // The fields of tblRighe that a row holds and the members that hold them; the row's own key and its
-    // document's key are the store's, so they are not among them.
+    // The fields of tblRighe that a row holds and the members that hold them; the row's own key, its
+    // document's key and its issued fields (issuedFields()) are the store's, so they are not among them.
     static const FieldMap<DocRow>& fieldMap();
+
+    // The row's discount percentage wherever it is printed, shown or made final: the one it was priced
+    // with, or for a row stored without it the one its prices carry (RowPricing::discountCarried()); never
+    // the discount table's of the day.
+    Decimal discountPercent() const;
 
     // Element i in its exchanged form: texts for 0 to 8, 11, 14, 15 and 17 (numbers in the Italian
     // form), keys for 9, 12 and 18, "0" for the reserved ones, an invalid QVariant for 19, 20 and

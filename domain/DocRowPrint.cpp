@@ -5,7 +5,7 @@
 #include "VatRate.h"
 
 std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::vector<DocRow>& rows,
-                                             const IssuedRates* issued)
+                                             const IssuedPercentages* issued)
 {
     std::vector<DocRowPrint> out;
     out.reserve(rows.size());
@@ -14,13 +14,9 @@ std::vector<DocRowPrint> DocRowPrint::lookUp(const QSqlDatabase& db, const std::
         p.row = r;
         p.rowKey = ItemKey(r.sItemKey).secondId();
         p.rate = fnVatRate(db, r.IDAliquota).value_or(Decimal());
-        p.discount = fnDiscountPercent(db, r.IDSconto);
-        if (issued) {
+        p.discount = r.discountPercent();
+        if (issued)
             if (const auto it = issued->rows.constFind(p.rowKey); it != issued->rows.constEnd()) p.rate = *it;
-            if (const auto it = issued->rowDiscounts.constFind(p.rowKey);
-                it != issued->rowDiscounts.constEnd())
-                p.discount = *it;
-        }
         p.price = p.discount >= Decimal::fromInt(100)
                       ? r.curPrzIVAEsclusaE
                       : RowPricing::priceBeforeVatAndDiscount(r.curPrzIVAInclusaE, p.rate, p.discount);

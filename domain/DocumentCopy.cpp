@@ -71,10 +71,10 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
                                     {QStringLiteral("dtData"), fnSQLDate(request.date)},
                                     {QStringLiteral("bDefinitivo"), 0},
                                     {QStringLiteral("bMovCassa"), 0},
-                                    {QStringLiteral("bStornato"), 0},
-                                    // A draft prints at the rates and discounts of today.
-                                    {QStringLiteral("dAlqTrasp"), QVariant()},
-                                    {QStringLiteral("dSconto"), QVariant()}};
+                                    {QStringLiteral("bStornato"), 0}};
+    // A draft keeps nothing of what its source was issued with: its totals follow the tables of today.
+    for (const QString& f : issuedFieldsOf(QStringLiteral("tblDocumentiFiscali")))
+        header.insert(f, QVariant());
     if (request.type == tdFattura3) {
         const QDate sourceDate =
             QDate::fromString(source.value(QStringLiteral("dtData")).toString().left(10), Qt::ISODate);
@@ -96,16 +96,19 @@ DbError fnDuplicaDocumento(const DocumentCopyRequest& request, DocumentCopyOutco
     while (rows.next())
         list << rows.record();
     rows.finish();
+    // The rows keep their prices and the discounts' percentages they were priced with, not the rates their
+    // source was issued with.
+    QHash<QString, QVariant> rowOverrides;
+    for (const QString& f : issuedFieldsOf(QStringLiteral("tblRighe")))
+        rowOverrides.insert(f, QVariant());
     int copied = 0;
     for (const QSqlRecord& row : std::as_const(list)) {
         // The smallest free key, read after the row before was written.
         const qint64 rowKey = freeKey(tx.db(), QStringLiteral("tblRighe"), QStringLiteral("IDRiga"), &err);
         if (rowKey == 0) return done(err == DbError::None ? DbError::Other : err);
-        err = insertCopy(tx.db(), QStringLiteral("tblRighe"), row,
-                         {{QStringLiteral("IDRiga"), rowKey},
-                          {QStringLiteral("IDDocFiscale"), key},
-                          {QStringLiteral("dAliquota"), QVariant()},
-                          {QStringLiteral("dSconto"), QVariant()}});
+        rowOverrides.insert(QStringLiteral("IDRiga"), rowKey);
+        rowOverrides.insert(QStringLiteral("IDDocFiscale"), key);
+        err = insertCopy(tx.db(), QStringLiteral("tblRighe"), row, rowOverrides);
         if (err != DbError::None) return done(err);
         if (progress) progress(++copied, static_cast<int>(list.size()));
     }

@@ -7,7 +7,6 @@
 #include "DocumentTitle.h"
 #include "DocumentTypes.h"
 #include "FieldValue.h"
-#include "ItemKey.h"
 #include "ProfileFile.h"
 #include "RecordAccess.h"
 #include "SqlLike.h"
@@ -50,6 +49,7 @@ struct RowAsStored
     int first; // the column of the first text's bytes
 
     QVariant bytes(int text) const { return q.value(first + text); }
+    QSqlRecord record() const { return q.record(); }
     QVariant value(const QString& name) const
     {
         const int text = int(texts.indexOf(name));
@@ -167,7 +167,7 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
     if (err != DbError::None) return err;
     const std::vector<qint64> keys = freeKeys(db, kRows, QStringLiteral("IDRiga"), int(rows.size()), &err);
     if (err != DbError::None) return err;
-    const FieldMap<DocRow>& fields = DocRow::fieldMap();
+    const FieldMap<DocRow> fields = DocRow::fieldMap().present(db.record(kRows));
     const QString insert = fnInsertSql(
         kRows, QStringList{QStringLiteral("IDRiga"), QStringLiteral("IDDocFiscale")} + fields.names());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -178,51 +178,65 @@ DbError writeRows(const QSqlDatabase& db, qint64 key, const std::vector<DocRow>&
     return DbError::None;
 }
 
-// Whether the archive has the fields in which a final document keeps the rates it was issued with (an
-// archive made before them gets them at a start-up that finds it free).
-bool keepsIssuedRates(const QSqlDatabase& db)
+// The issued fields of a table that the archive has (an archive made before them gets them at a start-up
+// that finds it free).
+QStringList issuedFieldsKept(const QSqlDatabase& db, const QString& table)
 {
-    return db.record(kRows).contains(QStringLiteral("dAliquota")) &&
-           db.record(kDocuments).contains(QStringLiteral("dAlqTrasp"));
+    const QSqlRecord columns = db.record(table);
+    QStringList kept;
+    for (const QString& field : issuedFieldsOf(table))
+        if (columns.contains(field)) kept << field;
+    return kept;
 }
 
-// Whether it also has the fields in which a final document keeps its discounts' percentages.
-bool keepsIssuedDiscounts(const QSqlDatabase& db)
+// "a = ?, b = ?": the SET list of an UPDATE of the fields.
+QString setClause(const QStringList& fields)
 {
-    return db.record(kRows).contains(QStringLiteral("dSconto")) &&
-           db.record(kDocuments).contains(QStringLiteral("dSconto"));
+    return fields.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?");
 }
 
-// The rates the totals of a document made final by this save were worked out with, kept with it, and
-// beside them the percentages of its rows' discounts and of its own as the discount table holds them now.
-DbError writeIssuedRates(const QSqlDatabase& db, qint64 key, const std::vector<qint64>& rowKeys,
-                         const std::vector<DocRow>& rows, const TotalsInput& input)
+// The percentages the totals of a document made final by this save were worked out with, kept with it in
+// the issued fields the archive has: each row's VAT rate, the transport's rate and the document's discount.
+DbError writeIssuedPercentages(const QSqlDatabase& db, qint64 key, const std::vector<qint64>& rowKeys,
+                               const TotalsInput& input)
 {
-    if (!keepsIssuedRates(db)) return DbError::None;
-    const bool discounts = keepsIssuedDiscounts(db);
-    const QString also = discounts ? QStringLiteral(", dSconto = ?") : QString();
-    QHash<qint64, double> percentOf; // by discount key
+    const QStringList rowFields = issuedFieldsKept(db, kRows);
     DbError err = DbError::None;
-    for (size_t i = 0; i < rowKeys.size() && i < input.lines.size() && i < rows.size(); ++i) {
-        QVariantList values{input.lines[i].rate.value_or(Decimal()).toDouble()};
-        if (discounts) {
-            const qint64 discount = rows[i].IDSconto;
-            if (!percentOf.contains(discount))
-                percentOf.insert(discount, fnDiscountPercent(db, discount, &err).toDouble());
+    if (!rowFields.isEmpty()) {
+        const QString update =
+            QStringLiteral("UPDATE tblRighe SET %1 WHERE IDRiga = ?").arg(setClause(rowFields));
+        for (size_t i = 0; i < rowKeys.size() && i < input.lines.size(); ++i) {
+            const QHash<QString, QVariant> issued{
+                {QStringLiteral("dAliquota"), input.lines[i].rate.value_or(Decimal()).toDouble()}};
+            QVariantList values;
+            for (const QString& f : rowFields)
+                values << issued.value(f);
+            err = sqlExecCached(db, update, values << rowKeys[i]);
             if (err != DbError::None) return err;
-            values << percentOf.value(discount);
         }
-        err = sqlExecCached(db,
-                            QStringLiteral("UPDATE tblRighe SET dAliquota = ?%1 WHERE IDRiga = ?").arg(also),
-                            values << rowKeys[i]);
-        if (err != DbError::None) return err;
     }
-    QVariantList values{input.transportRate.toDouble()};
-    if (discounts) values << input.discount.toDouble();
+    const QStringList headerFields = issuedFieldsKept(db, kDocuments);
+    if (headerFields.isEmpty()) return DbError::None;
+    const QHash<QString, QVariant> issued{{QStringLiteral("dAlqTrasp"), input.transportRate.toDouble()},
+                                          {QStringLiteral("dSconto"), input.discount.toDouble()}};
+    QVariantList values;
+    for (const QString& f : headerFields)
+        values << issued.value(f);
     sqlExec(db,
-            QStringLiteral("UPDATE tblDocumentiFiscali SET dAlqTrasp = ?%1 WHERE IDDocFiscale = ?").arg(also),
+            QStringLiteral("UPDATE tblDocumentiFiscali SET %1 WHERE IDDocFiscale = ?")
+                .arg(setClause(headerFields)),
             values << key, &err);
     return err;
+}
+
+// The percentage of a discount key in tblSconti: the document's own discount, which a draft's totals
+// follow; 0 for key 0, for a key the table does not have and when the read failed (*error says why).
+Decimal discountPercent(const QSqlDatabase& db, qint64 key, DbError* error)
+{
+    if (key == 0) return {};
+    const QVariant v =
+        sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {key}, error);
+    return v.isValid() ? fnStoredReal(v) : Decimal();
 }
 
 // The rate of a VAT key, read once per key; none when the table has no such row.
@@ -365,51 +379,37 @@ TotalsInput DocumentStore::totalsInput(const QSqlDatabase& db, const DocumentHea
     }
     in.transport = header.curPrzTraspE;
     if (err == DbError::None) in.transportRate = rates.rate(header.IDAlqTrasp, &err).value_or(Decimal());
-    if (err == DbError::None) in.discount = fnDiscountPercent(db, header.IDSconto, &err);
+    if (err == DbError::None) in.discount = discountPercent(db, header.IDSconto, &err);
     in.deposit = header.curAccontoE;
     if (error) *error = err;
     return in;
 }
 
-std::optional<IssuedRates> DocumentStore::issuedRates(const QSqlDatabase& db, qint64 key)
+std::optional<IssuedPercentages> DocumentStore::issuedPercentages(const QSqlDatabase& db, qint64 key)
 {
-    if (key == 0 || !keepsIssuedRates(db)) return std::nullopt;
-    // The discounts' percentages where the archive has their fields; empty for a document made final
-    // before they were kept, which prints the discount table's.
-    const QString discounts =
-        keepsIssuedDiscounts(db) ? QStringLiteral(", dSconto") : QStringLiteral(", NULL");
+    // The transport's rate marks a document that kept its percentages; the others are read where the
+    // archive has them.
+    const QStringList header = issuedFieldsKept(db, kDocuments);
+    if (key == 0 || !header.contains(QStringLiteral("dAlqTrasp"))) return std::nullopt;
     DbError err = DbError::None;
-    QSqlQuery head =
-        sqlExec(db,
-                QStringLiteral(
-                    "SELECT dAlqTrasp%1 FROM tblDocumentiFiscali WHERE IDDocFiscale = ? AND bDefinitivo <> 0")
-                    .arg(discounts),
-                {key}, &err);
-    if (err != DbError::None || !head.next() || head.value(0).isNull()) return std::nullopt;
-    IssuedRates issued;
-    issued.transport = fnStoredReal(head.value(0));
-    if (!head.value(1).isNull()) issued.discount = fnStoredReal(head.value(1));
-    QSqlQuery q = sqlExec(
-        db, QStringLiteral("SELECT IDRiga, dAliquota%1 FROM tblRighe WHERE IDDocFiscale = ?").arg(discounts),
+    QSqlQuery head = sqlExec(
+        db,
+        QStringLiteral("SELECT %1 FROM tblDocumentiFiscali WHERE IDDocFiscale = ? AND bDefinitivo <> 0")
+            .arg(header.join(QStringLiteral(", "))),
         {key}, &err);
-    while (err == DbError::None && q.next()) {
-        const qint64 row = q.value(0).toLongLong();
-        if (!q.value(1).isNull()) issued.rows.insert(row, fnStoredReal(q.value(1)));
-        if (!q.value(2).isNull()) issued.rowDiscounts.insert(row, fnStoredReal(q.value(2)));
-    }
+    if (err != DbError::None || !head.next() || head.value(QStringLiteral("dAlqTrasp")).isNull())
+        return std::nullopt;
+    IssuedPercentages issued;
+    issued.transport = fnStoredReal(head.value(QStringLiteral("dAlqTrasp")));
+    if (header.contains(QStringLiteral("dSconto")) && !head.value(QStringLiteral("dSconto")).isNull())
+        issued.discount = fnStoredReal(head.value(QStringLiteral("dSconto")));
+    if (!issuedFieldsKept(db, kRows).contains(QStringLiteral("dAliquota"))) return issued;
+    QSqlQuery q = sqlExec(db, QStringLiteral("SELECT IDRiga, dAliquota FROM tblRighe WHERE IDDocFiscale = ?"),
+                          {key}, &err);
+    while (err == DbError::None && q.next())
+        if (!q.value(1).isNull()) issued.rows.insert(q.value(0).toLongLong(), fnStoredReal(q.value(1)));
     if (err != DbError::None) return std::nullopt;
     return issued;
-}
-
-void DocumentStore::applyIssuedRates(TotalsInput& input, const std::vector<DocRow>& rows,
-                                     const IssuedRates& issued)
-{
-    for (size_t i = 0; i < rows.size() && i < input.lines.size(); ++i) {
-        const auto it = issued.rows.constFind(ItemKey(rows[i].sItemKey).secondId());
-        if (it != issued.rows.constEnd()) input.lines[i].rate = *it;
-    }
-    input.transportRate = issued.transport;
-    if (issued.discount) input.discount = *issued.discount;
 }
 
 QString DocumentStore::typeName(const QSqlDatabase& db, int type)
@@ -491,7 +491,7 @@ DbError DocumentStore::saveAttempt(const Document& document, const std::optional
         std::vector<qint64> rowKeys;
         err = writeRows(db, out.key, rows, &rowKeys);
         if (err != DbError::None) return err;
-        err = writeIssuedRates(db, out.key, rowKeys, rows, input);
+        err = writeIssuedPercentages(db, out.key, rowKeys, input);
         if (err != DbError::None) return err;
         if (h.bMovCassa && docType(h.IDTipoDocFiscale).tillRow) {
             err = writeTillRow(db, out.key, h.dtData, h.IDIntestatario,

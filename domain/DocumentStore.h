@@ -127,14 +127,11 @@ public:
     // The rows of a document as the totals read them, with each row's rate as the VAT table holds it now.
     static TotalsInput totalsInput(const QSqlDatabase& db, const DocumentHeader& header,
                                    const std::vector<DocRow>& rows, DbError* error = nullptr);
-    // The rates a final document was issued with, and the discounts' percentages where it kept them;
-    // nullopt for a draft, for a document made final before the archive kept the rates, and for an archive
-    // that does not have their fields yet.
-    static std::optional<IssuedRates> issuedRates(const QSqlDatabase& db, qint64 key);
-    // The totals input with the rates and the document discount a final document was issued with in place
-    // of the tables': rows are the input's rows, named by their item keys.
-    static void applyIssuedRates(TotalsInput& input, const std::vector<DocRow>& rows,
-                                 const IssuedRates& issued);
+    // The percentages a final document was issued with, as its issued fields (issuedFields()) keep them: its
+    // rows' VAT rates, its transport's, and its discount's where it kept it; nullopt for a draft, for a
+    // document made final before the archive kept them, and for an archive that does not have their fields
+    // yet.
+    static std::optional<IssuedPercentages> issuedPercentages(const QSqlDatabase& db, qint64 key);
 
     // Recomputes and rewrites the totals of every document that is not final, in one unit of work; a final
     // document keeps the totals it was issued with (*finalsKept, when given, counts them).

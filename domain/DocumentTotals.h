@@ -18,15 +18,14 @@ struct TotalsLine
     Decimal quantity;
 };
 
-// The VAT rates a final document was issued with, kept with it so that a reprint shows the page it was
-// issued with whatever the VAT table says later: each row's percentage by its row key, and the
-// transport's; and so the discounts' percentages whatever the discount table says later: each row's by
-// its row key and the document's (none for a document made final before they were kept).
-struct IssuedRates
+// The percentages a final document was issued with, kept with it so that a reprint shows the page it was
+// issued with whatever the VAT and discount tables say later: each row's VAT rate by its row key, the
+// transport's rate, and the document's discount (none for a document made final before it was kept). A
+// row's own discount is the row's (DocRow::discountPercent()).
+struct IssuedPercentages
 {
     QHash<qint64, Decimal> rows;
     Decimal transport;
-    QHash<qint64, Decimal> rowDiscounts;
     std::optional<Decimal> discount;
 };
 

@@ -2,8 +2,6 @@
 
 #include "DocumentTotals.h"
 
-#include <limits>
-
 namespace {
 const Decimal kHundred = Decimal::fromInt(100);
 }
@@ -22,18 +20,16 @@ Decimal RowPricing::priceWithVat(Decimal unitPrice, Decimal vatPercent)
 Decimal RowPricing::priceBeforeVatAndDiscount(Decimal priceWithVat, Decimal vatPercent,
                                               Decimal discountPercent)
 {
-    // In stored units P·10^4/((100 + r)(100 − d)) is P.raw · 10^14 / ((10^7 + r.raw)(10^7 − d.raw)): one
-    // quotient of 128-bit integers, rounded half to even once.
-    using Wide = __int128;
-    const Wide den = Wide(kHundred.raw() + vatPercent.raw()) * (kHundred.raw() - discountPercent.raw());
-    if (den <= 0) return {};
-    const Wide num = Wide(priceWithVat.raw()) * Wide(100'000'000'000'000LL);
-    Wide q = num / den;
-    const Wide rest = num % den;
-    const Wide twice = 2 * (rest < 0 ? -rest : rest);
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    constexpr qint64 most = std::numeric_limits<qint64>::max();
-    return Decimal::fromRaw(q > most ? most : q < -most ? -most : qint64(q));
+    // P × 100 × 100 / ((100 + r)(100 − d)), rounded once.
+    const Decimal beforeVat = kHundred + vatPercent, beforeDiscount = kHundred - discountPercent;
+    if (beforeVat <= Decimal() || beforeDiscount <= Decimal()) return {};
+    return Decimal::mulDivByProduct(priceWithVat, Decimal::fromInt(10000), beforeVat, beforeDiscount);
+}
+
+Decimal RowPricing::discountCarried(Decimal priceExcl, Decimal unitPrice)
+{
+    if (priceExcl.isZero()) return {};
+    return Decimal::mulDiv(priceExcl - unitPrice, kHundred, priceExcl, 2);
 }
 
 Decimal RowPricing::total(Decimal priceWithVat, Decimal quantity)

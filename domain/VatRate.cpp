@@ -10,11 +10,3 @@ std::optional<Decimal> fnVatRate(const QSqlDatabase& db, qint64 key, DbError* er
     if (!v.isValid()) return std::nullopt;
     return fnStoredReal(v);
 }
-
-Decimal fnDiscountPercent(const QSqlDatabase& db, qint64 key, DbError* error)
-{
-    if (key == 0) return {};
-    const QVariant v =
-        sqlScalar(db, QStringLiteral("SELECT dSconto FROM tblSconti WHERE IDSconto = ?"), {key}, error);
-    return v.isValid() ? fnStoredReal(v) : Decimal();
-}

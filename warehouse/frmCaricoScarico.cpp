@@ -304,8 +304,7 @@ void frmCaricoScarico::showOperation()
 void frmCaricoScarico::computePrice(bool fromVat, bool fillQuantity)
 {
     if (!fromVat) {
-        const Decimal unit =
-            RowPricing::unitPrice(fnNumDec(txtPrzIVAEsclusaE->text()), fnNumDec(cmbSconto->currentText()));
+        const Decimal unit = RowPricing::unitPrice(fnNumDec(txtPrzIVAEsclusaE->text()), discountPercent());
         txtPrzUnitarioE->setText(number(unit));
     }
     const Decimal q = quantityOf(txtQta);
@@ -314,6 +313,11 @@ void frmCaricoScarico::computePrice(bool fromVat, bool fillQuantity)
         RowPricing::priceWithVat(fnNumDec(txtPrzUnitarioE->text()), fnNumDec(cmbAliquotaIVA->currentText()));
     txtPrzIVAInclusaE->setText(number(withVat));
     txtTotEuro->setText(number(RowPricing::total(withVat, quantityOf(txtQta))));
+}
+
+Decimal frmCaricoScarico::discountPercent() const
+{
+    return fnNumDec(cmbSconto->currentText());
 }
 
 void frmCaricoScarico::fnShowRiga()
@@ -348,6 +352,8 @@ void frmCaricoScarico::buildRiga()
     m_riga.IDAliquota = fnGetComboID(cmbAliquotaIVA);
     m_riga.curPrzIVAInclusaE = fnNumDec(txtPrzIVAInclusaE->text());
     m_riga.IDSconto = fnGetComboID(cmbSconto);
+    // The percentage the unit price was worked out with, kept with the row.
+    m_riga.dSconto = discountPercent();
     m_riga.curPrzUnitarioE = fnNumDec(txtPrzUnitarioE->text());
     m_riga.iQuantita = quantityOf(txtQta);
     m_riga.curTotaleE = fnNumDec(txtTotEuro->text());

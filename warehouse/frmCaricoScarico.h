@@ -79,6 +79,9 @@ private:
     // The row price from the discount on (fromVat: from the quantity on); an empty or zero quantity
     // becomes 1 unless fillQuantity is false.
     void computePrice(bool fromVat = false, bool fillQuantity = true);
+    // The discount's percentage the chosen discount gives (0 for none), as the unit price is worked out
+    // with it.
+    Decimal discountPercent() const;
     void buildRiga();
     bool checkData();
     bool postStock();

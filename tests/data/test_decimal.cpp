@@ -241,6 +241,30 @@ private slots:
                  Q_INT64_C(4500000000000000000));
     }
 
+    // a × b / (c × d) in one rounding, half to even: 109,80 taken back through 22 % and 10 %, a tie either
+    // way, a product of zero, and a result past the range kept at its end.
+    void mulDivByProductRoundsOnce()
+    {
+        const Decimal one = Decimal::fromInt(1), hundred = Decimal::fromInt(100);
+        const Decimal tenThousand = Decimal::fromInt(10000);
+        QCOMPARE(Decimal::mulDivByProduct(*Decimal::parse(QStringLiteral("109,8")), tenThousand,
+                                          Decimal::fromInt(122), Decimal::fromInt(90)),
+                 hundred);
+        // 0,00001 / 2 and 0,00003 / 2 are ties: 0 and 0,00002; -0,00003 / 2: -0,00002.
+        QCOMPARE(Decimal::mulDivByProduct(Decimal::fromRaw(1), one, Decimal::fromInt(2), one).raw(), 0);
+        QCOMPARE(Decimal::mulDivByProduct(Decimal::fromRaw(3), one, Decimal::fromInt(2), one).raw(), 2);
+        QCOMPARE(Decimal::mulDivByProduct(Decimal::fromRaw(-3), one, one, Decimal::fromInt(2)).raw(), -2);
+        // 1 / (0,3 × 0,3) = 11,111111…: one rounding where two would give 11,11112.
+        const Decimal third = *Decimal::parse(QStringLiteral("0,3"));
+        QCOMPARE(Decimal::mulDivByProduct(one, one, third, third).raw(), Q_INT64_C(1111111));
+        QCOMPARE(Decimal::mulDivByProduct(one, one, Decimal(), third).raw(), 0);
+        const Decimal huge = Decimal::fromRaw(Q_INT64_C(9000000000000000000));
+        QCOMPARE(Decimal::mulDivByProduct(huge, tenThousand, one, one).raw(),
+                 std::numeric_limits<qint64>::max());
+        QCOMPARE(Decimal::mulDivByProduct(huge, tenThousand, one, -one).raw(),
+                 std::numeric_limits<qint64>::min());
+    }
+
     void variantRoundTrip()
     {
         const Decimal d = Decimal::fromRaw(1234567);

@@ -3,6 +3,7 @@
 // document whose every field holds a value of its own comes back whole from the archive.
 #include "DocumentPrint.h"
 #include "DocumentShop.h"
+#include "FinalTotals.h"
 
 #include <QSet>
 
@@ -23,13 +24,21 @@ template <class S> bool suits(const typename FieldMap<S>::Member& member, FieldT
     case FieldType::Quantity:
     case FieldType::Percent:
     case FieldType::Currency:
-        return std::holds_alternative<Decimal S::*>(member);
+        return std::holds_alternative<Decimal S::*>(member) ||
+               (type == FieldType::Percent && std::holds_alternative<std::optional<Decimal> S::*>(member));
     case FieldType::Bool:
         return std::holds_alternative<bool S::*>(member);
     case FieldType::DateTime:
         break;
     }
     return false;
+}
+
+// The issued fields of a table.
+QSet<QString> issued(const QString& table)
+{
+    const QStringList fields = issuedFieldsOf(table);
+    return QSet<QString>(fields.begin(), fields.end());
 }
 
 // Every mapped field is a field of the map's table, spelt as the layout spells it and held by a member
@@ -60,17 +69,20 @@ class TestDocumentFields : public QObject
     Q_OBJECT
 
 private slots:
-    // The header holds every field of its table, its key too, but the transport's rate and the discount's
-    // percentage as issued, which only the save that makes the document final writes (an older archive may
-    // not have them yet).
-    void headerMap() { compareWithLayout(DocumentHeader::fieldMap(), {"dAlqTrasp", "dSconto"}); }
+    // The header holds every field of its table, its key too, but the issued ones, which only the save that
+    // makes the document final writes (an older archive may not have them yet).
+    void headerMap()
+    {
+        compareWithLayout(DocumentHeader::fieldMap(), issued(QStringLiteral("tblDocumentiFiscali")));
+    }
 
     // A row leaves out its own key, which the store gives it from the free keys at every save, its
-    // document's key, which the store gives every row of the document it saves, and its rate and discount's
-    // percentage as issued, which the save that makes the document final writes.
+    // document's key, which the store gives every row of the document it saves, and its issued fields,
+    // which the save that makes the document final writes; it holds the discount it was priced with.
     void rowMap()
     {
-        compareWithLayout(DocRow::fieldMap(), {"IDRiga", "IDDocFiscale", "dAliquota", "dSconto"});
+        compareWithLayout(DocRow::fieldMap(),
+                          issued(QStringLiteral("tblRighe")) + QSet<QString>{"IDRiga", "IDDocFiscale"});
     }
 
     // The totals are the header's amounts that are worked out from the rows: the header's fields but its
@@ -87,9 +99,8 @@ private slots:
         }
         QSet<QString> notTotals;
         for (const FieldDef& f : archiveTable(totals.table())->fields)
-            if (f.type != FieldType::Currency && f.name != QLatin1String("dAlqTrasp") &&
-                f.name != QLatin1String("dSconto"))
-                notTotals.insert(f.name);
+            if (f.type != FieldType::Currency) notTotals.insert(f.name);
+        notTotals -= issued(totals.table());
         QCOMPARE(left, notTotals + QSet<QString>({"curPrzTraspE", "curAccontoE"}));
     }
 
@@ -128,6 +139,7 @@ private slots:
         r.curPrzIVAEsclusaE = *Decimal::parse(QStringLiteral("11,09091"));
         r.IDSconto = 2;
         r.curPrzUnitarioE = *Decimal::parse(QStringLiteral("10,53636"));
+        r.dSconto = Decimal::fromInt(5);
         r.IDUnitaDiMisura = 4;
         doc.rows = {r, DocumentShop::row(1, "2")};
 
@@ -154,7 +166,7 @@ private slots:
         QCOMPARE(back->rows[0], r);
 
         // The stored totals are what a reprint shows, whatever the rows give now.
-        const DocumentTotals printed = issuedTotals(DocumentTotals(), back->header);
+        const DocumentTotals printed = FinalTotals::stored(back->header);
         QCOMPARE(printed.impDovuto, outcome.totals.impDovuto);
         QCOMPARE(printed.totIva, outcome.totals.totIva);
     }

@@ -2,6 +2,7 @@
 // written to PDF and read back by pdftotext, with the rows, the VAT groups and the totals; a document
 // without rows prints nothing; Shift opens the designer; the print right.
 #include "DesignerSpy.h"
+#include "DocRowModel.h"
 #include "DocumentCopy.h"
 #include "DocumentShop.h"
 #include "DocumentTypes.h"
@@ -12,14 +13,18 @@
 #include "ReportEngine.h"
 #include "ReportPainter.h"
 #include "RowPricing.h"
+#include "frmCaricoScarico.h"
 #include "frmDocFiscali.h"
 
+#include "DocRowModel.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -85,6 +90,24 @@ struct PrintedDocument
         }
     }
 };
+
+// A row priced through the row dialog: its article, list price, discount key, quantity and VAT key.
+struct Priced
+{
+    qint64 article;
+    const char* list;
+    qint64 discount;
+    const char* quantity;
+    qint64 vat;
+};
+
+// The percentages of the discount keys when the rows were priced: 10, 33,33 and 100 %, none for 0.
+Decimal pricedPercent(qint64 discount)
+{
+    return QHash<qint64, Decimal>{
+        {1, Decimal::fromInt(10)}, {3, *Decimal::parse(QStringLiteral("33,33"))}, {4, Decimal::fromInt(100)}}
+        .value(discount);
+}
 
 std::function<int(QDialog*)> closePreview()
 {
@@ -248,6 +271,8 @@ private slots:
             DocRow r = DocumentShop::row(article, qty, withVat, vat);
             r.curPrzIVAEsclusaE = *Decimal::parse(QString::fromLatin1(list));
             r.IDSconto = discount;
+            r.dSconto = discountOf(discount);
+            r.curPrzUnitarioE = RowPricing::unitPrice(r.curPrzIVAEsclusaE, *r.dSconto);
             return r;
         };
         // A row as the row dialog prices it from its list price: typed, or a purchase price and a markup.
@@ -403,13 +428,12 @@ private slots:
         copy.date = QDate(2026, 3, 20);
         DocumentCopyOutcome copied;
         QCOMPARE(fnDuplicaDocumento(copy, &copied), DbError::None);
-        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), copied.key));
-        QCOMPARE(
-            DocumentShop::scalar("SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND (dAliquota IS NOT "
-                                 "NULL OR dSconto IS NOT NULL)",
-                                 {copied.key})
-                .toInt(),
-            0);
+        QVERIFY(!DocumentStore::issuedPercentages(Archive::archive(), copied.key));
+        QCOMPARE(DocumentShop::scalar(
+                     "SELECT COUNT(*) FROM tblRighe WHERE IDDocFiscale = ? AND dAliquota IS NOT NULL",
+                     {copied.key})
+                     .toInt(),
+                 0);
         QVERIFY(DocumentShop::scalar("SELECT dSconto FROM tblDocumentiFiscali WHERE IDDocFiscale = ?",
                                      {copied.key})
                     .isNull());
@@ -417,14 +441,16 @@ private slots:
 
     // After a VAT rate and a discount's percentage changed in the tables, a final document shows the totals
     // it was issued with whatever is clicked and reprints the page it was issued with, percentages too; a
-    // draft follows the tables; a document made final before the discounts were kept prints the table's
-    // percentages as it always did.
+    // draft follows the VAT table and its own discount the discount table, while its rows keep the discount
+    // they were priced with; a document made final before the discounts were kept prints its rows'
+    // percentages from their prices and its own from its stored totals.
     void aFinalDocumentKeepsItsFiguresAfterTheTablesChange()
     {
         const auto rows = [] {
-            DocRow discounted = DocumentShop::row(3, "2", "109,8");
-            discounted.curPrzIVAEsclusaE = Decimal::fromInt(100);
-            discounted.IDSconto = 1; // 10 %
+            // 100 less 10 % = 90 + 22 % = 109,80.
+            const DocRow discounted =
+                DocumentShop::pricedRow(3, Decimal::fromInt(2), Decimal::fromInt(100), DocumentShop::kIva22,
+                                        Decimal::fromInt(22), 1, Decimal::fromInt(10));
             return std::vector{DocumentShop::row(1, "3", "12,2"), DocumentShop::row(2, "1", "1,01"),
                                discounted};
         };
@@ -471,17 +497,147 @@ private slots:
                  qPrintable(m_window->cmbSconto->currentText()));
 
         // The draft: 257,21 at 23 % is 209,11 and 48,10, and 15 % off is 38,58; its discounted row is made
-        // from 109,80 at 23 % less 15 %.
+        // from 109,80 at 23 % less the 10 % it was priced with.
         show(draft.header.IDDocFiscale);
         clickTitle();
         QCOMPARE(shown(), (QStringList{"209,11", "48,10", "257,21", "38,58", "218,63"}));
         const QString draftText = print(draft.header.IDDocFiscale);
-        QVERIFY2(hasLine(draftText, {"2", "€ 105,02152", "15,00", "23", "€ 178,54"}), qPrintable(draftText));
+        QVERIFY2(hasLine(draftText, {"2", "€ 99,18699", "10,00", "23", "€ 178,54"}), qPrintable(draftText));
         QVERIFY2(hasLine(draftText, {"Sconto %", "15,00"}), qPrintable(draftText));
 
+        // Its row's percentage from its prices, its own from its stored totals (25,72 of 257,21).
         const QString olderText = print(older.header.IDDocFiscale);
-        QVERIFY2(hasLine(olderText, {"Sconto %", "15,00"}), qPrintable(olderText));
+        QVERIFY2(hasLine(olderText, {"2", "€ 100,00", "10,00", "22", "€ 180,00"}), qPrintable(olderText));
+        QVERIFY2(hasLine(olderText, {"Sconto %", "10,00"}), qPrintable(olderText));
         QVERIFY2(hasLine(olderText, {"Totale sconto", "25,72"}), qPrintable(olderText));
+    }
+
+    // Every printed row shows the percentage it was priced with, under Prezzo what that percentage gives by
+    // the rule of today (the price with VAT taken back through the row's rate and percentage, the list price
+    // for a gift), and Prezzo × Quantità less it within a cent of Importo.
+    void checkPrintedRows(const QString& text, const std::vector<Priced>& priced)
+    {
+        const PrintedDocument printed(text);
+        QCOMPARE(printed.rows.size(), priced.size());
+        const Decimal hundred = Decimal::fromInt(100);
+        for (size_t i = 0; i < priced.size(); ++i) {
+            const Priced& r = priced[i];
+            const PrintedDocument::Row& p = printed.rows[i];
+            const Decimal list = *Decimal::parse(QString::fromLatin1(r.list));
+            const Decimal percent = pricedPercent(r.discount);
+            const Decimal withVat =
+                RowPricing::priceWithVat(RowPricing::unitPrice(list, percent), rateOf(r.vat));
+            QVERIFY2(p.discount == percent, qPrintable(text));
+            QVERIFY2(p.price == (percent == hundred ? list
+                                                    : RowPricing::priceBeforeVatAndDiscount(
+                                                          withVat, rateOf(r.vat), percent)),
+                     qPrintable(text));
+            const Decimal off =
+                Decimal::mulDiv(p.price * num(p.quantity), hundred - p.discount, hundred, 2) - p.amount;
+            QVERIFY2(off >= Decimal::fromRaw(-1000) && off <= Decimal::fromRaw(1000), qPrintable(text));
+        }
+    }
+
+    // Rows priced through the row dialog at 0, 10, 33,33 and 100 % from list prices of 0,09 up, and the
+    // discount table changed after pricing: the draft, the document made final and reprinted, the same
+    // document stored without its percentages and a duplicate all print each row with its own percentage
+    // (checkPrintedRows), the rows as they printed before the table changed.
+    void everyRowPrintsThePercentageItWasPricedWith()
+    {
+        DocumentShop::run("INSERT INTO tblSconti (IDSconto, sDescrizione, dSconto) VALUES (3, 'Un terzo', "
+                          "33.33), (4, 'Omaggio', 100)");
+        DocumentShop::run("UPDATE tblMagazzino SET iQtaDisp1 = 1000");
+        const qint64 k22 = DocumentShop::kIva22, k4 = DocumentShop::kIva4, k10 = DocumentShop::kIva10;
+        const std::vector<Priced> priced{{1, "0,09", 3, "3", k22},    {2, "19,9", 3, "0,333", k4},
+                                         {3, "100", 1, "1,125", k22}, {1, "0,09", 1, "7", k10},
+                                         {2, "2,49", 0, "12", k10},   {3, "25", 4, "2", k22},
+                                         {1, "1234,57", 3, "1", k4},  {2, "0,1", 3, "9", k22}};
+        const auto choose = [](QComboBox* cmb, qint64 id) {
+            const int i = fnFindItemIndex(cmb, id);
+            cmb->setCurrentIndex(i);
+            emit cmb->activated(i);
+        };
+        frmDocFiscali& w = open();
+        w.action(RecordButton::Nuovo)->trigger();
+        choose(w.cmbTipoDoc, tdFattura1);
+        w.txtData->setText(QStringLiteral("15/03/2026"));
+        choose(w.cmbIntestatario, DocumentShop::kCustomer);
+        m_shop->prompt.dialogs.push_back([&](QDialog* d) {
+            auto* dlg = qobject_cast<frmCaricoScarico*>(d);
+            if (!dlg) return int(QDialog::Rejected);
+            for (const Priced& r : priced) {
+                dlg->fnCallFindRecord("IDArticolo", r.article, true);
+                dlg->txtQta->setText(QString::fromLatin1(r.quantity));
+                dlg->txtPrzIVAEsclusaE->setText(QString::fromLatin1(r.list));
+                choose(dlg->cmbAliquotaIVA, r.vat);
+                choose(dlg->cmbSconto, r.discount);
+                dlg->cmdEsegui->click();
+            }
+            return int(QDialog::Rejected);
+        });
+        w.imgDTONNuovo->trigger();
+        QCOMPARE(w.rows()->rowCount(), int(priced.size()));
+        m_shop->prompt.answers = {vbYes};
+        w.action(RecordButton::Salva)->trigger();
+        QCOMPARE(w.Operation(), int(opBrowse));
+        const qint64 key = w.txtCodice->text().toLongLong();
+        QVERIFY(key != 0);
+        const QString draft = printShown(w);
+        checkPrintedRows(draft, priced);
+        if (QTest::currentTestFailed()) return;
+        const auto rowsOf = [](const QString& text) {
+            QStringList out;
+            for (const PrintedDocument::Row& r : PrintedDocument(text).rows)
+                out << QStringList{r.quantity, r.price.toShortString(), r.discount.toShortString(),
+                                   r.rate.toShortString(), r.amount.toShortString()}
+                           .join(QLatin1Char(' '));
+            return out;
+        };
+
+        DocumentShop::run("UPDATE tblSconti SET dSconto = 15 WHERE IDSconto = 1");
+        DocumentShop::run("UPDATE tblSconti SET dSconto = 50 WHERE IDSconto = 3");
+        DocumentShop::run("UPDATE tblSconti SET dSconto = 90 WHERE IDSconto = 4");
+        w.fnCallFindRecord(key);
+        QCOMPARE(printShown(w), draft);
+
+        // Made final and reprinted: the same rows, each keeping the percentage it was priced with.
+        w.action(RecordButton::Modifica)->trigger();
+        QCOMPARE(w.Operation(), int(opEdit));
+        w.chkDefinitivo->click();
+        m_shop->prompt.answers = {vbYes, vbYes};
+        w.action(RecordButton::Salva)->trigger();
+        QCOMPARE(w.Operation(), int(opBrowse));
+        QVERIFY(w.chkDefinitivo->isChecked());
+        const QString final = printShown(w);
+        checkPrintedRows(final, priced);
+        QCOMPARE(rowsOf(final), rowsOf(draft));
+        QSqlQuery kept = sqlExec(
+            Archive::archive(),
+            QStringLiteral("SELECT dSconto FROM tblRighe WHERE IDDocFiscale = ? ORDER BY IDRiga"), {key});
+        for (const Priced& r : priced) {
+            QVERIFY(kept.next());
+            QCOMPARE(fnStoredReal(kept.value(0)), pricedPercent(r.discount));
+        }
+
+        // A duplicate, a draft of today, keeps the rows' percentages and prints the same rows.
+        DocumentCopyOutcome copied;
+        QCOMPARE(fnDuplicaDocumento({key, tdFattura1, 9, QDate(2026, 3, 20)}, &copied), DbError::None);
+        QCOMPARE(DocumentShop::scalar("SELECT COUNT(*) FROM tblRighe a JOIN tblRighe b ON a.IDArticolo = "
+                                      "b.IDArticolo AND a.curPrzIVAEsclusaE = b.curPrzIVAEsclusaE AND "
+                                      "a.iQuantita = b.iQuantita AND a.dSconto = b.dSconto "
+                                      "WHERE a.IDDocFiscale = ? AND b.IDDocFiscale = ?",
+                                      {key, copied.key})
+                     .toInt(),
+                 int(priced.size()));
+        w.fnCallFindRecord(copied.key);
+        QCOMPARE(rowsOf(printShown(w)), rowsOf(draft));
+
+        // Stored without the percentages, as a document made final before they were kept: the rows' own
+        // prices carry them.
+        DocumentShop::run("UPDATE tblRighe SET dSconto = NULL WHERE IDDocFiscale = ?", {key});
+        DocumentShop::run("UPDATE tblDocumentiFiscali SET dSconto = NULL WHERE IDDocFiscale = ?", {key});
+        w.fnCallFindRecord(key);
+        QCOMPARE(rowsOf(printShown(w)), rowsOf(draft));
     }
 
     // An archive made before a final document kept its rates: it saves and prints as before, and the
@@ -505,20 +661,28 @@ private slots:
             DocumentShop::run(
                 QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(f.section('.', 0, 0), f.section('.', 1)));
         const auto discounted = [](qint64 number, const char* price, qint64 vat) {
+            // Priced less 5 %: the list price gives the unit price without VAT that the price with VAT is
+            // made from.
             DocRow row = DocumentShop::row(1, "3", price, vat);
-            row.IDSconto = 2; // 5 %
+            row.curPrzUnitarioE = RowPricing::priceBeforeVatAndDiscount(
+                row.curPrzIVAInclusaE,
+                vat == DocumentShop::kIva22 ? Decimal::fromInt(22) : Decimal::fromInt(4), Decimal());
+            row.curPrzIVAEsclusaE =
+                Decimal::mulDiv(row.curPrzUnitarioE, Decimal::fromInt(100), Decimal::fromInt(95), 5);
+            row.IDSconto = 2;
+            row.dSconto = Decimal::fromInt(5);
             Document doc = DocumentShop::document(tdFattura1, number, {row}, true);
             doc.header.IDSconto = 1; // 10 %
             return doc;
         };
         Document doc = discounted(1, "12,2", DocumentShop::kIva22);
         QCOMPARE(DocumentStore::save(doc), DbError::None);
-        const std::optional<IssuedRates> before =
-            DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
+        const std::optional<IssuedPercentages> before =
+            DocumentStore::issuedPercentages(Archive::archive(), doc.header.IDDocFiscale);
         QCOMPARE(bool(before), keepsRates);
         if (before) {
             QCOMPARE(before->rows.size(), 1);
-            QVERIFY(before->rowDiscounts.isEmpty() && !before->discount);
+            QVERIFY(!before->discount);
         }
         frmDocFiscali& w = open();
         w.fnCallFindRecord(doc.header.IDDocFiscale);
@@ -532,13 +696,16 @@ private slots:
         QVERIFY(fnEnsureAddedFields(Archive::archive()));
         Document next = discounted(2, "1,04", DocumentShop::kIva4);
         QCOMPARE(DocumentStore::save(next), DbError::None);
-        const std::optional<IssuedRates> kept =
-            DocumentStore::issuedRates(Archive::archive(), next.header.IDDocFiscale);
+        const std::optional<IssuedPercentages> kept =
+            DocumentStore::issuedPercentages(Archive::archive(), next.header.IDDocFiscale);
         QVERIFY(kept);
         QCOMPARE(kept->rows.size(), 1);
         QCOMPARE(kept->rows.begin().value(), Decimal::fromInt(4));
-        QCOMPARE(kept->rowDiscounts.values(), QList<Decimal>{Decimal::fromInt(5)});
         QCOMPARE(kept->discount, std::optional(Decimal::fromInt(10)));
+        QCOMPARE(DocumentShop::scalar("SELECT dSconto FROM tblRighe WHERE IDDocFiscale = ?",
+                                      {next.header.IDDocFiscale})
+                     .toDouble(),
+                 5.0);
     }
 
     void documentWithoutRowsPrintsNothing()

@@ -4,6 +4,7 @@
 // rights, and a failure while copying rows that leaves no copy.
 #include "DocumentCopy.h"
 #include "DocumentShop.h"
+#include "KeyboardPaths.h"
 #include "ListHelpers.h"
 #include "RecordFinder.h"
 #include "frmCercaDocumenti.h"
@@ -68,6 +69,21 @@ struct SearchDialog
         store(2, 8, QDate(2004, 6, 30), {});
         w.setSourceForm(&finder);
         w.fnInit();
+        w.show();
+    }
+};
+
+// The duplication dialog over a final customer order, shown.
+struct DuplicateDialog
+{
+    DocumentShop shop;
+    frmDuplicaDocumento w;
+
+    DuplicateDialog()
+    {
+        const qint64 order = store(6, 4, QDate(2004, 3, 1), {DocumentShop::row(1, "2")}, true);
+        w.setOperation(1);
+        w.fnInit(order);
         w.show();
     }
 };
@@ -253,15 +269,33 @@ private slots:
         Q_UNUSED(other);
     }
 
+    // From the keyboard: Tab from the date goes to Salva, then Annulla, then "?"; Tab from the date and
+    // Enter saves the copy.
+    void tabFromTheDateThenEnterSaves()
+    {
+        DuplicateDialog t;
+        frmDuplicaDocumento& w = t.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(tabChain(w.txtData),
+                 (QStringList{"cmdSalva", "cmdAnnulla", "cmdAiuto", "cmbTipoDoc", "txtNumero", "txtData"}));
+        QTest::keyClicks(w.txtNumero, QStringLiteral("15"));
+        w.txtData->setText(QStringLiteral("10/05/2004"));
+        w.txtData->setFocus();
+        QTest::keyClick(w.txtData, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.cmdSalva);
+        t.shop.prompt.answers.push_back(vbYes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(t.shop.prompt.shown.size(), 2);
+        QCOMPARE(t.shop.prompt.shown.at(0).text, QStringLiteral("Confermi l'operazione?"));
+        QCOMPARE(DocumentShop::scalar("SELECT COUNT(*) FROM tblDocumentiFiscali WHERE lNumero = 15").toInt(),
+                 1);
+    }
+
     // A dialog of fixed size: the progress bar of the copy takes no room it did not have.
     void keepsItsSize()
     {
-        DocumentShop shop;
-        const qint64 order = store(6, 4, QDate(2004, 3, 1), {DocumentShop::row(1, "2")}, true);
-        frmDuplicaDocumento w;
-        w.setOperation(1);
-        w.fnInit(order);
-        w.show();
+        DuplicateDialog t;
+        frmDuplicaDocumento& w = t.w;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QSize before = w.size();
         w.pbrSave->show();

@@ -84,7 +84,7 @@ struct BareDocumentShop : BareShop
     }
 
     // A row as the row dialog prices it from its list price E: the unit price after the discount, the price
-    // with VAT at the rate and the total.
+    // with VAT at the rate and the total, and the discount's percentage kept with it.
     static DocRow pricedRow(qint64 article, Decimal quantity, Decimal list, qint64 vat, Decimal rate,
                             qint64 discountKey = 0, Decimal discount = {})
     {
@@ -92,6 +92,7 @@ struct BareDocumentShop : BareShop
         r.iQuantita = quantity;
         r.curPrzIVAEsclusaE = list;
         r.IDSconto = discountKey;
+        r.dSconto = discount;
         r.curPrzUnitarioE = RowPricing::unitPrice(list, discount);
         r.curPrzIVAInclusaE = RowPricing::priceWithVat(r.curPrzUnitarioE, rate);
         r.curTotaleE = RowPricing::total(r.curPrzIVAInclusaE, quantity);

@@ -645,8 +645,8 @@ private slots:
     }
 
     // Quantities with a fourth decimal, as a caller may still pass them: the till row, the stock card, the
-    // stock log and the stored rows all work with the quantities as stored (2 and 0), and the rates and
-    // discounts (none: 0 %) the document was issued with are kept with it.
+    // stock log and the stored rows all work with the quantities as stored (2 and 0), and the rates and the
+    // discount (none: 0 %) the document was issued with are kept with it.
     void aFinalDocumentWorksWithTheQuantitiesItStores()
     {
         Document doc =
@@ -666,26 +666,26 @@ private slots:
         QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 1), 8.0);
         QCOMPARE(BareDocumentShop::stock("iQtaDisp1", 2), 10.0);
         QCOMPARE(BareDocumentShop::scalar("SELECT SUM(iQtaOut) FROM tblMovMagazzino").toDouble(), 2.0);
-        const std::optional<IssuedRates> issued =
-            DocumentStore::issuedRates(Archive::archive(), doc.header.IDDocFiscale);
+        const std::optional<IssuedPercentages> issued =
+            DocumentStore::issuedPercentages(Archive::archive(), doc.header.IDDocFiscale);
         QVERIFY(issued);
         QCOMPARE(issued->rows.size(), 2);
         QCOMPARE(issued->transport, Decimal());
-        QCOMPARE(issued->rowDiscounts.values(), (QList<Decimal>{Decimal(), Decimal()}));
         QCOMPARE(issued->discount, std::optional(Decimal()));
-        // A draft keeps none.
+        // A draft keeps none of the issued percentages; its rows keep the discount they were priced with.
         Document draft = BareDocumentShop::document(tdFattura1, 2, {BareDocumentShop::row(1, "1")});
         draft.rows[0].IDSconto = 1;
+        draft.rows[0].dSconto = Decimal::fromInt(10);
         draft.header.IDSconto = 1;
         QCOMPARE(DocumentStore::save(draft), DbError::None);
-        QVERIFY(!DocumentStore::issuedRates(Archive::archive(), draft.header.IDDocFiscale));
-        QCOMPARE(
-            BareDocumentShop::scalar("SELECT COUNT(*) FROM tblRighe r JOIN tblDocumentiFiscali d USING "
-                                     "(IDDocFiscale) WHERE d.IDDocFiscale = ? AND (r.dSconto IS NOT NULL OR "
-                                     "d.dSconto IS NOT NULL)",
-                                     {draft.header.IDDocFiscale})
-                .toInt(),
-            0);
+        QVERIFY(!DocumentStore::issuedPercentages(Archive::archive(), draft.header.IDDocFiscale));
+        QVERIFY(BareDocumentShop::scalar("SELECT dSconto FROM tblDocumentiFiscali WHERE IDDocFiscale = ?",
+                                         {draft.header.IDDocFiscale})
+                    .isNull());
+        QCOMPARE(BareDocumentShop::scalar("SELECT dSconto FROM tblRighe WHERE IDDocFiscale = ?",
+                                          {draft.header.IDDocFiscale})
+                     .toDouble(),
+                 10.0);
     }
 
     void deleteKeepsTheTillRowNamingNoDocument()

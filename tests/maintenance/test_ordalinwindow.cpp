@@ -206,6 +206,45 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // The focus after a choice and after a run is never left on Fine: on Inizio once a path is chosen (on no
+    // button while Inizio is off), on the step that ran once the run ended, and on the step dropped after
+    // Annulla; Enter after a finished compaction chooses it again and the window stays.
+    void enterAfterAChoiceOrARunNeverCloses()
+    {
+        makeArchive(archivePath(), 100, 100);
+        ScriptedPrompt prompt;
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto enter = [&window] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Return);
+        };
+        window.cmdCompatta->setFocus();
+        enter();
+        QCOMPARE(window.Operation, int(frmMain::opCompact));
+        QVERIFY(!window.cmdFine->hasFocus());
+        enter();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.Operation, int(frmMain::opCompact));
+        prompt.files = {archivePath()};
+        window.imgMDBFile->defaultAction()->trigger();
+        QVERIFY(window.cmdInizio->hasFocus());
+        QSignalSpy finished(&window, &frmMain::runFinished);
+        enter();
+        QVERIFY(!finished.isEmpty() || finished.wait(30000));
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(window.Operation, int(frmMain::opNone));
+        QVERIFY(window.cmdCompatta->hasFocus());
+        enter();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.Operation, int(frmMain::opCompact));
+        window.cmdAnnulla->setFocus();
+        enter();
+        QCOMPARE(window.Operation, int(frmMain::opNone));
+        QVERIFY(window.cmdCompatta->hasFocus());
+    }
+
     // Qt's own dialogs (files, folders, buttons) speak Italian, as in Tavendo4.
     void qtDialogsSpeakItalian()
     {

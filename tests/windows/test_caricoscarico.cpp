@@ -183,6 +183,7 @@ private slots:
         QCOMPARE(row.iListino, 2);
         QCOMPARE(row.element(8).toString(), QStringLiteral("100"));
         QCOMPARE(row.IDSconto, 1);
+        QCOMPARE(row.dSconto, std::optional(Decimal::fromInt(10))); // the percentage it was priced with
         QCOMPARE(row.IDAliquota, 1);
         QCOMPARE(row.IDUnitaDiMisura, 1);
         QCOMPARE(row.element(14).toString(), QStringLiteral("90"));
@@ -318,6 +319,7 @@ private slots:
         row.curPrzIVAEsclusaE = *Decimal::parse(QStringLiteral("50"));
         row.IDAliquota = 2;
         row.IDSconto = 2;
+        row.dSconto = Decimal::fromInt(15); // priced when the discount was 15 %
         row.iQuantita = Decimal::fromInt(4);
         d.fnLetRiga(row);
         d.fnShowRiga();
@@ -333,6 +335,8 @@ private slots:
         QVERIFY(shop.host.added.empty());
         QCOMPARE(shop.host.edited[0].sItemKey, row.sItemKey);
         QCOMPARE(shop.host.edited[0].element(11).toString(), QStringLiteral("44"));
+        // Priced again from the discount table, it keeps the percentage of today.
+        QCOMPARE(shop.host.edited[0].dSconto, std::optional(Decimal::fromInt(20)));
         QVERIFY(!d.isVisible());
         QCOMPARE(d.Operation(), 0);
         QCOMPARE(d.TipoDocumento(), 0);

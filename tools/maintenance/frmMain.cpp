@@ -222,12 +222,39 @@ void frmMain::choose(int operation)
 {
     Operation = operation;
     fnSetControls();
+    focusOn(cmdInizio);
 }
 
 void frmMain::cmdAnnulla_Click()
 {
+    const int chosen = Operation;
     Operation = opNone;
     fnSetControls();
+    focusOn(stepButton(chosen));
+}
+
+QPushButton* frmMain::stepButton(int operation) const
+{
+    switch (operation) {
+    case opBackup:
+        return cmdBackup;
+    case opRestore:
+        return cmdRipristina;
+    case opCompact:
+        return cmdCompatta;
+    default:
+        return cmdInizio;
+    }
+}
+
+void frmMain::focusOn(QPushButton* button)
+{
+    // A button turned off hands its focus on to the next one, which may be Fine: Enter must never reach
+    // Fine by itself, so the focus goes to the button the clerk goes on with, or to none while it is off.
+    if (button->isEnabled())
+        button->setFocus();
+    else if (QWidget* focused = focusWidget())
+        focused->clearFocus();
 }
 
 void frmMain::imgMDBFile_Click()
@@ -237,6 +264,7 @@ void frmMain::imgMDBFile_Click()
     if (!path.endsWith(QLatin1String(".db"), Qt::CaseSensitive)) return;
     txtMDBFile->setText(path);
     fnSetControls();
+    focusOn(cmdInizio);
 }
 
 void frmMain::imgZIPFile_Click()
@@ -250,6 +278,7 @@ void frmMain::imgZIPFile_Click()
     }
     txtZIPFile->setText(path);
     fnSetControls();
+    focusOn(cmdInizio);
 }
 
 void frmMain::imgPath_Click()
@@ -257,6 +286,7 @@ void frmMain::imgPath_Click()
     // One line: a window title shows a line break as a glyph.
     txtPath->setText(fnBrowseFolder(this, QStringLiteral("Seleziona la cartella"), false));
     fnSetControls();
+    focusOn(cmdInizio);
 }
 
 bool frmMain::confirmTargets(const QStringList& existing)
@@ -344,6 +374,8 @@ void frmMain::finishRun(bool ok, const MaintenanceError& error)
     m_lastRunFailed = !ok;
     pbrMain->setValue(0);
     fnSetControls();
+    // After a success the step that ran, on again; after a failure Inizio, to run it again.
+    focusOn(ok ? stepButton(m_chosen) : cmdInizio);
     emit runFinished(ok);
 }
 

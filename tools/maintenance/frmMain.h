@@ -58,6 +58,10 @@ protected:
 
 private:
     void choose(int operation);
+    // The choice button of an operation (Inizio for none).
+    QPushButton* stepButton(int operation) const;
+    // The focus on button while it is on, else on no button.
+    void focusOn(QPushButton* button);
     // "Sostituirlo?" for each file a run replaces: false when the user declined one.
     bool confirmTargets(const QStringList& existing);
     void finishRun(bool ok, const MaintenanceError& error);
