@@ -556,8 +556,8 @@ std::optional<IndexRead> indexRead(const QSqlDatabase& db, const QString& sql, c
 }
 
 // An estimate of the width of an index's entries: a text field's declared width, eight for any other
-// field, two for an expression (an initial).
-int indexWidth(const QSqlDatabase& db, const QString& table, const QString& index)
+// field, two for an expression (an initial); and the field it leads with (empty: an expression).
+int indexWidth(const QSqlDatabase& db, const QString& table, const QString& index, QString* leading)
 {
     const TableDef* def = archiveTable(table);
     int width = 0;
@@ -567,8 +567,9 @@ int indexWidth(const QSqlDatabase& db, const QString& table, const QString& inde
     while (q.next()) {
         if (q.value(columns.indexOf(QStringLiteral("key"))).toInt() == 0) continue;
         const int cid = q.value(columns.indexOf(QStringLiteral("cid"))).toInt();
-        const FieldDef* field =
-            def ? def->field(q.value(columns.indexOf(QStringLiteral("name"))).toString()) : nullptr;
+        const QString name = q.value(columns.indexOf(QStringLiteral("name"))).toString();
+        if (q.value(columns.indexOf(QStringLiteral("seqno"))).toInt() == 0) *leading = name;
+        const FieldDef* field = def ? def->field(name) : nullptr;
         if (cid == -2)
             width += 2;
         else if (field && (field->type == FieldType::Text || field->type == FieldType::Memo))
@@ -597,7 +598,8 @@ QString sqlCountStatement(const QSqlDatabase& db, const QString& table, const QS
 
     QString best = plain;
     if (const std::optional<IndexRead> own = indexRead(db, plain, values)) {
-        int narrowest = indexWidth(db, table, own->index);
+        QString leading;
+        int narrowest = indexWidth(db, table, own->index, &leading);
         QSqlQuery list(db);
         list.exec(QStringLiteral("PRAGMA index_list(%1)").arg(table));
         QStringList indexes;
@@ -605,15 +607,17 @@ QString sqlCountStatement(const QSqlDatabase& db, const QString& table, const QS
             indexes << list.value(1).toString();
         for (const QString& index : std::as_const(indexes)) {
             if (index == own->index || !isSqlIdentifier(index)) continue;
+            // Only a narrower index that the condition can seek (it names its leading field) is planned.
+            const int width = indexWidth(db, table, index, &leading);
+            if (width >= narrowest || (own->way.startsWith(QLatin1String("SEARCH")) && !leading.isEmpty() &&
+                                       !where.contains(leading, Qt::CaseInsensitive)))
+                continue;
             const QString named =
                 QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2%3").arg(table, index, where);
             const std::optional<IndexRead> read = indexRead(db, named, values);
             if (!read || read->way != own->way) continue;
-            const int width = indexWidth(db, table, index);
-            if (width < narrowest) {
-                narrowest = width;
-                best = named;
-            }
+            narrowest = width;
+            best = named;
         }
     }
     planned.insert(key, best);
