@@ -505,6 +505,20 @@ bool sqlOrderServedByIndex(const QSqlDatabase& db, const QString& select, const 
     return indexed;
 }
 
+QString sqlInKeyList(const QString& column)
+{
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+}
+
+QVariant sqlKeyList(const QVariantList& keys)
+{
+    QStringList numbers;
+    numbers.reserve(keys.size());
+    for (const QVariant& key : keys)
+        numbers << QString::number(key.toLongLong());
+    return QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 namespace {
 QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {

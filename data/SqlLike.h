@@ -109,6 +109,12 @@ QString sqlEqualsCondition(const QString& table, const QString& column, const QS
 // when the archive lacks it; run again, it changes nothing.
 QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields);
 
+// "column is one of the keys of a list", the list bound as one value (sqlKeyList()): a statement that names
+// hundreds of keys binds one value, not a value for each (each costs more than the statement's own work).
+// On SQLite the list is read by json_each(); on PostgreSQL "column = ANY(?)" says the same.
+QString sqlInKeyList(const QString& column);
+QVariant sqlKeyList(const QVariantList& keys);
+
 // The statement that counts the rows of table that meet where (" WHERE ..." or empty), along the
 // narrowest index that serves the condition as the engine's own choice does: a count reads every entry of
 // the index it walks, and the engine, for which indexes that serve a condition alike cost alike, may walk

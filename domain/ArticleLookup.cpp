@@ -94,10 +94,8 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
             keys << q.value(0);
         if (keys.isEmpty()) return nothing();
         if (keys.size() <= kListedKeys) {
-            r.condition =
-                QStringLiteral("%1 IN (%2)")
-                    .arg(kKey, QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-            r.values = keys;
+            r.condition = sqlInKeyList(kKey);
+            r.values = {sqlKeyList(keys)};
         } else {
             r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(kKey, kArticles, probe);
             r.values = probeValues;
