@@ -95,6 +95,24 @@ private slots:
                                    {QStringLiteral("Mela")})
                      .contains(QLatin1String("Initial_")));
     }
+
+    // A count reads through a small page cache and without the map, and leaves the connection as it was:
+    // the settings it had, the same count again, and a write that still commits.
+    void aCountLeavesTheConnectionsSettings()
+    {
+        const QSqlDatabase db = Archive::archive();
+        const QVariant cache = sqlScalar(db, QStringLiteral("PRAGMA cache_size"));
+        const QVariant map = sqlScalar(db, QStringLiteral("PRAGMA mmap_size"));
+        QVERIFY(cache.toLongLong() != -2000); // the connection's own, larger than the count's
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(counted(letterM()), 400);
+            QCOMPARE(sqlScalar(db, QStringLiteral("PRAGMA cache_size")), cache);
+            QCOMPARE(sqlScalar(db, QStringLiteral("PRAGMA mmap_size")), map);
+        }
+        BareShop::run("UPDATE tblArticoli SET sDescrizione = ? WHERE IDArticolo = ?",
+                      {QStringLiteral("Noce"), 1});
+        QCOMPARE(counted(letterM()), 399);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCounts)
