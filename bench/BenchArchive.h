@@ -64,11 +64,13 @@ inline void benchFigure(const char* figure, double value, const char* unit, cons
     benchFigure(figure, value, unit, qPrintable(benchTargetNote(value, target, unit)));
 }
 
-// The initials of the articles' descriptions in the bench archive, with their shares in thousandths.
-inline constexpr std::pair<char, int> kBenchInitials[] = {
-    {'M', 186}, {'C', 100}, {'P', 80}, {'S', 80}, {'A', 70}, {'B', 55}, {'T', 52}, {'F', 50}, {'R', 50},
-    {'D', 40},  {'G', 40},  {'L', 40}, {'V', 40}, {'E', 25}, {'I', 20}, {'O', 15}, {'N', 10}, {'Z', 10},
-    {'U', 8},   {'K', 6},   {'H', 5},  {'Q', 5},  {'W', 4},  {'J', 3},  {'X', 3},  {'Y', 3}};
+// The initials of the articles' descriptions in the bench archive, with their shares in thousandths: 1,5 %
+// of them an accented or foreign capital, as a shop's foreign articles are.
+inline constexpr std::pair<char16_t, int> kBenchInitials[] = {
+    {u'M', 186}, {u'C', 95}, {u'P', 75}, {u'S', 80}, {u'A', 65}, {u'B', 55}, {u'T', 52}, {u'F', 50},
+    {u'R', 50},  {u'D', 40}, {u'G', 40}, {u'L', 40}, {u'V', 40}, {u'E', 25}, {u'I', 20}, {u'O', 15},
+    {u'N', 10},  {u'Z', 10}, {u'U', 8},  {u'K', 6},  {u'H', 5},  {u'Q', 5},  {u'W', 4},  {u'J', 3},
+    {u'X', 3},   {u'Y', 3},  {u'É', 4},  {u'È', 3},  {u'Ö', 3},  {u'Ø', 2},  {u'Ü', 3}};
 
 // The 13-digit bar code of the article with that key in the bench archive.
 inline QString benchBarCode(qint64 key)
@@ -85,7 +87,7 @@ inline bool prepareBenchArchive(int articles)
     const QString home = QStringLiteral(T4_BENCH_DATA "/home-%1").arg(articles);
     qputenv("TAVENDO4_HOME", home.toUtf8());
     // The marker names the generation of the archive's contents: an archive of an older one is made again.
-    const QString done = home + QStringLiteral("/complete-3");
+    const QString done = home + QStringLiteral("/complete-4");
     if (QFile::exists(done)) {
         fnLoadPreferences();
         return true;
@@ -102,12 +104,13 @@ inline bool prepareBenchArchive(int articles)
     }
     QSqlDatabase db = Archive::archive();
     // Descriptions of two random words over letters of both cases, an accented letter and digits, whose
-    // initials are skewed as a shop's are (M for 18,6 % of the articles, then C, P, S, A...); the internal
+    // initials are skewed as a shop's are (M for 18,6 % of the articles, then C, P, S, A..., and É, È, Ö,
+    // Ø, Ü for 1,5 %); the internal
     // codes begin with the description's first three letters ("MAN000123" for "Mandrino..."), so that a
     // letter's articles lie together along the index of codes.
     QString initials;
     for (const auto& [letter, share] : kBenchInitials)
-        initials += QString(share, QLatin1Char(letter));
+        initials += QString(share, QChar(letter));
     QStringList letters;
     const QString anyLetter =
         QStringLiteral("substr('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzè0123456789', 1 + "

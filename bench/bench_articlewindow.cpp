@@ -117,7 +117,7 @@ int main(int argc, char** argv)
                 gridRows);
     benchFigure("open the article window with its tree", openMs, "ms", under(200));
     benchFigure("open the article window, memory added", openKb / 1024.0, "MB");
-    benchFigure("its grid shown", gridMs, "ms");
+    benchFigure("its grid shown", gridMs, "ms", "(target: within 2 x the small size, or < 50 ms)");
     benchFigure("opened with its grid shown, memory added", gridKb / 1024.0, "MB", under(40));
     benchFigure("the tree filled again", treeMs, "ms", under(100));
 
@@ -179,24 +179,33 @@ int main(int argc, char** argv)
         sqlExec(Archive::archive(),
                 QStringLiteral("SELECT sCodInterno FROM tblArticoli WHERE IDArticolo = ?"), {nearEnd});
     const QString code = near.next() ? near.value(0).toString() : QString();
-    // The beginning of a description (an initial and a vowel) that the most articles share, up to a thousand.
-    QString prefix;
-    qint64 matches = 0;
-    for (const auto& [letter, share] : kBenchInitials)
-        for (const char vowel : {'a', 'e', 'i', 'o', 'u'}) {
-            const QString two = QString(QLatin1Char(letter)) + QLatin1Char(vowel);
-            const qint64 n =
-                sqlScalar(
-                    Archive::archive(),
-                    QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione COLLATE NOCASE >= ? "
-                                   "AND sDescrizione COLLATE NOCASE < ?"),
-                    {two, two.left(1) + QChar(vowel + 1)})
-                    .toLongLong();
-            if (n <= 1000 && n > matches) {
-                matches = n;
-                prefix = two;
+    // The beginning of a description (an initial and a vowel) that the most articles share, up to a thousand:
+    // among the plain initials, whose neighbours in the order begin with accented letters, and among the
+    // accented ones, typed in small letters.
+    const auto sharedBeginning = [&](bool accented, qint64* matches) {
+        QString prefix;
+        *matches = 0;
+        for (const auto& [initial, share] : kBenchInitials) {
+            if ((initial >= 0x80) != accented) continue;
+            for (const char vowel : {'a', 'e', 'i', 'o', 'u'}) {
+                const QString two = QString(QChar(initial)) + QLatin1Char(vowel);
+                const qint64 n =
+                    sqlScalar(Archive::archive(),
+                              QStringLiteral("SELECT COUNT(*) FROM tblArticoli WHERE sDescrizione "
+                                             "COLLATE NOCASE >= ? AND sDescrizione COLLATE NOCASE < ?"),
+                              {two, two.left(1) + QChar(vowel + 1)})
+                        .toLongLong();
+                if (n <= 1000 && n > *matches) {
+                    *matches = n;
+                    prefix = two;
+                }
             }
         }
+        return accented ? prefix.toLower() : prefix;
+    };
+    qint64 matches = 0, accentedMatches = 0;
+    const QString prefix = sharedBeginning(false, &matches);
+    const QString accentedPrefix = sharedBeginning(true, &accentedMatches);
     // The look-up shows the article found on the fields' page; its list, bound meanwhile, is then shown.
     const auto lookUp = [&](const char* figure, const QString& field, const QString& text) {
         QList<double> times;
@@ -218,8 +227,11 @@ int main(int argc, char** argv)
     };
     lookUp("row dialog, code near the end with its list", QStringLiteral("sCodInterno"), code);
     lookUp("row dialog, description with its list", QStringLiteral("sDescrizione"), prefix);
-    std::printf("row dialog: code \"%s\"; description \"%s\" (%lld articles); look-ups %s\n",
+    lookUp("row dialog, accented description with its list", QStringLiteral("sDescrizione"), accentedPrefix);
+    std::printf("row dialog: code \"%s\"; description \"%s\" (%lld articles), \"%s\" (%lld articles); "
+                "look-ups %s\n",
                 qPrintable(code), qPrintable(prefix), static_cast<long long>(matches),
+                qPrintable(accentedPrefix), static_cast<long long>(accentedMatches),
                 lookupsRight ? "found their articles" : "WRONG");
     delete dialog;
 

@@ -20,8 +20,8 @@ for bench in bench_archiveaccess bench_articlewindow; do
   echo "$bench"
   printf '  %-44s %14s %14s %9s  %s\n' "figure" "$small" "$large" "ratio" "target"
   # "@ figure = value unit (target)" lines of both runs, joined by figure.
-  # A figure whose target is "within 2 x the small size" misses it when the large run takes more than
-  # twice the small one's time and 5 ms or more.
+  # A figure whose target is "within 2 x the small size, or < N ms" misses it when the large run takes
+  # more than twice the small one's time and N ms or more.
   awk -v small="$out/$bench-$small.txt" '
     BEGIN {
       while ((getline line < small) > 0) if (line ~ /^@ /) { split(line, p, " = "); f = substr(p[1], 3); split(p[2], v, " "); s[f] = v[1] }
@@ -30,7 +30,9 @@ for bench in bench_archiveaccess bench_articlewindow; do
       split($0, p, " = "); f = substr(p[1], 3); split(p[2], v, " ")
       note = p[2]; sub(/^[^ ]+ [^ ]+ */, "", note)
       r = (s[f] + 0 != 0) ? sprintf("%.1fx", v[1] / s[f]) : "-"
-      if (note ~ /within 2 x the small size/ && v[1] + 0 >= 5 && v[1] + 0 > 2 * s[f]) { note = note " MISSED"; missed++ }
+      floor = 5
+      if (match(note, /or < [0-9.]+/)) floor = substr(note, RSTART + 5, RLENGTH - 5) + 0
+      if (note ~ /within 2 x the small size/ && v[1] + 0 >= floor && v[1] + 0 > 2 * s[f]) { note = note " MISSED"; missed++ }
       printf "  %-44s %11s %-2s %11s %-2s %9s  %s\n", f, s[f], v[2], v[1], v[2], r, note
     }
     END { exit missed > 0 }' "$out/$bench-$large.txt" || failed="$failed $bench@$small/$large"

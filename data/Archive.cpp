@@ -13,6 +13,8 @@
 #include <cstdio>
 
 namespace {
+// The page cache of a read without the memory map: the engine's own default, 2 000 KiB (negative: KiB).
+constexpr qint64 kUnmappedCache = -2000;
 int g_busyTimeoutMs = 200;
 QThreadStorage<DbError> t_lastError;
 // The engine's description of the first failure since clearEngineErrorText(), per thread.
@@ -282,7 +284,14 @@ QSqlQuery sqlExecUnmapped(const QSqlDatabase& db, const QString& sql, const QVar
     // the map it had (and the pages it brought in); restored, the map begins anew.
     const QVariant mapped = sqlScalar(db, QStringLiteral("PRAGMA mmap_size"));
     if (mapped.toLongLong() > 0) sqlExec(db, QStringLiteral("PRAGMA mmap_size=0"));
+    // Read through a small page cache, which the engine recycles as it walks: a large one takes fresh
+    // memory for every page read, which costs several times the read itself (a count of a million
+    // articles: 60 ms against 15).
+    const QVariant cached = sqlScalar(db, QStringLiteral("PRAGMA cache_size"));
+    const bool shrink = cached.isValid() && cached.toLongLong() != kUnmappedCache;
+    if (shrink) sqlExec(db, QStringLiteral("PRAGMA cache_size=%1").arg(kUnmappedCache));
     QSqlQuery q = sqlExec(db, sql, values, error);
+    if (shrink) sqlExec(db, QStringLiteral("PRAGMA cache_size=%1").arg(cached.toLongLong()));
     if (mapped.toLongLong() > 0) sqlExec(db, QStringLiteral("PRAGMA mmap_size=%1").arg(mapped.toLongLong()));
     return q;
 }

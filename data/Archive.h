@@ -71,7 +71,8 @@ QSqlQuery sqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList
 // Runs one statement as sqlExec does, with its first row read (a count, a total) through the engine's
 // own page cache instead of the memory map: a count walks an index whose pages lie spread through the
 // file, and through the map each of them would bring its neighbours into the program's memory, a large
-// share of the file for a large table. The map serves every other read.
+// share of the file for a large table. The map serves every other read. The page cache is the engine's
+// small default meanwhile, recycled as the walk goes, and both settings are the connection's again after.
 QSqlQuery sqlExecUnmapped(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
                           DbError* error = nullptr);
 // Runs a statement that the calling thread's connection keeps prepared, for statements repeated many

@@ -7,6 +7,20 @@
 namespace {
 // Rows of a piece read through its ranges and sorted at each page, rather than along the order's index.
 constexpr int kFewRows = 2000;
+
+// The count of the rows of table that meet where, along the narrowest index that serves it; planned again
+// when that index went meanwhile.
+QSqlQuery countRows(const QSqlDatabase& db, const QString& table, const QString& where,
+                    const QVariantList& values, DbError* error)
+{
+    *error = DbError::None;
+    QSqlQuery q = sqlExecUnmapped(db, sqlCountStatement(db, table, where, values), values, error);
+    if (*error != DbError::None && sqlIndexMissing(q.lastError())) {
+        *error = DbError::None;
+        q = sqlExecUnmapped(db, sqlCountStatement(db, table, where, values), values, error);
+    }
+    return q;
+}
 } // namespace
 
 int KeysetQuery::topLevelWord(const QString& sql, const QString& word)
@@ -373,8 +387,7 @@ qint64 KeysetQuery::count(const QSqlDatabase& db, DbError* error, QSqlError* fai
 {
     QVariantList values;
     const QString where = whereOf(Piece{}, &values);
-    QSqlQuery q =
-        sqlExecUnmapped(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where), values, error);
+    QSqlQuery q = countRows(db, m_table, where, values, error);
     if (*error != DbError::None) {
         if (failure) *failure = q.lastError();
         return 0;
@@ -390,8 +403,7 @@ qint64 KeysetQuery::countBefore(const QSqlDatabase& db, const SortValues& at, Db
     for (const Piece& piece : pieces(Direction::Backward, &at)) {
         QVariantList values;
         const QString where = whereOf(piece, &values);
-        QSqlQuery q = sqlExecUnmapped(db, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_table, where),
-                                      values, error);
+        QSqlQuery q = countRows(db, m_table, where, values, error);
         if (*error != DbError::None) {
             if (failure) *failure = q.lastError();
             return 0;

@@ -20,6 +20,7 @@
 #include <QVariantList>
 
 class QSqlDatabase;
+class QSqlError;
 
 // The program's case folding: full Unicode case folding ("Straße" and "STRASSE" give "strasse", "È"
 // gives "è"), in composed form. Two texts are equal ignoring case when their foldings are equal.
@@ -79,8 +80,11 @@ QString sqlTextRange(const QString& sortTerm, const TextRange& range, QVariantLi
 // A case-blind look-up (sqlTextEquals, a prefix of sqlLikeCondition) in a form that an index on the field's
 // sort term serves: the rows it matches lie in a few seeks of that index, in the case-blind order, and the
 // folded comparison itself only confirms the rows the seeks find. The seeks hold every row the look-up
-// matches, letters that fold to other letters ("ß", "ſ", "K") included. A text is sought by its first few
-// characters, so that the seeks and the statement grow no faster than the text.
+// matches, letters that fold to other letters ("ß", "ſ", "K") included, and only the texts whose first
+// letter folds as the typed one's: "Écrou" seeks "Écrou", "écrou" and "E" with U+0301 then "crou", "sa"
+// seeks "sa" and the few letters that fold to an s ("ß", "ſ"...), never every text that begins outside A to
+// Z. A text is sought by its first few characters, so that the seeks and the statement grow no faster than
+// the text.
 struct TextSeek
 {
     QString condition;   // on the sort term; empty: the whole field
@@ -90,8 +94,8 @@ struct TextSeek
 // of the sort term and disjoint; column is a field as the statement names it (qualified or not) and
 // table tells its type. A field that is not text gets one seek with no condition.
 QList<TextSeek> sqlPrefixSeeks(const QString& table, const QString& column, const QString& text);
-// The ranges of the sort term that the seeks of "column begins with text" read, in the same order; empty
-// when they read the whole field.
+// The ranges of the sort term that the seeks of "column begins with text" read, in the same order, each
+// closed at both ends; empty when they read the whole field (a field that is not text, an empty text).
 QList<TextRange> sqlPrefixRanges(const QString& table, const QString& column, const QString& text);
 QList<TextSeek> sqlEqualsSeeks(const QString& table, const QString& column, const QString& text);
 // One condition for a filter: "column begins with text" (or equals it), ignoring case, with its values;
@@ -104,6 +108,26 @@ QString sqlEqualsCondition(const QString& table, const QString& column, const QS
 // The statement that makes the index name on table's fields (sort terms of sqlSortTerm, then the key)
 // when the archive lacks it; run again, it changes nothing.
 QString sqlSortIndexDDL(const QString& name, const QString& table, const QStringList& fields);
+
+// "column is one of the keys of a list", the list bound as one value (sqlKeyList()): a statement that names
+// hundreds of keys binds one value, not a value for each (each costs more than the statement's own work).
+// On SQLite the list is read by json_each(); on PostgreSQL "column = ANY(?)" says the same.
+QString sqlInKeyList(const QString& column);
+QVariant sqlKeyList(const QVariantList& keys);
+
+// The statement that counts the rows of table that meet where (" WHERE ..." or empty), along the
+// narrowest index that serves the condition as the engine's own choice does: a count reads every entry of
+// the index it walks, and the engine, for which indexes that serve a condition alike cost alike, may walk
+// a wide one (for a letter, an index of the initial and the description, where one of the initial and the
+// key holds a fifth of its pages). On SQLite it names that index with INDEXED BY; it is the plain count
+// when no index is narrower than the engine's choice, when the archive lacks the index (the start-up may
+// go on without an index it could not make) and on other engines. Planned once for each statement text and
+// archive layout of a connection.
+QString sqlCountStatement(const QSqlDatabase& db, const QString& table, const QString& where,
+                          const QVariantList& values = {});
+// Whether a statement failed because an index it names is gone (dropped once its count was planned): the
+// plain count (sqlCountStatement() plans again) answers instead.
+bool sqlIndexMissing(const QSqlError& error);
 
 // Whether the engine reads the rows of a SELECT (with its values) in the order of its ORDER BY from an
 // index, without sorting them first.

@@ -7,6 +7,8 @@ namespace {
 const QString kArticles = QStringLiteral("tblArticoli");
 const QString kKey = QStringLiteral("IDArticolo");
 const QString kBarCode = QStringLiteral("sBarCode");
+// Up to this many articles whose description begins with the text typed, the list names their keys.
+constexpr int kListedKeys = 1000;
 
 // The fields the searches may name; nothing else reaches the statements' text.
 bool searchable(const QString& field)
@@ -80,10 +82,26 @@ ArticleLookup::Result ArticleLookup::find(const QSqlDatabase& db, const QString&
     } else if (field != kBarCode) {
         // Sorted by another field than the prefix's: the keys of the matches are found through the
         // prefix's seeks, then their rows read by key and sorted, so that the cost follows the matches;
-        // a plain filter would let the engine walk the index of the order looking for them.
+        // a plain filter would let the engine walk the index of the order looking for them. Up to a
+        // thousand or so the keys are read here once and the list names them, so that its pages read
+        // rows by key and never run the look-up again; more are found again by the list's statements.
         probe = sqlPrefixCondition(kArticles, field, text, &probeValues);
-        r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(kKey, kArticles, probe);
-        r.values = probeValues;
+        QSqlQuery q =
+            sqlExec(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT ?").arg(kKey, kArticles, probe),
+                    probeValues + QVariantList{kListedKeys + 1});
+        QVariantList keys;
+        while (q.next())
+            keys << q.value(0);
+        if (keys.isEmpty()) return nothing();
+        if (keys.size() <= kListedKeys) {
+            r.condition = sqlInKeyList(kKey);
+            r.values = {sqlKeyList(keys)};
+        } else {
+            r.condition = QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(kKey, kArticles, probe);
+            r.values = probeValues;
+        }
+        r.outcome = Outcome::Found;
+        return r;
     } else {
         const QVariant article = barCodeArticle(db, text);
         if (article.isNull()) return nothing();

@@ -10,6 +10,7 @@
 #include "SqlLike.h"
 #include "TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QtTest>
 #include <algorithm>
@@ -157,14 +158,9 @@ private slots:
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString& a, const QString& b) { return sqlCaseBlindCompare(a, b) < 0; });
         QCOMPARE(bySeeks, sorted);
-        // Every seek is a search of the index; only a text that leaves ASCII at its start reads the whole
-        // field (as every look-up did before).
-        const bool asciiStart = typed.size() > 1
-                                    ? typed.at(0).unicode() < 0x80 && typed.at(1).unicode() < 0x80
-                                    : typed.at(0).unicode() < 0x80;
-        QCOMPARE(plans.contains(QStringLiteral("the whole field")), !asciiStart);
+        // Every seek is a search of the index, whatever letter the text begins with.
+        QVERIFY(!plans.contains(QStringLiteral("the whole field")));
         for (const QString& step : std::as_const(plans)) {
-            if (step == QLatin1String("the whole field")) continue;
             QVERIFY2(step.startsWith(QLatin1String("SEARCH")), qPrintable(step));
             QVERIFY2(step.contains(QLatin1String("Sort_tblArticoli_sDescrizione")), qPrintable(step));
         }
@@ -178,6 +174,116 @@ private slots:
         const QVariant found = fnLookupValue(QStringLiteral("tblArticoli"), QStringLiteral("sDescrizione"),
                                              {{QStringLiteral("sDescrizione"), typed}});
         QCOMPARE(found.toString(), expected.value(0));
+    }
+
+    // A look-up reads only the texts whose first letter folds as the typed one's: every statement of its
+    // condition and each of its seeks is a search of the field's index in closed ranges, never an open
+    // range or a walk of the table, for a first letter in A to Z and for an accented, foreign, quoted or
+    // decomposed one; and it finds the rows of the plain filter, in codes as in descriptions.
+    void firstLettersSeekOnlyTheirOwn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("expected");
+        using L = QList<int>;
+        QTest::newRow("accented capital") << "Écrou" << L{1, 2, 3, 24};
+        QTest::newRow("accented small") << "écr" << L{1, 2, 3, 24};
+        QTest::newRow("decomposed, typed") << QStringLiteral("E\u0301c") << L{1, 2, 3, 24};
+        QTest::newRow("the plain letter is another") << "ecr" << L{4};
+        QTest::newRow("grave accent") << QStringLiteral("È") << L{5};
+        QTest::newRow("a letter no decomposition takes apart") << QStringLiteral("øst") << L{6, 7};
+        QTest::newRow("and its plain neighbour") << "o" << L{8};
+        QTest::newRow("a quote first") << "'nd" << L{9};
+        QTest::newRow("not the name's initial") << "nd" << L{10};
+        QTest::newRow("diaeresis, composed and not") << QStringLiteral("über") << L{11, 12};
+        QTest::newRow("diaeresis typed decomposed") << QStringLiteral("U\u0308") << L{11, 12};
+        QTest::newRow("plain u") << "ub" << L{13};
+        QTest::newRow("s and what folds to it") << "s" << L{14, 15, 16, 17};
+        QTest::newRow("st") << "ST" << L{14, 15, 16};
+        QTest::newRow("ss") << "ss" << L{17};
+        QTest::newRow("Kelvin sign") << "k" << L{18};
+        QTest::newRow("ligature") << "F" << L{19};
+        QTest::newRow("mixed case") << "MANDR" << L{20, 21};
+        QTest::newRow("Greek") << QStringLiteral("ΩΜ") << L{22};
+    }
+    void firstLettersSeekOnlyTheirOwn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, expected);
+        QSqlDatabase db = Archive::archive();
+        sqlExec(db, QStringLiteral("DELETE FROM tblArticoli"));
+        const QStringList stored = {"Écrou",
+                                    "écrou plat",
+                                    QStringLiteral("E\u0301CROU"),
+                                    "Ecrou",
+                                    "Èlica",
+                                    "Øster",
+                                    "øSTERREICH",
+                                    "Oster",
+                                    "'Ndrangheta",
+                                    "Ndrina",
+                                    "Über",
+                                    QStringLiteral("u\u0308ber"),
+                                    "UBER",
+                                    "Straße",
+                                    QStringLiteral("\u017Ftrada"),
+                                    "STRADA",
+                                    QStringLiteral("\u1E9ETRASSE"),
+                                    QStringLiteral("\u212Aappa"),
+                                    QStringLiteral("\uFB00ato"),
+                                    "mAnDrInO",
+                                    "Mandrino",
+                                    "Ωμέγα",
+                                    "Zeta",
+                                    "ÉCROU"};
+        for (int i = 0; i < stored.size(); ++i)
+            sqlExec(db,
+                    QStringLiteral("INSERT INTO tblArticoli (IDArticolo, sCodInterno, sDescrizione) "
+                                   "VALUES (?, ?, ?)"),
+                    {i + 1, stored.at(i), stored.at(i)});
+        const QString table = QStringLiteral("tblArticoli");
+        for (const QString& column : {QStringLiteral("sDescrizione"), QStringLiteral("sCodInterno")}) {
+            const QString index = QStringLiteral("Sort_tblArticoli_") + column;
+            const auto keys = [&](const QString& condition, const QVariantList& values) {
+                QSqlQuery q =
+                    sqlExec(db,
+                            QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE %1 ORDER BY IDArticolo")
+                                .arg(condition),
+                            values);
+                QList<int> out;
+                while (q.next())
+                    out << q.value(0).toInt();
+                return out;
+            };
+            QCOMPARE(keys(sqlBeginsWith(column), {typed}), expected);
+            QVariantList values;
+            const QString condition = sqlPrefixCondition(table, column, typed, &values);
+            QCOMPARE(keys(condition, values), expected);
+            // The statement and each seek alone: searches of the index, each range closed at both ends.
+            QStringList statements{QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE ") + condition};
+            QList<QVariantList> statementValues{values};
+            for (const TextRange& range : sqlPrefixRanges(table, column, typed))
+                QVERIFY(!range.from.isNull() && !range.to.isNull());
+            for (const TextSeek& seek : sqlPrefixSeeks(table, column, typed)) {
+                QVERIFY(!seek.condition.isEmpty());
+                statements << QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE ") + seek.condition;
+                statementValues << seek.values;
+            }
+            static const QRegularExpression closed(QStringLiteral("\\((\\w+)>\\? AND \\1<\\?\\)$"));
+            for (int i = 0; i < statements.size(); ++i) {
+                QSqlQuery plan = sqlExec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + statements.at(i),
+                                         statementValues.at(i));
+                int searches = 0;
+                while (plan.next()) {
+                    const QString step = plan.value(plan.record().count() - 1).toString();
+                    const QString what = column + QStringLiteral(": ") + step;
+                    QVERIFY2(!step.startsWith(QLatin1String("SCAN")), qPrintable(what));
+                    if (!step.startsWith(QLatin1String("SEARCH"))) continue;
+                    QVERIFY2(step.contains(index) && closed.match(step).hasMatch(), qPrintable(what));
+                    ++searches;
+                }
+                QVERIFY(searches > 0);
+            }
+        }
     }
 
     // A look-up of a text of any length answers without an engine error and finds a value of exactly that

@@ -8,6 +8,8 @@
 #include "RecordAccess.h"
 #include "StatementTrace.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 void article(qint64 key, const char* description, const char* code, const QVariant& barCode)
@@ -127,6 +129,12 @@ private slots:
                                        << "mandrino 12";
         QTest::newRow("a description, one letter") << "sDescrizione"
                                                    << "v";
+        QTest::newRow("a description, an accented letter") << "sDescrizione"
+                                                           << "écr";
+        QTest::newRow("a code, an accented letter") << "sCodInterno"
+                                                    << "ÉCR";
+        QTest::newRow("a description, a quote first") << "sDescrizione"
+                                                      << "'nd";
     }
     void theListReadsThroughSeeks()
     {
@@ -139,6 +147,13 @@ private slots:
                            QStringLiteral("Mandrino %1").arg(i)});
         article(11, "Strada", "STR001", QVariant());
         article(12, "\u017Ftrada", "\u017FTR002", QVariant());
+        // Accented, decomposed, foreign and quoted first letters, and their plain neighbours.
+        article(13, "Écrou", "ÉCR001", QVariant());
+        article(14, "e\u0301crou plat", "e\u0301cr002", QVariant());
+        article(15, "Ecrou", "ECR003", QVariant());
+        article(16, "Øster", "ØST001", QVariant());
+        article(17, "'Ndrangheta", "'ND001", QVariant());
+        article(18, "Ndrina", "NDR001", QVariant());
         QList<qint64> plain;
         QSqlQuery q = sqlExec(Archive::archive(),
                               QStringLiteral("SELECT IDArticolo FROM tblArticoli WHERE %1 ORDER BY "
@@ -153,12 +168,15 @@ private slots:
         StatementTrace trace(Archive::archive());
         const ArticleLookup::Result r = ArticleLookup::find(Archive::archive(), field, typed, false);
         QCOMPARE(r.outcome, ArticleLookup::Outcome::Found);
+        const qsizetype lookUp = trace.statements().size();
         DataSource list;
         list.setTable(QStringLiteral("tblArticoli"), QStringLiteral("IDArticolo"));
         list.setNarrowing(r.rangeField, r.ranges);
         QVERIFY(fnSetRecordSource(list, ArticleLookup::listStatement(r.condition), ArticleLookup::listOrder(),
                                   r.values));
-        QCOMPARE(list.isKeyset(), field == QLatin1String("sCodInterno"));
+        // A code's list seeks the index of codes; a description's reads the keys the look-up found, and
+        // never looks them up again.
+        if (field == QLatin1String("sCodInterno")) QVERIFY(list.isKeyset());
         QList<qint64> keys;
         for (list.moveFirst(); list.hasCurrent(); list.moveNext())
             keys << list.currentKey();
@@ -166,6 +184,9 @@ private slots:
         list.moveFirst();
         QCOMPARE(list.count(), plain.size());
         QCOMPARE(keys, plain);
+        if (field == QLatin1String("sDescrizione"))
+            for (const QString& sql : trace.statements().mid(lookUp))
+                QVERIFY2(!sql.contains(QLatin1String("casefold(")), qPrintable(sql));
         QStringList walks;
         for (const QString& step : trace.plans())
             if (step.contains(QLatin1String("=> SCAN tbl")) ||
@@ -177,6 +198,11 @@ private slots:
                    step.contains(QLatin1String("WHERE 1 = 0"));
         });
         QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QLatin1Char('\n'))));
+        // Nothing reads the index of the field looked up beyond the typed text's own ranges.
+        const QString index = QStringLiteral("INDEX Sort_tblArticoli_") + field + QLatin1Char(' ');
+        static const QRegularExpression closed(QStringLiteral("\\((\\w+)(>|<)\\? AND \\1(>|<)\\?|=\\?"));
+        for (const QString& step : trace.plans())
+            if (step.contains(index)) QVERIFY2(closed.match(step).hasMatch(), qPrintable(step));
     }
 
     // Cards that share a bar code (a code typed twice): whole or as a beginning, the lowest card decides,

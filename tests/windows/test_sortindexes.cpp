@@ -196,10 +196,15 @@ private slots:
                 QCOMPARE(backend->source().count(), 500); // all but Noce, Øster and Μέλι
             });
             QVERIFY(backend->source().isKeyset());
-            int seeks = 0;
+            int seeks = 0, letterCounts = 0;
             for (const QString& sql : statements) {
                 // The reader's statements on the letter's rows (not its look at the table's columns).
-                if (!sql.contains(QStringLiteral("FROM ") + table + QStringLiteral(" WHERE (CASE WHEN")))
+                // (The planning of a count looks at its plans: not a read.)
+                if (sql.startsWith(QStringLiteral("EXPLAIN")) ||
+                    !QRegularExpression(
+                         QStringLiteral("FROM %1( INDEXED BY \\w+)? WHERE \\(CASE WHEN").arg(table))
+                         .match(sql)
+                         .hasMatch())
                     continue;
                 const QStringList steps = planOf(sql);
                 const QString what = QStringLiteral("%1 in order %2: %3 (%4)")
@@ -208,10 +213,15 @@ private slots:
                                          .arg(steps.join(QStringLiteral("; ")), sql.left(60));
                 for (const QString& step : steps)
                     QVERIFY2(step.startsWith(QStringLiteral("SEARCH")), qPrintable(what));
-                // A page reads the order's own; a count any of the table's (the engine takes the smallest).
-                const QString index = sql.contains(QStringLiteral("ORDER BY"))
-                                          ? indexes.at(order)
-                                          : QStringLiteral("Initial_") + table + QLatin1Char('_');
+                // A page reads the order's own; the letter's count the narrowest, the initial's and the
+                // key's; a count of the rows before one any of the table's that serves it.
+                const bool letterCount =
+                    sql.contains(QStringLiteral("COUNT(*)")) &&
+                    QRegularExpression(QStringLiteral("= (\\?|:\\w+)\\)$")).match(sql).hasMatch();
+                letterCounts += letterCount ? 1 : 0;
+                const QString index = sql.contains(QStringLiteral("ORDER BY")) ? indexes.at(order)
+                                      : letterCount ? indexes.at(0) + QLatin1Char(' ')
+                                                    : QStringLiteral("Initial_") + table + QLatin1Char('_');
                 if (sql.contains(QStringLiteral("ORDER BY")) || sql.contains(QStringLiteral("COUNT(*)"))) {
                     QVERIFY2(steps.join(QLatin1Char(' ')).contains(QStringLiteral("INDEX ") + index),
                              qPrintable(what));
@@ -219,6 +229,7 @@ private slots:
                 }
             }
             QVERIFY2(seeks >= 3, qPrintable(statements.join(QLatin1Char('\n'))));
+            QVERIFY2(letterCounts > 0, qPrintable(statements.join(QLatin1Char('\n'))));
         }
         fnCloseAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

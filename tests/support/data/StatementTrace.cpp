@@ -56,7 +56,8 @@ QStringList StatementTrace::plans() const
 QStringList StatementTrace::wholeCounts(const QString& table) const
 {
     const QRegularExpression whole(
-        QStringLiteral("^\\s*SELECT\\s+COUNT\\(\\*\\)\\s+FROM\\s+%1\\s*$").arg(table),
+        QStringLiteral("^\\s*SELECT\\s+COUNT\\(\\*\\)\\s+FROM\\s+%1(?:\\s+INDEXED\\s+BY\\s+\\w+)?\\s*$")
+            .arg(table),
         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (const QString& sql : m_statements)
