@@ -102,16 +102,6 @@ std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value)
     return value;
 }
 
-QString fnStoredText(const QByteArray& bytes)
-{
-    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes)
-        text.append(fromCp1252(static_cast<unsigned char>(b)));
-    return text;
-}
-
 Decimal fnStoredQuantity(Decimal quantity)
 {
     return quantity.rounded(3);

@@ -11,12 +11,8 @@
 // The program's value of a stored one: Currency -> Decimal, Date -> QDate, DateTime -> QDateTime,
 // Bool -> bool, Integer and Double -> double rounded to 3 and 5 decimals, keys and Long -> qint64,
 // texts -> QString (a text's stored bytes, as a data source keeps those of a text that is not valid UTF-8,
-// through fnStoredText()). NULL stays a null QVariant.
+// through fnStoredText() of Scrambler.h). NULL stays a null QVariant.
 QVariant fieldFromStorage(FieldType type, const QVariant& stored);
-// A text from the bytes it is stored as: UTF-8 when they are valid UTF-8, else Windows-1252, the encoding
-// of the older tools that wrote the shop's texts (the five codes Windows-1252 leaves undefined read as
-// Latin-1).
-QString fnStoredText(const QByteArray& bytes);
 // The stored form of a program value (the reverse of fieldFromStorage); nullopt when the value cannot
 // be converted. NULL, and an empty text for a non-text type, are stored as NULL.
 std::optional<QVariant> fieldToStorage(FieldType type, const QVariant& value);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -15,24 +14,11 @@
 namespace {
 constexpr int kMaxValue = kProfileValueLength;
 
-QString decodeCp1252(const QByteArray& bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        out.append(fromCp1252(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 QString decode(const QByteArray& raw)
 {
     QByteArray bytes = raw;
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return decodeCp1252(bytes);
+    return fnStoredText(bytes);
 }
 
 QStringList readLines(const QString& file, bool* exists = nullptr)

@@ -39,6 +39,16 @@ QChar fromCp1252(unsigned char b)
     return QChar(b);
 }
 
+QString fnStoredText(const QByteArray& bytes)
+{
+    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text.append(fromCp1252(static_cast<unsigned char>(b)));
+    return text;
+}
+
 QString fnEnCrypt(const QString& sText, const QString& sKey)
 {
     return shift(sText, sKey, +1);

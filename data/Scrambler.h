@@ -1,4 +1,5 @@
-// The small scrambler of the automatic-login password and the hexadecimal text procedures.
+// The small scrambler of the automatic-login password, the hexadecimal text procedures and the reading of
+// texts that older tools stored.
 // Texts are handled as the 8-bit codes of Windows-1252, the code page the settings file was written in.
 #pragma once
 
@@ -18,3 +19,7 @@ QString fnHexEncode(const QString& sText);
 // Windows-1252 conversions of single characters (characters outside the code page map to '?').
 unsigned char toCp1252(QChar c);
 QChar fromCp1252(unsigned char b);
+// A text from the bytes it is stored as (in the archive or a settings file): UTF-8 when they are valid
+// UTF-8, else Windows-1252, the encoding of the older tools that wrote the shop's texts (the five codes
+// Windows-1252 leaves undefined read as Latin-1).
+QString fnStoredText(const QByteArray& bytes);
