@@ -122,7 +122,7 @@ public:
     }
 
     // The map without the added fields that a table of the archive lacks (columns: its record), for the
-    // statements that write the table.
+    // statements that write the table and the readings of its rows.
     template <class Record> FieldMap present(const Record& columns) const
     {
         FieldMap map = *this;
@@ -162,14 +162,12 @@ public:
         for (const Field& f : m_fields)
             if (f.type != FieldType::Key) sink.setValue(f.name, value(s, f));
     }
-    // Every field from a row in its stored form (a query's value(name)); an added field the row lacks reads
-    // as null.
+    // Every field from a row in its stored form (a query's value(name)); a map for a table that may lack
+    // an added field is the present() one of the row's record.
     template <class Row> void readStored(S& s, const Row& row) const
     {
         for (const Field& f : m_fields)
-            setValue(s, f,
-                     f.added && !row.record().contains(f.name) ? QVariant()
-                                                               : fieldFromStorage(f.type, row.value(f.name)));
+            setValue(s, f, fieldFromStorage(f.type, row.value(f.name)));
     }
     // The stored values in the map's order, for the "?" of columns() or assignments().
     QVariantList storedValues(const S& s) const

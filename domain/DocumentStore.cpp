@@ -49,7 +49,6 @@ struct RowAsStored
     int first; // the column of the first text's bytes
 
     QVariant bytes(int text) const { return q.value(first + text); }
-    QSqlRecord record() const { return q.record(); }
     QVariant value(const QString& name) const
     {
         const int text = int(texts.indexOf(name));
@@ -61,10 +60,10 @@ struct RowAsStored
     }
 };
 
-DocRow rowFrom(const RowAsStored& row)
+DocRow rowFrom(const FieldMap<DocRow>& fields, const RowAsStored& row)
 {
     DocRow r;
-    DocRow::fieldMap().readStored(r, row);
+    fields.readStored(r, row);
     return r;
 }
 
@@ -120,8 +119,10 @@ DbError readRows(const QSqlDatabase& db, qint64 key, std::vector<DocRow>* rows, 
     const int n = q.record().count() - int(texts.size());
     if (err == DbError::None && stored && n != texts.size()) return DbError::Other;
     const RowAsStored row{q, texts, n};
+    // An added field the archive lacks until its next start reads as none.
+    const FieldMap<DocRow> fields = DocRow::fieldMap().present(q.record());
     while (err == DbError::None && q.next()) {
-        if (rows) rows->push_back(rowFrom(row));
+        if (rows) rows->push_back(rowFrom(fields, row));
         if (keys) keys->push_back(q.value(QStringLiteral("IDRiga")).toLongLong());
         if (stored) {
             std::vector<StoredField>& fields = stored->rows.emplace_back();
@@ -270,7 +271,7 @@ bool readHeader(const QSqlDatabase& db, qint64 key, DocumentHeader* header, DbEr
                           {key}, error);
     if (*error != DbError::None || !q.next()) return false;
     const RowAsStored row{q, texts, q.record().count() - int(texts.size())};
-    DocumentHeader::fieldMap().readStored(*header, row);
+    DocumentHeader::fieldMap().present(q.record()).readStored(*header, row);
     if (bytes) {
         bytes->clear();
         for (const QString& t : texts) {
